@@ -1,0 +1,17 @@
+# Debian's packages, wrapped as zm:: targets so that only the platform layer links them.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(box2d REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
+add_library(zm::sdl2 ALIAS PkgConfig::SDL2)
+add_library(zm::cairo ALIAS PkgConfig::CAIRO)
+add_library(zm::imgui ALIAS PkgConfig::IMGUI)
+add_library(zm_box2d INTERFACE)
+target_link_libraries(zm_box2d INTERFACE box2d::box2d)
+add_library(zm::box2d ALIAS zm_box2d)
+add_library(zm::curl ALIAS CURL::libcurl)

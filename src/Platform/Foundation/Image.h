@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+
+// 8-bit RGBA pixels, not premultiplied, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+
+    static std::optional<Image> decodePNG(const std::vector<uint8_t>& bytes);
+    static std::optional<Image> readPNG(const std::string& path);
+    std::vector<uint8_t> encodePNG() const;
+    bool writePNG(const std::string& path) const;  // atomic: temporary file, then rename
+};
+
+} // namespace fnd

@@ -1,0 +1,139 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/Geometry.h"
+#include "Platform/Foundation/Value.h"
+#include "Platform/SpriteKit/Touch.h"
+
+namespace sk {
+
+class Action;
+class ActionRun;
+class DrawBuilder;
+class PhysicsBody;
+class Scene;
+class Node;
+
+using NodePtr = std::shared_ptr<Node>;
+using ActionPtr = std::shared_ptr<const Action>;
+
+// The base of every node in the tree. A parent owns its children; a child knows its
+// parent weakly. Removing nodes while the tree, an action or a contact callback is being
+// walked is safe: walkers iterate over snapshots.
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static NodePtr create() { return std::make_shared<Node>(); }
+
+    // Properties.
+    std::string name;
+    Point position;
+    double zPosition = 0;
+    double zRotation = 0;  // radians, counter-clockwise
+    double xScale = 1, yScale = 1;
+    double alpha = 1;
+    bool hidden = false;
+    bool isPaused = false;  // pauses this node's and its descendants' actions
+    double speed = 1;       // multiplies the time its actions (and its descendants') see
+    bool userInteractionEnabled = false;
+    fnd::DictionaryRef userData;  // may be null; shared by reference
+    std::shared_ptr<PhysicsBody> physicsBody;
+
+    void setScale(double s) { xScale = yScale = s; }
+
+    // Convenience for userData (creating the dictionary on write).
+    const fnd::Value& userValue(const std::string& key) const;
+    void setUserValue(const std::string& key, fnd::Value value);
+
+    // Tree.
+    const std::vector<NodePtr>& children() const { return children_; }
+    Node* parent() const { return parent_.lock().get(); }
+    NodePtr parentPtr() const { return parent_.lock(); }
+    Scene* scene() const;
+    bool inParentHierarchy(const Node& ancestor) const;
+    void addChild(NodePtr child);
+    void insertChild(NodePtr child, size_t index);
+    void removeFromParent();
+    void removeAllChildren();
+    void removeChildrenInArray(const std::vector<NodePtr>& nodes);
+    // Keeps the node's place on screen (position, rotation, scale) in the new parent.
+    void moveToParent(NodePtr newParent);
+
+    // Name lookup: "name" is a direct child; "//name" searches the whole subtree (depth
+    // first, tree order); "a/b" walks children. "*" matches any name.
+    NodePtr childNodeWithName(const std::string& name) const;
+    std::vector<NodePtr> childrenWithName(const std::string& name) const;
+    // Calls block for each match of the search; setting stop to true ends the walk.
+    void enumerateChildNodes(const std::string& name, const std::function<void(const NodePtr&, bool& stop)>& block) const;
+    NodePtr operator[](const std::string& name) const { return childNodeWithName(name); }
+
+    // Geometry. frame() is the node's own content in parent coordinates (empty for a plain node).
+    virtual Rect frame() const;
+    // The node's frame united with its descendants', in parent coordinates.
+    Rect calculateAccumulatedFrame() const;
+    // Point in parent coordinates inside the accumulated frame.
+    bool containsPoint(Point p) const;
+    // Descendants whose accumulated frame contains the point (in this node's coordinates), front first.
+    std::vector<NodePtr> nodesAtPoint(Point p) const;
+    Point convertPointToNode(Point p, const Node& other) const;
+    Point convertPointFromNode(Point p, const Node& other) const;
+    Transform localTransform() const;
+    Transform sceneTransform() const;  // node space to scene space
+    double sceneRotation() const;
+    double effectiveAlpha() const;     // product with ancestors
+    bool isHiddenInTree() const;       // itself or an ancestor hidden
+
+    // Actions.
+    void runAction(ActionPtr action);
+    void runAction(ActionPtr action, const std::string& key);
+    void runAction(ActionPtr action, std::function<void()> completion);
+    ActionPtr actionForKey(const std::string& key) const;
+    void removeActionForKey(const std::string& key);
+    void removeAllActions();
+    bool hasActions() const;
+    bool isPausedInTree() const;  // itself or an ancestor paused
+    double speedInTree() const;   // product of speeds with ancestors
+    // Advances this node's running actions by dt seconds of its own time (already scaled).
+    void updateActions(double dt);
+    // Advances the actions of this node and every descendant by dt seconds of scene time.
+    void updateActionsInTree(double dt);
+
+    // Touches; the default passes nothing on.
+    virtual void touchesBegan(const Touches& touches);
+    virtual void touchesMoved(const Touches& touches);
+    virtual void touchesEnded(const Touches& touches);
+    virtual void touchesCancelled(const Touches& touches);
+
+    // Rendering: appends this node's own content; the tree walk is the renderer's.
+    virtual void emitDraw(DrawBuilder& builder) const;
+
+    // Deep copy of the node and its subtree (actions and physics bodies are not copied).
+    NodePtr copy() const;
+
+    // Class name for scene files and the driver's tree dump.
+    virtual std::string className() const { return "SKNode"; }
+    virtual std::string kind() const { return "node"; }
+
+protected:
+    // Copies this node's own properties into a fresh node of the same class.
+    virtual NodePtr makeCopy() const;
+    void copyNodePropertiesTo(Node& target) const;
+
+private:
+    std::vector<NodePtr> children_;
+    std::weak_ptr<Node> parent_;
+    std::vector<std::shared_ptr<ActionRun>> actions_;
+    void detachFromParent();
+};
+
+template <class T>
+std::shared_ptr<T> nodeCast(const NodePtr& node) { return std::dynamic_pointer_cast<T>(node); }
+
+} // namespace sk
