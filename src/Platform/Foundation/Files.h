@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+
+// The program's data folder and plain file access.
+//
+// The data folder is $XDG_DATA_HOME/zmknife (default ~/.local/share/zmknife) unless set at
+// start-up (--data-dir, tests). It and the documents folder are created on first use.
+class Files {
+public:
+    static std::string dataDirectory();
+    static void setDataDirectory(std::string path);
+    // <data folder>/Documents
+    static std::string documentsDirectory();
+
+    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
+    static std::optional<std::string> readText(const std::string& path);
+    // Atomic: the bytes go to a temporary file beside the target, are flushed and fsynced, and
+    // the file is renamed over the target. Missing parent folders are created. False on any
+    // failure, which leaves the target as it was.
+    static bool writeBytesAtomically(const std::string& path, const void* data, size_t size);
+    static bool writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+    static bool writeTextAtomically(const std::string& path, const std::string& text);
+
+    static bool exists(const std::string& path);
+    static bool createDirectories(const std::string& path);
+    static bool removeFile(const std::string& path);
+    // Base + "/" + name (no separator doubled).
+    static std::string join(const std::string& base, const std::string& name);
+};
+
+} // namespace fnd

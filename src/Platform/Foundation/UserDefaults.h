@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/Foundation/Value.h"
+
+namespace fnd {
+
+// The persistent key-value store. Values are kept in memory and written as one JSON file at
+// every synchronize() (temporary file, flush, fsync, rename), so the file always holds either
+// the previous or the new state. Registered defaults answer reads of keys that were never set
+// and are never written. Every method is thread-safe.
+//
+// Reading rules of the typed getters (stored value first, then the registered default):
+//   integerForKey: integer as is; fraction truncated toward zero (clamped to the 64-bit range);
+//                  Bool 0/1; text its leading integer ("12abc" 12, "abc" 0); anything else 0.
+//   doubleForKey:  number as is; Bool 0/1; text its leading number; anything else 0.
+//   boolForKey:    number non-zero; text starting with y/Y/t/T or a non-zero integer; else false.
+//   stringForKey:  text as is; numbers as decimal text; anything else nullopt.
+//   arrayForKey / dictionaryForKey: only a value of that type, else nullptr.
+// Values go in and come out as deep copies: changing a returned array changes nothing stored.
+class UserDefaults {
+public:
+    // The store of the program: <data folder>/Preferences.json, loaded at first use.
+    static UserDefaults& standard();
+
+    // A store backed by the given file, loaded now. An unreadable or foreign file is renamed
+    // aside to "<file>.corrupt-<UTC timestamp>" with one console line; the store starts empty.
+    explicit UserDefaults(std::string path);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // Drops every value and registration and loads the given file (start-up when the data
+    // folder is chosen; tests with a fresh folder).
+    void resetToFile(std::string path);
+    const std::string& path() const { return path_; }
+
+    // Merges into the registration domain (later registrations of a key replace earlier ones).
+    void registerDefaults(const Dictionary& defaults);
+
+    // Stored value, else registered default, else null.
+    Value objectForKey(const std::string& key) const;
+    // Only the stored value (null when never set or removed).
+    Value storedObjectForKey(const std::string& key) const;
+
+    int64_t integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    bool boolForKey(const std::string& key) const;
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    ArrayRef arrayForKey(const std::string& key) const;
+    DictionaryRef dictionaryForKey(const std::string& key) const;
+
+    void setBool(bool value, const std::string& key);
+    void setInteger(int64_t value, const std::string& key);
+    void setDouble(double value, const std::string& key);
+    void setString(const std::string& value, const std::string& key);
+    // Any value; null removes the key.
+    void setObject(const Value& value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+
+    // Writes the file when something changed since the last write. False when writing failed
+    // (the values stay in memory and stay dirty).
+    bool synchronize();
+
+    // Stored values merged over the registered defaults (a deep copy).
+    Dictionary dictionaryRepresentation() const;
+    bool isDirty() const;
+
+private:
+    void loadLocked();
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    Dictionary values_;
+    Dictionary registered_;
+    bool dirty_ = false;
+};
+
+} // namespace fnd
