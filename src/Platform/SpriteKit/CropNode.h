@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "Platform/SpriteKit/Node.h"
+
+namespace sk {
+
+// Shows its children only where its mask node has alpha. The mask is positioned in this
+// node's space and is not part of the tree; without a mask the children are not cropped.
+class CropNode : public Node {
+public:
+    static std::shared_ptr<CropNode> create() { return std::make_shared<CropNode>(); }
+
+    NodePtr maskNode;
+
+    std::string className() const override { return "SKCropNode"; }
+    std::string kind() const override { return "crop"; }
+
+protected:
+    NodePtr makeCopy() const override;
+};
+
+} // namespace sk
