@@ -74,10 +74,12 @@ private:
     void loadLocked();
 
     mutable std::mutex mutex_;
+    std::mutex writeMutex_;  // orders concurrent synchronize() calls
     std::string path_;
     Dictionary values_;
     Dictionary registered_;
     bool dirty_ = false;
+    uint64_t generation_ = 0;  // bumped by every change
 };
 
 } // namespace fnd

@@ -1,0 +1,146 @@
+#include "Platform/Backend/Sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Foundation/EventLog.h"
+
+namespace audio {
+
+namespace {
+constexpr int kMixChannels = 32;
+constexpr int kMusicChannel = 0;
+
+int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+} // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fnd::consoleLog(std::string("Audio unavailable: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        fnd::consoleLog(std::string("Audio unavailable: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    int frequency = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels_);
+    s16_ = format == AUDIO_S16SYS;
+    Mix_AllocateChannels(kMixChannels);
+    Mix_ReserveChannels(1);
+    channelVolume_.assign(kMixChannels, 1.0f);
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, p] : pitched_) Mix_FreeChunk(p.chunk);
+    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& path) {
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        fnd::consoleLog("Cannot load sound " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    chunks_[path] = c;
+    return c;
+}
+
+Mix_Chunk* SdlAudio::pitchedChunk(const std::string& path, Mix_Chunk* source, float pitch) {
+    long cents = std::lround(pitch * 100.0f);
+    if (cents == 100 || !s16_ || channels_ <= 0) return source;
+    std::string key = path + "@" + std::to_string(cents);
+    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second.chunk;
+
+    const double step = double(cents) / 100.0;
+    const auto* in = reinterpret_cast<const int16_t*>(source->abuf);
+    const size_t frames = source->alen / (sizeof(int16_t) * size_t(channels_));
+    if (frames == 0) return source;
+    const size_t outFrames = std::max<size_t>(1, size_t(double(frames) / step));
+    Pitched p;
+    p.samples.resize(outFrames * size_t(channels_));
+    for (size_t i = 0; i < outFrames; ++i) {
+        double pos = double(i) * step;
+        size_t i0 = std::min(size_t(pos), frames - 1);
+        size_t i1 = std::min(i0 + 1, frames - 1);
+        double f = pos - double(i0);
+        for (int c = 0; c < channels_; ++c) {
+            double s = in[i0 * channels_ + c] * (1.0 - f) + in[i1 * channels_ + c] * f;
+            p.samples[i * channels_ + c] = int16_t(std::clamp(std::lround(s), -32768L, 32767L));
+        }
+    }
+    p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
+                                Uint32(p.samples.size() * sizeof(int16_t)));
+    if (!p.chunk) return source;
+    Mix_Chunk* result = p.chunk;
+    pitched_[key] = std::move(p);
+    return result;
+}
+
+void SdlAudio::applyPan(int channel, float pan) {
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    Uint8 left = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    Uint8 right = Uint8(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+}
+
+bool SdlAudio::loadEffect(const std::string& path) { return !open_ || chunk(path) != nullptr; }
+
+bool SdlAudio::loadMusic(const std::string& path) { return loadEffect(path); }
+
+void SdlAudio::playEffect(const std::string& path, float volume, float pitch, float pan, bool loop) {
+    if (!open_) return;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return;
+    c = pitchedChunk(path, c, pitch);
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= int(channelVolume_.size())) return;
+    channelVolume_[size_t(channel)] = volume;
+    Mix_Volume(channel, mixVolume(volume * effectsGain_));
+    applyPan(channel, pan);
+}
+
+void SdlAudio::stopAllEffects() {
+    if (!open_) return;
+    for (int ch = 1; ch < kMixChannels; ++ch) Mix_HaltChannel(ch);
+}
+
+void SdlAudio::setEffectsGain(float gain) {
+    effectsGain_ = gain;
+    if (!open_) return;
+    for (int ch = 1; ch < kMixChannels; ++ch)
+        if (Mix_Playing(ch)) Mix_Volume(ch, mixVolume(channelVolume_[size_t(ch)] * effectsGain_));
+}
+
+bool SdlAudio::playMusic(const std::string& path, float gain, float pan, bool loop) {
+    if (!open_) return true;
+    Mix_Chunk* c = chunk(path);
+    if (!c) return false;
+    Mix_HaltChannel(kMusicChannel);
+    if (Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0) < 0) return false;
+    Mix_Volume(kMusicChannel, mixVolume(gain));
+    applyPan(kMusicChannel, pan);
+    return true;
+}
+
+void SdlAudio::stopMusic() {
+    if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudio::setMusicGain(float gain) {
+    if (open_) Mix_Volume(kMusicChannel, mixVolume(gain));
+}
+
+bool SdlAudio::musicActive() const { return !open_ || Mix_Playing(kMusicChannel) != 0; }
+
+} // namespace audio

@@ -1,0 +1,95 @@
+#include "Platform/Foundation/Json.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/Files.h"
+
+namespace fnd {
+
+namespace {
+
+using nlohmann::json;
+
+Value fromJson(const json& j) {
+    switch (j.type()) {
+    case json::value_t::boolean: return Value(j.get<bool>());
+    case json::value_t::number_integer: return Value(int64_t(j.get<int64_t>()));
+    case json::value_t::number_unsigned: {
+        uint64_t u = j.get<uint64_t>();
+        if (u <= uint64_t(std::numeric_limits<int64_t>::max())) return Value(int64_t(u));
+        return Value(double(u));
+    }
+    case json::value_t::number_float: return Value(j.get<double>());
+    case json::value_t::string: return Value(j.get<std::string>());
+    case json::value_t::array: {
+        Array out;
+        out.reserve(j.size());
+        for (const auto& e : j) out.push_back(fromJson(e));
+        return Value(std::move(out));
+    }
+    case json::value_t::object: {
+        Dictionary out;
+        for (auto it = j.begin(); it != j.end(); ++it) out.emplace(it.key(), fromJson(it.value()));
+        return Value(std::move(out));
+    }
+    default: return Value();
+    }
+}
+
+json toJson(const Value& v) {
+    struct Visitor {
+        json operator()(std::monostate) const { return nullptr; }
+        json operator()(bool b) const { return b; }
+        json operator()(int64_t i) const { return i; }
+        json operator()(double d) const {
+            if (!std::isfinite(d)) return nullptr;
+            return d;
+        }
+        json operator()(const std::string& s) const { return s; }
+        json operator()(const ArrayRef& a) const {
+            json out = json::array();
+            if (a)
+                for (const auto& e : *a) out.push_back(toJson(e));
+            return out;
+        }
+        json operator()(const DictionaryRef& d) const {
+            json out = json::object();
+            if (d)
+                for (const auto& [k, e] : *d) out[k] = toJson(e);
+            return out;
+        }
+    };
+    return std::visit(Visitor{}, v.storage());
+}
+
+} // namespace
+
+std::optional<Value> Json::parse(std::string_view text, std::string* error) {
+    try {
+        return fromJson(json::parse(text));
+    } catch (const json::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::string Json::write(const Value& value, bool pretty) {
+    return toJson(value).dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<Value> Json::readFile(const std::string& path, std::string* error) {
+    auto text = Files::readText(path);
+    if (!text) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return parse(*text, error);
+}
+
+bool Json::writeFile(const std::string& path, const Value& value) {
+    return Files::writeTextAtomically(path, write(value, true) + "\n");
+}
+
+} // namespace fnd

@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/Foundation/Value.h"
+
+namespace fnd {
+
+// JSON text <-> Value. Numbers written without a fraction or exponent read as integers, all
+// others as fractions; fractions are always written with a fraction part ("1.0"), so a value
+// survives a round trip with its kind. Integers beyond the 64-bit range read as fractions.
+// Non-finite fractions are written as null.
+class Json {
+public:
+    // nullopt (and a message in *error) for text that is not one JSON value.
+    static std::optional<Value> parse(std::string_view text, std::string* error = nullptr);
+    // Pretty: two-space indent, one member per line, keys sorted. Compact: no whitespace.
+    static std::string write(const Value& value, bool pretty = true);
+
+    static std::optional<Value> readFile(const std::string& path, std::string* error = nullptr);
+    // Pretty text and a final newline, written atomically.
+    static bool writeFile(const std::string& path, const Value& value);
+};
+
+} // namespace fnd

@@ -1,0 +1,235 @@
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Json.h"
+
+namespace fnd {
+
+namespace {
+
+constexpr const char* kFormatKey = "format";
+constexpr const char* kFormatName = "zmknife.preferences";
+constexpr const char* kValuesKey = "values";
+
+int64_t truncateDouble(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return int64_t(d);
+}
+
+// Leading integer of a text: optional blanks, optional sign, digits; saturates on overflow.
+int64_t leadingInteger(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    uint64_t magnitude = 0;
+    const uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                                    : uint64_t(std::numeric_limits<int64_t>::max());
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        uint64_t digit = uint64_t(s[i] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative) return magnitude == limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
+    return int64_t(magnitude);
+}
+
+double leadingNumber(const std::string& s) {
+    const char* begin = s.c_str();
+    char* end = nullptr;
+    double d = std::strtod(begin, &end);
+    return end == begin ? 0.0 : d;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults store(Files::join(Files::dataDirectory(), "Preferences.json"));
+    return store;
+}
+
+UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+}
+
+UserDefaults::~UserDefaults() {
+    if (isDirty()) synchronize();
+}
+
+void UserDefaults::resetToFile(std::string path) {
+    std::lock_guard writeLock(writeMutex_);
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+    values_.clear();
+    registered_.clear();
+    dirty_ = false;
+    ++generation_;
+    loadLocked();
+}
+
+void UserDefaults::loadLocked() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    std::string error;
+    auto root = Json::readFile(path_, &error);
+    DictionaryRef values;
+    if (root && root->isDictionary() && (*root)[kFormatKey].stringOr("") == kFormatName)
+        values = (*root)[kValuesKey].asDictionary();
+    if (values) {
+        values_ = *values;
+        return;
+    }
+    std::string aside = path_ + ".corrupt-" + timestamp();
+    std::filesystem::rename(path_, aside, ec);
+    consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside +
+               " and starting from defaults");
+}
+
+void UserDefaults::registerDefaults(const Dictionary& defaults) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : defaults) registered_[key] = value.deepCopy();
+}
+
+Value UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end()) return it->second.deepCopy();
+    if (auto it = registered_.find(key); it != registered_.end()) return it->second.deepCopy();
+    return Value();
+}
+
+Value UserDefaults::storedObjectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end()) return it->second.deepCopy();
+    return Value();
+}
+
+int64_t UserDefaults::integerForKey(const std::string& key) const {
+    Value v = objectForKey(key);
+    if (v.isDouble()) return truncateDouble(*v.asDouble());
+    if (auto i = v.asInt()) return *i;
+    if (auto s = v.asString()) return leadingInteger(*s);
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+    Value v = objectForKey(key);
+    if (auto d = v.asDouble()) return *d;
+    if (auto s = v.asString()) return leadingNumber(*s);
+    return 0;
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    Value v = objectForKey(key);
+    if (auto b = v.asBool()) return *b;
+    if (auto s = v.asString()) {
+        size_t i = s->find_first_not_of(" \t\n\r");
+        if (i == std::string::npos) return false;
+        char c = (*s)[i];
+        if (c == 'y' || c == 'Y' || c == 't' || c == 'T') return true;
+        return leadingInteger(*s) != 0;
+    }
+    return false;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    Value v = objectForKey(key);
+    if (auto s = v.asString()) return *s;
+    if (v.isBool()) return std::string(*v.asBool() ? "1" : "0");
+    if (v.isInteger()) return std::to_string(*v.asInt());
+    if (v.isDouble()) {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, *v.asDouble());
+        return std::string(buf, res.ptr);
+    }
+    return std::nullopt;
+}
+
+ArrayRef UserDefaults::arrayForKey(const std::string& key) const { return objectForKey(key).asArray(); }
+
+DictionaryRef UserDefaults::dictionaryForKey(const std::string& key) const {
+    return objectForKey(key).asDictionary();
+}
+
+void UserDefaults::setBool(bool value, const std::string& key) { setObject(Value(value), key); }
+void UserDefaults::setInteger(int64_t value, const std::string& key) { setObject(Value(int64_t(value)), key); }
+void UserDefaults::setDouble(double value, const std::string& key) { setObject(Value(value), key); }
+void UserDefaults::setString(const std::string& value, const std::string& key) { setObject(Value(value), key); }
+
+void UserDefaults::setObject(const Value& value, const std::string& key) {
+    if (value.isNull()) {
+        removeObjectForKey(key);
+        return;
+    }
+    Value copy = value.deepCopy();
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(copy);
+    dirty_ = true;
+    ++generation_;
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0) {
+        dirty_ = true;
+        ++generation_;
+    }
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard writeLock(writeMutex_);
+    std::string text;
+    std::string path;
+    uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        if (!dirty_) return true;
+        Dictionary root{{kFormatKey, kFormatName}, {"version", 1}, {kValuesKey, values_}};
+        text = Json::write(Value(std::move(root))) + "\n";
+        path = path_;
+        generation = generation_;
+    }
+    if (!Files::writeTextAtomically(path, text)) return false;
+    std::lock_guard lock(mutex_);
+    if (generation_ == generation) dirty_ = false;
+    return true;
+}
+
+Dictionary UserDefaults::dictionaryRepresentation() const {
+    std::lock_guard lock(mutex_);
+    Dictionary out;
+    for (const auto& [k, v] : registered_) out[k] = v.deepCopy();
+    for (const auto& [k, v] : values_) out[k] = v.deepCopy();
+    return out;
+}
+
+bool UserDefaults::isDirty() const {
+    std::lock_guard lock(mutex_);
+    return dirty_;
+}
+
+} // namespace fnd
