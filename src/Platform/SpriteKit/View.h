@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Geometry.h"
 #include "Platform/Foundation/Image.h"
+#include "Platform/SpriteKit/DrawList.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
@@ -22,8 +23,12 @@ public:
     ~View();
 
     void presentScene(ScenePtr scene);
+    // Fades the old scene to black over the first half and the new one in over the second.
+    // The new scene is presented (and advances) at once; the old one stays frozen while it
+    // fades out, and a further switch drops what remains of its fade-out.
     void presentScene(ScenePtr scene, double fadeDuration);
     ScenePtr scene() const { return scene_; }
+    bool isTransitioning() const { return fadeDuration_ > 0; }
 
     // Runs whole fixed steps covering `seconds` (the remainder carries to the next call).
     void advance(double seconds);
@@ -52,14 +57,24 @@ public:
 
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer* renderer() const { return renderer_.get(); }
-    // The current frame drawn into an image of the view's size times `scale`.
+    // The current frame's draw list, built from the tree now.
+    const DrawList& drawList();
+    // Builds the draw list and hands it to the renderer.
+    void render();
+    // The current frame drawn into an image of the view's size times `scale` (through the
+    // renderer, or the software rasteriser when there is none).
     fnd::Image screenshot(double scale = 1.0);
 
 private:
     struct Input;
     void deliverInput();
+    void queueTouch(int phase, Point scenePoint);
     Size size_;
     ScenePtr scene_;
+    ScenePtr outgoing_;          // the previous scene while it fades out
+    double fadeDuration_ = 0;    // > 0 while a fade runs
+    double fadeElapsed_ = 0;
+    DrawList drawList_;
     std::shared_ptr<Renderer> renderer_;
     double time_ = 0;
     double carry_ = 0;

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "Platform/Foundation/Image.h"
+
+namespace sk {
+
+class DrawList;
+
+// What the view draws through. A backend shows the list in its window (or, headless, keeps
+// it); both rasterise the same list into images for screenshots.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Shows one frame.
+    virtual void render(const DrawList& list) = 0;
+    // The list drawn into an image of width x height pixels covering the whole view.
+    virtual fnd::Image rasterize(const DrawList& list, int width, int height) = 0;
+};
+
+// The software rasteriser every backend uses for screenshots (no window needed).
+std::shared_ptr<Renderer> makeSoftwareRenderer();
+
+} // namespace sk
