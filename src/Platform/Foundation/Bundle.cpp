@@ -1,5 +1,8 @@
 #include "Platform/Foundation/Bundle.h"
 
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Json.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +51,74 @@ std::vector<std::string> Bundle::resourceNames(const std::string& extension, con
         }
     }
     return {names.begin(), names.end()};
+}
+
+void Bundle::setRoots(std::vector<std::string> roots) {
+    std::lock_guard lock(cacheMutex_);
+    roots_ = std::move(roots);
+    info_.reset();
+    tables_.clear();
+}
+
+namespace {
+
+// A JSON object file of the bundle, or an empty dictionary (with one console line when the file
+// exists but is not a JSON object).
+Value loadObject(const Bundle& bundle, const std::string& name, const std::string& subdirectory) {
+    auto path = bundle.pathForResource(name, "json", subdirectory);
+    if (!path) return Value(Dictionary{});
+    std::string error;
+    auto value = Json::readFile(*path, &error);
+    if (!value || !value->isDictionary()) {
+        consoleLog("Bundle file " + name + ".json is not a JSON object" + (error.empty() ? "" : ": " + error));
+        return Value(Dictionary{});
+    }
+    return *value;
+}
+
+} // namespace
+
+Value Bundle::infoDictionary() const {
+    std::lock_guard lock(cacheMutex_);
+    if (!info_) info_ = loadObject(*this, "Info", "");
+    return *info_;
+}
+
+Value Bundle::objectForInfoDictionaryKey(const std::string& key) const { return infoDictionary()[key]; }
+
+std::string Bundle::localizedString(const std::string& key, const std::string& value, const std::string& table) const {
+    Value strings;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = tables_.find(table);
+        if (it == tables_.end()) it = tables_.emplace(table, loadObject(*this, table, "Strings")).first;
+        strings = it->second;
+    }
+    if (auto text = strings[key].asString()) return *text;
+    return value.empty() ? key : value;
+}
+
+std::string substitutePlaceholders(const std::string& format, const std::vector<std::string>& arguments) {
+    std::string out;
+    out.reserve(format.size());
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '@') {
+                if (next < arguments.size()) out += arguments[next];
+                ++next;
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
 }
 
 } // namespace fnd

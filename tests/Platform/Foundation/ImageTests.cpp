@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Image.h"
+#include "Support/TempDir.h"
+
+using fnd::Image;
+
+namespace {
+
+Image gradient(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t((x + y) & 0xff);
+            p[3] = uint8_t((x * 7 + y * 3) & 0xff);  // alpha varies, including 0
+        }
+    return img;
+}
+
+} // namespace
+
+TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{257, 31}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Image img = w == 1 ? Image{1, 1, {10, 20, 30, 40}} : gradient(w, h);
+        auto bytes = img.encodePNG();
+        ASSERT_GT(bytes.size(), 8u);
+        EXPECT_EQ(bytes[1], 'P');
+        auto back = Image::decodePNG(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, w);
+        EXPECT_EQ(back->height, h);
+        EXPECT_EQ(back->rgba, img.rgba);
+    }
+}
+
+TEST(ImageTest, WritePngIsReadBackFromDisk) {
+    zmtest::TempDir dir;
+    Image img = gradient(16, 9);
+    ASSERT_TRUE(img.writePNG(dir.file("shots/a.png")));
+    auto back = Image::readPNG(dir.file("shots/a.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgba, img.rgba);
+}
+
+TEST(ImageTest, BadInputGivesNothing) {
+    EXPECT_FALSE(Image::decodePNG({}));
+    EXPECT_FALSE(Image::decodePNG({0x89, 'P', 'N', 'G', 1, 2, 3}));
+    auto bytes = gradient(8, 8).encodePNG();
+    bytes.resize(bytes.size() / 2);
+    EXPECT_FALSE(Image::decodePNG(bytes));
+    EXPECT_FALSE(Image::readPNG("/nonexistent/file.png"));
+    EXPECT_TRUE(Image{}.encodePNG().empty());
+    EXPECT_TRUE((Image{2, 2, {1, 2, 3}}.encodePNG().empty()));  // too few pixels for its size
+}

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Support/TempDir.h"
+
+using fnd::Array;
+using fnd::Dictionary;
+using fnd::UserDefaults;
+using fnd::Value;
+
+namespace {
+
+struct ConsoleCapture {
+    std::vector<std::string> lines;
+    fnd::EventLog::Sink previous;
+    ConsoleCapture() {
+        previous = fnd::EventLog::setSink([this](const std::string& kind, const Dictionary& fields) {
+            if (kind == "console") lines.push_back(Value(fields)["text"].stringOr(""));
+        });
+    }
+    ~ConsoleCapture() { fnd::EventLog::setSink(previous); }
+};
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(UserDefaultsTest, ReadingRules) {
+    struct Case {
+        const char* what;
+        Value stored;
+        int64_t integer;
+        double number;
+        bool flag;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"absent", Value(), 0, 0, false, std::nullopt},
+        {"integer", Value(42), 42, 42, true, "42"},
+        {"negative integer", Value(-7), -7, -7, true, "-7"},
+        {"fraction truncates", Value(3.9), 3, 3.9, true, "3.9"},
+        {"negative fraction truncates toward zero", Value(-3.9), -3, -3.9, true, "-3.9"},
+        {"huge fraction clamps", Value(1e300), INT64_MAX, 1e300, true, "1e+300"},
+        {"true", Value(true), 1, 1, true, "1"},
+        {"false", Value(false), 0, 0, false, "0"},
+        {"numeric text", Value("12abc"), 12, 12, true, "12abc"},
+        {"signed text with blanks", Value("  -15 apples"), -15, -15, true, "  -15 apples"},
+        {"fraction text", Value("3.75"), 3, 3.75, true, "3.75"},
+        {"word text", Value("abc"), 0, 0, false, "abc"},
+        {"yes text", Value("YES"), 0, 0, true, "YES"},
+        {"true text", Value("true"), 0, 0, true, "true"},
+        {"zero text", Value("0"), 0, 0, false, "0"},
+        {"overflowing text saturates", Value("99999999999999999999"), INT64_MAX, 1e20, true,
+         "99999999999999999999"},
+        {"array", Value(Array{1, 2}), 0, 0, false, std::nullopt},
+        {"dictionary", Value(Dictionary{{"a", 1}}), 0, 0, false, std::nullopt},
+    };
+    zmtest::TempDir dir;
+    UserDefaults store(dir.file("Preferences.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.setObject(c.stored, "k");
+        EXPECT_EQ(store.integerForKey("k"), c.integer);
+        EXPECT_DOUBLE_EQ(store.doubleForKey("k"), c.number);
+        EXPECT_EQ(store.boolForKey("k"), c.flag);
+        EXPECT_EQ(store.stringForKey("k"), c.text);
+        EXPECT_EQ(store.arrayForKey("k") != nullptr, c.stored.isArray());
+        EXPECT_EQ(store.dictionaryForKey("k") != nullptr, c.stored.isDictionary());
+    }
+}
+
+TEST(UserDefaultsTest, RegisteredDefaultsAnswerOnlyUnsetKeysAndAreNeverWritten) {
+    zmtest::TempDir dir;
+    std::string path = dir.file("Preferences.json");
+    {
+        UserDefaults store(path);
+        store.registerDefaults({{"egg", 300}, {"list", Array{0}}, {"sound", true}});
+        EXPECT_EQ(store.integerForKey("egg"), 300);
+        EXPECT_TRUE(store.boolForKey("sound"));
+        EXPECT_TRUE(store.storedObjectForKey("egg").isNull());
+        ASSERT_TRUE(store.arrayForKey("list"));
+        EXPECT_EQ(*store.arrayForKey("list"), Array{0});
+
+        store.setInteger(12, "egg");
+        EXPECT_EQ(store.integerForKey("egg"), 12);
+        store.removeObjectForKey("egg");
+        EXPECT_EQ(store.integerForKey("egg"), 300);  // the default shows again
+
+        store.setBool(false, "sound");
+        ASSERT_TRUE(store.synchronize());
+    }
+    UserDefaults reread(path);
+    EXPECT_TRUE(reread.objectForKey("egg").isNull());
+    EXPECT_TRUE(reread.objectForKey("list").isNull());
+    EXPECT_EQ(reread.objectForKey("sound"), Value(false));
+}
+
+TEST(UserDefaultsTest, ValuesSurviveARestartWithTheirKinds) {
+    zmtest::TempDir dir;
+    std::string path = dir.file("Preferences.json");
+    Dictionary nested{{"n", 1}, {"f", 1.0}, {"s", "x"}};
+    {
+        UserDefaults store(path);
+        store.setInteger(INT64_MIN, "min");
+        store.setInteger(5, "five");
+        store.setDouble(5.0, "fiveDouble");
+        store.setDouble(0.1, "tenth");
+        store.setString("Slice Fruit.wav", "text");
+        store.setObject(Array{1, 2.5, "three", Array{}, nested}, "array");
+        EXPECT_TRUE(store.isDirty());
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_FALSE(store.isDirty());
+    }
+    UserDefaults store(path);
+    EXPECT_EQ(store.integerForKey("min"), INT64_MIN);
+    EXPECT_TRUE(store.objectForKey("five").isInteger());
+    EXPECT_TRUE(store.objectForKey("fiveDouble").isDouble());
+    EXPECT_EQ(store.doubleForKey("tenth"), 0.1);
+    EXPECT_EQ(store.stringForKey("text"), "Slice Fruit.wav");
+    EXPECT_EQ(store.objectForKey("array"), Value(Array{1, 2.5, "three", Array{}, nested}));
+    EXPECT_EQ(store.dictionaryRepresentation().size(), 6u);
+}
+
+TEST(UserDefaultsTest, ValuesGoInAndComeOutAsCopies) {
+    zmtest::TempDir dir;
+    UserDefaults store(dir.file("Preferences.json"));
+    auto mine = std::make_shared<Array>(Array{1, 2});
+    store.setObject(Value(mine), "list");
+    mine->push_back(3);
+    auto read = store.arrayForKey("list");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 2u);
+    read->push_back(4);
+    EXPECT_EQ(store.arrayForKey("list")->size(), 2u);
+}
+
+TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmpty) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", "{\"format\": \"zmknife.preferences\", \"values\": {\"a\": "},
+        {"empty", ""},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"foreign object", "{\"a\": 1}"},
+        {"array", "[1, 2, 3]"},
+        {"values not an object", "{\"format\": \"zmknife.preferences\", \"values\": [1]}"},
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        zmtest::TempDir dir;
+        std::string path = dir.file("Preferences.json");
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(path, content));
+        ConsoleCapture console;
+        UserDefaults store(path);
+        store.registerDefaults({{"egg", 300}});
+        EXPECT_EQ(store.integerForKey("egg"), 300);
+        EXPECT_TRUE(store.dictionaryRepresentation().size() == 1);
+        ASSERT_EQ(console.lines.size(), 1u);
+        EXPECT_NE(console.lines[0].find("unreadable"), std::string::npos);
+
+        auto names = filesIn(dir.path());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("Preferences.json.corrupt-", 0), 0u);
+        EXPECT_EQ(fnd::Files::readText(dir.file(names[0])), content);  // kept as it was
+
+        store.setInteger(1, "egg");
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(UserDefaults(path).integerForKey("egg"), 1);
+    }
+}
+
+TEST(UserDefaultsTest, AMissingFileIsAFreshStartWithoutComplaint) {
+    zmtest::TempDir dir;
+    ConsoleCapture console;
+    UserDefaults store(dir.file("sub/Preferences.json"));
+    EXPECT_TRUE(store.dictionaryRepresentation().empty());
+    EXPECT_TRUE(console.lines.empty());
+    EXPECT_TRUE(store.synchronize());  // nothing to write
+    store.setBool(true, "x");
+    EXPECT_TRUE(store.synchronize());  // creates the folder
+    EXPECT_TRUE(fnd::Files::exists(dir.file("sub/Preferences.json")));
+}
+
+TEST(UserDefaultsTest, AFailedWriteKeepsTheValuesDirty) {
+    zmtest::TempDir dir;
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
+    UserDefaults store(dir.file("blocker/Preferences.json"));
+    store.setInteger(3, "x");
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_EQ(store.integerForKey("x"), 3);
+}
+
+TEST(UserDefaultsTest, ResetToFileDropsValuesAndRegistrations) {
+    zmtest::TempDir dir;
+    UserDefaults store(dir.file("a.json"));
+    store.registerDefaults({{"d", 1}});
+    store.setInteger(2, "v");
+    store.synchronize();
+    store.resetToFile(dir.file("b.json"));
+    EXPECT_TRUE(store.dictionaryRepresentation().empty());
+    store.resetToFile(dir.file("a.json"));
+    EXPECT_EQ(store.integerForKey("v"), 2);
+    EXPECT_EQ(store.integerForKey("d"), 0);
+}
+
+// A writer killed at any moment leaves the file holding a whole state: the one before the write
+// in progress or the one after it, never a mixture or a broken file.
+TEST(UserDefaultsTest, AWriterKilledAtRandomMomentsLeavesAWholeState) {
+    zmtest::TempDir dir;
+    std::string path = dir.file("Preferences.json");
+    auto stateFor = [](int64_t n) {
+        Array payload;
+        for (int i = 0; i < 2000; ++i) payload.push_back(Value(n * 1000 + i));
+        return payload;
+    };
+    {
+        UserDefaults store(path);
+        store.setInteger(0, "n");
+        store.setObject(stateFor(0), "payload");
+        ASSERT_TRUE(store.synchronize());
+    }
+    std::mt19937 rng(1);
+    int64_t lastSeen = 0;
+    for (int round = 0; round < 25; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefaults store(path);
+            for (int64_t n = store.integerForKey("n") + 1;; ++n) {
+                store.setObject(stateFor(n), "payload");
+                store.setInteger(n, "n");
+                store.synchronize();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        ConsoleCapture console;
+        UserDefaults store(path);
+        ASSERT_TRUE(console.lines.empty()) << console.lines[0];
+        int64_t n = store.integerForKey("n");
+        ASSERT_GE(n, lastSeen);
+        ASSERT_EQ(store.objectForKey("payload"), Value(stateFor(n))) << "round " << round;
+        lastSeen = n;
+    }
+    EXPECT_GT(lastSeen, 0);
+}
+
+TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
+    zmtest::TempDir dir;
+    std::string path = dir.file("Preferences.json");
+    UserDefaults store(path);
+    store.registerDefaults({{"shared", 0}});
+    std::vector<std::thread> threads;
+    std::atomic<bool> bad{false};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            std::string key = "k" + std::to_string(t);
+            for (int i = 1; i <= 200; ++i) {
+                store.setInteger(i, key);
+                if (store.integerForKey(key) != i) bad = true;
+                store.setObject(Array{i, i}, "shared");
+                auto a = store.arrayForKey("shared");
+                if (a && (*a)[0] != (*a)[1]) bad = true;
+                if (i % 50 == 0 && !store.synchronize()) bad = true;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_FALSE(bad);
+    ASSERT_TRUE(store.synchronize());
+    UserDefaults reread(path);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("k" + std::to_string(t)), 200);
+}
