@@ -1,0 +1,48 @@
+#include "Host.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CommandTable.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/SpriteKit/Renderer.h"
+#include "Platform/SpriteKit/SceneLoader.h"
+
+namespace drive {
+
+std::optional<sk::Size> deviceScreen(const std::string& device) {
+    if (device == "phone") return sk::Size(450, 800);
+    if (device == "tall") return sk::Size(414, 896);
+    if (device == "tablet") return sk::Size(768, 1024);
+    return std::nullopt;
+}
+
+Host::Host(const Options& options) : options_(options) {
+    // The seed must be in place before anything draws a random number.
+    if (options_.seed) setenv("ZM_SEED", std::to_string(*options_.seed).c_str(), 1);
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-drive-XXXXXX").string();
+        if (mkdtemp(pattern.data())) temporaryDataDir_ = dataDir = pattern;
+    }
+    if (!dataDir.empty()) fnd::Files::setDataDirectory(dataDir);
+
+    view_ = std::make_unique<sk::View>(deviceScreen(options_.device).value_or(sk::Size(450, 800)));
+    view_->setRenderer(sk::makeSoftwareRenderer());
+}
+
+Host::~Host() {
+    view_.reset();
+    if (!temporaryDataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporaryDataDir_, ec);
+    }
+}
+
+void Host::presentScene(const std::string& name) {
+    auto scene = sk::loadScene(name);
+    if (!scene) throw CommandError("cannot load scene '" + name + "'");
+    view_->presentScene(scene);
+}
+
+} // namespace drive

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Core/Geometry.h"
+#include "Platform/SpriteKit/View.h"
+
+namespace drive {
+
+struct Options {
+    std::string dataDir;  // empty: a fresh temporary folder
+    std::optional<uint32_t> seed;
+    std::string device = "phone";
+    std::string script;  // empty: standard input
+};
+
+// The logical screen of a device preset in points ("phone" 450x800, "tall" 414x896,
+// "tablet" 768x1024); nullopt for other names.
+std::optional<sk::Size> deviceScreen(const std::string& device);
+
+// What the commands drive. This is the one place that decides how the program is started:
+// the data folder, the random seed, and today a bare view on the software renderer into
+// which `present` puts scene files.
+class Host {
+public:
+    explicit Host(const Options& options);
+    ~Host();
+
+    const Options& options() const { return options_; }
+    sk::View& view() { return *view_; }
+
+    // Presents a scene file by name or path; throws CommandError when it cannot be loaded.
+    void presentScene(const std::string& name);
+    // A key press (names as the `key` command takes them); nothing receives keys until the
+    // application installs a handler.
+    std::function<void(const std::string& key)> keyHandler;
+
+private:
+    Options options_;
+    std::string temporaryDataDir_;
+    std::unique_ptr<sk::View> view_;
+};
+
+} // namespace drive

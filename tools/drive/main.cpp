@@ -1,0 +1,106 @@
+// zmknife-drive: runs the program headless from a script of commands, one a line, and prints
+// every event it reports (console lines, sounds, analytics, errors) as JSON lines.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "CommandTable.h"
+#include "Host.h"
+#include "Output.h"
+#include "Platform/Foundation/EventLog.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: zmknife-drive [--data-dir DIR] [--seed N] [--device phone|tall|tablet] [--script FILE]\n");
+}
+
+// Parses the options; false (after a message) on a bad one.
+bool parseOptions(int argc, char** argv, drive::Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        } else if (arg == "--data-dir" || arg == "--seed" || arg == "--device" || arg == "--script") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zmknife-drive: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (arg == "--data-dir") {
+            options.dataDir = value;
+        } else if (arg == "--script") {
+            options.script = value;
+        } else if (arg == "--device") {
+            if (!drive::deviceScreen(value)) {
+                std::fprintf(stderr, "zmknife-drive: unknown device '%s'\n", value.c_str());
+                return false;
+            }
+            options.device = value;
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || value[0] == '-' || seed > 0xFFFFFFFFull) {
+                std::fprintf(stderr, "zmknife-drive: the seed must be a whole number below 2^32\n");
+                return false;
+            }
+            options.seed = uint32_t(seed);
+        } else {
+            std::fprintf(stderr, "zmknife-drive: unknown option '%s'\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs every line; true when no command failed.
+bool run(drive::Host& host, std::istream& script) {
+    bool ok = true;
+    int lineNumber = 0;
+    for (std::string line; std::getline(script, line);) {
+        auto command = drive::parseLine(line, ++lineNumber);
+        if (command.name.empty()) continue;
+        try {
+            auto entry = drive::CommandTable::find(command.name);
+            if (!entry) throw drive::CommandError("unknown command '" + command.name + "'");
+            entry->handler(host, command);
+        } catch (const std::exception& e) {
+            ok = false;
+            drive::printEvent("error", {{"line", lineNumber}, {"text", e.what()}});
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    drive::Options options;
+    if (!parseOptions(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    std::ifstream file;
+    if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) {
+            std::fprintf(stderr, "zmknife-drive: cannot read script '%s'\n", options.script.c_str());
+            return 2;
+        }
+    }
+    fnd::EventLog::setSink(
+        [](const std::string& kind, const fnd::Dictionary& fields) { drive::printEvent(kind, fields); });
+    bool ok;
+    {
+        drive::Host host(options);
+        ok = run(host, options.script.empty() ? std::cin : file);
+    }
+    fnd::EventLog::setSink(nullptr);
+    return ok ? 0 : 1;
+}
