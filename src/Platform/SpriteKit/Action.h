@@ -12,18 +12,28 @@ namespace sk {
 class Node;
 class Texture;
 class Path;
+class Action;
 class ActionRun;
 using TexturePtr = std::shared_ptr<Texture>;
 using ActionPtr = std::shared_ptr<const Action>;
 
 enum class TimingMode { Linear, EaseIn, EaseOut, EaseInEaseOut };
 
-// Maps linear progress t in [0, 1] through the timing mode.
+// Maps linear progress t in [0, 1] through the timing mode: easeIn, easeOut and
+// easeInEaseOut are the cubic Bezier curves (0.42, 0, 1, 1), (0, 0, 0.58, 1) and
+// (0.42, 0, 0.58, 1). Monotonic, 0 at 0 and 1 at 1.
 double applyTimingMode(TimingMode mode, double t);
 
 // An immutable, shareable action definition. Running it on a node makes a private run
 // state, so one definition may run on many nodes at once. Factories return new
-// definitions; withTimingMode/withDuration return modified copies.
+// definitions; withTimingMode/withSpeed return modified copies.
+//
+// Timing: a run advances by the frame's time times the node's speed in the tree times the
+// action's own speed. Sequences hand the time left over by a finished action to the next
+// one, so chains do not drift. A timing mode on a composite (sequence, group, repeat)
+// remaps the composite's time, so its children progress along the curve. Relative actions
+// (moveBy, rotateByAngle, scaleBy, fadeAlphaBy) add their change frame by frame and so
+// combine with others; the rest interpolate from the value found when they start.
 class Action : public std::enable_shared_from_this<Action> {
 public:
     virtual ~Action() = default;
@@ -91,6 +101,9 @@ public:
     // (>= 0), or a negative number while still running.
     virtual double step(Node& node, double dt) = 0;
     virtual bool finished() const = 0;
+    // Starts the run over in place (repeats reuse runs this way); false when the run cannot,
+    // and the caller makes a fresh one.
+    virtual bool restart() { return false; }
 
     std::string key;
     ActionPtr definition;

@@ -54,7 +54,7 @@ public:
 
     // Tree.
     const std::vector<NodePtr>& children() const { return children_; }
-    Node* parent() const { return parent_.lock().get(); }
+    Node* parent() const { return parentRaw_; }
     NodePtr parentPtr() const { return parent_.lock(); }
     Scene* scene() const;
     bool inParentHierarchy(const Node& ancestor) const;
@@ -94,6 +94,7 @@ public:
     void runAction(ActionPtr action);
     void runAction(ActionPtr action, const std::string& key);
     void runAction(ActionPtr action, std::function<void()> completion);
+    void runAction(ActionPtr action, const std::string& key, std::function<void()> completion);
     ActionPtr actionForKey(const std::string& key) const;
     void removeActionForKey(const std::string& key);
     void removeAllActions();
@@ -101,8 +102,14 @@ public:
     bool isPausedInTree() const;  // itself or an ancestor paused
     double speedInTree() const;   // product of speeds with ancestors
     // Advances this node's running actions by dt seconds of its own time (already scaled).
+    // Actions started meanwhile wait for the next call; a finished action is removed before
+    // its completion runs. When an action takes the node out of its parent, the node's
+    // other actions are not stepped again in this call.
     void updateActions(double dt);
-    // Advances the actions of this node and every descendant by dt seconds of scene time.
+    // Advances the actions of this node and every descendant by dt seconds of scene time,
+    // depth first in tree order over a snapshot of the tree. Paused subtrees are skipped;
+    // each node sees dt times the product of its own and its ancestors' speeds. Nodes added
+    // during the walk start next time; nodes taken out of the tree are not stepped.
     void updateActionsInTree(double dt);
 
     // Touches; the default passes nothing on.
@@ -129,8 +136,14 @@ protected:
 private:
     std::vector<NodePtr> children_;
     std::weak_ptr<Node> parent_;
+    Node* parentRaw_ = nullptr;  // same node as parent_, for walks that must not lock
     std::vector<std::shared_ptr<ActionRun>> actions_;
+    int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
     void detachFromParent();
+    void attachChild(const NodePtr& child, size_t index);
+    bool canAdopt(const NodePtr& child) const;
+    void cancelActionAt(size_t index);
+    void compactActions();
 };
 
 template <class T>

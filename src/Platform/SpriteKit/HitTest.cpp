@@ -1,0 +1,38 @@
+#include "Platform/SpriteKit/HitTest.h"
+
+#include "Platform/SpriteKit/Scene.h"
+
+namespace sk {
+
+namespace {
+
+struct Best {
+    Node* node = nullptr;
+    double z = 0;
+};
+
+// p is in n's own coordinates; z is n's global z.
+void search(const Node& n, Point p, double z, Best& best) {
+    for (const NodePtr& child : n.children()) {
+        if (child->hidden || child->alpha == 0) continue;
+        double cz = z + child->zPosition;
+        Rect own = child->frame();
+        // Later in tree order wins ties, hence >=.
+        if (!own.isEmpty() && own.contains(p) && (!best.node || cz >= best.z)) best = {child.get(), cz};
+        if (!child->children().empty()) search(*child, child->localTransform().inverted().apply(p), cz, best);
+    }
+}
+
+} // namespace
+
+NodePtr hitTest(Scene& scene, Point scenePoint) {
+    NodePtr sceneNode = scene.shared_from_this();
+    if (scene.hidden || scene.alpha == 0) return sceneNode;
+    Best best;
+    search(scene, scenePoint, scene.zPosition, best);
+    for (Node* n = best.node; n && n != &scene; n = n->parent())
+        if (n->userInteractionEnabled) return n->shared_from_this();
+    return sceneNode;
+}
+
+} // namespace sk

@@ -1,0 +1,534 @@
+#include "Platform/SpriteKit/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/Scene.h"
+
+namespace sk {
+
+namespace {
+
+// Name patterns: '*' matches any run of characters, everything else itself.
+bool nameMatches(std::string_view pattern, std::string_view name) {
+    if (pattern == "*") return true;
+    if (pattern.find('*') == std::string_view::npos) return pattern == name;
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+using Visitor = std::function<bool(const NodePtr&)>;  // false stops the search
+
+// Follows parts[i...] from base through direct children ("..", the parent).
+bool visitPath(const Node& base, const std::vector<std::string_view>& parts, size_t i, const Visitor& visit) {
+    if (parts[i] == "..") {
+        NodePtr up = base.parentPtr();
+        if (!up) return true;
+        return i + 1 == parts.size() ? visit(up) : visitPath(*up, parts, i + 1, visit);
+    }
+    for (const NodePtr& child : base.children()) {
+        if (!nameMatches(parts[i], child->name)) continue;
+        if (i + 1 == parts.size()) {
+            if (!visit(child)) return false;
+        } else if (!visitPath(*child, parts, i + 1, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every descendant of base (depth first, tree order) as a starting point for parts.
+bool visitRecursive(const Node& base, const std::vector<std::string_view>& parts, const Visitor& visit) {
+    for (const NodePtr& child : base.children()) {
+        if (nameMatches(parts[0], child->name)) {
+            if (parts.size() == 1) {
+                if (!visit(child)) return false;
+            } else if (!visitPath(*child, parts, 1, visit)) {
+                return false;
+            }
+        }
+        if (!visitRecursive(*child, parts, visit)) return false;
+    }
+    return true;
+}
+
+// Search paths: "name", "a/b", "//name" (whole subtree), "/name" (from the root).
+void searchNodes(const Node& from, const std::string& path, const Visitor& visit) {
+    std::string_view view(path);
+    const Node* base = &from;
+    bool recursive = false;
+    if (view.starts_with("//")) {
+        recursive = true;
+        view.remove_prefix(2);
+    } else if (view.starts_with("/")) {
+        while (base->parent()) base = base->parent();
+        view.remove_prefix(1);
+    }
+    std::vector<std::string_view> parts = splitPath(view);
+    if (parts.empty()) return;
+    if (recursive) visitRecursive(*base, parts, visit);
+    else visitPath(*base, parts, 0, visit);
+}
+
+bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.height > 0); }
+
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (const NodePtr& child : children_) {
+        child->parent_.reset();
+        child->parentRaw_ = nullptr;
+    }
+}
+
+const fnd::Value& Node::userValue(const std::string& key) const {
+    static const fnd::Value none;
+    if (!userData) return none;
+    auto it = userData->find(key);
+    return it == userData->end() ? none : it->second;
+}
+
+void Node::setUserValue(const std::string& key, fnd::Value value) {
+    if (!userData) userData = std::make_shared<fnd::Dictionary>();
+    (*userData)[key] = std::move(value);
+}
+
+// MARK: - Tree
+
+Scene* Node::scene() const {
+    const Node* root = this;
+    while (root->parentRaw_) root = root->parentRaw_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+bool Node::inParentHierarchy(const Node& ancestor) const {
+    for (const Node* n = this; n; n = n->parentRaw_)
+        if (n == &ancestor) return true;
+    return false;
+}
+
+bool Node::canAdopt(const NodePtr& child) const {
+    if (!child) return false;
+    if (child->parentRaw_) {
+        fnd::consoleLog("addChild: the node \"" + child->name + "\" already has a parent; not added");
+        return false;
+    }
+    if (inParentHierarchy(*child)) {
+        fnd::consoleLog("addChild: the node \"" + child->name + "\" is an ancestor of its new parent; not added");
+        return false;
+    }
+    return true;
+}
+
+void Node::attachChild(const NodePtr& child, size_t index) {
+    child->parent_ = weak_from_this();
+    child->parentRaw_ = this;
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + std::ptrdiff_t(index), child);
+}
+
+void Node::addChild(NodePtr child) {
+    if (canAdopt(child)) attachChild(child, children_.size());
+}
+
+void Node::insertChild(NodePtr child, size_t index) {
+    if (canAdopt(child)) attachChild(child, index);
+}
+
+void Node::detachFromParent() {
+    Node* p = parentRaw_;
+    if (!p) return;
+    auto& siblings = p->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const NodePtr& n) { return n.get() == this; });
+    parent_.reset();
+    parentRaw_ = nullptr;
+    if (it != siblings.end()) siblings.erase(it);
+}
+
+void Node::removeFromParent() {
+    if (!parentRaw_) return;
+    NodePtr keep = weak_from_this().lock();  // the parent may hold the last reference
+    detachFromParent();
+}
+
+void Node::removeAllChildren() {
+    std::vector<NodePtr> old;
+    old.swap(children_);
+    for (const NodePtr& child : old) {
+        child->parent_.reset();
+        child->parentRaw_ = nullptr;
+    }
+}
+
+void Node::removeChildrenInArray(const std::vector<NodePtr>& nodes) {
+    for (const NodePtr& n : nodes)
+        if (n && n->parentRaw_ == this) n->removeFromParent();
+}
+
+void Node::moveToParent(NodePtr newParent) {
+    if (!newParent || newParent.get() == parentRaw_) return;
+    if (newParent->inParentHierarchy(*this)) {
+        fnd::consoleLog("moveToParent: the node \"" + name + "\" cannot move into its own subtree");
+        return;
+    }
+    NodePtr keep = weak_from_this().lock();
+    if (!keep) return;
+    // Same place on screen: the new local transform is parent^-1 * old scene transform.
+    // Rotation is kept as a difference of accumulated angles so mirrored scales stay mirrored.
+    // A node without parent counts its own transform as its place.
+    Transform mine = parentRaw_ ? sceneTransform() : localTransform();
+    Transform local = newParent->sceneTransform().inverted() * mine;
+    double rotation = (parentRaw_ ? sceneRotation() : zRotation) - newParent->sceneRotation();
+    double cs = std::cos(rotation), sn = std::sin(rotation);
+    detachFromParent();
+    position = {local.tx, local.ty};
+    zRotation = rotation;
+    xScale = cs * local.a + sn * local.b;
+    yScale = -sn * local.c + cs * local.d;
+    newParent->attachChild(keep, newParent->children_.size());
+}
+
+NodePtr Node::childNodeWithName(const std::string& name) const {
+    NodePtr found;
+    searchNodes(*this, name, [&](const NodePtr& n) {
+        found = n;
+        return false;
+    });
+    return found;
+}
+
+std::vector<NodePtr> Node::childrenWithName(const std::string& name) const {
+    std::vector<NodePtr> found;
+    searchNodes(*this, name, [&](const NodePtr& n) {
+        found.push_back(n);
+        return true;
+    });
+    return found;
+}
+
+void Node::enumerateChildNodes(const std::string& name,
+                               const std::function<void(const NodePtr&, bool& stop)>& block) const {
+    // The matches are collected first, so the block may change the tree.
+    bool stop = false;
+    for (const NodePtr& n : childrenWithName(name)) {
+        block(n, stop);
+        if (stop) break;
+    }
+}
+
+// MARK: - Geometry
+
+Rect Node::frame() const { return Rect(position, Size()); }
+
+Rect Node::calculateAccumulatedFrame() const {
+    Rect acc = Rect::null();
+    Rect own = frame();
+    if (hasArea(own)) acc = own;
+    if (!children_.empty()) {
+        Transform local = localTransform();
+        for (const NodePtr& child : children_) {
+            Rect r = child->calculateAccumulatedFrame();
+            if (hasArea(r)) acc = acc.unite(local.applyToRect(r));
+        }
+    }
+    return acc.isNull ? Rect(position, Size()) : acc;
+}
+
+bool Node::containsPoint(Point p) const {
+    Rect r = calculateAccumulatedFrame();
+    return hasArea(r) && r.contains(p);
+}
+
+std::vector<NodePtr> Node::nodesAtPoint(Point p) const {
+    struct Hit {
+        NodePtr node;
+        double z;
+        size_t order;
+    };
+    std::vector<Hit> hits;
+    std::function<void(const Node&, Point, double)> walk = [&](const Node& n, Point q, double z) {
+        for (const NodePtr& child : n.children_) {
+            double cz = z + child->zPosition;
+            if (child->containsPoint(q)) hits.push_back({child, cz, hits.size()});
+            if (!child->children_.empty()) walk(*child, child->localTransform().inverted().apply(q), cz);
+        }
+    };
+    walk(*this, p, 0);
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.z != b.z ? a.z > b.z : a.order > b.order;
+    });
+    std::vector<NodePtr> out;
+    out.reserve(hits.size());
+    for (Hit& h : hits) out.push_back(std::move(h.node));
+    return out;
+}
+
+Transform Node::localTransform() const { return Transform::make(position, zRotation, xScale, yScale); }
+
+// The root's own transform is not part of scene space: scene points are the root's node space.
+Transform Node::sceneTransform() const {
+    if (!parentRaw_) return Transform::identity();
+    Transform t = localTransform();
+    for (const Node* p = parentRaw_; p->parentRaw_; p = p->parentRaw_) t = p->localTransform() * t;
+    return t;
+}
+
+// Sum of zRotation up to (not including) the root.
+double Node::sceneRotation() const {
+    double r = 0;
+    for (const Node* n = this; n->parentRaw_; n = n->parentRaw_) r += n->zRotation;
+    return r;
+}
+
+Point Node::convertPointToNode(Point p, const Node& other) const {
+    return other.sceneTransform().inverted().apply(sceneTransform().apply(p));
+}
+
+Point Node::convertPointFromNode(Point p, const Node& other) const {
+    return sceneTransform().inverted().apply(other.sceneTransform().apply(p));
+}
+
+double Node::effectiveAlpha() const {
+    double a = 1;
+    for (const Node* n = this; n; n = n->parentRaw_) a *= n->alpha;
+    return a;
+}
+
+bool Node::isHiddenInTree() const {
+    for (const Node* n = this; n; n = n->parentRaw_)
+        if (n->hidden) return true;
+    return false;
+}
+
+bool Node::isPausedInTree() const {
+    for (const Node* n = this; n; n = n->parentRaw_)
+        if (n->isPaused) return true;
+    return false;
+}
+
+double Node::speedInTree() const {
+    double s = 1;
+    for (const Node* n = this; n; n = n->parentRaw_) s *= n->speed;
+    return s;
+}
+
+// MARK: - Actions
+
+void Node::runAction(ActionPtr action) { runAction(std::move(action), std::string(), nullptr); }
+
+void Node::runAction(ActionPtr action, const std::string& key) { runAction(std::move(action), key, nullptr); }
+
+void Node::runAction(ActionPtr action, std::function<void()> completion) {
+    runAction(std::move(action), std::string(), std::move(completion));
+}
+
+void Node::runAction(ActionPtr action, const std::string& key, std::function<void()> completion) {
+    if (!action) return;
+    if (!key.empty()) {
+        for (size_t i = 0; i < actions_.size(); ++i)
+            if (actions_[i] && actions_[i]->key == key) cancelActionAt(i);
+        compactActions();
+    }
+    std::shared_ptr<ActionRun> run = action->makeRun();
+    run->definition = std::move(action);
+    run->key = key;
+    run->completion = std::move(completion);
+    actions_.push_back(std::move(run));
+}
+
+ActionPtr Node::actionForKey(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    for (const auto& run : actions_)
+        if (run && run->key == key) return run->definition;
+    return nullptr;
+}
+
+void Node::cancelActionAt(size_t index) { actions_[index].reset(); }
+
+// Drops cleared slots, unless updateActions is walking the list.
+void Node::compactActions() {
+    if (actionStepping_ == 0) std::erase(actions_, nullptr);
+}
+
+void Node::removeActionForKey(const std::string& key) {
+    if (key.empty()) return;
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i] && actions_[i]->key == key) cancelActionAt(i);
+    compactActions();
+}
+
+void Node::removeAllActions() {
+    for (size_t i = 0; i < actions_.size(); ++i) cancelActionAt(i);
+    compactActions();
+}
+
+bool Node::hasActions() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const auto& run) { return run != nullptr; });
+}
+
+void Node::updateActions(double dt) {
+    if (actions_.empty()) return;
+    NodePtr keep = weak_from_this().lock();
+    const bool hadParent = parentRaw_ != nullptr;
+    ++actionStepping_;
+    const size_t count = actions_.size();  // actions started meanwhile wait for the next call
+    for (size_t i = 0; i < count; ++i) {
+        if (!actions_[i]) continue;
+        std::shared_ptr<ActionRun> run = actions_[i];
+        double unused = run->step(*this, dt);
+        // A run removed while it stepped (removeAllActions, keyed replacement) is dropped
+        // without its completion.
+        if (unused >= 0 && actions_[i] == run) {
+            actions_[i].reset();
+            if (run->completion) {
+                auto completion = std::move(run->completion);
+                completion();
+            }
+        }
+        if (hadParent && !parentRaw_) break;  // taken out of the tree: the rest waits
+    }
+    --actionStepping_;
+    compactActions();
+}
+
+void Node::updateActionsInTree(double dt) {
+    // One flat snapshot of the tree, reused between frames: entries hold the nodes alive and
+    // remember where they stood, so nodes removed or moved by an action are noticed.
+    struct Entry {
+        NodePtr hold;
+        Node* node;
+        Node* parent;
+        int parentIndex;
+        double speed;
+        bool live;
+    };
+    thread_local std::vector<Entry> shared;
+    thread_local bool sharedBusy = false;
+    std::vector<Entry> local;
+    std::vector<Entry>& entries = sharedBusy ? local : shared;
+    bool ownsShared = !sharedBusy;
+    sharedBusy = true;
+
+    // Depth first, tree order; subtrees paused at the start of the walk are left out.
+    entries.push_back({nullptr, this, parentRaw_, -1, 0, false});
+    struct Frame {
+        Node* node;
+        int index;
+        size_t next;
+    };
+    thread_local std::vector<Frame> stack;  // no action runs while collecting
+    stack.push_back({this, 0, 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.node->children_.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const NodePtr& child = top.node->children_[top.next++];
+        if (child->isPaused) continue;
+        entries.push_back({child, child.get(), top.node, top.index, 0, false});
+        stack.push_back({child.get(), int(entries.size() - 1), 0});
+    }
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        Node* n = e.node;
+        if (e.parentIndex < 0) {
+            e.live = !n->isPausedInTree();
+            e.speed = n->speedInTree();
+        } else if (const Entry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+            e.live = !n->isPaused;
+            e.speed = p.speed * n->speed;
+        } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
+            // Moved during the walk: still stepped when the new place is inside this tree.
+            e.live = false;
+            double s = 1;
+            bool paused = false;
+            for (Node* a = n; a; a = a->parentRaw_) {
+                s *= a->speed;
+                paused = paused || a->isPaused;
+                if (a == this) {
+                    e.live = !paused && !isPausedInTree();
+                    e.speed = s * (parentRaw_ ? parentRaw_->speedInTree() : 1);
+                    break;
+                }
+            }
+        } else {
+            e.live = false;
+        }
+        if (e.live && e.speed > 0 && !n->actions_.empty()) n->updateActions(dt * e.speed);
+    }
+
+    entries.clear();
+    if (ownsShared) sharedBusy = false;
+}
+
+// MARK: - Touches, drawing, copies
+
+void Node::touchesBegan(const Touches&) {}
+void Node::touchesMoved(const Touches&) {}
+void Node::touchesEnded(const Touches&) {}
+void Node::touchesCancelled(const Touches&) {}
+
+void Node::emitDraw(DrawBuilder&) const {}
+
+NodePtr Node::copy() const {
+    NodePtr n = makeCopy();
+    for (const NodePtr& child : children_) n->addChild(child->copy());
+    return n;
+}
+
+NodePtr Node::makeCopy() const {
+    auto n = std::make_shared<Node>();
+    copyNodePropertiesTo(*n);
+    return n;
+}
+
+void Node::copyNodePropertiesTo(Node& target) const {
+    target.name = name;
+    target.position = position;
+    target.zPosition = zPosition;
+    target.zRotation = zRotation;
+    target.xScale = xScale;
+    target.yScale = yScale;
+    target.alpha = alpha;
+    target.hidden = hidden;
+    target.isPaused = isPaused;
+    target.speed = speed;
+    target.userInteractionEnabled = userInteractionEnabled;
+    target.userData = userData ? fnd::Value(userData).deepCopy().asDictionary() : nullptr;
+}
+
+} // namespace sk
