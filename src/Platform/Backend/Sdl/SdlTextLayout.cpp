@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Backend/Sdl/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/FontRegistry.h"
 #include "Platform/SpriteKit/TextLayout.h"
@@ -138,16 +139,7 @@ std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
         SDL_BlitSurface(glyphs, nullptr, block, &dst);
         SDL_FreeSurface(glyphs);
     }
-    fnd::Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(size_t(width) * size_t(height) * 4);
-    SDL_LockSurface(block);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(block->pixels) + size_t(y) * size_t(block->pitch);
-        std::copy(row, row + size_t(width) * 4, image.rgba.begin() + ptrdiff_t(size_t(y) * size_t(width) * 4));
-    }
-    SDL_UnlockSurface(block);
+    fnd::Image image = imageFromSurface(block);
     SDL_FreeSurface(block);
     layout->texture = Texture::fromImage(std::move(image), kPixelsPerPoint);
     return layout;

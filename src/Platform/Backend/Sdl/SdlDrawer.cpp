@@ -1,0 +1,245 @@
+#include "Platform/Backend/Sdl/SdlDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sk {
+
+namespace {
+
+Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{a.x, a.y, 0, 0};
+    return r;
+}
+
+} // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    multiplyByAlpha_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                                  SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedOver_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_RenderTargetSupported(renderer_)) {
+        SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 4, 4);
+        if (probe) {
+            gpuCompose_ = SDL_SetTextureBlendMode(probe, premultipliedOver_) == 0 &&
+                          SDL_SetTextureBlendMode(probe, multiplyByAlpha_) == 0;
+            SDL_DestroyTexture(probe);
+        }
+    }
+}
+
+SdlDrawer::~SdlDrawer() {
+    releaseTargets();
+    for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
+}
+
+void SdlDrawer::releaseTargets() {
+    for (LayerTargets& t : targets_) {
+        if (t.content) SDL_DestroyTexture(t.content);
+        if (t.mask) SDL_DestroyTexture(t.mask);
+        if (t.stream) SDL_DestroyTexture(t.stream);
+    }
+    targets_.clear();
+}
+
+void SdlDrawer::collectTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source) {
+    if (!source || source->image.empty()) return nullptr;
+    if (auto it = textures_.find(source->id); it != textures_.end()) return it->second.texture;
+    const fnd::Image& image = source->image;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    textures_[source->id] = Cached{source, texture};
+    return texture;
+}
+
+SdlDrawer::LayerTargets& SdlDrawer::targetsFor(size_t depth) {
+    while (targets_.size() <= depth) {
+        LayerTargets t;
+        t.content = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        t.mask = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        if (!gpuCompose_)
+            t.stream = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, targetW_, targetH_);
+        targets_.push_back(t);
+    }
+    return targets_[depth];
+}
+
+void SdlDrawer::applyClip() { SDL_RenderSetClipRect(renderer_, &clip_); }
+
+void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
+    if (++frames_ % 120 == 0) collectTextures();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    if (w != targetW_ || h != targetH_) {
+        releaseTargets();
+        targetW_ = w;
+        targetH_ = h;
+    }
+    double sx = list.viewSize.width > 0 ? viewport.w / list.viewSize.width : 1;
+    double sy = list.viewSize.height > 0 ? viewport.h / list.viewSize.height : 1;
+    Transform viewToPixels{sx, 0, 0, sy, double(viewport.x), double(viewport.y)};
+    toPixels_ = viewToPixels * list.sceneToView;
+
+    clip_ = viewport;
+    applyClip();
+    SDL_Color bg = toSdl(list.background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &viewport);
+    drawItems(list, list.items, 0, false);
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& items, size_t depth, bool forceAlpha) {
+    for (const DrawItem& item : items) {
+        if (item.layer >= 0) {
+            flush();
+            drawLayer(list, list.layers[size_t(item.layer)], depth);
+        } else {
+            queue(list, item, forceAlpha);
+        }
+    }
+}
+
+void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlpha) {
+    if (item.vertexCount == 0) return;
+    SDL_Texture* texture = nullptr;
+    if (item.texture) {
+        texture = textureFor(item.texture);
+        if (!texture) return;
+    }
+    BlendMode blend = forceAlpha ? BlendMode::Alpha : item.blend;
+    if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices[i];
+        Point p = toPixels_.apply({v.x, v.y});
+        batch_.push_back(SDL_Vertex{{float(p.x), float(p.y)}, toSdl(v.color), {v.u, v.v}});
+    }
+}
+
+void SdlDrawer::flush() {
+    if (batch_.empty()) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    switch (batchBlend_) {
+        case BlendMode::Alpha: mode = SDL_BLENDMODE_BLEND; break;
+        case BlendMode::Add: mode = SDL_BLENDMODE_ADD; break;
+        case BlendMode::Multiply: mode = SDL_BLENDMODE_MUL; break;
+        case BlendMode::Screen: mode = SDL_BLENDMODE_ADD; break;
+        case BlendMode::Replace: mode = SDL_BLENDMODE_NONE; break;
+    }
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), int(batch_.size()), nullptr, 0);
+    batch_.clear();
+}
+
+void SdlDrawer::drawLayer(const DrawList& list, const CropLayer& layer, size_t depth) {
+    if (!layer.masked) {
+        drawItems(list, layer.content, depth, false);
+        flush();
+        return;
+    }
+    SDL_Rect saved = clip_;
+    if (layer.clipRect) {
+        Rect px = toPixels_.applyToRect(*layer.clipRect);
+        int x0 = int(std::lround(px.minX())), y0 = int(std::lround(px.minY()));
+        int x1 = int(std::lround(px.maxX())), y1 = int(std::lround(px.maxY()));
+        clip_ = intersect(clip_, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        if (clip_.w > 0 && clip_.h > 0) {
+            applyClip();
+            drawItems(list, layer.content, depth, false);
+            flush();
+        }
+        clip_ = saved;
+        applyClip();
+        return;
+    }
+    if (clip_.w <= 0 || clip_.h <= 0 || layer.content.empty() || layer.mask.empty()) return;
+
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    LayerTargets& targets = targetsFor(depth);
+    if (!targets.content || !targets.mask) return;
+    auto clearTarget = [&](SDL_Texture* target) {
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+        applyClip();
+    };
+    // Content, then coverage, each on a transparent target (colour ends up premultiplied).
+    clearTarget(targets.content);
+    drawItems(list, layer.content, depth + 1, false);
+    flush();
+    clearTarget(targets.mask);
+    drawItems(list, layer.mask, depth + 1, true);
+    flush();
+
+    if (gpuCompose_) {
+        SDL_SetRenderTarget(renderer_, targets.content);
+        applyClip();
+        SDL_SetTextureBlendMode(targets.mask, multiplyByAlpha_);
+        SDL_RenderCopy(renderer_, targets.mask, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        applyClip();
+        SDL_SetTextureBlendMode(targets.content, premultipliedOver_);
+        SDL_RenderCopy(renderer_, targets.content, nullptr, nullptr);
+    } else {
+        composeOnCpu(targets, previous);
+    }
+}
+
+void SdlDrawer::composeOnCpu(LayerTargets& targets, SDL_Texture* previous) {
+    const SDL_Rect& area = clip_;
+    size_t pitch = size_t(area.w) * 4;
+    std::vector<Uint8> content(pitch * size_t(area.h)), mask(pitch * size_t(area.h));
+    SDL_SetRenderTarget(renderer_, targets.content);
+    SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, content.data(), int(pitch));
+    SDL_SetRenderTarget(renderer_, targets.mask);
+    SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, mask.data(), int(pitch));
+    // Premultiplied content times coverage, back to straight alpha.
+    for (size_t i = 0; i < content.size(); i += 4) {
+        unsigned a = content[i + 3], m = mask[i + 3];
+        unsigned out = (a * m + 127) / 255;
+        if (out == 0) {
+            content[i] = content[i + 1] = content[i + 2] = content[i + 3] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) content[i + size_t(c)] = Uint8(std::min(255u, (content[i + size_t(c)] * 255u + a / 2) / a));
+        content[i + 3] = Uint8(out);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+    if (!targets.stream) return;
+    SDL_UpdateTexture(targets.stream, &area, content.data(), int(pitch));
+    SDL_SetTextureBlendMode(targets.stream, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, targets.stream, &area, &area);
+}
+
+} // namespace sk

@@ -1,0 +1,70 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/SpriteKit/DrawList.h"
+
+namespace sk {
+
+// Draws a draw list with an SDL_Renderer: the window's, or a software renderer on a surface
+// for screenshots, so both show the same pixels. Crop layers with a rectangle mask clip;
+// other masks compose through render targets (in premultiplied alpha where the renderer
+// supports custom blend modes, on the CPU otherwise).
+class SdlDrawer {
+public:
+    explicit SdlDrawer(SDL_Renderer* renderer);
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    // Draws into the current target: the view maps onto `viewport` (pixels), which is
+    // filled with the background first; nothing is drawn outside it.
+    void draw(const DrawList& list, const SDL_Rect& viewport);
+
+    bool composesOnGpu() const { return gpuCompose_; }
+
+private:
+    struct Cached {
+        std::weak_ptr<const TextureSource> source;
+        SDL_Texture* texture = nullptr;
+    };
+    struct LayerTargets {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* mask = nullptr;
+        SDL_Texture* stream = nullptr;  // CPU composition result
+    };
+
+    SDL_Texture* textureFor(const std::shared_ptr<const TextureSource>& source);
+    LayerTargets& targetsFor(size_t depth);
+    void releaseTargets();
+    void collectTextures();
+
+    void drawItems(const DrawList& list, const std::vector<DrawItem>& items, size_t depth, bool forceAlpha);
+    void drawLayer(const DrawList& list, const CropLayer& layer, size_t depth);
+    void queue(const DrawList& list, const DrawItem& item, bool forceAlpha);
+    void flush();
+    void applyClip();
+    void composeOnCpu(LayerTargets& targets, SDL_Texture* previous);
+
+    SDL_Renderer* renderer_;
+    bool gpuCompose_ = false;
+    SDL_BlendMode multiplyByAlpha_ = SDL_BLENDMODE_INVALID;
+    SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
+    std::unordered_map<uint64_t, Cached> textures_;
+    std::vector<LayerTargets> targets_;
+    int targetW_ = 0, targetH_ = 0;
+    uint64_t frames_ = 0;
+
+    Transform toPixels_;  // scene points to output pixels
+    SDL_Rect clip_{};     // current clip in output pixels
+    // The pending batch: one texture and blend mode.
+    std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+};
+
+} // namespace sk
