@@ -1,0 +1,66 @@
+#include "GameItem/ZMChallengeMode.h"
+
+#include <algorithm>
+
+#include "GameItem/ZMRandom.h"
+#include "Platform/Foundation/EventLog.h"
+
+namespace {
+
+std::shared_ptr<ZMChallengePackage>& currentSlot() {
+    static std::shared_ptr<ZMChallengePackage> current = ZMChallengeMode::packages().front();
+    return current;
+}
+
+std::string planText(const std::vector<int>& plan) {
+    std::string text = "[";
+    for (size_t i = 0; i < plan.size(); ++i) text += (i ? ", " : "") + std::to_string(plan[i]);
+    return text + "]";
+}
+
+} // namespace
+
+const std::vector<std::shared_ptr<ZMChallengePackage>>& ZMChallengeMode::packages() {
+    static const std::vector<std::shared_ptr<ZMChallengePackage>> list = {
+        std::make_shared<ZMChallengePackage>("Jungle", 50, "Jungle.mp3", 1.0f),
+        std::make_shared<ZMChallengePackage>("Ancient", 50, "Ancient.mp3", 1.0f),
+    };
+    return list;
+}
+
+std::shared_ptr<ZMChallengePackage> ZMChallengeMode::currentPackage() { return currentSlot(); }
+
+void ZMChallengeMode::setCurrentPackage(std::shared_ptr<ZMChallengePackage> package) {
+    if (package) currentSlot() = std::move(package);
+}
+
+std::vector<int>& ZMChallengeMode::levelPlan() {
+    static std::vector<int> plan;
+    return plan;
+}
+
+int ZMChallengeMode::stageLevel(int stage) {
+    auto package = currentPackage();
+    auto& plan = levelPlan();
+    const int index = package->indexInGroup(stage);
+    if (index == 0) {
+        plan.clear();
+        const int k = std::clamp(package->stagesInGroup(stage), 0, poolBandCount);
+        std::vector<int> bands;
+        while (int(bands.size()) < k) {
+            int band = int(ZMRandom::below(poolBandCount));
+            if (std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
+        }
+        for (int band : bands) plan.push_back(10 * band + 1 + int(ZMRandom::below(10)));
+    }
+    fnd::consoleLog("------------------------- " + planText(plan));
+    if (index >= 0 && index < int(plan.size())) return plan[size_t(index)];
+    return 1 + int(ZMRandom::below(poolLevelCount));
+}
+
+std::string ZMChallengeMode::levelPoolSuffix(int challenge) {
+    const auto& list = packages();
+    const std::string& name = currentPackage()->name;
+    if ((name == list[0]->name && challenge <= 10) || (name == list[1]->name && challenge <= 5)) return "_Easy";
+    return "_Hard";
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Process-wide run values: whether a challenge package is being played (false in the classic
+// mode), and the image name last put on the scene's "bg" sprite.
+inline bool isChallengeMode = false;
+inline std::optional<std::string> currentBackgroundName;
+
+// Constants of the level sequence and the level file, and the classic level order.
+class ZMGameConstant {
+public:
+    ZMGameConstant() = delete;
+
+    // Number of classic level files.
+    static constexpr int levelCount = 102;
+    // Target radius at "planet_scale" 1, in points.
+    static constexpr double baseCircleRadius = 143.33333333333334;
+    // Knives and obstacles stand this far outside the rim (negative: inside), in points.
+    static constexpr double orbitInset = -12;
+    // Points per unit of "plus_orbit_radius".
+    static constexpr double orbitRadiusFactor = 2.4;
+    // Launch points stand this far beyond the circle of knives, at scale 1, in points.
+    static constexpr double queueGap = 295;
+    // Flight time of a thrown knife, in seconds.
+    static constexpr double knifeFlightTime = 0.1;
+
+    // Level-file numbers by level; empty when the process starts.
+    static std::vector<int>& levelOrder();
+    // Fills an empty order with 1...levelCount and saves it as the player's levelArray.
+    static void resetLevelOrder();
+    // Saves the order as the player's levelArray.
+    static void saveLevelOrder();
+    // In a challenge of the second package "ZM_Challenge_Background_Ancient"; otherwise none.
+    static std::optional<std::string> challengeBackground();
+
+    // 1, 2, ... levelCount.
+    static std::vector<int> defaultLevelOrder();
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameItem/ZMLevel.h"
+#include "Platform/Foundation/Value.h"
+
+// Finds the level file "<name>.json" among the bundle's levels and parses it. A missing file
+// gives an empty dictionary and no message; an unreadable file, text that is not JSON, or JSON
+// whose top level is not an object prints one console line and gives none.
+std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name);
+
+// The level-file format: names, reading and validation. Nothing in a file can make the reader
+// fail other than by returning none.
+class ZMLevelFile {
+public:
+    ZMLevelFile() = delete;
+
+    // Bundle folder of the level files.
+    static constexpr const char* directory = "Levels";
+    // The most knives a level may queue, over all its queues; a queue that would pass it is
+    // skipped.
+    static constexpr int maxKnifeCount = 100;
+
+    // The level of a level-file object; none when "obstacles" or "targets" is not an array of
+    // objects. Bad entries are skipped and bad values fall back, each counted in rejectedValues.
+    static std::optional<ZMLevel> read(const fnd::Dictionary& object);
+    // loadBundledJSON then read; none for a missing, empty or unreadable file.
+    static std::optional<ZMLevel> load(const std::string& name);
+
+    // "ZMELevel_12"
+    static std::string classicName(int number);
+    // "ZMELevel_Challenge_Ancient_12"
+    static std::string challengeBossName(const std::string& packageName, int challenge);
+    // "ZMELevel_Challenge_Easy_57" (suffix "_Easy" or "_Hard")
+    static std::string challengePoolName(const std::string& poolSuffix, int level);
+    // Every level file the game asks for: classic 1...102, each package's boss files 1...50,
+    // the easy and hard pools 1...160.
+    static std::vector<std::string> bundledNames();
+};

@@ -1,0 +1,203 @@
+#include "GameItem/ZMUserData.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "GameItem/ZMChallengeMode.h"
+#include "GameItem/ZMGameConstant.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/Analytics.h"
+
+namespace {
+
+fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
+
+int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+// The stored array when every element is an integer that fits an Int.
+std::optional<std::vector<int>> storedIntegers(const char* key) {
+    auto array = store().arrayForKey(key);
+    if (!array) return std::nullopt;
+    std::vector<int> values;
+    for (const auto& element : *array) {
+        if (!element.isInteger()) return std::nullopt;
+        int64_t v = *element.asInt();
+        if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+        values.push_back(int(v));
+    }
+    return values;
+}
+
+fnd::Value integerArray(const std::vector<int>& values) {
+    fnd::Array array;
+    for (int v : values) array.emplace_back(v);
+    return fnd::Value(std::move(array));
+}
+
+std::vector<int> rawValues(const std::vector<ZMKnifeType>& knives) {
+    std::vector<int> raws;
+    for (auto k : knives) raws.push_back(k.rawValue());
+    return raws;
+}
+
+std::string challengeKey(const ZMChallengePackage& package) {
+    return std::string(ZMUserData::kZMUserDefaultChallengePassed) + package.name;
+}
+
+void logUnlocked(int count) { svc::Analytics::logEvent("Unlocked_" + std::to_string(count) + "_Knives"); }
+
+std::unique_ptr<ZMUserData>& sharedSlot() {
+    static std::unique_ptr<ZMUserData> instance;
+    return instance;
+}
+
+} // namespace
+
+ZMUserData& ZMUserData::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<ZMUserData>();
+    return *slot;
+}
+
+void ZMUserData::resetShared() { sharedSlot().reset(); }
+
+std::vector<ZMKnifeType> ZMUserData::defaultKnifeArray() {
+    std::vector<ZMKnifeType> knives{ZMKnifeType::normal};
+    for (const auto& pack : ZMKnifeType::knifePacks())
+        for (const auto& entry : pack) knives.push_back(entry.first);
+    return knives;
+}
+
+ZMUserData::ZMUserData() {
+    auto& s = store();
+    s.registerDefaults({
+        {kZMUserDefaultLevelArray, fnd::Array{}},
+        {kZMUserDefaultCurrentLevel, -1},
+        {kZMUserDefaultCurrentScore, -1},
+        {kZMUserDefaultSecondChance, 0},
+        {kZMUserDefaultBestLevel, 1},
+        {kZMUserDefaultBestScore, 0},
+        {kZMUserDefaultEgg, 300},
+        {kZMUserDefaultHeart, 5},
+        {kZMUserDefaultCurrentKnife, 0},
+        {kZMUserDefaultKnifeArray, integerArray(rawValues(defaultKnifeArray()))},
+    });
+    for (const auto& package : ZMChallengeMode::packages()) s.registerDefaults({{challengeKey(*package), 0}});
+    load();
+}
+
+void ZMUserData::load() {
+    auto& s = store();
+    if (auto order = storedIntegers(kZMUserDefaultLevelArray)) {
+        levelArray_ = std::move(*order);
+        if (!levelArray_.empty() && levelArray_ != ZMGameConstant::defaultLevelOrder())
+            levelArray_ = ZMGameConstant::defaultLevelOrder();
+    }
+    curLevel_ = clampToInt(s.integerForKey(kZMUserDefaultCurrentLevel));
+    curScore_ = clampToInt(s.integerForKey(kZMUserDefaultCurrentScore));
+    secondChance_ = clampToInt(s.integerForKey(kZMUserDefaultSecondChance));
+    bestLevel_ = clampToInt(s.integerForKey(kZMUserDefaultBestLevel));
+    bestScore_ = clampToInt(s.integerForKey(kZMUserDefaultBestScore));
+    egg_ = clampToInt(s.integerForKey(kZMUserDefaultEgg));
+    heart_ = clampToInt(s.integerForKey(kZMUserDefaultHeart));
+    if (auto knife = ZMKnifeType::initRawValue(s.integerForKey(kZMUserDefaultCurrentKnife))) currentKnife_ = *knife;
+    knifeArr_.clear();
+    if (auto raws = storedIntegers(kZMUserDefaultKnifeArray)) {
+        for (int raw : *raws)
+            if (auto knife = ZMKnifeType::initRawValue(raw)) knifeArr_.push_back(*knife);
+    }
+    if (knifeArr_.empty()) knifeArr_ = {ZMKnifeType::normal};
+}
+
+void ZMUserData::writeInteger(int value, const char* key) {
+    store().setInteger(value, key);
+    store().synchronize();
+}
+
+void ZMUserData::setLevelArray(std::vector<int> value) {
+    levelArray_ = std::move(value);
+    saveLevelArray();
+}
+
+void ZMUserData::saveLevelArray() {
+    store().setObject(integerArray(levelArray_), kZMUserDefaultLevelArray);
+    store().synchronize();
+}
+
+void ZMUserData::setCurLevel(int value) { writeInteger(curLevel_ = value, kZMUserDefaultCurrentLevel); }
+void ZMUserData::setCurScore(int value) { writeInteger(curScore_ = value, kZMUserDefaultCurrentScore); }
+void ZMUserData::setSecondChance(int value) { writeInteger(secondChance_ = value, kZMUserDefaultSecondChance); }
+void ZMUserData::setBestLevel(int value) { writeInteger(bestLevel_ = value, kZMUserDefaultBestLevel); }
+void ZMUserData::setBestScore(int value) { writeInteger(bestScore_ = value, kZMUserDefaultBestScore); }
+void ZMUserData::setHeart(int value) { writeInteger(heart_ = value, kZMUserDefaultHeart); }
+
+void ZMUserData::setEgg(int value) {
+    writeInteger(egg_ = value, kZMUserDefaultEgg);
+    auto listeners = eggDelegate.events;  // a listener may change the list
+    for (const auto& listener : listeners) listener->updateEggLabel(egg_);
+}
+
+void ZMUserData::setCurrentKnife(ZMKnifeType value) {
+    writeInteger((currentKnife_ = value).rawValue(), kZMUserDefaultCurrentKnife);
+}
+
+void ZMUserData::setKnifeArr(std::vector<ZMKnifeType> value) {
+    knifeArr_ = std::move(value);
+    saveKnifeArray();
+}
+
+void ZMUserData::saveKnifeArray() {
+    store().setObject(integerArray(rawValues(knifeArr_)), kZMUserDefaultKnifeArray);
+    store().synchronize();
+}
+
+bool ZMUserData::hasKnife(ZMKnifeType knife) const {
+    return std::find(knifeArr_.begin(), knifeArr_.end(), knife) != knifeArr_.end();
+}
+
+bool ZMUserData::unlockKnife(ZMKnifeType knife) {
+    if (hasKnife(knife)) return false;
+    knifeArr_.push_back(knife);
+    saveKnifeArray();
+    const int count = int(knifeArr_.size());
+    if (count <= 20 || count % 5 == 0) logUnlocked(count);
+    return true;
+}
+
+bool ZMUserData::unlockKnives(const std::vector<ZMKnifeType>& knives) {
+    if (knives.empty()) return false;
+    auto owned = knifeArr_;
+    bool added = false;
+    for (auto knife : knives) {
+        if (std::find(owned.begin(), owned.end(), knife) == owned.end()) {
+            owned.push_back(knife);
+            added = true;
+        }
+    }
+    if (!added) return false;
+    setKnifeArr(std::move(owned));
+    const int count = int(knifeArr_.size());
+    logUnlocked(count <= 20 ? count : count / 5 * 5);
+    return true;
+}
+
+void ZMUserData::clearCurrentGame() {
+    if (curScore_ > bestScore_) setBestScore(curScore_);
+    setCurScore(-1);
+    setCurLevel(-1);
+}
+
+std::pair<int, int> ZMUserData::challengeProgress(const ZMChallengePackage& package) const {
+    const int count = package.challengeCount;
+    const int64_t passed = store().integerForKey(challengeKey(package));
+    return {int(std::clamp<int64_t>(passed, 0, std::max(count, 0))), count};
+}
+
+void ZMUserData::setChallengeProgress(const ZMChallengePackage& package, int passed) {
+    store().setInteger(passed, challengeKey(package));
+    store().synchronize();
+}
+
+std::string levelBestText(int level, int best) {
+    return "LEVEL " + std::to_string(level) + " | BEST LEVEL " + std::to_string(best);
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameItem/ZMEggDelegate.h"
+#include "GameItem/ZMKnifeType.h"
+
+class ZMChallengePackage;
+
+// The player's persistent progress and possessions. Every value is mirrored in the user-defaults
+// store under its own key: loaded once when the object is made, written and synchronised at every
+// assignment (also of an unchanged value). Main thread only.
+class ZMUserData {
+public:
+    static constexpr const char* kZMUserDefaultLevelArray = "kZMUserDefaultLevelArray";
+    static constexpr const char* kZMUserDefaultCurrentLevel = "kZMUserDefaultCurrentLevel";
+    static constexpr const char* kZMUserDefaultCurrentScore = "kZMUserDefaultCurrentScore";
+    static constexpr const char* kZMUserDefaultSecondChance = "kZMUserDefaultSecondChance";
+    static constexpr const char* kZMUserDefaultBestLevel = "kZMUserDefaultBestLevel";
+    static constexpr const char* kZMUserDefaultBestScore = "kZMUserDefaultBestScore";
+    static constexpr const char* kZMUserDefaultEgg = "kZMUserDefaultEgg";
+    static constexpr const char* kZMUserDefaultHeart = "kZMUserDefaultHeart";
+    static constexpr const char* kZMUserDefaultCurrentKnife = "kZMUserDefaultCurrentKnife";
+    static constexpr const char* kZMUserDefaultKnifeArray = "kZMUserDefaultKnifeArray";
+    // Prefix: the package's name is appended.
+    static constexpr const char* kZMUserDefaultChallengePassed = "kZMUserDefaultChallengePassed";
+
+    // The one instance, made (and loaded) on first use.
+    static ZMUserData& shared();
+    // Forgets the instance; the next shared() loads afresh (after the store has been replaced).
+    static void resetShared();
+
+    // Registers the defaults and loads every value from the store.
+    ZMUserData();
+    ZMUserData(const ZMUserData&) = delete;
+    ZMUserData& operator=(const ZMUserData&) = delete;
+
+    // The classic level order: entry n-1 is the level-file number of level n. Stored orders
+    // other than 1...102 load as 1...102; an empty order stays empty.
+    const std::vector<int>& levelArray() const { return levelArray_; }
+    void setLevelArray(std::vector<int> value);
+    void saveLevelArray();
+
+    // Level and score of the resumable classic game; -1 when there is none.
+    int curLevel() const { return curLevel_; }
+    void setCurLevel(int value);
+    int curScore() const { return curScore_; }
+    void setCurScore(int value);
+    int secondChance() const { return secondChance_; }
+    void setSecondChance(int value);
+    int bestLevel() const { return bestLevel_; }
+    void setBestLevel(int value);
+    int bestScore() const { return bestScore_; }
+    void setBestScore(int value);
+
+    ZMEggDelegate eggDelegate;
+
+    // Chestnuts. Assigning saves, synchronises, then tells every listener in order.
+    int egg() const { return egg_; }
+    void setEgg(int value);
+    int heart() const { return heart_; }
+    void setHeart(int value);
+
+    ZMKnifeType currentKnife() const { return currentKnife_; }
+    void setCurrentKnife(ZMKnifeType value);
+    // Owned knives in the order acquired; never empty after loading.
+    const std::vector<ZMKnifeType>& knifeArr() const { return knifeArr_; }
+    void setKnifeArr(std::vector<ZMKnifeType> value);
+    void saveKnifeArray();
+
+    // Adds one knife; false (nothing written, no event) when it was owned already.
+    bool unlockKnife(ZMKnifeType knife);
+    // Adds every knife of the list not yet owned, writing once; false when none was new.
+    bool unlockKnives(const std::vector<ZMKnifeType>& knives);
+    bool hasKnife(ZMKnifeType knife) const;
+    // Forgets the resumable classic game (score, then level, to -1). A saved score above the
+    // best score becomes the best score first.
+    void clearCurrentGame();
+
+    // (passed challenges, challengeCount) of the package; the stored count is read clamped to
+    // 0...challengeCount.
+    std::pair<int, int> challengeProgress(const ZMChallengePackage& package) const;
+    void setChallengeProgress(const ZMChallengePackage& package, int passed);
+
+    // The owned list of a fresh install: the default knife and the knives of the four packs.
+    static std::vector<ZMKnifeType> defaultKnifeArray();
+
+private:
+    void load();
+    void writeInteger(int value, const char* key);
+
+    std::vector<int> levelArray_;
+    int curLevel_ = 1;
+    int curScore_ = 0;
+    int secondChance_ = 0;
+    int bestLevel_ = 1;
+    int bestScore_ = 0;
+    int egg_ = 0;
+    int heart_ = 5;
+    ZMKnifeType currentKnife_ = ZMKnifeType::normal;
+    std::vector<ZMKnifeType> knifeArr_{ZMKnifeType::normal};
+};
+
+// The game-over popup's level line: "LEVEL 7 | BEST LEVEL 12".
+std::string levelBestText(int level, int best);

@@ -1,0 +1,3 @@
+#include "SMSDK/SMVibrateSystem.h"
+
+bool SMVibrateSystem::isSupportHaptic() { return false; }
