@@ -21,6 +21,9 @@ struct KnifeShape {
     int height = 0;
     std::vector<IPt> blade;
     std::vector<IPt> main;
+    // Drawing bands of the main outline, in image points (y up): the guard lies between
+    // guardLow and guardHigh, the pommel below pommelHigh; 0 when the knife has none.
+    int guardLow = 0, guardHigh = 0, pommelHigh = 0;
 };
 
 // All 81 knives, by raw value.

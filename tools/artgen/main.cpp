@@ -1,7 +1,7 @@
 // artgen: renders every registered image to <out>/<name>.png (kScale pixels per point) and
 // writes the data files drawn from the same shapes (knife outlines).
 //
-//   artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE] [--list]
+//   artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE [--cell PIXELS]] [--list]
 
 #include "KnifeShapes.h"
 #include "Registry.h"
@@ -34,7 +34,7 @@ struct Options {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE] [--list]\n");
+                 "usage: artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE [--cell PIXELS]] [--list]\n");
     return 2;
 }
 
@@ -52,7 +52,7 @@ struct Thumb {
     int pixelWidth = 0, pixelHeight = 0;
 };
 
-constexpr int kCell = 150;     // thumbnail box, pixels
+int kCell = 150;               // thumbnail box, pixels (--cell)
 constexpr int kLabel = 26;     // name strip under it
 constexpr int kColumns = 12;
 
@@ -87,9 +87,10 @@ Thumb thumbnail(const std::string& name, cairo_surface_t* s) {
 }
 
 bool writeSheet(const std::string& path, std::vector<Thumb>& thumbs) {
-    const int rows = int((thumbs.size() + kColumns - 1) / kColumns);
+    const int rows = std::max(1, int((thumbs.size() + kColumns - 1) / kColumns));
     const int cw = kCell + 10, ch = kCell + kLabel + 10;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, kColumns * cw),
+    const int columns = std::max(1, std::min<int>(kColumns, int(thumbs.size())));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * cw,
                                                         std::max(1, rows * ch));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.16, 0.17, 0.2);
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
             o.jobs = unsigned(std::max(1, std::atoi(value().c_str())));
         else if (a == "--contact-sheet")
             o.sheet = value();
+        else if (a == "--cell")
+            kCell = std::clamp(std::atoi(value().c_str()), 32, 1024);
         else if (a == "--list")
             o.list = true;
         else
