@@ -1,1 +1,76 @@
-int main() { return 0; }
+// zmknife: opens the game window and runs the frame loop until it is closed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Platform/Core/Platform.h"
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/SpriteKit/Random.h"
+#include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/SpriteKit/View.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene NAME]\n";
+
+struct Options {
+    std::string device = "phone";
+    std::string dataDir;
+    std::string seed;
+    std::string scene;
+};
+
+// False (after printing why) for an unknown option or a missing value.
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string* target = arg == "--device" ? &options.device
+                            : arg == "--data-dir" ? &options.dataDir
+                            : arg == "--seed" ? &options.seed
+                            : arg == "--scene" ? &options.scene
+                            : nullptr;
+        if (!target || i + 1 >= argc) {
+            std::fprintf(stderr, "%s", kUsage);
+            return false;
+        }
+        *target = argv[++i];
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) return 2;
+    auto device = sk::DevicePreset::named(options.device);
+    if (!device) {
+        std::fprintf(stderr, "unknown device '%s'\n%s", options.device.c_str(), kUsage);
+        return 2;
+    }
+    if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
+    if (!options.seed.empty()) {
+        char* end = nullptr;
+        unsigned long long seed = std::strtoull(options.seed.c_str(), &end, 10);
+        if (!end || *end != '\0') {
+            std::fprintf(stderr, "--seed takes a decimal number\n");
+            return 2;
+        }
+        sk::Random::shared().seed(seed);
+    }
+
+    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
+    if (!platform) return 1;
+
+    sk::ScenePtr scene;
+    if (!options.scene.empty()) {
+        scene = sk::loadScene(options.scene);
+        if (!scene) fnd::consoleLog("Scene '" + options.scene + "' could not be loaded");
+    }
+    if (!scene) scene = sk::Scene::create({768, device->name == "tall" ? 1248.0 : 1024.0});
+    platform->view().presentScene(scene);
+    platform->run();
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "Platform/Backend/Null/NullPlatform.h"
+
+#include "Platform/Backend/Null/NullRenderer.h"
+#include "Platform/SpriteKit/View.h"
+
+namespace sk {
+
+NullPlatform::NullPlatform(DevicePreset device)
+    : Platform(std::move(device)), renderer_(std::make_shared<NullRenderer>()) {
+    view().setRenderer(renderer_);
+}
+
+void NullPlatform::renderFrame() { view().render(); }
+
+} // namespace sk

@@ -1,0 +1,44 @@
+#include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Backend/OverlayHook.h"
+
+namespace sk {
+
+SDL_Rect fitRect(Size content, int outerW, int outerH) {
+    if (content.width <= 0 || content.height <= 0) return {0, 0, outerW, outerH};
+    double scale = std::min(outerW / content.width, outerH / content.height);
+    int w = int(std::lround(content.width * scale)), h = int(std::lround(content.height * scale));
+    return {(outerW - w) / 2, (outerH - h) / 2, w, h};
+}
+
+SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer), drawer_(renderer) {}
+
+SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return fitRect(viewSize, w, h);
+}
+
+void SdlWindowRenderer::render(const DrawList& list) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect view = viewport(list.viewSize);
+    drawer_.draw(list, view);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
+    backend::paintOverlay({renderer_, w, h, view, scale, false});
+    SDL_RenderPresent(renderer_);
+}
+
+fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {
+    return rasterizer_.rasterize(list, width, height);
+}
+
+} // namespace sk

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Core/Geometry.h"
+
+namespace sk {
+
+class View;
+
+// A device's logical screen in points.
+struct DevicePreset {
+    std::string name;
+    Size screen;
+
+    // "phone" 450x800 (the default), "tall" 414x896, "tablet" 768x1024; nullopt otherwise.
+    static std::optional<DevicePreset> named(const std::string& name);
+    static DevicePreset phone() { return {"phone", {450, 800}}; }
+};
+
+enum class Key { Space, Enter, Escape, Other };
+
+struct KeyEvent {
+    Key key = Key::Other;
+    std::string name;  // the key's name ("Space", "Return", "Escape", "A", ...)
+    bool down = true;
+    bool repeat = false;
+};
+
+enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored };
+
+// The running backend: the window (SDL) or none (Null), with the view, its input and the
+// frame loop. Space and Enter also tap the view's centre (down on press, up on release).
+class Platform {
+public:
+    enum class Backend { Null, Sdl };
+
+    // Null when the backend cannot start (no display); the reason is printed.
+    static std::unique_ptr<Platform> create(Backend backend, const DevicePreset& device, const std::string& title);
+    virtual ~Platform();
+
+    View& view() { return *view_; }
+    const View& view() const { return *view_; }
+    const DevicePreset& device() const { return device_; }
+
+    std::function<void(const KeyEvent&)> onKey;
+    std::function<void(WindowEvent)> onWindowEvent;
+
+    // Handles pending window events; false once the window has been closed or quit() called.
+    virtual bool pumpEvents() = 0;
+    // Draws the view's current frame (the Null backend keeps the draw list).
+    virtual void renderFrame() = 0;
+    // Events, the view advanced by real time in fixed steps, one frame drawn; 60 times a
+    // second until the window closes.
+    void run();
+    void quit() { quitRequested_ = true; }
+
+protected:
+    explicit Platform(DevicePreset device);
+    // Delivers a key: the centre tap for Space and Enter, then onKey.
+    void dispatchKey(const KeyEvent& event);
+    void dispatchWindowEvent(WindowEvent event);
+    bool quitRequested_ = false;
+
+private:
+    DevicePreset device_;
+    std::unique_ptr<View> view_;
+};
+
+} // namespace sk
