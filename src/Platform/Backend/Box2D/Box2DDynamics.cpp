@@ -1,0 +1,195 @@
+#include "Platform/Backend/Box2D/Box2DDynamics.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/PhysicsWorld.h"
+
+namespace sk::box2d {
+
+namespace {
+
+constexpr double kScale = PhysicsWorld::kPointsPerMetre;
+
+b2Vec2 metres(Point p) { return {float(p.x / kScale), float(p.y / kScale)}; }
+Point points(b2Vec2 v) { return {double(v.x) * kScale, double(v.y) * kScale}; }
+
+// What the contact filter and the change checks need, hung on each body.
+struct Info {
+    uint32_t category = 0, collision = 0;
+    bool dynamic = false;
+    bool gravity = true, rotation = true;
+    double linearDamping = -1, angularDamping = -1;
+    double density = -1, friction = -1, restitution = -1;
+};
+
+Info* info(b2Body* body) { return reinterpret_cast<Info*>(body->GetUserData().pointer); }
+
+class Filter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const Info* a = info(fa->GetBody());
+        const Info* b = info(fb->GetBody());
+        bool aPushed = a->dynamic && (a->collision & b->category) != 0;
+        bool bPushed = b->dynamic && (b->collision & a->category) != 0;
+        if (a->dynamic && b->dynamic) return aPushed && bPushed;
+        return aPushed || bPushed;
+    }
+};
+
+// Box2D wants convex pieces of 3 to 8 well separated points with some area; anything
+// thinner becomes a small circle of the same area (only the dynamics see it).
+bool usablePolygon(const std::vector<b2Vec2>& v) {
+    if (v.size() < 3 || v.size() > b2_maxPolygonVertices) return false;
+    const float weld = 0.5f * b2_linearSlop;
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (b2DistanceSquared(v[i], v[j]) <= weld * weld * 4) return false;
+    float area = 0;
+    for (size_t i = 0; i < v.size(); ++i) area += b2Cross(v[i], v[(i + 1) % v.size()]);
+    return std::abs(area) / 2 > 16 * b2_linearSlop * b2_linearSlop;
+}
+
+void addFixtures(b2Body* handle, const PhysicsBody& body, const physics::Pose& pose) {
+    Transform s = pose.shape();
+    double det = s.a * s.d - s.b * s.c;
+    double radiusScale = std::sqrt(std::abs(det));
+    b2FixtureDef def;
+    def.density = float(body.density);
+    def.friction = float(body.friction);
+    def.restitution = float(body.restitution);
+
+    auto addCircle = [&](Point center, double radius) {
+        if (!(radius > 0)) return;
+        b2CircleShape shape;
+        shape.m_p = metres(center);
+        shape.m_radius = float(radius / kScale);
+        def.shape = &shape;
+        handle->CreateFixture(&def);
+    };
+    for (const auto& piece : body.polygons()) {
+        std::vector<b2Vec2> v;
+        for (Point p : piece) v.push_back(metres(s.apply(p)));
+        if (usablePolygon(v)) {
+            b2PolygonShape shape;
+            shape.Set(v.data(), int32(v.size()));
+            def.shape = &shape;
+            handle->CreateFixture(&def);
+            continue;
+        }
+        Point centre;
+        for (Point p : piece) centre += p;
+        centre = s.apply(centre / double(piece.size()));
+        addCircle(centre, std::sqrt(std::abs(physics::signedArea(piece) * det) / std::numbers::pi));
+    }
+    for (const auto& c : body.circles()) addCircle(s.apply(c.center), c.radius * radiusScale);
+}
+
+} // namespace
+
+struct Dynamics::Impl {
+    b2World world{b2Vec2(0, 0)};
+    Filter filter;
+    size_t count = 0;
+};
+
+Dynamics::Dynamics() : impl_(std::make_unique<Impl>()) { impl_->world.SetContactFilter(&impl_->filter); }
+
+Dynamics::~Dynamics() {
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) delete info(b);
+}
+
+Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& pose) {
+    b2BodyDef def;
+    def.type = body.isDynamic ? b2_dynamicBody : b2_kinematicBody;
+    def.position = metres(pose.position);
+    def.angle = float(pose.angle);
+    auto* data = new Info;
+    data->dynamic = body.isDynamic;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(data);
+    b2Body* handle = impl_->world.CreateBody(&def);
+    ++impl_->count;
+    applySettings(handle, body);
+    addFixtures(handle, body, pose);
+    if (body.isDynamic) {
+        setVelocity(handle, body.velocity, body.angularVelocity);
+        if (body.isResting) handle->SetAwake(false);
+    }
+    return handle;
+}
+
+void Dynamics::destroy(Handle handle) {
+    delete info(handle);
+    impl_->world.DestroyBody(handle);
+    --impl_->count;
+}
+
+void Dynamics::reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose) {
+    while (b2Fixture* f = handle->GetFixtureList()) handle->DestroyFixture(f);
+    addFixtures(handle, body, pose);
+}
+
+void Dynamics::applySettings(Handle handle, const PhysicsBody& body) {
+    Info* i = info(handle);
+    if (i->dynamic != body.isDynamic) {
+        i->dynamic = body.isDynamic;
+        handle->SetType(body.isDynamic ? b2_dynamicBody : b2_kinematicBody);
+    }
+    if (i->category != body.categoryBitMask || i->collision != body.collisionBitMask) {
+        i->category = body.categoryBitMask;
+        i->collision = body.collisionBitMask;
+        for (b2Fixture* f = handle->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+    if (i->gravity != body.affectedByGravity) {
+        i->gravity = body.affectedByGravity;
+        handle->SetGravityScale(body.affectedByGravity ? 1.0f : 0.0f);
+    }
+    if (i->rotation != body.allowsRotation) {
+        i->rotation = body.allowsRotation;
+        handle->SetFixedRotation(!body.allowsRotation);
+    }
+    if (i->linearDamping != body.linearDamping || i->angularDamping != body.angularDamping) {
+        i->linearDamping = body.linearDamping;
+        i->angularDamping = body.angularDamping;
+        handle->SetLinearDamping(float(body.linearDamping));
+        handle->SetAngularDamping(float(body.angularDamping));
+    }
+    if (i->density != body.density || i->friction != body.friction || i->restitution != body.restitution) {
+        i->density = body.density;
+        i->friction = body.friction;
+        i->restitution = body.restitution;
+        for (b2Fixture* f = handle->GetFixtureList(); f; f = f->GetNext()) {
+            f->SetDensity(float(body.density));
+            f->SetFriction(float(body.friction));
+            f->SetRestitution(float(body.restitution));
+        }
+        handle->ResetMassData();
+    }
+}
+
+void Dynamics::setPose(Handle handle, Point position, double angle) { handle->SetTransform(metres(position), float(angle)); }
+Point Dynamics::position(Handle handle) const { return points(handle->GetPosition()); }
+double Dynamics::angle(Handle handle) const { return handle->GetAngle(); }
+
+void Dynamics::setVelocity(Handle handle, Vector velocity, double angularVelocity) {
+    handle->SetLinearVelocity(metres(velocity));
+    handle->SetAngularVelocity(float(angularVelocity));
+}
+
+Vector Dynamics::velocity(Handle handle) const { return points(handle->GetLinearVelocity()); }
+double Dynamics::angularVelocity(Handle handle) const { return handle->GetAngularVelocity(); }
+bool Dynamics::isAwake(Handle handle) const { return handle->IsAwake(); }
+void Dynamics::setAwake(Handle handle, bool awake) { handle->SetAwake(awake); }
+
+void Dynamics::step(double dt, Vector gravity) {
+    impl_->world.SetGravity(b2Vec2(float(gravity.x), float(gravity.y)));
+    impl_->world.Step(float(dt), 8, 3);
+}
+
+size_t Dynamics::bodyCount() const { return impl_->count; }
+
+} // namespace sk::box2d

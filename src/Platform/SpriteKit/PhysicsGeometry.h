@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "Platform/Core/Geometry.h"
+
+// Plane geometry behind physics bodies: outline decomposition and exact overlap tests.
+namespace sk::physics {
+
+using Polygon = std::vector<Point>;  // convex pieces are counter-clockwise
+
+struct Circle {
+    Point center;
+    double radius = 0;
+};
+
+// Largest convex piece the dynamics engine takes.
+inline constexpr size_t kMaxPieceVertices = 8;
+
+// Splits a closed outline (any orientation; a repeated closing point is ignored; concave
+// allowed) into convex counter-clockwise pieces of at most maxVertices each. Duplicate and
+// collinear points are dropped. Empty for fewer than three distinct points or no area. An
+// outline that cannot be triangulated (it crosses itself) falls back to its convex hull.
+std::vector<Polygon> decomposeOutline(const std::vector<Point>& outline, size_t maxVertices = kMaxPieceVertices);
+
+double signedArea(const Polygon& polygon);
+Polygon convexHull(std::vector<Point> points);
+
+// Overlap of two shapes in one space, touching included; the contact point is the centre of
+// the overlapping region (the midpoint of the overlap for circles).
+std::optional<Point> overlap(const Polygon& a, const Polygon& b);
+std::optional<Point> overlap(const Circle& a, const Polygon& b);
+std::optional<Point> overlap(const Circle& a, const Circle& b);
+
+// A transform split into translation, rotation and a scale-shear part:
+// M = R(angle) * [[xScale, shear], [0, yScale]].
+struct Pose {
+    Point position;
+    double angle = 0;
+    double xScale = 1, yScale = 1, shear = 0;
+
+    static Pose fromTransform(const Transform& t);
+    Transform transform() const;
+    // The scale-shear part alone (no rotation, no translation).
+    Transform shape() const;
+    // Interpolation along the shorter turn.
+    static Pose lerp(const Pose& a, const Pose& b, double t);
+};
+
+// Smallest signed angle equal to a modulo 2 pi, in (-pi, pi].
+double normalizedAngle(double a);
+
+} // namespace sk::physics

@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/SpriteKit/Node.h"
+#include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/PhysicsWorld.h"
+#include "Platform/SpriteKit/Scene.h"
+
+using namespace sk;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+struct Recorder : PhysicsContactDelegate {
+    struct Hit {
+        int frame;
+        std::set<std::string> names;
+        Point point;
+    };
+    std::vector<Hit> hits;
+    int frame = 0;
+    std::function<void(const PhysicsContact&)> onContact;
+
+    void didBeginContact(const PhysicsContact& c) override {
+        hits.push_back({frame, {c.nodeA ? c.nodeA->name : "", c.nodeB ? c.nodeB->name : ""}, c.contactPoint});
+        if (onContact) onContact(c);
+    }
+    std::vector<Hit> between(const std::string& a, const std::string& b) const {
+        std::vector<Hit> out;
+        for (const auto& h : hits)
+            if (h.names == std::set<std::string>{a, b}) out.push_back(h);
+        return out;
+    }
+};
+
+struct World {
+    ScenePtr scene = Scene::create({768, 1024});
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    PhysicsWorld& physics = *scene->physicsWorld;
+
+    World() {
+        physics.contactDelegate = recorder;
+        physics.gravity = {0, 0};
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            ++recorder->frame;
+            physics.simulate(*scene, kDt);
+        }
+    }
+};
+
+NodePtr addNode(const NodePtr& parent, const std::string& name, Point position, PhysicsBodyPtr body = nullptr) {
+    auto n = Node::create();
+    n->name = name;
+    n->position = position;
+    n->physicsBody = std::move(body);
+    parent->addChild(n);
+    return n;
+}
+
+PhysicsBodyPtr staticBody(PhysicsBodyPtr body, uint32_t category, uint32_t contact, uint32_t collision = 0) {
+    body->isDynamic = false;
+    body->affectedByGravity = false;
+    body->categoryBitMask = category;
+    body->contactTestBitMask = contact;
+    body->collisionBitMask = collision;
+    return body;
+}
+
+PhysicsBodyPtr floatingBody(PhysicsBodyPtr body, uint32_t category, uint32_t contact, uint32_t collision = 0) {
+    body = staticBody(std::move(body), category, contact, collision);
+    body->isDynamic = true;
+    return body;
+}
+
+// The game's knife outlines (image points, lower-left origin).
+const std::vector<Point> kNormalMain{{5, 74}, {5, 68}, {11, 64}, {10, 19}, {13, 16}, {13, 7}, {22, 4},
+                                     {33, 9}, {32, 15}, {35, 18}, {32, 65}, {39, 66}, {39, 73}};
+const std::vector<Point> kNormalBlade{{22, 192}, {14, 162}, {11, 125}, {9, 96}, {34, 98}, {32, 139}, {28, 163}};
+
+std::vector<Point> star(int points, double outer, double inner) {
+    std::vector<Point> out;
+    for (int i = 0; i < points; ++i) {
+        double a = M_PI * i / (points / 2.0), r = i % 2 ? inner : outer;
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+}
+
+} // namespace
+
+// --- A flying blade against a knife stuck in a turning, moving target -----------------------
+
+struct StuckKnifeCase {
+    double speed;         // flying knife, points per second
+    double handleHeight;  // the stuck knife's handle body
+};
+
+class StuckKnifeContact : public ::testing::TestWithParam<StuckKnifeCase> {};
+
+// The target's node moves up at 50 points/s and turns at 1 rad/s; a knife stuck at its bottom
+// carries a handle body (a child of the knife). A knife flies straight up; its blade body hangs
+// on a child node. The blade's tip first meets the middle of the handle's lower edge at t*,
+// found here by solving the motion (not by the engine's geometry).
+TEST_P(StuckKnifeContact, ReportedAtTheFrameAndPointOfImpact) {
+    const auto [speed, h] = GetParam();
+    const double R = 150, d = R + 30 + h;  // target centre to the handle's lower edge
+    const double tHit = 0.3 + 0.37 / 60;
+    auto mainY = [](double t) { return 300 + 50 * t; };
+    auto turn = [](double t) { return -0.3 + t; };
+    const double y0 = mainY(tHit) - d / std::cos(turn(tHit)) - 80 - speed * tHit;
+    auto tipY = [&](double t) { return y0 + speed * t + 80; };
+
+    World w;
+    auto mainNode = addNode(w.scene, "main", {0, mainY(0)});
+    auto target = addNode(mainNode, "MainPlanet", {0, 0}, floatingBody(PhysicsBody::circle(R), 8, 4));
+    auto stuck = addNode(target, "Knife", {0, -R});
+    addNode(stuck, "MainObName", {0, -30 - h / 2}, staticBody(PhysicsBody::rectangle({20, h}), 2, 0, 4));
+    auto flying = addNode(w.scene, "Knife", {0, y0});
+    auto blade = addNode(flying, "BladeObName", {0, 40},
+                         floatingBody(PhysicsBody::polygon({{-10, 0}, {10, 0}, {0, 40}}), 4, 2 | 8 | 16));
+
+    for (int f = 0; f <= 40; ++f) {
+        double t = f * kDt;
+        mainNode->position = {0, mainY(t)};
+        target->zRotation = turn(t);
+        flying->position = {0, tipY(t) - 80};
+        w.recorder->frame = f;
+        w.physics.simulate(*w.scene, kDt);
+    }
+
+    ASSERT_FALSE(w.recorder->hits.empty());
+    const auto& first = w.recorder->hits.front();
+    EXPECT_EQ(first.names, (std::set<std::string>{"BladeObName", "MainObName"}));
+    EXPECT_EQ(first.frame, int(std::ceil(tHit / kDt)));
+    EXPECT_NEAR(first.point.x, 0, 2.0);
+    EXPECT_NEAR(first.point.y, tipY(tHit), PhysicsWorld::kSweepStep);
+    EXPECT_EQ(w.recorder->between("BladeObName", "MainObName").size(), 1u);
+    // The blade goes on into the target afterwards.
+    auto planet = w.recorder->between("BladeObName", "MainPlanet");
+    ASSERT_EQ(planet.size(), 1u);
+    EXPECT_GE(planet[0].frame, first.frame);
+
+    // Resting dynamic bodies moved only by their nodes stay exactly where their nodes put them.
+    EXPECT_EQ(blade->position, (Point{0, 40}));
+    EXPECT_EQ(blade->zRotation, 0);
+    EXPECT_EQ(target->position, (Point{0, 0}));
+    EXPECT_DOUBLE_EQ(target->zRotation, turn(40 * kDt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StuckKnifeContact,
+                         ::testing::Values(StuckKnifeCase{2400, 60},  // 40 points per frame
+                                           StuckKnifeCase{6000, 6}));  // 100 per frame past a 6-point handle
+
+// --- Shapes ---------------------------------------------------------------------------------
+
+TEST(PhysicsShapes, OutlinesSplitIntoConvexPiecesCoveringTheOutline) {
+    std::vector<Point> reversed(kNormalMain.rbegin(), kNormalMain.rend());
+    std::vector<Point> closedAgain = kNormalBlade;
+    closedAgain.push_back(kNormalBlade.front());
+    std::vector<Point> withCollinear{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<std::vector<Point>> outlines{kNormalMain, reversed, closedAgain, withCollinear, star(22, 60, 25),
+                                                   {{22, 179}, {10, 94}, {35, 94}}};
+    for (const auto& outline : outlines) {
+        auto pieces = physics::decomposeOutline(outline);
+        ASSERT_FALSE(pieces.empty());
+        double area = 0;
+        for (const auto& piece : pieces) {
+            ASSERT_GE(piece.size(), 3u);
+            ASSERT_LE(piece.size(), physics::kMaxPieceVertices);
+            for (size_t i = 0; i < piece.size(); ++i) {
+                Point a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
+                EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "piece not convex and CCW";
+            }
+            area += physics::signedArea(piece);
+        }
+        EXPECT_NEAR(area, std::abs(physics::signedArea(outline)), 1e-9);
+    }
+}
+
+TEST(PhysicsShapes, DegenerateOutlinesGiveABodyThatTouchesNothing) {
+    for (const auto& outline : std::vector<std::vector<Point>>{{}, {{0, 0}, {1, 1}}, {{0, 0}, {5, 5}, {10, 10}}}) {
+        auto body = PhysicsBody::polygon(outline);
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(body->polygons().empty());
+        EXPECT_EQ(body->area(), 0);
+    }
+}
+
+// A probe in the notch of a concave outline (inside its hull) touches nothing; one inside does.
+TEST(PhysicsShapes, ConcaveOutlineReportsOnlyRealOverlap) {
+    World w;
+    addNode(w.scene, "handle", {0, 0}, staticBody(PhysicsBody::polygon(kNormalMain), 1, 0));
+    addNode(w.scene, "notch", {9.2, 40}, staticBody(PhysicsBody::circle(0.5), 2, 1));
+    addNode(w.scene, "inside", {20, 40}, staticBody(PhysicsBody::circle(0.5), 2, 1));
+    addNode(w.scene, "tiny", {22, 5}, staticBody(PhysicsBody::circle(0.1), 2, 1));
+    w.step();
+    EXPECT_TRUE(w.recorder->between("handle", "notch").empty());
+    ASSERT_EQ(w.recorder->between("handle", "inside").size(), 1u);
+    EXPECT_NEAR(w.recorder->between("handle", "inside")[0].point.x, 20, 1e-9);
+    EXPECT_EQ(w.recorder->between("handle", "tiny").size(), 1u);
+}
+
+TEST(PhysicsShapes, NodeScaleAppliesToShapes) {
+    for (double scale : {1.0, 2.0}) {
+        World w;
+        auto big = addNode(w.scene, "big", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 0));
+        big->setScale(scale);
+        auto square = addNode(w.scene, "square", {0, 0}, staticBody(PhysicsBody::rectangle({10, 10}), 1, 0));
+        square->xScale = scale;
+        addNode(w.scene, "probeA", {0, 15}, staticBody(PhysicsBody::circle(1), 2, 1));
+        addNode(w.scene, "probeB", {9, 0}, staticBody(PhysicsBody::circle(1), 4, 1));
+        w.step();
+        EXPECT_EQ(w.recorder->between("big", "probeA").size(), scale == 2 ? 1u : 0u) << scale;
+        EXPECT_EQ(w.recorder->between("square", "probeB").size(), scale == 2 ? 1u : 0u) << scale;
+    }
+}
+
+// --- Masks ----------------------------------------------------------------------------------
+
+TEST(PhysicsMasks, ContactTestsInEitherDirectionWithAll32Bits) {
+    struct Case {
+        uint32_t catA, contactA, catB, contactB;
+        bool reported;
+    };
+    const Case cases[] = {
+        {1, 0, 2, 1, true},                     // B tests A
+        {1, 2, 2, 0, true},                     // A tests B
+        {1, 2, 2, 1, true},                     // both: still one contact
+        {1, 0, 2, 0, false},
+        {1, 4, 2, 8, false},
+        {0x80000000u, 0, 1, 0x80000000u, true},  // high bit, beyond 16-bit filters
+        {0x10000u, 0x20000u, 0x20000u, 0, true},
+        {0x10000u, 0x1u, 0x20000u, 0x1u, false},
+    };
+    for (const auto& c : cases) {
+        World w;
+        addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), c.catA, c.contactA));
+        addNode(w.scene, "b", {5, 0}, floatingBody(PhysicsBody::circle(10), c.catB, c.contactB));
+        w.step(3);
+        EXPECT_EQ(w.recorder->hits.size(), c.reported ? 1u : 0u) << std::hex << c.catA << " " << c.contactA << " "
+                                                                  << c.catB << " " << c.contactB;
+    }
+}
+
+// A dynamic ball dropped on a non-dynamic floor lands on it only when its own collision mask
+// asks for the floor's category; the floor's mask cannot push the ball.
+TEST(PhysicsMasks, CollisionMaskDecidesWhoIsPushed) {
+    struct Case {
+        uint32_t ballCollision, floorCollision;
+        bool lands;
+    };
+    for (const auto& c : {Case{2, 0, true}, Case{0, 1, false}, Case{0xFFFF0000u | 2u, 0, true}, Case{0, 0, false}}) {
+        World w;
+        w.physics.gravity = {0, -9.8};
+        auto floor = staticBody(PhysicsBody::rectangle({400, 20}), 2, 0, c.floorCollision);
+        addNode(w.scene, "floor", {0, -10}, floor);
+        auto ballBody = PhysicsBody::circle(10);
+        ballBody->categoryBitMask = 1;
+        ballBody->collisionBitMask = c.ballCollision;
+        auto ball = addNode(w.scene, "ball", {0, 100}, ballBody);
+        w.step(120);
+        if (c.lands)
+            EXPECT_NEAR(ball->position.y, 10, 3) << c.ballCollision;
+        else
+            EXPECT_LT(ball->position.y, -100) << c.ballCollision;
+    }
+}
+
+// --- Dynamics -------------------------------------------------------------------------------
+
+// A dynamic body on a child of a rotated, moved parent falls straight down in scene space (the
+// engine's semi-implicit Euler steps), spins at its angular velocity, and its node follows in the
+// parent's coordinates.
+TEST(PhysicsDynamics, FreeFallInsideRotatedParentLandsWhereThePhysicsSays) {
+    World w;
+    w.physics.gravity = {0, -9.8};
+    auto parent = addNode(w.scene, "parent", {100, 50});
+    parent->zRotation = 0.7;
+    auto body = PhysicsBody::circle(5);
+    body->linearDamping = 0;
+    body->angularDamping = 0;
+    body->angularVelocity = 2;
+    auto ball = addNode(parent, "ball", {30, 0}, body);
+    const Point start = ball->sceneTransform().apply({0, 0});
+
+    const int n = 60;
+    w.step(n);
+
+    const double g = -9.8 * PhysicsWorld::kPointsPerMetre;
+    const Point expected = start + Point{0, g * kDt * kDt * n * (n + 1) / 2};
+    const Point scene = ball->sceneTransform().apply({0, 0});
+    EXPECT_NEAR(scene.x, expected.x, 0.01);
+    EXPECT_NEAR(scene.y, expected.y, 0.01);
+    const Point local = parent->sceneTransform().inverted().apply(expected);
+    EXPECT_NEAR(ball->position.x, local.x, 0.01);
+    EXPECT_NEAR(ball->position.y, local.y, 0.01);
+    EXPECT_NEAR(ball->zRotation, 2.0, 1e-4);
+    EXPECT_NEAR(body->velocity.y, g * n * kDt, 0.01);
+    EXPECT_NEAR(body->velocity.x, 0, 1e-6);
+    EXPECT_FALSE(body->isResting);
+}
+
+TEST(PhysicsDynamics, SpeedScalesTheStepAndGravityIsOff) {
+    World w;
+    w.physics.gravity = {0, -25};
+    w.physics.speed = 0.5;
+    auto falling = PhysicsBody::circle(0.1);
+    falling->linearDamping = 0;
+    falling->velocity = {300, 0};
+    auto still = PhysicsBody::circle(0.1);
+    still->affectedByGravity = false;
+    auto a = addNode(w.scene, "a", {0, 0}, falling);
+    auto b = addNode(w.scene, "b", {500, 0}, still);
+    w.step(30);
+    EXPECT_NEAR(a->position.x, 300 * 0.5 * 30 * kDt, 0.01);
+    EXPECT_LT(a->position.y, -100);
+    EXPECT_EQ(b->position, (Point{500, 0}));
+}
+
+TEST(PhysicsDynamics, MassAndDensityAgree) {
+    auto body = PhysicsBody::rectangle({150, 300});  // 1 m x 2 m
+    EXPECT_NEAR(body->area(), 2.0, 1e-9);
+    EXPECT_NEAR(body->mass(), 2.0, 1e-9);
+    body->setMass(0.1);
+    EXPECT_NEAR(body->density, 0.05, 1e-9);
+    EXPECT_NEAR(body->mass(), 0.1, 1e-9);
+}
+
+// --- Life cycle and callbacks ---------------------------------------------------------------
+
+TEST(PhysicsLifecycle, BodiesJoinAndLeaveWithTheirNodes) {
+    World w;
+    auto floor = addNode(w.scene, "floor", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 0));
+    auto first = staticBody(PhysicsBody::circle(10), 2, 1);
+    auto probe = addNode(w.scene, "probe", {5, 0}, first);
+    EXPECT_EQ(first->node(), nullptr);  // not yet seen by a step
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 2u);
+    EXPECT_EQ(first->node(), probe);
+    EXPECT_EQ(w.recorder->hits.size(), 1u);
+
+    w.step(5);  // still touching: no new begin
+    EXPECT_EQ(w.recorder->hits.size(), 1u);
+
+    probe->position = {100, 0};  // apart, then together again: a new begin
+    w.step();
+    probe->position = {5, 0};
+    w.step();
+    EXPECT_EQ(w.recorder->hits.size(), 2u);
+
+    auto second = staticBody(PhysicsBody::circle(10), 2, 1);
+    probe->physicsBody = second;  // replaced: the new body begins its own contact
+    EXPECT_EQ(first->node(), nullptr);
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 2u);
+    EXPECT_EQ(w.recorder->hits.size(), 3u);
+
+    probe->removeFromParent();
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 1u);
+    floor->physicsBody = nullptr;
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 0u);
+}
+
+// Callbacks run after the step; one that removes both nodes and clears their bodies leaves the
+// remaining contacts of the step deliverable and the next step clean.
+TEST(PhysicsLifecycle, CallbackMayRemoveBothNodes) {
+    World w;
+    auto body = [] { return staticBody(PhysicsBody::circle(10), 1, 1); };
+    addNode(w.scene, "a", {0, 0}, body());
+    addNode(w.scene, "b", {5, 0}, body());
+    addNode(w.scene, "c", {0, 5}, body());
+    int delivered = 0;
+    w.recorder->onContact = [&](const PhysicsContact& c) {
+        ++delivered;
+        for (const auto& n : {c.nodeA, c.nodeB}) {
+            ASSERT_TRUE(n);
+            n->physicsBody = nullptr;
+            n->removeFromParent();
+        }
+        EXPECT_TRUE(c.bodyA && c.bodyB);
+    };
+    w.step();
+    EXPECT_EQ(delivered, 3);
+    EXPECT_TRUE(w.scene->children().empty());
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 0u);
+    EXPECT_EQ(delivered, 3);
+}
+
+// A knife pinned into the target from the callback (re-parented keeping its place on screen,
+// its body nodes taken out and put back) does not begin the same contact again.
+TEST(PhysicsLifecycle, ReparentingFromCallbackKeepsTheContact) {
+    World w;
+    auto target = addNode(w.scene, "MainPlanet", {0, 200}, floatingBody(PhysicsBody::circle(100), 8, 4));
+    auto knife = addNode(w.scene, "Knife", {0, -100});
+    addNode(knife, "BladeObName", {0, 40}, floatingBody(PhysicsBody::polygon({{-10, 0}, {10, 0}, {0, 40}}), 4, 8));
+    w.recorder->onContact = [&](const PhysicsContact&) {
+        auto children = knife->children();
+        knife->removeAllChildren();
+        knife->moveToParent(target);
+        for (const auto& c : children) knife->addChild(c);
+    };
+    for (int f = 0; f < 30; ++f) {
+        if (!knife->parent() || knife->parent() == w.scene.get()) knife->position.y += 20;
+        target->zRotation += 0.05;
+        w.step();
+    }
+    EXPECT_EQ(w.recorder->hits.size(), 1u);
+    EXPECT_EQ(knife->parent(), target.get());
+}
+
+// Without a delegate nothing is delivered, and a delegate that goes away is not called.
+TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
+    World w;
+    addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
+    addNode(w.scene, "b", {5, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
+    w.recorder.reset();
+    w.physics.simulate(*w.scene, kDt);
+    EXPECT_EQ(w.physics.bodyCount(), 2u);
+}
