@@ -281,6 +281,7 @@ std::optional<Path> readPath(const Json& json, Problems& problems, const std::st
     std::optional<Path> path;
     int shapes = int(f.has("rect")) + int(f.has("circle")) + int(f.has("points"));
     if (shapes != 1) {
+        for (const char* key : {"rect", "circle", "points"}) f.raw(key);
         f.fail("a path needs exactly one of 'rect', 'circle' or 'points'");
     } else if (auto r = f.numbers("rect", 4)) {
         if ((*r)[2] < 0 || (*r)[3] < 0) f.fail("a rect must not have a negative size");

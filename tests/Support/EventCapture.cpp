@@ -1,0 +1,24 @@
+#include "EventCapture.h"
+
+namespace zmtest {
+
+std::string EventCapture::Event::text() const {
+    auto it = fields.find("text");
+    return it == fields.end() ? std::string() : it->second.stringOr("");
+}
+
+EventCapture::EventCapture() {
+    previous_ = fnd::EventLog::setSink(
+        [this](const std::string& kind, const fnd::Dictionary& fields) { events_.push_back({kind, fields}); });
+}
+
+EventCapture::~EventCapture() { fnd::EventLog::setSink(previous_); }
+
+std::vector<std::string> EventCapture::texts(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& e : events_)
+        if (e.kind == kind) out.push_back(e.text());
+    return out;
+}
+
+} // namespace zmtest

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/EventLog.h"
+
+namespace zmtest {
+
+// Records every event reported through fnd::EventLog while it lives; the previous sink is
+// restored when it goes.
+class EventCapture {
+public:
+    struct Event {
+        std::string kind;
+        fnd::Dictionary fields;
+        std::string text() const;  // the "text" field, or ""
+    };
+
+    EventCapture();
+    ~EventCapture();
+    EventCapture(const EventCapture&) = delete;
+    EventCapture& operator=(const EventCapture&) = delete;
+
+    const std::vector<Event>& events() const { return events_; }
+    // The "text" of every event of a kind, in order.
+    std::vector<std::string> texts(const std::string& kind) const;
+    void clear() { events_.clear(); }
+
+private:
+    std::vector<Event> events_;
+    fnd::EventLog::Sink previous_;
+};
+
+} // namespace zmtest
