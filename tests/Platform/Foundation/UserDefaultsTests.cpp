@@ -143,11 +143,11 @@ TEST(UserDefaultsTest, ValuesGoInAndComeOutAsCopies) {
     UserDefaults store(dir.file("Preferences.json"));
     auto mine = std::make_shared<Array>(Array{1, 2});
     store.setObject(Value(mine), "list");
-    mine->push_back(3);
+    *mine = Array{1, 2, 3};
     auto read = store.arrayForKey("list");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size(), 2u);
-    read->push_back(4);
+    *read = Array{1, 2, 3, 4};
     EXPECT_EQ(store.arrayForKey("list")->size(), 2u);
 }
 
@@ -225,8 +225,8 @@ TEST(UserDefaultsTest, AWriterKilledAtRandomMomentsLeavesAWholeState) {
     zmtest::TempDir dir;
     std::string path = dir.file("Preferences.json");
     auto stateFor = [](int64_t n) {
-        Array payload;
-        for (int i = 0; i < 2000; ++i) payload.push_back(Value(n * 1000 + i));
+        Array payload(2000);
+        for (size_t i = 0; i < payload.size(); ++i) payload[i] = Value(n * 1000 + int64_t(i));
         return payload;
     };
     {
