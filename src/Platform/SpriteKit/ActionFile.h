@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SpriteKit/Node.h"  // declares Action before Action.h uses it
 #include "Platform/SpriteKit/Action.h"
 
 namespace sk {

@@ -59,6 +59,30 @@ private:
     std::map<std::string, Entry> classes_;
 };
 
+// Scene file: resources/Scenes/<name>.json, one JSON object, the scene:
+//   { "class": "ZMGameScene", "name": "...", "size": [768, 1024], "anchor": [0.5, 0.5],
+//     "backgroundColor": "#262626", "userData": {...}, "children": [ node, ... ] }
+// A node:
+//   { "kind": "sprite", "class": "ZMButton", "name": "playBtn", "children": [ node, ... ],
+//     "position": [x, y], "z": 0, "rotation": 0 (radians), "scale": 1 or [x, y], "alpha": 1,
+//     "hidden": false, "paused": false, "speed": 1, "userInteractionEnabled": false,
+//     "userData": { any JSON; integers stay integers, fractions fractions }, ...kind fields }
+// Kind fields (every one optional):
+//   node    none
+//   sprite  "texture" (image name; the size defaults to the texture's), "size" [w, h],
+//           "anchor" [x, y], "color" "#RRGGBB[AA]", "colorBlendFactor", "blendMode"
+//           (alpha, add, multiply, screen, replace)
+//   label   "text", "font", "fontSize", "fontColor", "color", "colorBlendFactor", "blendMode",
+//           "hAlign" (left, center, right), "vAlign" (baseline, center, top, bottom),
+//           "numberOfLines" (0: no limit), "preferredMaxLayoutWidth"
+//   shape   "path": {"rect": [x, y, w, h]} | {"circle": [x, y, radius]} |
+//           {"points": [[x, y], ...], "closed": false}, "fill", "stroke", "lineWidth",
+//           "lineCap" (butt, round, square), "blendMode"
+//   crop    "mask": a node (not part of the tree)
+//   emitter "particle": a particle file name (Particles/<name>.json)
+// "kind" may be left out when "class" names a registered class (its kind is used), or for a
+// plain node. "class" defaults to the kind's built-in class. Unknown fields are faults.
+
 // Loads a scene file. `name` is a scene name found through the bundle ("ZMGameScene" or
 // "QPNewGameNode.sks" -> Scenes/<stem>.json) or a path to a file. A missing file gives null
 // without a message; a malformed file (bad JSON, unknown class, kind not matching the class,
