@@ -6,8 +6,8 @@
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Null/NullAudio.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Support/EventCapture.h"
 #include "Support/TempDir.h"
 
 using audio::NullAudio;
@@ -36,17 +36,12 @@ std::vector<uint8_t> toneWav(int frames, int rate = 44100) {
     return out;
 }
 
-struct Events {
-    std::vector<std::pair<std::string, Dictionary>> all;
-    fnd::EventLog::Sink previous;
-    Events() {
-        previous = fnd::EventLog::setSink([this](const std::string& kind, const Dictionary& f) { all.emplace_back(kind, f); });
-    }
-    ~Events() { fnd::EventLog::setSink(previous); }
+// The fields of every captured event of a kind.
+struct Events : zmtest::EventCapture {
     std::vector<Dictionary> of(const std::string& kind) const {
         std::vector<Dictionary> out;
-        for (const auto& [k, f] : all)
-            if (k == kind) out.push_back(f);
+        for (const auto& e : events())
+            if (e.kind == kind) out.push_back(e.fields);
         return out;
     }
 };

@@ -9,10 +9,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Support/EventCapture.h"
+#include "Support/ScopedDataDir.h"
 #include "Support/TempDir.h"
 
 using fnd::Array;
@@ -21,17 +22,6 @@ using fnd::UserDefaults;
 using fnd::Value;
 
 namespace {
-
-struct ConsoleCapture {
-    std::vector<std::string> lines;
-    fnd::EventLog::Sink previous;
-    ConsoleCapture() {
-        previous = fnd::EventLog::setSink([this](const std::string& kind, const Dictionary& fields) {
-            if (kind == "console") lines.push_back(Value(fields)["text"].stringOr(""));
-        });
-    }
-    ~ConsoleCapture() { fnd::EventLog::setSink(previous); }
-};
 
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
@@ -165,13 +155,14 @@ TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmp
         zmtest::TempDir dir;
         std::string path = dir.file("Preferences.json");
         ASSERT_TRUE(fnd::Files::writeTextAtomically(path, content));
-        ConsoleCapture console;
+        zmtest::EventCapture console;
         UserDefaults store(path);
         store.registerDefaults({{"egg", 300}});
         EXPECT_EQ(store.integerForKey("egg"), 300);
         EXPECT_TRUE(store.dictionaryRepresentation().size() == 1);
-        ASSERT_EQ(console.lines.size(), 1u);
-        EXPECT_NE(console.lines[0].find("unreadable"), std::string::npos);
+        auto lines = console.texts("console");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("unreadable"), std::string::npos);
 
         auto names = filesIn(dir.path());
         ASSERT_EQ(names.size(), 1u);
@@ -186,10 +177,10 @@ TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmp
 
 TEST(UserDefaultsTest, AMissingFileIsAFreshStartWithoutComplaint) {
     zmtest::TempDir dir;
-    ConsoleCapture console;
+    zmtest::EventCapture console;
     UserDefaults store(dir.file("sub/Preferences.json"));
     EXPECT_TRUE(store.dictionaryRepresentation().empty());
-    EXPECT_TRUE(console.lines.empty());
+    EXPECT_TRUE(console.texts("console").empty());
     EXPECT_TRUE(store.synchronize());  // nothing to write
     store.setBool(true, "x");
     EXPECT_TRUE(store.synchronize());  // creates the folder
@@ -254,9 +245,9 @@ TEST(UserDefaultsTest, AWriterKilledAtRandomMomentsLeavesAWholeState) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        ConsoleCapture console;
+        zmtest::EventCapture console;
         UserDefaults store(path);
-        ASSERT_TRUE(console.lines.empty()) << console.lines[0];
+        ASSERT_TRUE(console.texts("console").empty()) << console.texts("console")[0];
         int64_t n = store.integerForKey("n");
         ASSERT_GE(n, lastSeen);
         ASSERT_EQ(store.objectForKey("payload"), Value(stateFor(n))) << "round " << round;
@@ -290,4 +281,20 @@ TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     ASSERT_TRUE(store.synchronize());
     UserDefaults reread(path);
     for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("k" + std::to_string(t)), 200);
+}
+
+TEST(UserDefaultsTest, TheStandardStoreLivesInTheDataFolder) {
+    std::string before = UserDefaults::standard().path();
+    {
+        zmtest::ScopedDataDir data;
+        auto& store = UserDefaults::standard();
+        EXPECT_EQ(store.path(), data.preferencesPath());
+        EXPECT_EQ(fnd::Files::dataDirectory(), data.path());
+        store.setInteger(7, "kZMUserDefaultEgg");
+        ASSERT_TRUE(store.synchronize());
+        EXPECT_EQ(UserDefaults(data.preferencesPath()).integerForKey("kZMUserDefaultEgg"), 7);
+        store.setInteger(8, "unsaved");
+    }
+    EXPECT_EQ(UserDefaults::standard().path(), before);
+    EXPECT_EQ(UserDefaults::standard().integerForKey("unsaved"), 0);
 }

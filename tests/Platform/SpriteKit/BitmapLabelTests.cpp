@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/DrawList.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
+#include "Support/EventCapture.h"
+#include "Support/Headless.h"
 
 using namespace sk;
 
@@ -49,14 +48,11 @@ TEST(BitmapLabelTest, EveryBitmapFontOfTheTableLoads) {
 }
 
 TEST(BitmapLabelTest, AnUnknownFontGivesNoLabelAndOneConsoleLine) {
-    std::vector<std::string> lines;
-    auto previous = fnd::EventLog::setSink([&](const std::string& kind, const fnd::Dictionary& f) {
-        if (kind == "console") lines.push_back(fnd::Value(f)["text"].stringOr(""));
-    });
+    zmtest::EventCapture capture;
     EXPECT_EQ(BitmapLabelNode::create("NoSuchBitmapFont", "1"), nullptr);
     EXPECT_EQ(BitmapLabelNode::create("NoSuchBitmapFont", "2"), nullptr);
     EXPECT_EQ(BitmapLabelNode::create("../Fonts/ZMBoardFont", "3"), nullptr);
-    fnd::EventLog::setSink(previous);
+    auto lines = capture.texts("console");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("NoSuchBitmapFont"), std::string::npos);
 }
@@ -171,13 +167,12 @@ TEST(BitmapLabelTest, ScreenshotShowsOutlinedText) {
         l->horizontalAlignmentMode = line.h;
         scene->addChild(l);
     }
-    View view({768, 1024});
-    view.presentScene(scene);
-    view.step();
-    fnd::Image shot = view.screenshot();
+    zmtest::Headless app({768, 1024});
+    app.present(scene);
+    app.step();
+    app.saveScreenshot("BitmapLabels");
+    fnd::Image shot = app.screenshot();
     ASSERT_EQ(shot.width, 768);
-    std::filesystem::create_directories(ZM_BINARY_DIR "/screenshots");
-    shot.writePNG(ZM_BINARY_DIR "/screenshots/BitmapLabels.png");
 
     // Along the middle row of "LEVEL 25" there are bright fill pixels and dark outline pixels;
     // the background shows beside the text.
