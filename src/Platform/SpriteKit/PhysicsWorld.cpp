@@ -31,6 +31,7 @@ struct Record {
     Pose pose;            // scene pose at the end of the last step
     Pose sweptTo;         // pose at the end of the last sweep
     bool swept = false;
+    bool fixtures = false;  // the engine has its shapes (it can collide with something)
     Vector velocity;      // as last given to or read from the engine (dynamic bodies)
     double angularVelocity = 0;
     bool resting = false;
@@ -45,15 +46,22 @@ struct Entry {
     bool moving = false;  // kinematic body given a velocity for this step
 };
 
+double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+
 bool samePlace(const Pose& a, const Pose& b, double distance, double turn) {
-    return (a.position - b.position).length() <= distance && std::abs(physics::normalizedAngle(a.angle - b.angle)) <= turn;
+    return norm(a.position - b.position) <= distance && std::abs(physics::normalizedAngle(a.angle - b.angle)) <= turn;
 }
 
 bool sameShape(const Pose& a, const Pose& b) {
     return std::abs(a.xScale - b.xScale) <= 1e-9 && std::abs(a.yScale - b.yScale) <= 1e-9 && std::abs(a.shear - b.shear) <= 1e-9;
 }
 
-double shapeNorm(const Pose& p) { return std::sqrt(p.xScale * p.xScale + p.yScale * p.yScale + p.shear * p.shear); }
+// Largest stretch of the scale-shear part (its largest singular value).
+double shapeNorm(const Pose& p) {
+    double t = p.xScale * p.xScale + p.yScale * p.yScale + p.shear * p.shear;
+    double d = p.xScale * p.yScale;
+    return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * d * d))) / 2);
+}
 
 // A body's shapes placed in scene space.
 struct Placed {
@@ -104,12 +112,14 @@ struct Swept {
     Pose from, to;
     double reach;   // no shape point is farther than this from the body's origin
     double motion;  // no shape point travels farther than this
-    double minX, maxX, minY, maxY;
+    uint32_t category, contactTest;
 };
 
-bool reportable(const PhysicsBody& a, const PhysicsBody& b) {
-    return (a.contactTestBitMask & b.categoryBitMask) != 0 || (b.contactTestBitMask & a.categoryBitMask) != 0;
-}
+// Where a body may be during the step.
+struct Box {
+    double minX, maxX, minY, maxY;
+    size_t index;  // into the swept list
+};
 
 uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(std::min(a, b)) << 32) | std::max(a, b); }
 
@@ -129,6 +139,7 @@ struct PhysicsWorld::Impl {
     uint32_t nextId = 1;
     std::vector<Entry> entries;
     std::vector<Swept> swept;
+    std::vector<Box> boxes;
     Placed placedA, placedB;
 
     void collect(Node& node, const Transform& parent, bool hasParent) {
@@ -148,19 +159,27 @@ struct PhysicsWorld::Impl {
         for (const auto& child : node.children()) collect(*child, scene, true);
     }
 
-    void prepare(Entry& e, double dt) {
+    // pushMask: the categories some dynamic body collides with.
+    void prepare(Entry& e, double dt, uint32_t pushMask) {
         Record& r = *e.record;
         PhysicsBody& b = *r.body;
+        bool fixtures = b.isDynamic ? b.collisionBitMask != 0 : (b.categoryBitMask & pushMask) != 0;
         if (!r.handle) {
-            r.handle = dynamics.create(b, e.pose);
+            r.handle = dynamics.create(b, e.pose, fixtures);
+            r.fixtures = fixtures;
             r.pose = e.pose;
             r.velocity = b.velocity;
             r.angularVelocity = b.angularVelocity;
             r.resting = b.isResting;
             return;
         }
-        if (!sameShape(r.pose, e.pose)) dynamics.reshape(r.handle, b, e.pose);
+        if (fixtures != r.fixtures || (fixtures && !sameShape(r.pose, e.pose))) {
+            if (!b.isDynamic) dynamics.setPose(r.handle, r.pose.position, r.pose.angle);
+            dynamics.reshape(r.handle, b, e.pose, fixtures);
+            r.fixtures = fixtures;
+        }
         dynamics.applySettings(r.handle, b);
+        if (!b.isDynamic && !r.fixtures) return;  // nothing in the engine can meet it
         if (!b.isDynamic) {
             // Kinematic: carried to the node's new pose by the step, so it pushes what it meets.
             Vector v;
@@ -215,6 +234,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Found> sweep() {
         swept.clear();
+        boxes.clear();
         for (size_t i = 0; i < entries.size(); ++i) {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
@@ -227,27 +247,27 @@ struct PhysicsWorld::Impl {
             double reach = b.boundingRadius() * std::max(shapeNorm(from), shapeNorm(to));
             double scaleChange = std::sqrt(std::pow(to.xScale - from.xScale, 2) + std::pow(to.yScale - from.yScale, 2) +
                                            std::pow(to.shear - from.shear, 2));
-            double motion = (to.position - from.position).length() +
+            double motion = norm(to.position - from.position) +
                             std::abs(physics::normalizedAngle(to.angle - from.angle)) * reach + scaleChange * b.boundingRadius();
-            Swept s{&r, entries[i].node, i, from, to, reach, motion, 0, 0, 0, 0};
-            s.minX = std::min(from.position.x, to.position.x) - reach;
-            s.maxX = std::max(from.position.x, to.position.x) + reach;
-            s.minY = std::min(from.position.y, to.position.y) - reach;
-            s.maxY = std::max(from.position.y, to.position.y) + reach;
-            swept.push_back(s);
+            boxes.push_back({std::min(from.position.x, to.position.x) - reach, std::max(from.position.x, to.position.x) + reach,
+                             std::min(from.position.y, to.position.y) - reach, std::max(from.position.y, to.position.y) + reach,
+                             swept.size()});
+            swept.push_back({&r, entries[i].node, i, from, to, reach, motion, b.categoryBitMask, b.contactTestBitMask});
         }
-        std::sort(swept.begin(), swept.end(), [](const Swept& a, const Swept& b) {
-            return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);
+        std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+            return a.minX < b.minX || (a.minX == b.minX && a.index < b.index);
         });
 
         std::vector<Found> found;
         std::unordered_set<uint64_t> nowTouching;
-        for (size_t i = 0; i < swept.size(); ++i) {
-            for (size_t j = i + 1; j < swept.size() && swept[j].minX <= swept[i].maxX; ++j) {
-                Swept* a = &swept[i];
-                Swept* b = &swept[j];
-                if (a->maxY < b->minY || b->maxY < a->minY) continue;
-                if (!reportable(*a->record->body, *b->record->body)) continue;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& bi = boxes[i];
+            for (size_t j = i + 1; j < boxes.size() && boxes[j].minX <= bi.maxX; ++j) {
+                const Box& bj = boxes[j];
+                if (bi.maxY < bj.minY || bj.maxY < bi.minY) continue;
+                const Swept* a = &swept[bi.index];
+                const Swept* b = &swept[bj.index];
+                if ((a->contactTest & b->category) == 0 && (b->contactTest & a->category) == 0) continue;
                 if (a->order > b->order) std::swap(a, b);
                 testPair(*a, *b, found, nowTouching);
             }
@@ -262,6 +282,12 @@ struct PhysicsWorld::Impl {
     }
 
     void testPair(const Swept& a, const Swept& b, std::vector<Found>& found, std::unordered_set<uint64_t>& nowTouching) {
+        // Origins move in straight lines, so their nearest approach during the step is exact.
+        Point d0 = b.from.position - a.from.position;
+        Point dd = (b.to.position - a.to.position) - d0;
+        double len2 = dd.x * dd.x + dd.y * dd.y;
+        double t0 = len2 > 0 ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / len2, 0.0, 1.0) : 0.0;
+        if (norm(d0 + dd * t0) > a.reach + b.reach) return;
         int steps = int(std::clamp(std::ceil((a.motion + b.motion) / kSweepStep), 1.0, double(kMaxSubSteps)));
         uint64_t key = pairKey(a.record->id, b.record->id);
         bool reported = touching.count(key) != 0;
@@ -269,7 +295,7 @@ struct PhysicsWorld::Impl {
         for (int k = reported ? steps : 1; k <= steps; ++k) {
             double t = double(k) / steps;
             Pose pa = Pose::lerp(a.from, a.to, t), pb = Pose::lerp(b.from, b.to, t);
-            if ((pa.position - pb.position).length() > a.reach + b.reach) continue;
+            if (norm(pa.position - pb.position) > a.reach + b.reach) continue;
             placedA.place(*a.record->body, pa.transform());
             placedB.place(*b.record->body, pb.transform());
             auto point = touch(placedA, placedB);
@@ -307,7 +333,10 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     }
 
     double stepDt = std::max(0.0, dt * speed);
-    for (auto& e : w.entries) w.prepare(e, stepDt);
+    uint32_t pushMask = 0;
+    for (const auto& e : w.entries)
+        if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
+    for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
     if (stepDt > 0) w.dynamics.step(stepDt, gravity);
     for (auto& e : w.entries) w.finish(e);
 

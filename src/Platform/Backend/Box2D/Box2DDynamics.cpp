@@ -89,6 +89,16 @@ void addFixtures(b2Body* handle, const PhysicsBody& body, const physics::Pose& p
     for (const auto& c : body.circles()) addCircle(s.apply(c.center), c.radius * radiusScale);
 }
 
+// A dynamic body without fixtures would have no mass and ignore gravity.
+void ensureMass(b2Body* handle) {
+    if (handle->GetType() != b2_dynamicBody || handle->GetFixtureList() || handle->GetMass() > 0) return;
+    b2MassData mass;
+    mass.mass = 1;
+    mass.center = b2Vec2(0, 0);
+    mass.I = 1;
+    handle->SetMassData(&mass);
+}
+
 } // namespace
 
 struct Dynamics::Impl {
@@ -103,7 +113,7 @@ Dynamics::~Dynamics() {
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) delete info(b);
 }
 
-Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& pose) {
+Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
     b2BodyDef def;
     def.type = body.isDynamic ? b2_dynamicBody : b2_kinematicBody;
     def.position = metres(pose.position);
@@ -114,7 +124,8 @@ Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& 
     b2Body* handle = impl_->world.CreateBody(&def);
     ++impl_->count;
     applySettings(handle, body);
-    addFixtures(handle, body, pose);
+    if (fixtures) addFixtures(handle, body, pose);
+    ensureMass(handle);
     if (body.isDynamic) {
         setVelocity(handle, body.velocity, body.angularVelocity);
         if (body.isResting) handle->SetAwake(false);
@@ -128,9 +139,10 @@ void Dynamics::destroy(Handle handle) {
     --impl_->count;
 }
 
-void Dynamics::reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose) {
+void Dynamics::reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
     while (b2Fixture* f = handle->GetFixtureList()) handle->DestroyFixture(f);
-    addFixtures(handle, body, pose);
+    if (fixtures) addFixtures(handle, body, pose);
+    ensureMass(handle);
 }
 
 void Dynamics::applySettings(Handle handle, const PhysicsBody& body) {
@@ -169,6 +181,7 @@ void Dynamics::applySettings(Handle handle, const PhysicsBody& body) {
         }
         handle->ResetMassData();
     }
+    ensureMass(handle);
 }
 
 void Dynamics::setPose(Handle handle, Point position, double angle) { handle->SetTransform(metres(position), float(angle)); }

@@ -28,12 +28,13 @@ public:
     Dynamics& operator=(const Dynamics&) = delete;
 
     // Creates a body placed at pose (its scale-shear part shapes the fixtures) with the
-    // body's settings, velocity included.
-    Handle create(const PhysicsBody& body, const physics::Pose& pose);
+    // body's settings, velocity included. A body that can collide with nothing needs no
+    // fixtures: it is only integrated.
+    Handle create(const PhysicsBody& body, const physics::Pose& pose, bool fixtures);
     void destroy(Handle handle);
 
-    // Rebuilds the fixtures for a new scale-shear part of the pose.
-    void reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose);
+    // Rebuilds the fixtures (or drops them) for a new scale-shear part of the pose.
+    void reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose, bool fixtures);
     // Brings type, masks, gravity, rotation, damping and material up to the body's values.
     void applySettings(Handle handle, const PhysicsBody& body);
 
