@@ -57,11 +57,13 @@ public:
     void run();
     void quit() { quitRequested_ = true; }
 
-protected:
-    explicit Platform(DevicePreset device);
-    // Delivers a key: the centre tap for Space and Enter, then onKey.
+    // Delivers a key as the window does (the headless driver presses keys this way): the
+    // centre tap for Space and Enter, then onKey.
     void dispatchKey(const KeyEvent& event);
     void dispatchWindowEvent(WindowEvent event);
+
+protected:
+    explicit Platform(DevicePreset device);
     bool quitRequested_ = false;
 
 private:

@@ -125,14 +125,17 @@ void featherOutline(const std::vector<Point>& poly, double feather, std::vector<
 }
 
 void roundCap(Point centre, Point dir, double inner, double outer, std::vector<Vertex>& out) {
-    // Half disc on the side of `dir`.
+    // Half disc on the side of `dir`, fanned from its first rim point so that its straight
+    // edge is exactly the stroke's end edge (no vertex in its middle, no seam).
     Point n = perpendicular(dir);
     const int steps = 12;
+    auto rim = [&](int k) {
+        double a = kPi * k / steps;
+        return n * std::cos(a) + dir * std::sin(a);
+    };
     for (int k = 0; k < steps; ++k) {
-        double a0 = kPi * k / steps, a1 = kPi * (k + 1) / steps;
-        Point u0 = n * std::cos(a0) + dir * std::sin(a0);
-        Point u1 = n * std::cos(a1) + dir * std::sin(a1);
-        if (inner > 0) pushTri(out, centre, centre + u0 * inner, centre + u1 * inner);
+        Point u0 = rim(k), u1 = rim(k + 1);
+        if (inner > 0 && k > 0) pushTri(out, centre + rim(0) * inner, centre + u0 * inner, centre + u1 * inner);
         if (outer > inner) pushQuad(out, centre + u0 * inner, centre + u1 * inner, centre + u1 * outer,
                                     centre + u0 * outer, 1, 1, 0, 0);
     }

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "Platform/Backend/Null/NullPlatform.h"
+#include "Platform/Backend/Null/NullRenderer.h"
+#include "Platform/Backend/OverlayHook.h"
+#include "Platform/Backend/Sdl/SdlPlatform.h"
+#include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/SpriteKit/View.h"
+#include "Support/Headless.h"
+
+using namespace sk;
+
+namespace {
+
+class LoggingScene : public Scene {
+public:
+    LoggingScene() : Scene(Size(768, 1024)) {}
+    std::vector<std::string> log;
+    void touchesBegan(const Touches& t) override { log.push_back("began " + where(t)); }
+    void touchesMoved(const Touches& t) override { log.push_back("moved " + where(t)); }
+    void touchesEnded(const Touches& t) override { log.push_back("ended " + where(t)); }
+    static std::string where(const Touches& t) {
+        return std::to_string(int(std::lround(t[0].sceneLocation.x))) + "," +
+               std::to_string(int(std::lround(t[0].sceneLocation.y)));
+    }
+};
+
+// The window backend on SDL's dummy video driver (the tests' environment).
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+        ASSERT_TRUE(platform_);
+        scene_ = std::make_shared<LoggingScene>();
+        platform_->view().presentScene(scene_);
+        SDL_SetWindowSize(platform_->window(), 900, 1600);  // twice the phone screen
+        SDL_GetWindowSize(platform_->window(), &w_, &h_);
+    }
+    void TearDown() override {
+        backend::setEventObserver(nullptr);
+        backend::setOverlayPainter(nullptr);
+    }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        platform_->handleEvent(e);
+    }
+    void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        platform_->handleEvent(e);
+    }
+    std::unique_ptr<SdlPlatform> platform_;
+    std::shared_ptr<LoggingScene> scene_;
+    int w_ = 0, h_ = 0;
+};
+
+} // namespace
+
+TEST(FitRect, LetterboxesTheScreenInAnyWindow) {
+    struct Case {
+        int w, h;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {450, 800, {0, 0, 450, 800}},
+        {1000, 800, {275, 0, 450, 800}},
+        {900, 2000, {0, 200, 900, 1600}},
+        {225, 400, {0, 0, 225, 400}},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect r = fitRect({450, 800}, c.w, c.h);
+        EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(SdlPlatformTest, MouseIsOneTouchInScenePoints) {
+    mouse(SDL_MOUSEBUTTONDOWN, w_ / 2, h_ / 2);
+    mouse(SDL_MOUSEMOTION, w_ / 2, 0);
+    mouse(SDL_MOUSEBUTTONUP, w_ / 2, 0);
+    mouse(SDL_MOUSEMOTION, 0, 0);  // no button held: no touch
+    platform_->view().step();
+    ASSERT_EQ(scene_->log.size(), 3u);
+    EXPECT_EQ(scene_->log[0], "began 0,0");
+    EXPECT_EQ(scene_->log[1], "moved 0,512");
+    EXPECT_EQ(scene_->log[2], "ended 0,512");
+}
+
+TEST_F(SdlPlatformTest, SpaceAndEnterTapTheCentreAndEveryKeyReachesTheCallback) {
+    std::vector<std::string> keys;
+    platform_->onKey = [&](const KeyEvent& k) {
+        keys.push_back(std::string(k.down ? "down " : "up ") + (k.key == Key::Escape ? "back" : k.name));
+    };
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    key(SDL_KEYUP, SDLK_SPACE);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    key(SDL_KEYUP, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    platform_->view().step();
+    EXPECT_EQ(scene_->log, (std::vector<std::string>{"began 0,0", "ended 0,0", "began 0,0", "ended 0,0"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down Return", "up Return", "down back"}));
+}
+
+TEST_F(SdlPlatformTest, WindowEventsQuitAndTheEventObserver) {
+    std::vector<WindowEvent> events;
+    platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
+    for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                     SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        platform_->handleEvent(e);
+    }
+    EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
+                                                WindowEvent::FocusGained}));
+
+    // An overlay that takes mouse events keeps them from the game.
+    int seen = 0;
+    backend::setEventObserver([&](const SDL_Event& e) { return ++seen, e.type == SDL_MOUSEBUTTONDOWN; });
+    mouse(SDL_MOUSEBUTTONDOWN, w_ / 2, h_ / 2);
+    platform_->view().step();
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(scene_->log.empty());
+
+    EXPECT_TRUE(platform_->pumpEvents());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(platform_->pumpEvents());
+}
+
+TEST_F(SdlPlatformTest, OverlayPainterDrawsOverWindowFramesAndScreenshots) {
+    std::vector<bool> calls;
+    backend::setOverlayPainter([&](const backend::OverlayFrame& frame) {
+        calls.push_back(frame.screenshot);
+        SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(frame.renderer, 0, 0, 255, 255);
+        SDL_Rect corner{frame.viewport.x, frame.viewport.y, 10, 10};
+        SDL_RenderFillRect(frame.renderer, &corner);
+    });
+    scene_->backgroundColor = Color::red();
+    platform_->renderFrame();
+    auto image = platform_->view().screenshot();
+    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(zmtest::pixelAt(image, 2, 2), zmtest::Rgba({0, 0, 255, 255}));
+    EXPECT_EQ(zmtest::pixelAt(image, 200, 200), zmtest::Rgba({255, 0, 0, 255}));
+}
+
+TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
+    auto platform = Platform::create(Platform::Backend::Null, *DevicePreset::named("tall"), "test");
+    ASSERT_TRUE(platform);
+    EXPECT_EQ(platform->view().size(), Size(414, 896));
+    auto scene = std::make_shared<LoggingScene>();
+    scene->size = {768, 1248};
+    scene->addChild(SpriteNode::withColor(Color::white(), {10, 10}));
+    platform->view().presentScene(scene);
+    auto& null = static_cast<NullPlatform&>(*platform);
+    platform->renderFrame();
+    EXPECT_EQ(null.renderer().framesRendered(), 1u);
+    EXPECT_EQ(null.renderer().lastDrawList().flatten().size(), 1u);
+    platform->dispatchKey({Key::Enter, "Return", true, false});
+    platform->dispatchKey({Key::Enter, "Return", false, false});
+    platform->view().step();
+    EXPECT_EQ(scene->log, (std::vector<std::string>{"began 0,0", "ended 0,0"}));
+    EXPECT_TRUE(platform->pumpEvents());
+    platform->quit();
+    EXPECT_FALSE(platform->pumpEvents());
+    EXPECT_FALSE(DevicePreset::named("watch").has_value());
+}
