@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "GameItem/ZMRandom.h"
+#include "Platform/SpriteKit/Random.h"
 #include "Platform/Foundation/EventLog.h"
 
 namespace {
@@ -48,14 +48,14 @@ int ZMChallengeMode::stageLevel(int stage) {
         const int k = std::clamp(package->stagesInGroup(stage), 0, poolBandCount);
         std::vector<int> bands;
         while (int(bands.size()) < k) {
-            int band = int(ZMRandom::below(poolBandCount));
+            int band = int(sk::Random::shared().uniform(poolBandCount));
             if (std::find(bands.begin(), bands.end(), band) == bands.end()) bands.push_back(band);
         }
-        for (int band : bands) plan.push_back(10 * band + 1 + int(ZMRandom::below(10)));
+        for (int band : bands) plan.push_back(10 * band + 1 + int(sk::Random::shared().uniform(10)));
     }
     fnd::consoleLog("------------------------- " + planText(plan));
     if (index >= 0 && index < int(plan.size())) return plan[size_t(index)];
-    return 1 + int(ZMRandom::below(poolLevelCount));
+    return 1 + int(sk::Random::shared().uniform(poolLevelCount));
 }
 
 std::string ZMChallengeMode::levelPoolSuffix(int challenge) {

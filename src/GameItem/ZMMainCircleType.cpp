@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "GameItem/ZMRandom.h"
+#include "Platform/SpriteKit/Random.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ std::vector<std::string> ZMMainCircleType::brokenPieceTextures() const {
     switch (value_) {
     case wood1:
     case wood2:
-        switch (ZMRandom::below(3)) {
+        switch (sk::Random::shared().uniform(3)) {
         case 0: return pieces({"1b", "1a", "1c"});
         case 1: return pieces({"2b", "2a", "2d", "2c"});
         default: return pieces({"3b", "3a", "3d", "3c"});

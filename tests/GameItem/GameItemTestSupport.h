@@ -1,0 +1,59 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Support/EventCapture.h"
+#include "GameItem/ZMChallengeMode.h"
+#include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMUserData.h"
+#include "GameItem/ZMUserSetting.h"
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/SpriteKit/Random.h"
+#include "Support/ScopedDataDir.h"
+
+// A fresh data folder and store, fresh player state and settings, the classic mode with
+// the first package, no sound player, a seeded random source, and every event captured.
+class GameItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZMUserData::resetShared();
+        ZMUserSetting::resetShared();
+        ZMGameConstant::levelOrder().clear();
+        ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages().front());
+        ZMChallengeMode::levelPlan().clear();
+        isChallengeMode = false;
+        audio::SoundPlayer::destroyShared();
+        sk::Random::shared().seed(1);
+    }
+
+    void TearDown() override {
+        ZMUserData::resetShared();
+        ZMUserSetting::resetShared();
+        audio::SoundPlayer::destroyShared();
+        isChallengeMode = false;
+    }
+
+    std::string storePath() const { return dir.preferencesPath(); }
+    fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
+
+    // Reads the store file afresh, as the next start of the program would.
+    void restart() {
+        store().resetToFile(storePath());
+        ZMUserData::resetShared();
+        ZMUserSetting::resetShared();
+    }
+
+    std::vector<std::string> analytics() const {
+        std::vector<std::string> names;
+        for (const auto& e : events.events())
+            if (e.kind == "analytics") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
+        return names;
+    }
+
+    zmtest::ScopedDataDir dir;
+    zmtest::EventCapture events;
+};

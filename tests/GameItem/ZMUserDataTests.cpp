@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GameItemTestSupport.h"
+
+namespace {
+
+using K = ZMKnifeType;
+
+const ZMChallengePackage& jungle() { return *ZMChallengeMode::packages()[0]; }
+
+class ZMUserDataTest : public GameItemTest {
+protected:
+    ZMUserData& data() { return ZMUserData::shared(); }
+};
+
+// A chestnut listener that records what it was told.
+struct Listener : ZMPEgg {
+    std::vector<int>* log;
+    int tag;
+    Listener(std::vector<int>* l, int t) : log(l), tag(t) {}
+    void updateEggLabel(int count) override { log->push_back(tag * 1000 + count); }
+};
+
+TEST_F(ZMUserDataTest, FreshInstall) {
+    auto& d = data();
+    EXPECT_TRUE(d.levelArray().empty());
+    EXPECT_EQ(d.curLevel(), -1);
+    EXPECT_EQ(d.curScore(), -1);
+    EXPECT_EQ(d.secondChance(), 0);
+    EXPECT_EQ(d.bestLevel(), 1);
+    EXPECT_EQ(d.bestScore(), 0);
+    EXPECT_EQ(d.egg(), 300);
+    EXPECT_EQ(d.heart(), 5);
+    EXPECT_EQ(d.currentKnife(), K(K::normal));
+    ASSERT_EQ(d.knifeArr().size(), 22u);
+    EXPECT_EQ(d.knifeArr().front(), K(K::normal));
+    for (const auto& pack : K::knifePacks())
+        for (const auto& [knife, price] : pack) EXPECT_TRUE(d.hasKnife(knife)) << knife.caseName();
+    EXPECT_FALSE(d.hasKnife(K::bird));
+    for (const auto& p : ZMChallengeMode::packages()) EXPECT_EQ(d.challengeProgress(*p), std::make_pair(0, 50));
+    EXPECT_TRUE(analytics().empty());
+    EXPECT_TRUE(store().storedObjectForKey(ZMUserData::kZMUserDefaultKnifeArray).isNull());  // only registered
+}
+
+TEST_F(ZMUserDataTest, AssignmentsPersist) {
+    auto& d = data();
+    d.setLevelArray(ZMGameConstant::defaultLevelOrder());
+    d.setCurLevel(7);
+    d.setCurScore(40);
+    d.setSecondChance(1);
+    d.setBestLevel(12);
+    d.setBestScore(99);
+    d.setEgg(5);
+    d.setHeart(2);
+    d.setCurrentKnife(K::gecko);
+    d.unlockKnife(K::bird);
+    d.setChallengeProgress(*ZMChallengeMode::packages()[1], 4);
+    restart();
+    auto& e = data();
+    EXPECT_EQ(e.levelArray(), ZMGameConstant::defaultLevelOrder());
+    EXPECT_EQ(e.curLevel(), 7);
+    EXPECT_EQ(e.curScore(), 40);
+    EXPECT_EQ(e.secondChance(), 1);
+    EXPECT_EQ(e.bestLevel(), 12);
+    EXPECT_EQ(e.bestScore(), 99);
+    EXPECT_EQ(e.egg(), 5);
+    EXPECT_EQ(e.heart(), 2);
+    EXPECT_EQ(e.currentKnife(), K(K::gecko));
+    EXPECT_EQ(e.knifeArr().back(), K(K::bird));
+    EXPECT_EQ(store().objectForKey("kZMUserDefaultChallengePassedAncient"), fnd::Value(4));
+    EXPECT_EQ(e.challengeProgress(*ZMChallengeMode::packages()[1]).first, 4);
+}
+
+TEST_F(ZMUserDataTest, EveryAssignmentWritesAlsoAnUnchangedValue) {
+    auto& d = data();
+    store().setInteger(77, ZMUserData::kZMUserDefaultBestScore);  // changed behind the object's back
+    d.setBestScore(d.bestScore());
+    EXPECT_EQ(store().integerForKey(ZMUserData::kZMUserDefaultBestScore), 0);
+}
+
+TEST_F(ZMUserDataTest, ChestnutListenersAreToldInOrderOncePerObject) {
+    std::vector<int> log;
+    auto a = std::make_shared<Listener>(&log, 1), b = std::make_shared<Listener>(&log, 2);
+    auto& d = data();
+    d.eggDelegate.addEggListener(a);
+    d.eggDelegate.addEggListener(b);
+    d.eggDelegate.addEggListener(a);
+    EXPECT_EQ(d.eggDelegate.events.size(), 2u);
+    store().setInteger(1, ZMUserData::kZMUserDefaultEgg);
+    d.setEgg(300);  // same value: still saved and told
+    EXPECT_EQ(log, (std::vector<int>{1300, 2300}));
+    EXPECT_EQ(store().integerForKey(ZMUserData::kZMUserDefaultEgg), 300);
+    d.eggDelegate.events = {};
+    d.setEgg(301);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(ZMUserDataTest, UnlockingOneKnifeLogsUpToTwentyThenEveryFifth) {
+    auto& d = data();
+    d.setKnifeArr({K::normal});
+    EXPECT_TRUE(d.unlockKnife(K::bird));
+    EXPECT_FALSE(d.unlockKnife(K::bird));
+    EXPECT_EQ(analytics(), std::vector<std::string>{"Unlocked_2_Knives"});
+    events.clear();
+    std::vector<ZMKnifeType> owned;
+    for (int raw = 0; raw < 20; ++raw) owned.push_back(*K::initRawValue(raw));
+    d.setKnifeArr(owned);
+    for (int raw = 20; raw < 25; ++raw) d.unlockKnife(*K::initRawValue(raw));  // 21 ... 25
+    EXPECT_EQ(analytics(), std::vector<std::string>{"Unlocked_25_Knives"});
+}
+
+TEST_F(ZMUserDataTest, UnlockingAListWritesOnceAndRoundsDown) {
+    auto& d = data();
+    EXPECT_FALSE(d.unlockKnives({}));
+    EXPECT_FALSE(d.unlockKnives({K::normal, K::bone}));
+    EXPECT_TRUE(analytics().empty());
+    std::vector<ZMKnifeType> owned;
+    for (int raw = 0; raw < 18; ++raw) owned.push_back(*K::initRawValue(raw));
+    d.setKnifeArr(owned);
+    EXPECT_TRUE(d.unlockKnives({K::bird, K::bird, K::fish, K::normal, K::pen, K::axe}));
+    EXPECT_EQ(d.knifeArr().size(), 22u);
+    EXPECT_EQ(analytics(), std::vector<std::string>{"Unlocked_20_Knives"});
+    d.setKnifeArr({K::normal});
+    events.clear();
+    d.unlockKnives({K::bird, K::fish});
+    EXPECT_EQ(analytics(), std::vector<std::string>{"Unlocked_3_Knives"});
+}
+
+TEST_F(ZMUserDataTest, ClearingTheSavedGameKeepsABetterScore) {
+    auto& d = data();
+    d.setCurScore(40);
+    d.setCurLevel(7);
+    d.setBestScore(30);
+    d.clearCurrentGame();
+    restart();
+    EXPECT_EQ(data().curScore(), -1);
+    EXPECT_EQ(data().curLevel(), -1);
+    EXPECT_EQ(data().bestScore(), 40);
+    data().setCurScore(10);
+    data().clearCurrentGame();
+    EXPECT_EQ(data().bestScore(), 40);
+}
+
+TEST_F(ZMUserDataTest, CorruptStoredValues) {
+    using A = fnd::Array;
+    using Check = std::function<void(ZMUserData&)>;
+    const Check fullOrder = [](ZMUserData& d) { EXPECT_EQ(d.levelArray(), ZMGameConstant::defaultLevelOrder()); };
+    const Check emptyOrder = [](ZMUserData& d) { EXPECT_TRUE(d.levelArray().empty()); };
+    const Check normalOnly = [](ZMUserData& d) { EXPECT_EQ(d.knifeArr(), std::vector<ZMKnifeType>{K::normal}); };
+    const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 0); };
+    struct Row {
+        const char* key;
+        fnd::Value stored;
+        Check check;
+    } rows[] = {
+        {ZMUserData::kZMUserDefaultLevelArray, A{3, 2, 1}, fullOrder},
+        {ZMUserData::kZMUserDefaultLevelArray, "1,2,3", emptyOrder},
+        {ZMUserData::kZMUserDefaultLevelArray, A{1, "2"}, emptyOrder},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{}, normalOnly},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{200, -1}, normalOnly},
+        {ZMUserData::kZMUserDefaultKnifeArray, "junk", normalOnly},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{5, 1.5}, normalOnly},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{5, 999, 7},
+         [](ZMUserData& d) { EXPECT_EQ(d.knifeArr(), (std::vector<ZMKnifeType>{K::doubleSide, K::gold})); }},
+        {ZMUserData::kZMUserDefaultCurrentKnife, 99, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
+        {ZMUserData::kZMUserDefaultCurrentKnife, -3, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
+        {"kZMUserDefaultChallengePassedJungle", -3, passed},
+        {"kZMUserDefaultChallengePassedJungle", 900,
+         [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 50); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " = " + fnd::Value(r.stored).stringOr("?"));
+        store().setObject(r.stored, r.key);
+        ZMUserData::resetShared();
+        r.check(data());
+        store().removeObjectForKey(r.key);
+    }
+}
+
+TEST_F(ZMUserDataTest, LevelBestText) { EXPECT_EQ(levelBestText(7, 12), "LEVEL 7 | BEST LEVEL 12"); }
+
+TEST_F(ZMUserDataTest, LevelOrderAndChallengeBackground) {
+    ZMGameConstant::resetLevelOrder();
+    EXPECT_EQ(ZMGameConstant::levelOrder(), ZMGameConstant::defaultLevelOrder());
+    EXPECT_EQ(data().levelArray(), ZMGameConstant::defaultLevelOrder());
+    ZMGameConstant::levelOrder() = {5, 4};
+    ZMGameConstant::resetLevelOrder();  // fills only an empty order
+    EXPECT_EQ(ZMGameConstant::levelOrder(), (std::vector<int>{5, 4}));
+    ZMGameConstant::saveLevelOrder();
+    EXPECT_EQ(store().arrayForKey(ZMUserData::kZMUserDefaultLevelArray)->size(), 2u);
+
+    EXPECT_FALSE(ZMGameConstant::challengeBackground());
+    isChallengeMode = true;
+    EXPECT_FALSE(ZMGameConstant::challengeBackground());
+    ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages()[1]);
+    EXPECT_EQ(ZMGameConstant::challengeBackground(), "ZM_Challenge_Background_Ancient");
+}
+
+} // namespace
