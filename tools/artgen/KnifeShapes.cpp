@@ -1,7 +1,5 @@
 #include "KnifeShapes.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -408,16 +406,16 @@ const std::vector<KnifeShape>& knifeShapes() {
 bool writeKnifeOutlines(const std::string& path) {
     // One knife per line, in raw-value order.
     auto points = [](const std::vector<IPt>& pts) {
-        nlohmann::json a = nlohmann::json::array();
-        for (const IPt& p : pts)
-            a.push_back({p.x, p.y});
-        return a.dump();
+        std::string a = "[";
+        for (size_t i = 0; i < pts.size(); ++i)
+            a += (i ? ",[" : "[") + std::to_string(pts[i].x) + "," + std::to_string(pts[i].y) + "]";
+        return a + "]";
     };
     std::string text = "{\n";
     const auto& shapes = knifeShapes();
     for (size_t i = 0; i < shapes.size(); ++i) {
         const KnifeShape& k = shapes[i];
-        text += " " + nlohmann::json(k.name).dump() + ": {\"index\": " + std::to_string(k.index) +
+        text += " \"" + k.name + "\": {\"index\": " + std::to_string(k.index) +
                 ", \"blade\": " + points(k.blade) + ", \"main\": " + points(k.main) + "}";
         text += i + 1 < shapes.size() ? ",\n" : "\n";
     }
