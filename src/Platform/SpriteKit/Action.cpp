@@ -98,6 +98,7 @@ RunBase::RunBase(const Action& definition) : speed_(definition.speed) {}
 
 double RunBase::step(Node& node, double dt) {
     if (done_) return dt;
+    if (node.stepCancelled_) return -1;
     if (speed_ == 1) {
         double unused = advance(node, dt);
         done_ = unused >= 0;

@@ -102,6 +102,11 @@ void searchNodes(const Node& from, const std::string& path, const Visitor& visit
 
 bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.height > 0); }
 
+// While an action walk runs, nodes taken out of a tree are parked here instead of being
+// destroyed, so the walk's plain pointers stay valid; they go when the outermost walk ends.
+thread_local int walkDepth = 0;
+thread_local std::vector<NodePtr> parked;
+
 } // namespace
 
 Node::Node() = default;
@@ -174,7 +179,9 @@ void Node::detachFromParent() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const NodePtr& n) { return n.get() == this; });
     parent_.reset();
     parentRaw_ = nullptr;
-    if (it != siblings.end()) siblings.erase(it);
+    if (it == siblings.end()) return;
+    if (walkDepth > 0) parked.push_back(*it);
+    siblings.erase(it);
 }
 
 void Node::removeFromParent() {
@@ -190,6 +197,8 @@ void Node::removeAllChildren() {
         child->parent_.reset();
         child->parentRaw_ = nullptr;
     }
+    if (walkDepth > 0)
+        for (NodePtr& child : old) parked.push_back(std::move(child));
 }
 
 void Node::removeChildrenInArray(const std::vector<NodePtr>& nodes) {
@@ -375,7 +384,10 @@ ActionPtr Node::actionForKey(const std::string& key) const {
     return nullptr;
 }
 
-void Node::cancelActionAt(size_t index) { actions_[index].reset(); }
+void Node::cancelActionAt(size_t index) {
+    if (actions_[index] && actions_[index].get() == steppingRun_) stepCancelled_ = true;
+    actions_[index].reset();
+}
 
 // Drops cleared slots, unless updateActions is walking the list.
 void Node::compactActions() {
@@ -400,14 +412,20 @@ bool Node::hasActions() const {
 
 void Node::updateActions(double dt) {
     if (actions_.empty()) return;
-    NodePtr keep = weak_from_this().lock();
+    NodePtr keep = walkDepth > 0 ? nullptr : weak_from_this().lock();  // a walk parks removed nodes
     const bool hadParent = parentRaw_ != nullptr;
     ++actionStepping_;
     const size_t count = actions_.size();  // actions started meanwhile wait for the next call
     for (size_t i = 0; i < count; ++i) {
         if (!actions_[i]) continue;
         std::shared_ptr<ActionRun> run = actions_[i];
+        ActionRun* outerRun = steppingRun_;
+        bool outerCancelled = stepCancelled_;
+        steppingRun_ = run.get();
+        stepCancelled_ = false;
         double unused = run->step(*this, dt);
+        steppingRun_ = outerRun;
+        stepCancelled_ = outerCancelled;
         // A run removed while it stepped (removeAllActions, keyed replacement) is dropped
         // without its completion.
         if (unused >= 0 && actions_[i] == run) {
@@ -424,10 +442,10 @@ void Node::updateActions(double dt) {
 }
 
 void Node::updateActionsInTree(double dt) {
-    // One flat snapshot of the tree, reused between frames: entries hold the nodes alive and
-    // remember where they stood, so nodes removed or moved by an action are noticed.
+    // One flat snapshot of the tree, reused between frames: entries remember where each node
+    // stood, so nodes removed or moved by an action are noticed; removed nodes stay parked
+    // (alive) until the walk ends.
     struct Entry {
-        NodePtr hold;
         Node* node;
         Node* parent;
         int parentIndex;
@@ -438,11 +456,21 @@ void Node::updateActionsInTree(double dt) {
     thread_local bool sharedBusy = false;
     std::vector<Entry> local;
     std::vector<Entry>& entries = sharedBusy ? local : shared;
-    bool ownsShared = !sharedBusy;
+    NodePtr keepRoot = weak_from_this().lock();
+    struct Release {
+        std::vector<Entry>& entries;
+        bool ownsShared;
+        ~Release() {
+            entries.clear();
+            if (ownsShared) sharedBusy = false;
+            if (--walkDepth == 0) std::vector<NodePtr>().swap(parked);  // destroys the parked nodes
+        }
+    } release{entries, !sharedBusy};
     sharedBusy = true;
+    ++walkDepth;
 
     // Depth first, tree order; subtrees paused at the start of the walk are left out.
-    entries.push_back({nullptr, this, parentRaw_, -1, 0, false});
+    entries.push_back({this, parentRaw_, -1, 0, false});
     struct Frame {
         Node* node;
         int index;
@@ -458,7 +486,7 @@ void Node::updateActionsInTree(double dt) {
         }
         const NodePtr& child = top.node->children_[top.next++];
         if (child->isPaused) continue;
-        entries.push_back({child, child.get(), top.node, top.index, 0, false});
+        entries.push_back({child.get(), top.node, top.index, 0, false});
         stack.push_back({child.get(), int(entries.size() - 1), 0});
     }
 
@@ -489,10 +517,8 @@ void Node::updateActionsInTree(double dt) {
             e.live = false;
         }
         if (e.live && e.speed > 0 && !n->actions_.empty()) n->updateActions(dt * e.speed);
+        if (e.live && e.speed > 0 && n->wantsFrameUpdates_) n->updateFrame(dt * e.speed);
     }
-
-    entries.clear();
-    if (ownsShared) sharedBusy = false;
 }
 
 // MARK: - Touches, drawing, copies
@@ -503,6 +529,7 @@ void Node::touchesEnded(const Touches&) {}
 void Node::touchesCancelled(const Touches&) {}
 
 void Node::emitDraw(DrawBuilder&) const {}
+void Node::updateFrame(double) {}
 
 NodePtr Node::copy() const {
     NodePtr n = makeCopy();

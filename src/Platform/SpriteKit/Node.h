@@ -16,6 +16,7 @@ class DrawBuilder;
 class PhysicsBody;
 class Scene;
 class Node;
+namespace actions { class RunBase; }
 
 using NodePtr = std::shared_ptr<Node>;
 using ActionPtr = std::shared_ptr<const Action>;
@@ -111,6 +112,10 @@ public:
     // each node sees dt times the product of its own and its ancestors' speeds. Nodes added
     // during the walk start next time; nodes taken out of the tree are not stepped.
     void updateActionsInTree(double dt);
+    // Per-frame work beyond actions (particle emitters): called by updateActionsInTree right
+    // after the node's actions, with the same scaled time, for nodes that set
+    // wantsFrameUpdates_. Nothing by default.
+    virtual void updateFrame(double dt);
 
     // Touches; the default passes nothing on.
     virtual void touchesBegan(const Touches& touches);
@@ -132,13 +137,17 @@ protected:
     // Copies this node's own properties into a fresh node of the same class.
     virtual NodePtr makeCopy() const;
     void copyNodePropertiesTo(Node& target) const;
+    bool wantsFrameUpdates_ = false;  // updateActionsInTree calls updateFrame
 
 private:
+    friend class actions::RunBase;  // reads stepCancelled_
     std::vector<NodePtr> children_;
     std::weak_ptr<Node> parent_;
     Node* parentRaw_ = nullptr;  // same node as parent_, for walks that must not lock
     std::vector<std::shared_ptr<ActionRun>> actions_;
     int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
+    ActionRun* steppingRun_ = nullptr;  // the top-level run being stepped
+    bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped
     void detachFromParent();
     void attachChild(const NodePtr& child, size_t index);
     bool canAdopt(const NodePtr& child) const;

@@ -179,17 +179,18 @@ TEST(ActionControl, CompletionRunsAfterTheActionIsGone) {
     EXPECT_NEAR(t.node->position.x, 10, 1e-9);
 }
 
-TEST(ActionControl, RemoveActionsFromInsideABlockDropsThemWithoutCompletions) {
+TEST(ActionControl, RemoveActionsFromInsideABlockStopsThemAtOnce) {
     Tree t;
-    bool completed = false;
+    bool completed = false, laterBlock = false;
     t.node->runAction(Action::sequence({Action::wait(0.1), Action::run([&] { t.node->removeAllActions(); }),
-                                        Action::moveBy(10, 0, 0.1)}),
+                                        Action::run([&] { laterBlock = true; }), Action::moveBy(10, 0, 0.1)}),
                       [&] { completed = true; });
     t.node->runAction(Action::moveBy(0, 10, 1), "other");
-    frames(*t.root, 3, 0.1);
+    frames(*t.root, 3, 0.15);
+    EXPECT_FALSE(laterBlock) << "the rest of the removed sequence does not run";
     EXPECT_FALSE(completed);
     EXPECT_FALSE(t.node->hasActions());
-    EXPECT_EQ(t.node->position.x, 0);
+    EXPECT_EQ(t.node->position, Point(0, 0));
 }
 
 TEST(ActionControl, PauseHoldsDescendantsAndSpeedMultipliesDownTheTree) {

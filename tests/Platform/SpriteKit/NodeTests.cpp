@@ -8,6 +8,7 @@
 #include "Support/EventCapture.h"
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/View.h"
 
 using namespace sk;
 using zmtest::BoxNode;
@@ -243,4 +244,32 @@ TEST(NodeCopy, DeepCopyKeepsClassesPropertiesAndOwnUserData) {
     EXPECT_EQ(copy->userValue("list"), root->userValue("list"));
     copy->userValue("list").asArray()->push_back(3);
     EXPECT_EQ(root->userValue("list").asArray()->size(), 2u);
+}
+
+// MARK: - Scene
+
+TEST(SceneGeometry, VisibleRectIsTheAspectFillPartOfTheScene) {
+    auto scene = Scene::create({768, 1024});
+    EXPECT_EQ(scene->frame(), Rect(-384, -512, 768, 1024));
+    EXPECT_EQ(scene->visibleRect(), scene->frame()) << "without a view: the whole scene";
+    ASSERT_NE(scene->physicsWorld, nullptr);
+
+    struct Case {
+        Size screen;
+        Rect visible;
+    };
+    for (const Case& c : {Case{{450, 800}, Rect(-288, -512, 576, 1024)}, Case{{768, 1024}, Rect(-384, -512, 768, 1024)},
+                          Case{{1024, 512}, Rect(-384, -192, 768, 384)}}) {
+        View view(c.screen);
+        view.presentScene(scene);
+        Rect r = scene->visibleRect();
+        EXPECT_NEAR(r.minX(), c.visible.minX(), 1e-9);
+        EXPECT_NEAR(r.minY(), c.visible.minY(), 1e-9);
+        EXPECT_NEAR(r.width(), c.visible.width(), 1e-9);
+        EXPECT_NEAR(r.height(), c.visible.height(), 1e-9);
+    }
+
+    auto corner = Scene::create({100, 200});
+    corner->anchorPoint = {0, 0};
+    EXPECT_EQ(corner->frame(), Rect(0, 0, 100, 200));
 }

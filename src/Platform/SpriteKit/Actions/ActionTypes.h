@@ -16,7 +16,8 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // Common run state: applies the definition's speed to the incoming time; a finished run
-// stays finished until restarted.
+// stays finished until restarted. Once the node's top-level run has been removed during
+// its own step (a block removing the node's actions), nothing of it steps any more.
 class RunBase : public ActionRun {
 public:
     explicit RunBase(const Action& definition);
