@@ -61,6 +61,14 @@ const std::vector<Rule>& rules() {
          std::regex(R"re("particle"\s*:\s*"([^"]+)")re"),
          {{"Particles", ".json"}, {"Particles", ".sks"}, {"Particles", ""}},
          std::regex("$^")},
+        // "Break.mp3" and "Ticking.wav" both find the synthesised Sounds/<stem>.wav.
+        {"sound named in code or a resource file",
+         {"src", "resources"},
+         {".h", ".cpp", ".json"},
+         std::regex(R"re("([^"\n<>/]+)\.(?:mp3|wav)")re"),
+         {{"Sounds", ".wav"}},
+         // The game tracks of the music list are never preloaded nor played.
+         std::regex("GameMusic[1-3]")},
     };
     return table;
 }
