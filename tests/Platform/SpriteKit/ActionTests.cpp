@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -162,6 +163,25 @@ TEST(ActionControl, KeyedRunReplacesTheRunningOneWithoutItsCompletion) {
     EXPECT_NEAR(t.node->position.x, 50, 1e-9);
     EXPECT_NEAR(t.node->position.y, 10, 1e-9);
     EXPECT_EQ(t.node->actionForKey("move"), nullptr);
+}
+
+// The pulse pattern: the last block of a keyed loop removes its own key and starts it again.
+TEST(ActionControl, KeyedActionRestartingItselfFromItsLastBlock) {
+    Tree t;
+    int starts = 0;
+    std::function<void()> start = [&] {
+        ++starts;
+        t.node->removeActionForKey("pulse");
+        t.node->runAction(Action::sequence({Action::wait(0.5), Action::moveBy(1, 0, 0.5), Action::run(start)}), "pulse");
+    };
+    start();
+    frames(*t.root, 60);
+    EXPECT_EQ(starts, 2);
+    EXPECT_NEAR(t.node->position.x, 1, 1e-9);
+    frames(*t.root, 61);
+    EXPECT_EQ(starts, 3) << "the restarted run begins at the next step";
+    EXPECT_NEAR(t.node->position.x, 2, 1e-9);
+    EXPECT_NE(t.node->actionForKey("pulse"), nullptr);
 }
 
 TEST(ActionControl, CompletionRunsAfterTheActionIsGone) {
