@@ -6,7 +6,7 @@
 
 #include "Platform/Core/Color.h"
 #include "Platform/Core/Geometry.h"
-#include "Platform/Foundation/Value.h"
+#include "Platform/SpriteKit/DrawList.h"
 
 // Particle file: resources/Particles/<name>.json, one JSON object. Every member is optional;
 // an absent member takes the default shown. Ranges are full widths: a value v with range r is
@@ -48,10 +48,11 @@ struct ColorKeyframe {
     Color color;
 };
 
-// The values of one particle file, in code units (angles in radians).
+// The values of one particle file, in code units (angles in radians). The texture is by name
+// here; an emitter holds the texture itself.
 struct ParticleSettings {
-    std::string particleTexture;
-    std::optional<Size> particleSize;
+    std::string particleTextureName;
+    Size particleSize;  // 0 x 0: the texture's size
     double particleBirthRate = 100;
     int numParticlesToEmit = 0;
     double particleLifetime = 1, particleLifetimeRange = 0;
@@ -65,7 +66,7 @@ struct ParticleSettings {
     Color particleColor = Color::white();
     std::vector<ColorKeyframe> particleColorSequence;  // empty: none
     double particleColorBlendFactor = 0, particleColorBlendFactorRange = 0, particleColorBlendFactorSpeed = 0;
-    std::string particleBlendMode = "alpha";
+    BlendMode particleBlendMode = BlendMode::Alpha;
     double particleZPosition = 0;
 };
 
@@ -74,8 +75,9 @@ public:
     // "ZM_Particle_Flare" or "ZM_Particle_Flare.sks" -> Particles/ZM_Particle_Flare.json in the
     // bundle. nullopt (and one console line) when the file is missing or not a particle file.
     static std::optional<ParticleSettings> load(const std::string& name);
-    // nullopt (and a message in *error) for a value that is not an object or has a mistyped member.
-    static std::optional<ParticleSettings> fromValue(const fnd::Value& value, std::string* error = nullptr);
+    // The settings of particle-file text; nullopt (and one "error" event per fault, naming
+    // `file`) for text that is not one object, or has an unknown or mistyped member.
+    static std::optional<ParticleSettings> parse(const std::string& text, const std::string& file);
     // Stem of a particle name: drops a trailing ".sks" or ".json".
     static std::string stem(std::string_view name);
 };
