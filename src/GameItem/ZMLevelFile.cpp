@@ -14,13 +14,12 @@
 
 namespace {
 
-// A JSON number, finite. Booleans are not numbers here.
+// A JSON number of magnitude up to ZMLevelFile::maxMagnitude. Booleans are not numbers here.
 std::optional<double> number(const fnd::Value& v) {
-    if (v.isInteger()) return double(*v.asInt());
-    if (v.isDouble()) {
-        double d = *v.asDouble();
-        if (std::isfinite(d)) return d;
-    }
+    std::optional<double> d;
+    if (v.isInteger()) d = double(*v.asInt());
+    if (v.isDouble()) d = *v.asDouble();
+    if (d && std::isfinite(*d) && std::fabs(*d) <= ZMLevelFile::maxMagnitude) return d;
     return std::nullopt;
 }
 
@@ -109,7 +108,7 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
 
     if (has(object, "planet_scale")) {
         auto scale = number(member(object, "planet_scale"));
-        if (scale && *scale > 0)
+        if (scale && *scale > 0 && *scale <= ZMLevelFile::maxPlanetScale)
             level.planetScale = *scale;
         else
             reject();
@@ -130,7 +129,7 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
     }
     if (has(object, "speed")) {
         auto speed = number(member(object, "speed"));
-        if (speed && *speed != 0 && std::isfinite(1.0 / *speed))
+        if (speed && *speed != 0)
             level.speed = *speed;
         else
             reject();
@@ -143,7 +142,7 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
                 auto speed = number(member(*step, "speed"));
                 auto timing = wholeNumber(member(*step, "timingMode"));
                 if (!angle || !direction || (*direction != 1 && *direction != -1) || !speed || !(*speed > 0) ||
-                    !std::isfinite(1.0 / *speed) || !timing || *timing < 0 || *timing > 2) {
+                    *speed > ZMLevelFile::maxStepSpeed || !timing || *timing < 0 || *timing > 2) {
                     reject();
                     continue;
                 }

@@ -19,9 +19,16 @@ public:
 
     // Bundle folder of the level files.
     static constexpr const char* directory = "Levels";
-    // The most knives a level may queue, over all its queues; a queue that would pass it is
-    // skipped.
+    // Ranges beyond those of the format, so that no file can stall or break the game:
+    // the most knives over all queues (a queue that would pass it is skipped),
     static constexpr int maxKnifeCount = 100;
+    // the largest "planet_scale" (larger ones fall back to 1),
+    static constexpr double maxPlanetScale = 10;
+    // the fastest rotation step in steps per second (a step lasts at least one frame; faster
+    // steps are skipped),
+    static constexpr double maxStepSpeed = 60;
+    // and the largest magnitude of any number (larger ones count as mistyped).
+    static constexpr double maxMagnitude = 1e6;
 
     // The level of a level-file object; none when "obstacles" or "targets" is not an array of
     // objects. Bad entries are skipped and bad values fall back, each counted in rejectedValues.
