@@ -10,10 +10,23 @@ namespace sk {
 
 namespace {
 
+// By global z, ties in emission order. Items arrive in emission order, so a list without z
+// changes is already sorted; otherwise small keys are sorted and the items moved once.
 void sortItems(std::vector<DrawItem>& items) {
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.z != b.z ? a.z < b.z : a.order < b.order;
-    });
+    auto before = [](const DrawItem& a, const DrawItem& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; };
+    if (std::is_sorted(items.begin(), items.end(), before)) return;
+    struct Key {
+        double z;
+        uint32_t order, index;
+    };
+    std::vector<Key> keys(items.size());
+    for (size_t i = 0; i < items.size(); ++i) keys[i] = {items[i].z, items[i].order, uint32_t(i)};
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const Key& k : keys) sorted.push_back(std::move(items[k.index]));
+    items = std::move(sorted);
 }
 
 Color withAlphaScaled(Color c, double alpha) { return c.withAlpha(float(c.a * alpha)); }
@@ -88,7 +101,6 @@ void DrawBuilder::addTriangles(const TexturePtr& texture, const Vertex* vertices
     itemFor(texture, blend, count);
     Rect r = texture ? texture->textureRect() : Rect(0, 0, 1, 1);
     auto& out = list_.vertices;
-    out.reserve(out.size() + count);
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
         Point p = transform_.apply(v.position);
