@@ -295,8 +295,19 @@ void paintKnife(Canvas& c, const KnifeShape& shape, const Look& look) {
     if (look.blade.kind != Kind::glow && look.blade.kind != Kind::none) {
         k.clipBlade([&] {
             if (look.edge) {
+                // Every edge of the silhouette except the blade's foot, which the neck continues.
                 c.newPath();
-                c.polygon(k.blade);
+                for (size_t i = 0; i < k.blade.size(); ++i) {
+                    const Pt a = k.blade[i], b = k.blade[(i + 1) % k.blade.size()];
+                    if (a.y <= k.bladeLow + 3.5 && b.y <= k.bladeLow + 3.5)
+                        continue;
+                    c.moveTo(a);
+                    c.lineTo(b);
+                }
+                c.moveTo(k.neck[0]);
+                c.lineTo(k.neck[1]);
+                c.moveTo(k.neck[2]);
+                c.lineTo(k.neck[3]);
                 c.stroke(style::white.withAlpha(0.55), 3.2);
             }
             if (look.ridge) {

@@ -24,6 +24,17 @@ void bladeBand(Ctx& k, double y0, double y1, const Paint& p) {
     });
 }
 
+// A cartoon eye: white with a dark pupil.
+void eye(Ctx& k, Pt p, double r, Pt pupil, double pr) {
+    k.c.newPath();
+    k.c.circle(p, r);
+    k.c.strokePreserve(s::ink, 1.1);
+    k.c.fill(s::white);
+    k.c.newPath();
+    k.c.circle(pupil, pr);
+    k.c.fill(s::ink);
+}
+
 // Sparkle: a four-pointed white glint.
 void sparkle(Ctx& k, Pt p, double r, RGBA color = s::white) {
     k.c.newPath();
@@ -114,8 +125,8 @@ std::map<std::string, Look> looks() {
                           edgeLine(k, hex(0x7CF6FF), 2.6);
                           k.gem({28, 68}, 3.5, hex(0x5CF2FF));
                       }};
-    L["diamond"] = {.blade = crystal(hex(0x9FE8FF)), .grip = metal(hex(0xC9D6E8)), .guard = crystal(hex(0x9FE8FF)),
-                    .pommel = crystal(hex(0x9FE8FF)), .ridge = false, .edge = false, .motif = [](Ctx& k) {
+    L["diamond"] = {.blade = crystal(hex(0xEAF6FF)), .grip = metal(hex(0x9AA6C8)), .guard = kGold,
+                    .pommel = crystal(hex(0xEAF6FF)), .ridge = false, .edge = false, .motif = [](Ctx& k) {
                         sparkle(k, {22, 160}, 5);
                         sparkle(k, {34, 122}, 4);
                         sparkle(k, {28, 12}, 3);
@@ -309,13 +320,7 @@ std::map<std::string, Look> looks() {
                          k.c.rect(0, 86, 56, 16);
                          k.c.fill(hex(0xFFC04A));
                      });
-                     k.c.newPath();
-                     k.c.circle({28, 174}, 3.6);
-                     k.c.strokePreserve(s::ink, 1.2);
-                     k.c.fill(s::white);
-                     k.c.newPath();
-                     k.c.circle({28.6, 174.6}, 1.8);
-                     k.c.fill(s::ink);
+                     eye(k, {28, 174}, 3.6, {28.6, 174.6}, 1.8);
                  }};
     L["lightCore"] = {.blade = metal(hex(0xBFD8F0)), .grip = plain(hex(0x2A3346)), .guard = metal(hex(0x5A6C86)),
                       .pommel = metal(hex(0x5A6C86)), .motif = [](Ctx& k) {
@@ -383,13 +388,7 @@ std::map<std::string, Look> looks() {
                      k.c.polygon({{36, 70}, {47, 67}, {36, 64}});
                      k.c.strokePreserve(s::ink, 1.2);
                      k.c.fill(s::orange);
-                     k.c.newPath();
-                     k.c.circle({29, 69}, 3);
-                     k.c.strokePreserve(s::ink, 1);
-                     k.c.fill(s::white);
-                     k.c.newPath();
-                     k.c.circle({30, 69}, 1.5);
-                     k.c.fill(s::ink);
+                     eye(k, {29, 69}, 3, {30, 69}, 1.5);
                      k.hairline({{20, 20}, {24, 8}}, hex(0x1F4F90), 1.2);
                      k.hairline({{36, 20}, {32, 8}}, hex(0x1F4F90), 1.2);
                  }};
@@ -486,7 +485,7 @@ std::map<std::string, Look> looks() {
                               k.hairline({{14, y}, {42, y + 6}}, s::white, 2.5);
                       });
                   }};
-    L["glass"] = {.blade = plain(hex(0xBFEFFF, 0.88)), .grip = plain(hex(0x6FC8E8)), .guard = metal(hex(0xDDEAF4)),
+    L["glass"] = {.blade = plain(hex(0xB4F4D6)), .grip = plain(hex(0x3FA88A)), .guard = metal(hex(0xDDEAF4)),
                   .pommel = metal(hex(0xDDEAF4)), .ridge = false, .motif = [](Ctx& k) {
                       k.hairline({{22, 100}, {22, 176}}, s::white.withAlpha(0.9), 2);
                       k.hairline({{33, 110}, {33, 140}}, s::white.withAlpha(0.7), 1.2);
@@ -733,13 +732,7 @@ std::map<std::string, Look> looks() {
                                 k.c.fill(hex(0xE8C8FF));
                             }
                         for (int side : {-1, 1}) {
-                            k.c.newPath();
-                            k.c.circle({28 + side * 6.0, 26}, 3.2);
-                            k.c.strokePreserve(s::ink, 1);
-                            k.c.fill(s::white);
-                            k.c.newPath();
-                            k.c.circle({28 + side * 6.0, 25.5}, 1.6);
-                            k.c.fill(s::ink);
+                            eye(k, {28 + side * 6.0, 26}, 3.2, {28 + side * 6.0, 25.5}, 1.6);
                         }
                     }};
     L["seahorse"] = {.blade = metal(hex(0x7FE0D0)), .grip = plain(hex(0xFF9A3C)), .motif = [](Ctx& k) {
@@ -765,13 +758,7 @@ std::map<std::string, Look> looks() {
                           }
                       });
                       for (int side : {-1, 1}) {
-                          k.c.newPath();
-                          k.c.circle({28 + side * 3.5, 186}, 2.4);
-                          k.c.strokePreserve(s::ink, 1);
-                          k.c.fill(s::white);
-                          k.c.newPath();
-                          k.c.circle({28 + side * 3.5, 186.5}, 1.1);
-                          k.c.fill(s::ink);
+                          eye(k, {28 + side * 3.5, 186}, 2.4, {28 + side * 3.5, 186.5}, 1.1);
                       }
                   }};
     return L;
