@@ -48,10 +48,12 @@ ART("ZM_Setting_Toggle_Strip", kInnerW + 2 * kTravel, kInnerH) {
     letter(c, "OFF", {mid + 56, h / 2}, word);
 }
 
-ART("ZM_Setting_Toggle_Head", 58, 62) {
-    auto shape = [&] { c.circle({29, 28}, 25); };
-    c.shadow(shape, 0, 3, 3);
-    c.glossy(shape, style::white, 4, 3, 50, 50);
+// The knob is centred in its image and as tall as the track's inside, so it covers the strip's
+// colour boundary and the rounded end it stands in.
+ART("ZM_Setting_Toggle_Head", 60, 60) {
+    auto shape = [&] { c.circle({30, 30}, 26.5); };
+    c.shadow(shape, 0, 1.5, 2);
+    c.glossy(shape, style::white, 3.5, 3.5, 53, 53);
 }
 
 ART("ZM_Setting_Checkbox", 68, 72) {
