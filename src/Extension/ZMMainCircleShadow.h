@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Platform/SpriteKit/CropNode.h"
+#include "Platform/SpriteKit/Node.h"
+
+// The white hit-flash overlay of a target: a white fill cropped to the target image's shape.
+// Its alpha is 0 at rest; the game node flashes it.
+class ZMMainCircleShadow : public sk::Node {
+public:
+    explicit ZMMainCircleShadow(const std::string& imageNamed);
+    static std::shared_ptr<ZMMainCircleShadow> create(const std::string& imageNamed);
+
+    std::shared_ptr<sk::CropNode> cropNode;
+
+    std::string className() const override { return "ZMMainCircleShadow"; }
+};

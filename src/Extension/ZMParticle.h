@@ -1,0 +1,16 @@
+#pragma once
+#include "Platform/SpriteKit/Node.h"
+
+// The "New Best Level!" banner.
+class ZMParticle {
+public:
+    ZMParticle() = delete;
+
+    static constexpr const char* newBestLevelText = "New Best Level!";
+    // The banner's y in its parent, in points.
+    static constexpr double bannerY = 370;
+
+    // Pops the banner in at (0, 370) in `parent` (z 60) with its particle and "Mystery.mp3";
+    // it bounces twice, holds 1.5 s and fades out: 2.5 s in all, then removes itself.
+    static void showNewBestLevel(sk::Node& parent);
+};

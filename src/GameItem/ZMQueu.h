@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/SpriteKit/Node.h"
+
+class ZMObstacle;
+
+// One launch point of the level: the row of knives still to throw from it. Its children are
+// the queued knives, named by their place in the row ("0" is thrown next). Every tap makes
+// every queue throw its front knife at the target's rim; the queue alone counts stuck knives
+// and raises the score.
+class ZMQueu : public sk::Node {
+public:
+    // A queue named "Queu" pointing from the target's centre at `angle` degrees (0 = right,
+    // counter-clockwise), knifeCount 0 (the knife icons are not touched).
+    explicit ZMQueu(double angle);
+    static std::shared_ptr<ZMQueu> create(double angle);
+
+    static constexpr const char* queuName = "Queu";
+    static constexpr const char* thrownKnifeName = "Knife";
+    static constexpr const char* oldRatioTimeKey = "oldRatioTimeKey";
+    static constexpr const char* flyingActionKnifeKey = "FlyingActionKnifeKey";
+    static constexpr const char* hitParticleName = "ZM_Particle_ZealMarkEffect";
+    // Wait between the hit effect and the after-hit step, in seconds.
+    static constexpr double stickDelay = 0.06;
+
+    // Flight time of a thrown knife in seconds, shared by every queue; every level load sets it.
+    static inline double flightDuration = 0.1;
+
+    // Spacing between successive knives of the row along the queue's direction, in points.
+    const double distancePerExtra = 430;
+    // Direction from the target's centre, in degrees.
+    std::optional<double> angle;
+
+    // Knives of this queue not yet counted as stuck (a knife knocked off in flight stays
+    // counted until the continue puts it back into the row).
+    int knifeCount() const { return knifeCount_; }
+    // Stores the count; with a shown game scene and its game node, the knife icons show
+    // allKnifeCount - min(allKnifeCount, count) thrown (0 left for a negative count).
+    void setKnifeCount(int count);
+
+    // Appends one knife to the row: a random owned skin when "use all" is on, else the current
+    // knife; at place k = the number of children, pointing at the target.
+    virtual void addKnife();
+    // Throws the front knife: it leaves the row for the scene, flies to its rim point in
+    // flightDuration, then the hit effect, and 0.06 s later the knife is counted, scores one
+    // point and is pinned. The rest of the row slides one place forward.
+    virtual void throwKnife();
+
+    // One frame of the flight: a straight line from `start` to `target` (scene points) while
+    // not pinned; once pinned, the rest of the way to the rim point in the target's space.
+    void stepKnifeFlight(sk::Node& knife, double elapsed, sk::Point start, sk::Point target);
+    // Right after the flight: the hit particle in the target type's colour and the hit sound.
+    void showHitEffect(const std::shared_ptr<ZMObstacle>& knife);
+    // 0.06 s after the hit effect: counts the knife, one point, pins it (or snaps a pinned
+    // knife to its rim point) and asks for the level check when this queue is empty.
+    void onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife);
+
+    std::string className() const override { return "ZMQueu"; }
+
+private:
+    // Position of the knife at place k of the row, in the queue's space.
+    sk::Point rowPosition(int place) const;
+
+    int knifeCount_ = 0;
+};
+
+using ZMQueuPtr = std::shared_ptr<ZMQueu>;
