@@ -54,13 +54,16 @@ private:
 Mono modal(const std::vector<Mode>& modes, double seconds, double pitchDrop, double dropTau) {
     Mono out(samples(seconds), 0.0f);
     for (const Mode& m : modes) {
-        double phase = 0;
+        // Amplitude and pitch offset decay by a constant factor per sample.
+        double phase = 0, amp = m.amp, drop = pitchDrop;
+        const double ampStep = std::exp(-1.0 / (m.tau * kRate));
+        const double dropStep = dropTau > 0 ? std::exp(-1.0 / (dropTau * kRate)) : 0.0;
         std::size_t n = std::min(out.size(), samples(m.tau * 9.0));
         for (std::size_t i = 0; i < n; ++i) {
-            double t = static_cast<double>(i) / kRate;
-            double hz = m.hz * (1.0 + pitchDrop * std::exp(-t / dropTau));
-            out[i] += static_cast<float>(m.amp * std::exp(-t / m.tau) * sinCycles(phase));
-            phase += hz / kRate;
+            out[i] += static_cast<float>(amp * sinCycles(phase));
+            phase += m.hz * (1.0 + drop) / kRate;
+            amp *= ampStep;
+            drop *= dropStep;
         }
     }
     return out;
@@ -114,15 +117,21 @@ Mono bell(double hz, double tau, double brightness) {
     // Fundamental with a few decaying partials and a touch of inharmonic FM shimmer.
     double seconds = tau * 6.0;
     Mono out(samples(seconds));
+    auto step = [](double t) { return std::exp(-1.0 / (t * kRate)); };
+    const double kA = step(tau), kShimmer = step(tau * 0.25), k2 = step(tau * 0.5), k3 = step(tau * 0.3), k5 = step(tau * 0.12);
+    double a = 1, shimmer = brightness * 0.9, p2 = 0.35 * brightness, p3 = 0.15 * brightness, p5 = 0.08 * brightness;
+    const double norm = 1.0 / (1.0 + 0.58 * brightness);
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
-        double a = expDecay(t, 0.002, tau);
-        double shimmer = brightness * 0.9 * std::exp(-t / (tau * 0.25));
+        double attack = std::min(1.0, t / 0.002);
         double v = sinCycles(hz * t + shimmer / kTwoPi * sinCycles(3.5 * hz * t));
-        v += 0.35 * brightness * std::exp(-t / (tau * 0.5)) * sinCycles(2.0 * hz * t);
-        v += 0.15 * brightness * std::exp(-t / (tau * 0.3)) * sinCycles(3.0 * hz * t);
-        v += 0.08 * brightness * std::exp(-t / (tau * 0.12)) * sinCycles(5.4 * hz * t);
-        out[i] = static_cast<float>(a * v / (1.0 + 0.58 * brightness));
+        v += p2 * sinCycles(2.0 * hz * t) + p3 * sinCycles(3.0 * hz * t) + p5 * sinCycles(5.4 * hz * t);
+        out[i] = static_cast<float>(attack * a * v * norm);
+        a *= kA;
+        shimmer *= kShimmer;
+        p2 *= k2;
+        p3 *= k3;
+        p5 *= k5;
     }
     return out;
 }
@@ -179,7 +188,8 @@ Mono marimba(double hz, double velocity, uint64_t seed) {
     Mono out = modal({{hz, 1.0, tau},
                       {hz * 3.99, 0.28 * velocity, tau * 0.22},
                       {hz * 9.9, 0.10 * velocity, tau * 0.07}},
-                     tau * 6.0);
+                     tau * 5.0);
+    fadeEdges(out, 0.0, tau * 0.8);
     Mono knock = noiseLow(0.01, seed, 2500.0, [](double t) { return std::exp(-t / 0.002); });
     for (std::size_t i = 0; i < knock.size() && i < out.size(); ++i) out[i] += 0.12f * knock[i];
     for (std::size_t i = 0; i < out.size() && i < 40; ++i) out[i] *= static_cast<float>(i / 40.0);
