@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/CropNode.h"
+#include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/JsonFields.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/ShapeNode.h"
@@ -36,6 +37,7 @@ ClassRegistry::ClassRegistry() {
     registerClass<LabelNode>("SKLabelNode", "label");
     registerClass<ShapeNode>("SKShapeNode", "shape");
     registerClass<CropNode>("SKCropNode", "crop");
+    registerClass<EmitterNode>("SKEmitterNode", "emitter");
     registerClass("SKScene", "scene", [] { return NodePtr(std::make_shared<Scene>()); });
 }
 
@@ -99,6 +101,7 @@ bool hasKindType(const Node& node, const std::string& kind) {
     if (kind == "label") return dynamic_cast<const LabelNode*>(&node) != nullptr;
     if (kind == "shape") return dynamic_cast<const ShapeNode*>(&node) != nullptr;
     if (kind == "crop") return dynamic_cast<const CropNode*>(&node) != nullptr;
+    if (kind == "emitter") return dynamic_cast<const EmitterNode*>(&node) != nullptr;
     if (kind == "scene") return dynamic_cast<const Scene*>(&node) != nullptr;
     return true;
 }
@@ -121,6 +124,7 @@ private:
     void labelFields(Fields& f, LabelNode* l);
     void shapeFields(Fields& f, ShapeNode* s);
     void cropFields(Fields& f, CropNode* c, const std::string& path, int depth);
+    void emitterFields(Fields& f, EmitterNode* e);
     void children(Fields& f, Node* n, const std::string& path, int depth);
 
     Problems& problems_;
@@ -193,6 +197,7 @@ NodePtr Loader::node(const Json& json, const std::string& path, int depth) {
         if (kind == "label") labelFields(f, static_cast<LabelNode*>(n.get()));
         if (kind == "shape") shapeFields(f, static_cast<ShapeNode*>(n.get()));
         if (kind == "crop") cropFields(f, static_cast<CropNode*>(n.get()), path, depth);
+        if (kind == "emitter") emitterFields(f, static_cast<EmitterNode*>(n.get()));
     }
     children(f, n.get(), path, depth);
     f.rejectUnknown();
@@ -325,6 +330,13 @@ void Loader::cropFields(Fields& f, CropNode* c, const std::string& path, int dep
     if (!mask) return;
     auto maskNode = node(*mask, path + ".mask", depth + 1);
     if (c) c->maskNode = maskNode;
+}
+
+// A particle file that cannot be loaded (reported by the particle reader) leaves the emitter
+// emitting nothing.
+void Loader::emitterFields(Fields& f, EmitterNode* e) {
+    auto particle = f.string("particle");
+    if (e && particle && !e->loadParticleFile(*particle)) e->particleBirthRate = 0;
 }
 
 void Loader::children(Fields& f, Node* n, const std::string& path, int depth) {

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/SpriteKit/CropNode.h"
+#include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/ShapeNode.h"
@@ -65,6 +66,7 @@ protected:
         Texture::purgeCache();
     }
 
+    zmtest::EventCapture quiet_;  // console lines of missing resources
     zmtest::TempDir textures_;
     std::vector<std::string> savedRoots_;
 };
@@ -74,12 +76,13 @@ TEST_F(SceneLoaderTest, BuildsEveryKindWithItsFields) {
     auto scene = loadSceneFile(fixture("LoaderGood.json"));
     ASSERT_TRUE(scene) << ::testing::PrintToString(events.texts("error"));
     EXPECT_TRUE(events.texts("error").empty());
+    EXPECT_EQ(events.texts("console").size(), 1u) << "the missing particle file, once";
 
     EXPECT_EQ(scene->name, "good");
     EXPECT_EQ(scene->size, Size(768, 1248));
     EXPECT_EQ(scene->anchorPoint, Point(0.5, 0.25));
     EXPECT_EQ(scene->backgroundColor, *Color::fromHex("#102030"));
-    ASSERT_EQ(scene->children().size(), 4u);
+    ASSERT_EQ(scene->children().size(), 6u);
 
     auto panel = nodeCast<TestPanel>(scene->childNodeWithName("panel"));
     ASSERT_TRUE(panel);
@@ -131,6 +134,15 @@ TEST_F(SceneLoaderTest, BuildsEveryKindWithItsFields) {
     ASSERT_EQ(line->path->subpaths().size(), 1u);
     EXPECT_FALSE(line->path->subpaths()[0].closed);
     EXPECT_EQ(line->path->subpaths()[0].points.size(), 3u);
+
+    auto sparks = nodeCast<EmitterNode>(scene->childNodeWithName("sparks"));
+    ASSERT_TRUE(sparks);
+    EXPECT_EQ(sparks->particleBirthRate, 40);
+    EXPECT_EQ(sparks->numParticlesToEmit, 12);
+    EXPECT_EQ(sparks->particleColor, *Color::fromHex("#FFCC00"));
+    auto fizzle = nodeCast<EmitterNode>(scene->childNodeWithName("fizzle"));
+    ASSERT_TRUE(fizzle);
+    EXPECT_EQ(fizzle->particleBirthRate, 0) << "a missing particle file leaves the emitter silent";
 
     auto window = nodeCast<CropNode>(scene->childNodeWithName("window"));
     ASSERT_TRUE(window);
@@ -252,6 +264,7 @@ TEST_F(SceneLoaderTest, RegistryChecksKindsAndFactories) {
         EXPECT_EQ(events.texts("error").size(), 1u);
     }
     EXPECT_EQ(registry.kindOf("SKSpriteNode"), "sprite");
+    EXPECT_EQ(registry.kindOf("SKEmitterNode"), "emitter");
     EXPECT_EQ(registry.kindOf("SKScene"), "scene");
     EXPECT_FALSE(registry.create("NoSuchClass"));
 
