@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     static constexpr double queueGap = 295;
     // Flight time of a thrown knife, in seconds.
     static constexpr double knifeFlightTime = 0.1;
+
+    // Physics categories: obstacles and knife handles, knife blades, the target; the last is
+    // carried by no body (only a blade's contact test names it).
+    static constexpr uint32_t obstacleCategory = 2;
+    static constexpr uint32_t bladeCategory = 4;
+    static constexpr uint32_t planetCategory = 8;
+    static constexpr uint32_t extraCategory = 16;
 
     // Level-file numbers by level; empty when the process starts.
     static std::vector<int>& levelOrder();
