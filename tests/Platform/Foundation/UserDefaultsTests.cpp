@@ -239,6 +239,12 @@ TEST(UserDefaultsTest, AWriterKilledAtRandomMomentsLeavesAWholeState) {
                 store.synchronize();
             }
         }
+        // Let the child finish one write of its own first, so that every round kills it while
+        // it is rewriting a state it has already written (however slow the machine is).
+        for (int wait = 0; wait < 5000; ++wait) {
+            if (UserDefaults(path).integerForKey("n") > lastSeen) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
