@@ -49,29 +49,6 @@ const fnd::Value& member(const fnd::Dictionary& object, const char* key) {
 
 bool has(const fnd::Dictionary& object, const char* key) { return object.count(key) != 0; }
 
-// Level files nest three deep; far deeper text is refused before parsing, whose recursion it
-// could exhaust.
-constexpr int kMaxNesting = 64;
-
-bool nestsDeeperThan(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
@@ -84,9 +61,8 @@ std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
         fnd::consoleLog("Could not load level file: " + name + ", error: " + std::strerror(errno));
         return std::nullopt;
     }
-    std::string error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    const std::string text = bytes.str();
-    auto value = nestsDeeperThan(text, kMaxNesting) ? std::nullopt : fnd::Json::parse(text, &error);
+    std::string error;
+    auto value = fnd::Json::parse(bytes.str(), &error);
     if (!value) {
         fnd::consoleLog("Level file '" + name + "' is not valid JSON: " + error);
         return std::nullopt;

@@ -64,9 +64,33 @@ json toJson(const Value& v) {
     return std::visit(Visitor{}, v.storage());
 }
 
+// Nesting deeper than kMaxDepth is refused before parsing, whose conversion recurses.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<Value> Json::parse(std::string_view text, std::string* error) {
+    if (nestsDeeperThan(text, kMaxDepth)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return fromJson(json::parse(text));
     } catch (const json::exception& e) {

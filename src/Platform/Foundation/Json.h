@@ -14,6 +14,8 @@ namespace fnd {
 class Json {
 public:
     // nullopt (and a message in *error) for text that is not one JSON value.
+    // Deepest nesting of arrays and objects that parse accepts.
+    static constexpr int kMaxDepth = 256;
     static std::optional<Value> parse(std::string_view text, std::string* error = nullptr);
     // Pretty: two-space indent, one member per line, keys sorted. Compact: no whitespace.
     static std::string write(const Value& value, bool pretty = true);

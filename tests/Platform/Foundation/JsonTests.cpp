@@ -91,3 +91,13 @@ TEST(JsonTest, FilesAreWrittenPrettyAndReadBack) {
     EXPECT_FALSE(Json::readFile(dir.file("missing.json"), &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(JsonTest, DeepNestingIsRefusedNotACrash) {
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    EXPECT_TRUE(Json::parse(nested(Json::kMaxDepth)).has_value());
+    std::string error;
+    EXPECT_FALSE(Json::parse(nested(100000), &error).has_value());
+    EXPECT_NE(error.find("nested deeper"), std::string::npos);
+    // Brackets inside strings do not count.
+    EXPECT_TRUE(Json::parse("\"" + std::string(100000, '[') + "\"").has_value());
+}
