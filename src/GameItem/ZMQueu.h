@@ -37,8 +37,9 @@ public:
     // Knives of this queue not yet counted as stuck (a knife knocked off in flight stays
     // counted until the continue puts it back into the row).
     int knifeCount() const { return knifeCount_; }
-    // Stores the count; with a shown game scene and its game node, the knife icons show
-    // allKnifeCount - min(allKnifeCount, count) thrown (0 left for a negative count).
+    // Stores the count; with a shown game scene and its game node, the knife icons show as
+    // thrown allKnifeCount minus the knives left in every queue of the scene (negative counts
+    // taken as 0, at most allKnifeCount).
     void setKnifeCount(int count);
 
     // Appends one knife to the row: a random owned skin when "use all" is on, else the current
@@ -51,9 +52,11 @@ public:
 
     // One frame of the flight: a straight line from `start` to `target` (scene points) while
     // not pinned; once pinned, the rest of the way to the rim point in the target's space.
-    void stepKnifeFlight(sk::Node& knife, double elapsed, sk::Point start, sk::Point target);
+    // Nothing for a knife knocked off.
+    static void stepKnifeFlight(sk::Node& knife, double elapsed, sk::Point start, sk::Point target);
     // Right after the flight: the hit particle in the target type's colour and the hit sound.
-    void showHitEffect(const std::shared_ptr<ZMObstacle>& knife);
+    // Nothing without a shown scene or for a knife knocked off.
+    static void showHitEffect(const std::shared_ptr<ZMObstacle>& knife);
     // 0.06 s after the hit effect: counts the knife, one point, pins it (or snaps a pinned
     // knife to its rim point) and asks for the level check when this queue is empty.
     void onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife);

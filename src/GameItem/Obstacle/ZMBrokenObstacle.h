@@ -6,6 +6,8 @@
 
 #include "GameItem/Obstacle/ZMObstacle.h"
 
+class ZMGameScene;
+
 // An obstacle that shatters into piece sprites when a blade touches it.
 class ZMBrokenObstacle : public ZMObstacle {
 public:
@@ -21,8 +23,14 @@ public:
     // Moves to the scene keeping its place, sends one piece sprite per piece image flying
     // (z 55; the first up-left spinning +5 rad/s, the second up-right spinning -5, later ones
     // straight up at 100 points/s), each removed after 1.5 s, and leaves the tree. Nothing
-    // without a shown game scene; without a piece list no pieces fly.
+    // without a shown game scene, and nothing the second time (two blades in one frame);
+    // without a piece list no pieces fly.
     virtual void breakObstacle();
 
     std::string className() const override { return "ZMBrokenObstacle"; }
+
+protected:
+    // The break itself; the shown scene when it happened now, null when there is no scene or
+    // the obstacle was broken before.
+    std::shared_ptr<ZMGameScene> shatter();
 };

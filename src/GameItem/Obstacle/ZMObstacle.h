@@ -13,6 +13,14 @@ public:
     ZMObstacle(sk::TexturePtr texture, sk::Color color, sk::Size size);
     ~ZMObstacle() override;
 
+    // A new obstacle of class T with the image's texture, white, at the image's size.
+    template <class T>
+    static std::shared_ptr<T> withImage(const std::string& name) {
+        auto texture = sk::Texture::named(name);
+        sk::Size imageSize = texture->size();
+        return std::make_shared<T>(std::move(texture), sk::Color::white(), imageSize);
+    }
+
     // Extra distance beyond the knife circle at which the obstacle stands on the rim, in points:
     // its rim point is extraCircleDistance + bonusDistance from the target's centre.
     double bonusDistance = 0;

@@ -1,0 +1,203 @@
+#include "GameItem/ZMQueu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "Extension/MathHelpers.h"
+#include "Extension/ParticleSystem.h"
+#include "GameItem/Obstacle/ZMKnifeObstacle.h"
+#include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMUserData.h"
+#include "GameItem/ZMUserSetting.h"
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/SpriteKit/Action.h"
+#include "Scene/ZMGameScene.h"
+
+namespace {
+
+// Place in the row from a queued knife's name; none for a name that is not a decimal integer.
+std::optional<int> placeOf(const std::string& name) {
+    int place = 0;
+    auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), place);
+    if (ec != std::errc() || ptr != name.data() + name.size()) return std::nullopt;
+    return place;
+}
+
+// The rim point of a knife pinned in the target, in the target's space: on the ray the knife
+// points along, extraCircleDistance + bonusDistance from the centre.
+sk::Point rimPoint(const ZMObstacle& knife, double extraCircleDistance) {
+    double direction = knife.zRotation - std::numbers::pi / 2;
+    double distance = extraCircleDistance + knife.bonusDistance;
+    return {std::cos(direction) * distance, std::sin(direction) * distance};
+}
+
+// A skin the player owns: a random one when "use all" is on, else the current knife.
+ZMKnifeType chooseSkin() {
+    auto& userData = ZMUserData::shared();
+    if (!ZMUserSetting::shared().useAll()) return userData.currentKnife();
+    if (userData.knifeArr().empty()) return ZMKnifeType::normal;
+    int count = ZMKnifeType::count();
+    while (true) {
+        ZMKnifeType skin = ZMKnifeType::initRawValue(randomInt(0, count - 1)).value_or(ZMKnifeType::normal);
+        if (userData.hasKnife(skin)) return skin;
+    }
+}
+
+} // namespace
+
+ZMQueu::ZMQueu(double angle_) : angle(angle_) { name = queuName; }
+
+std::shared_ptr<ZMQueu> ZMQueu::create(double angle) { return std::make_shared<ZMQueu>(angle); }
+
+sk::Point ZMQueu::rowPosition(int place) const {
+    double radians = degreesToRadians(angle.value_or(0));
+    return {distancePerExtra * std::cos(radians) * place, distancePerExtra * std::sin(radians) * place};
+}
+
+void ZMQueu::setKnifeCount(int count) {
+    knifeCount_ = count;
+    auto scene = ZMGameScene::current();
+    if (!scene || !scene->gameNode) return;
+    // Knives left in every queue of the scene, this one included even before it is added.
+    long left = 0;
+    bool counted = false;
+    for (const auto& child : scene->children()) {
+        if (auto queue = sk::nodeCast<ZMQueu>(child)) {
+            left += std::max(0, queue->knifeCount_);
+            counted = counted || queue.get() == this;
+        }
+    }
+    if (!counted) left += std::max(0, knifeCount_);
+    int total = scene->gameNode->allKnifeCount;
+    int leftShown = int(std::min<long>(total, left));
+    scene->updateKnifeIcons(total - leftShown, total);
+}
+
+void ZMQueu::addKnife() {
+    if (!angle) return;
+    auto knife = makeKnifeObstacle(chooseSkin());
+    int place = int(children().size());
+    knife->zRotation = degreesToRadians(*angle + 90);
+    knife->position = rowPosition(place);
+    knife->name = std::to_string(place);
+    addChild(knife);
+    setKnifeCount(int(children().size()));
+}
+
+void ZMQueu::throwKnife() {
+    auto scene = ZMGameScene::current();
+    if (!scene || children().empty() || !angle) return;
+    auto gameNode = scene->gameNode;
+    if (!gameNode || !gameNode->mainNode) return;
+    auto knife = sk::nodeCast<ZMObstacle>(childNodeWithName("0"));
+    if (!knife) return;
+
+    knife->name = thrownKnifeName;
+    knife->alpha = 1;
+    knife->moveToParent(scene);
+
+    double radians = degreesToRadians(*angle);
+    double distance = gameNode->extraCircleDistance + knife->bonusDistance;
+    sk::Point target = gameNode->mainNode->position + sk::Point(std::cos(radians), std::sin(radians)) * distance;
+    sk::Point start = knife->position;
+    knife->userData = std::make_shared<fnd::Dictionary>(fnd::Dictionary{{oldRatioTimeKey, 0.0}});
+
+    auto flight = sk::Action::customAction(flightDuration, [start, target](sk::Node& node, double elapsed) {
+        stepKnifeFlight(node, elapsed, start, target);
+    });
+    gameNode->shakeMainCircle();
+
+    std::weak_ptr<ZMGameScene> weakScene = scene;
+    std::weak_ptr<ZMObstacle> weakKnife = knife;
+    std::weak_ptr<ZMQueu> weakQueue = std::static_pointer_cast<ZMQueu>(shared_from_this());
+    auto hit = sk::Action::run([weakScene, weakKnife] {
+        auto knife = weakKnife.lock();
+        if (weakScene.lock() && knife) showHitEffect(knife);
+    });
+    auto stuck = sk::Action::run([weakScene, weakKnife, weakQueue] {
+        auto queue = weakQueue.lock();
+        auto knife = weakKnife.lock();
+        if (weakScene.lock() && queue && knife) queue->onKnifeStuck(knife);
+    });
+    knife->runAction(sk::Action::sequence({flight, hit, sk::Action::wait(stickDelay), stuck}));
+
+    // The rest of the row moves up one place: dimmed, it waits a third of the flight, slides
+    // during one flight time and fades back in during the second half of the slide.
+    auto row = children();
+    for (const auto& child : row) {
+        auto queued = sk::nodeCast<ZMObstacle>(child);
+        if (!queued) continue;
+        auto place = placeOf(queued->name);
+        if (!place) continue;
+        queued->removeActionForKey(flyingActionKnifeKey);
+        queued->alpha = 0.1;
+        auto slide = sk::Action::sequence({
+            sk::Action::wait(flightDuration / 3),
+            sk::Action::group({
+                sk::Action::moveTo(rowPosition(*place - 1), flightDuration),
+                sk::Action::sequence({sk::Action::wait(flightDuration * 0.5), sk::Action::fadeIn(flightDuration * 0.5)}),
+            }),
+        });
+        queued->runAction(slide, flyingActionKnifeKey);
+        queued->name = std::to_string(*place - 1);
+    }
+}
+
+void ZMQueu::stepKnifeFlight(sk::Node& node, double elapsed, sk::Point start, sk::Point target) {
+    auto* knife = dynamic_cast<ZMObstacle*>(&node);
+    if (!knife || knife->hasBroken) return;
+    double ratio = flightDuration > 0 ? std::min(elapsed / flightDuration, 1.0) : 1.0;
+    if (!knife->hasPunc) {
+        knife->position = start + (target - start) * ratio;
+    } else if (auto old = knife->userValue(oldRatioTimeKey).asDouble()) {
+        // Pinned: the knife lives in the target's space; cover the same share of the rest of
+        // the way to the rim point as of the flight still to go.
+        auto scene = ZMGameScene::current();
+        if (scene && scene->gameNode) {
+            double share = *old >= 1 ? 1.0 : (ratio - *old) / (1 - *old);
+            sk::Point rim = rimPoint(*knife, scene->gameNode->extraCircleDistance);
+            knife->position += (rim - knife->position) * share;
+        }
+    }
+    knife->alpha = 1;
+    knife->setUserValue(oldRatioTimeKey, ratio);
+}
+
+void ZMQueu::showHitEffect(const std::shared_ptr<ZMObstacle>& knife) {
+    auto scene = ZMGameScene::current();
+    if (!scene || !knife || knife->hasBroken) return;
+    auto gameNode = scene->gameNode;
+    if (!gameNode || !gameNode->curMainCircleType) return;
+    ZMMainCircleType type = *gameNode->curMainCircleType;
+
+    auto parent = knife->parentPtr();
+    auto emitter = ParticleSystem::makeEmitter(hitParticleName, knife->position.x, knife->position.y,
+                                               knife->zPosition + 0.1, 1);
+    if (emitter && parent) {
+        emitter->particleColorSequence.clear();
+        emitter->particleColor = type.particleColor();
+        emitter->particleColorBlendFactor = 1;
+        parent->addChild(emitter);
+        emitter->targetNode = scene;
+    }
+    auto [sound, volume] = type.hitSound();
+    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(sound, volume, 1, 0, false);
+}
+
+void ZMQueu::onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife) {
+    auto scene = ZMGameScene::current();
+    if (!scene || !knife) return;
+    auto gameNode = scene->gameNode;
+    if (!gameNode) return;
+
+    if (knifeCount_ > 0) setKnifeCount(knifeCount_ - 1);
+    gameNode->addScore(1);
+    if (knife->hasPunc) {
+        knife->position = rimPoint(*knife, gameNode->extraCircleDistance);
+    } else if (gameNode->mainCircle) {
+        scene->stickKnife(gameNode->mainCircle, knife);
+    }
+    if (knifeCount_ == 0) gameNode->checkLevelCompleted();
+}
