@@ -1,8 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "GameItem/ZMMainCircleType.h"
+
+class ZMObstacle;
+namespace sk {
+class PhysicsBody;
+}
 
 // Process-wide run values: whether a challenge package is being played (false in the classic
 // mode), and the image name last put on the scene's "bg" sprite.
@@ -42,6 +51,14 @@ public:
     static void saveLevelOrder();
     // In a challenge of the second package "ZM_Challenge_Background_Ancient"; otherwise none.
     static std::optional<std::string> challengeBackground();
+
+    // The target image a level shows instead of its file's type: none in editor play and on
+    // boss levels; the first wooden target up to level 10 while the best level is below 11;
+    // otherwise one of the three wooden targets, drawn anew. (Defined with the target builders.)
+    static std::optional<ZMMainCircleType> planetTypeForLevel(int level);
+    // The obstacle for a level file's "type" minus 1 (1 chestnut, 2 spike, any other a placed
+    // knife) with its body, before the builder sets the body's flags.
+    static std::pair<std::shared_ptr<ZMObstacle>, std::shared_ptr<sk::PhysicsBody>> makeObstacle(int kind);
 
     // 1, 2, ... levelCount.
     static std::vector<int> defaultLevelOrder();

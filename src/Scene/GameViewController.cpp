@@ -1,0 +1,6 @@
+#include "Scene/GameViewController.h"
+
+GameViewController& GameViewController::shared() {
+    static GameViewController controller;
+    return controller;
+}

@@ -1,0 +1,75 @@
+#include "Scene/ZMContinueNode.h"
+
+#include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMUserData.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/SpriteKit/Texture.h"
+#include "SMSDK/QPAppClient.h"
+#include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMGameScene.h"
+#include "Scene/ZMGameoverNode.h"
+#include "GameItem/ZMGameConstant.h"
+
+void ZMContinueNode::show(ZMContinueItemUse use) {
+    item = use;
+    refresh();
+    present(use == ZMContinueItemUse::egg ? "egg" : use == ZMContinueItemUse::reward ? "reward" : "heart");
+}
+
+void ZMContinueNode::refresh() {
+    const bool egg = item == ZMContinueItemUse::egg;
+    setText("price", egg ? std::to_string(continueEggCost) : "FREE");
+    if (auto icon = sk::nodeCast<sk::SpriteNode>(childNodeWithName("//icon"))) {
+        icon->texture = sk::Texture::named(egg ? "ZM_Icon_Chestnut" : "ZM_Icon_Video");
+        icon->size = icon->texture->size();
+    }
+    if (auto node = gameNode()) {
+        setText("levelLabel", "LEVEL " + std::to_string(node->currentLevel));
+        setText("scoreLabel", std::to_string(node->currentScore()));
+    }
+}
+
+void ZMContinueNode::accept() {
+    if (!isShowing()) return;
+    auto node = gameNode();
+    if (item == ZMContinueItemUse::egg) {
+        auto& data = ZMUserData::shared();
+        const int cost = continueEggCost;
+        if (data.egg() < cost) {
+            decline();
+            return;
+        }
+        park();
+        data.setEgg(data.egg() - cost);
+        if (node) node->continueGame();
+        continueEggCost += 50;
+        return;
+    }
+    park();
+    auto client = QPAppClient::shared();
+    std::weak_ptr<ZMGameNode> weakNode = node;
+    std::weak_ptr<sk::Node> weakSelf = weak_from_this();
+    auto failed = [weakSelf] {
+        if (auto self = std::static_pointer_cast<ZMContinueNode>(weakSelf.lock())) self->decline();
+    };
+    if (!client) {
+        failed();
+        return;
+    }
+    client->showRewardVideo(
+        [weakNode] {
+            if (auto n = weakNode.lock()) n->continueGame();
+        },
+        failed);
+}
+
+void ZMContinueNode::decline() {
+    park();
+    auto scene = gameScene();
+    if (!scene) return;
+    if (isChallengeMode) {
+        if (scene->failedChallengeNode) scene->failedChallengeNode->show();
+    } else if (scene->gameoverNode) {
+        scene->gameoverNode->show();
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Scene/ZMPopupNode.h"
+
+enum class ZMContinueItemUse { heart = 0, egg = 1, reward = 2 };
+
+// The continue offer after a game over: one item (chestnuts or a video), the level and score.
+// It waits for the player: accept or decline.
+class ZMContinueNode : public ZMPopupNode {
+public:
+    ZMContinueItemUse item = ZMContinueItemUse::egg;
+
+    void show(ZMContinueItemUse item);
+    // Chestnuts: pays continueEggCost, continues and raises the price by 50. Video: plays a
+    // rewarded video and continues when it is rewarded (the end popup when it is not).
+    void accept();
+    // The game-over popup in the classic mode, the challenge-failed popup in a challenge.
+    void decline();
+    std::string className() const override { return "ZMContinueNode"; }
+
+private:
+    void refresh();
+};

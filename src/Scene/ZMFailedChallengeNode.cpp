@@ -1,0 +1,5 @@
+#include "Scene/ZMFailedChallengeNode.h"
+
+void ZMFailedChallengeNode::show() { present(); }
+
+void ZMFailedChallengeNode::performRestart() { restartRun(); }

@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "GameItem/ZMPEgg.h"
+#include "Platform/SpriteKit/LabelNode.h"
+#include "Platform/SpriteKit/PhysicsWorld.h"
+#include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+
+class ZMGameNode;
+class ZMObstacle;
+class ZMContinueNode;
+class ZMGameoverNode;
+class ZMFailedChallengeNode;
+class ZMNextChallengeNode;
+
+// The scene a run is played in, loaded from the scene file "ZMGameScene". It owns the run's
+// game node, shows the heads-up display (score, level, chestnuts, hearts, knife icons, the
+// stage progress of a challenge), turns taps into throws and physics contacts into hits, and
+// holds the popups around a run. Knife queues and knives in flight are its direct children.
+class ZMGameScene : public sk::Scene,
+                    public sk::PhysicsContactDelegate,
+                    public ZMPEgg,
+                    public sk::SceneFileNode {
+public:
+    static constexpr const char* sceneFileName = "ZMGameScene";
+    // Scene gravity, in metres per second squared.
+    static constexpr double gravityY = -25;
+    static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
+    static constexpr double flashDuration = 0.3;
+
+    // The scene classes (this scene and its popups) for the scene-file loader.
+    static void registerClasses();
+    // Loads the scene file; null when it cannot be loaded.
+    static std::shared_ptr<ZMGameScene> loadFromFile();
+
+    // The game scene being shown: set when it moves into a view, cleared when it leaves.
+    static std::shared_ptr<ZMGameScene> current();
+
+    // The run. Made by createGameNode; none after the scene has been left.
+    std::shared_ptr<ZMGameNode> gameNode;
+    // The class of the run's node: a plain ZMGameNode unless set (editor play-test, tools).
+    std::function<std::shared_ptr<ZMGameNode>()> makeGameNode;
+
+    // Heads-up display, found in the scene file by these names.
+    sk::LabelNodePtr scoreLabel;  // "scoreLabel"
+    sk::NodePtr lbLevel;          // "lbLevel": a label or a bitmap-font label
+    sk::LabelNodePtr eggLabel;    // "eggLabel"
+    sk::LabelNodePtr heartLabel;  // "heartLabel"
+    sk::NodePtr knifeIconNode;    // "knifeIconNode"
+    sk::NodePtr stageProgress;    // "ChallengeLevel": the stage dots of a challenge
+    sk::NodePtr levelChooser;     // "levelChooser" when the scene has one: taps throw only while it is hidden
+
+    // Popups ("continueNode", "gameoverNode", "failedChallengeNode", "nextChallengeNode").
+    std::shared_ptr<ZMContinueNode> continueNode;
+    std::shared_ptr<ZMGameoverNode> gameoverNode;
+    std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
+    std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
+
+    // Sets continueEggCost to 100, clears the old node's level, makes a new node (whose
+    // construction starts the run) and lays the display out.
+    void createGameNode();
+    // One-time set-up from the scene file: finds the nodes above, sets gravity, forgets the
+    // background name and starts a challenge package's music.
+    void setupScene();
+    // Places the display for the player's hand, parks the game-over and continue popups and
+    // refreshes the counters.
+    void layoutForHandedness();
+    // One icon per knife of the level under knifeIconNode, at y = 25 x index: shown below
+    // total, lit below thrown.
+    void updateKnifeIcons(int thrown, int total);
+    // The stage dots for the stage at 0-based index among `stages`.
+    void updateStageProgress(int index, int stages);
+    // Writes a count >= 0 into eggLabel, scaled to its "limitWidth".
+    void updateEggLabel(int count) override;
+    void updateHeartLabel();
+    // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
+    void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife);
+    // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"
+    // nothing happens. A transition started before an earlier one has run its block runs that
+    // block at once first.
+    void flashTransition(std::function<void()> block);
+    // A tap: every queue throws while the run is being played.
+    void throwOnTouch();
+    // A blade touched the target, a knife or an obstacle.
+    void handleContact(const sk::PhysicsContact& contact);
+    // The spark of a blade striking a spike, at a scene point.
+    void showCollideFlare(sk::Point point);
+    // Leaving the scene: drops the chestnut listeners and the current reference.
+    void prepareToLeave();
+
+    void didMoveToView(sk::View& view) override;
+    void willMoveFromView(sk::View& view) override;
+    void touchesBegan(const sk::Touches& touches) override;
+    void didBeginContact(const sk::PhysicsContact& contact) override;
+    void didLoadFromSceneFile() override;
+    std::string className() const override { return "ZMGameScene"; }
+
+private:
+    std::shared_ptr<ZMGameScene> self();
+    std::function<void()> pendingFlashBlock_;
+    bool setUp_ = false;
+};

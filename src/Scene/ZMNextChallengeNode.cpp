@@ -1,0 +1,14 @@
+#include "Scene/ZMNextChallengeNode.h"
+
+#include <utility>
+
+void ZMNextChallengeNode::show(std::function<void()> completion) {
+    completion_ = std::move(completion);
+    present();
+}
+
+void ZMNextChallengeNode::next() {
+    if (!isShowing()) return;
+    park();
+    if (auto completion = std::exchange(completion_, nullptr)) completion();
+}

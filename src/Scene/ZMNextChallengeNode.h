@@ -1,0 +1,16 @@
+#pragma once
+#include <functional>
+
+#include "Scene/ZMPopupNode.h"
+
+// The challenge-completed popup; its next button runs the completion given to show.
+class ZMNextChallengeNode : public ZMPopupNode {
+public:
+    void show(std::function<void()> completion);
+    // The next button.
+    void next();
+    std::string className() const override { return "ZMNextChallengeNode"; }
+
+private:
+    std::function<void()> completion_;
+};
