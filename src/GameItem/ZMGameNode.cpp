@@ -398,13 +398,17 @@ std::string ZMGameNode::levelFileName(int level, bool isBoss) const {
     return name;
 }
 
-void ZMGameNode::readLevelFile(int level, bool isBoss) {
-    if (!ZMGameScene::current()) return;
+void ZMGameNode::resetLevelGeometry() {
     mainCircleRadius = kBase;
     extraCircleDistance = kBase + ZMGameConstant::orbitInset;
     mainCircleSpeed = 1;
     rotDirection = 1;
     ZMQueu::flightDuration = ZMGameConstant::knifeFlightTime;
+}
+
+void ZMGameNode::readLevelFile(int level, bool isBoss) {
+    if (!ZMGameScene::current()) return;
+    resetLevelGeometry();
     auto read = ZMLevelFile::load(levelFileName(level, isBoss));
     if (read) buildLevel(*read);
 }

@@ -129,6 +129,8 @@ public:
     // "ZMELevel_Challenge_Easy_57". Challenge names are printed; a challenge's first stage
     // draws the challenge's level plan.
     std::string levelFileName(int level, bool isBoss) const;
+    // The geometry of a level without file (scale 1), set before a level is read.
+    void resetLevelGeometry();
     // Builds a level that has been read: its geometry, the target with its obstacles, the knife
     // queues and icons, the rotation and the level-start sound.
     void buildLevel(const ZMLevel& level);

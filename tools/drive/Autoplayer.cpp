@@ -1,0 +1,232 @@
+#include "Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "DriveGameNode.h"
+#include "GameItem/Obstacle/ZMEggObstacle.h"
+#include "GameItem/Obstacle/ZMKnifeObstacle.h"
+#include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMQueu.h"
+#include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/SpriteKit/View.h"
+#include "Scene/ZMGameScene.h"
+
+namespace drive {
+namespace {
+
+constexpr double kStep = sk::View::kStep;
+// Where the autoplayer taps: open play field, no popup is shown while it taps.
+constexpr sk::Point kTapPoint{0, -120};
+// Longest distance (points) the blade or a blocker 250 points out moves between two checks.
+constexpr double kSweepStep = 5;
+constexpr double kBlockerRadius = 250;
+
+struct Interval {
+    double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+    void add(double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    bool overlaps(const Interval& o) const { return lo <= o.hi && o.lo <= hi; }
+};
+
+// Separating axes of a convex polygon and an axis-aligned box, both in (along, across) space.
+bool polygonMeetsBox(const std::vector<sk::Point>& poly, const Interval& along, const Interval& across) {
+    Interval pa, pc;
+    for (const auto& p : poly) {
+        pa.add(p.x);
+        pc.add(p.y);
+    }
+    if (!pa.overlaps(along) || !pc.overlaps(across)) return false;
+    const sk::Point corners[4] = {{along.lo, across.lo}, {along.hi, across.lo}, {along.lo, across.hi}, {along.hi, across.hi}};
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const sk::Point a = poly[i], b = poly[(i + 1) % poly.size()];
+        const sk::Point normal{a.y - b.y, b.x - a.x};
+        Interval polyRange, boxRange;
+        for (const auto& p : poly) polyRange.add(p.x * normal.x + p.y * normal.y);
+        for (const auto& c : corners) boxRange.add(c.x * normal.x + c.y * normal.y);
+        if (!polyRange.overlaps(boxRange)) return false;
+    }
+    return true;
+}
+
+bool isChestnut(const sk::Node* node, const sk::Node* target) {
+    for (; node && node != target; node = node->parent())
+        if (dynamic_cast<const ZMEggObstacle*>(node)) return true;
+    return false;
+}
+
+// Every flying (thrown, not knocked off) knife of the scene, pinned or not, whose flight and
+// after-hit steps are still running.
+bool knifeInFlight(const ZMGameScene& scene, const sk::Node* target) {
+    for (const auto& child : scene.children()) {
+        auto knife = sk::nodeCast<ZMObstacle>(child);
+        if (knife && knife->name == ZMQueu::thrownKnifeName && !knife->hasBroken) return true;
+    }
+    if (target)
+        for (const auto& child : target->children())
+            if (auto knife = sk::nodeCast<ZMKnifeObstacle>(child); knife && knife->hasActions()) return true;
+    return false;
+}
+
+} // namespace
+
+Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) {
+    Result result;
+    const double start = view.currentTime();
+    int completedAtStart = -1;
+    while (view.currentTime() - start + 1e-9 < seconds) {
+        auto scene = ZMGameScene::current();
+        auto node = scene ? std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode) : nullptr;
+        if (node) {
+            if (completedAtStart < 0) completedAtStart = node->levelsCompleted;
+            result.levelsCompleted = node->levelsCompleted - completedAtStart;
+            if (node->isGameOver) {
+                result.gameOver = true;
+                break;
+            }
+            if (levels > 0 && result.levelsCompleted >= levels) break;
+            if (shouldTap(*scene, *node)) {
+                view.touchDownAtScene(kTapPoint);
+                view.touchUpAtScene(kTapPoint);
+                ++result.taps;
+            }
+        }
+        view.step();
+    }
+    if (auto scene = ZMGameScene::current())
+        if (auto node = std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode)) {
+            if (completedAtStart >= 0) result.levelsCompleted = node->levelsCompleted - completedAtStart;
+            result.gameOver = node->isGameOver;
+        }
+    result.seconds = view.currentTime() - start;
+    return result;
+}
+
+bool Autoplayer::readyToThrow(ZMGameScene& scene, DriveGameNode& node) const {
+    if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
+    if (scene.levelChooser && !scene.levelChooser->hidden) return false;
+    return !knifeInFlight(scene, node.mainCircle.get());
+}
+
+bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
+    if (!readyToThrow(scene, node)) return false;
+    followTarget(*node.mainCircle, node);
+    const int frame = int(std::lround(*node.targetClock / kStep));
+    const auto blockers = blockersOf(*node.mainCircle);
+    bool anyThrow = false;
+    for (const auto& child : scene.children()) {
+        auto queue = sk::nodeCast<ZMQueu>(child);
+        if (!queue || queue->children().empty() || !queue->angle) continue;
+        if (!landsFree(*queue, node, blockers, frame)) return false;
+        anyThrow = true;
+    }
+    return anyThrow;
+}
+
+void Autoplayer::followTarget(const sk::SpriteNode& target, DriveGameNode& node) {
+    auto rotation = target.actionForKey(node.mainCircleActionKey);
+    if (&target == target_ && rotation == rotation_) return;
+    target_ = &target;
+    rotation_ = rotation;
+    angles_.assign(1, 0.0);
+    probe_ = sk::Node::create();
+    if (rotation_) probe_->runAction(rotation_);
+}
+
+double Autoplayer::rotationAt(int frame) {
+    if (!rotation_) return 0;
+    while (int(angles_.size()) <= frame) {
+        probe_->updateActions(kStep);
+        angles_.push_back(probe_->zRotation);
+    }
+    return angles_[size_t(std::max(frame, 0))];
+}
+
+std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target) {
+    std::vector<Piece> pieces;
+    const sk::Transform toTarget = target.sceneTransform().inverted();
+    target.enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) {
+        const auto& body = node->physicsBody;
+        if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
+        if (isChestnut(node.get(), &target)) return;
+        const sk::Transform t = toTarget * node->sceneTransform();
+        auto add = [&](std::vector<sk::Point> points) {
+            Piece piece;
+            for (auto& p : points) {
+                p = t.apply(p);
+                piece.reach = std::max(piece.reach, p.length());
+            }
+            piece.points = std::move(points);
+            pieces.push_back(std::move(piece));
+        };
+        for (const auto& polygon : body->polygons()) add(polygon);
+        for (const auto& circle : body->circles()) {
+            const double r = circle.radius;
+            const sk::Point c = circle.center;
+            add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+        }
+    });
+    return pieces;
+}
+
+bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame) {
+    auto knife = sk::nodeCast<ZMObstacle>(queue.childNodeWithName("0"));
+    if (!knife || !knife->bladePhysicObject || !knife->bladePhysicObject->physicsBody) return false;
+    // The blade in the knife's space: x is across the flight, y points at the target's centre.
+    Interval across, inward;
+    const sk::Transform bladeToKnife = knife->bladePhysicObject->localTransform();
+    for (const auto& polygon : knife->bladePhysicObject->physicsBody->polygons())
+        for (const auto& p : polygon) {
+            const sk::Point q = bladeToKnife.apply(p);
+            across.add(q.x);
+            inward.add(q.y);
+        }
+    if (across.lo > across.hi) return false;
+    across.lo -= margin;
+    across.hi += margin;
+
+    const double theta = *queue.angle * M_PI / 180;
+    const sk::Point out{std::cos(theta), std::sin(theta)}, side{-std::sin(theta), std::cos(theta)};
+    const sk::Point centre = node.mainNode->position;
+    auto scene = ZMGameScene::current();
+    const sk::Point knifeAt = scene ? knife->parent()->convertPointToNode(knife->position, *scene) : knife->position;
+    const double from = (knifeAt.x - centre.x) * out.x + (knifeAt.y - centre.y) * out.y;
+    const double to = node.extraCircleDistance + knife->bonusDistance;
+    const int flightFrames = std::max(1, int(std::lround(ZMQueu::flightDuration / kStep)));
+
+    const double angleNow = node.mainCircle->zRotation;
+    const double baseRotation = rotationAt(frame);
+    auto angleAfter = [&](int frames) { return angleNow + rotationAt(frame + frames) - baseRotation; };
+
+    std::vector<sk::Point> turned;
+    for (int j = 1; j <= flightFrames; ++j) {
+        const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
+        const double a0 = angleAfter(j - 1), a1 = angleAfter(j);
+        const double travel = std::max(std::abs(r1 - r0), std::abs(a1 - a0) * kBlockerRadius);
+        const int steps = std::max(2, int(std::ceil(travel / kSweepStep)));
+        for (int k = 0; k <= steps; ++k) {
+            const double s = double(k) / steps;
+            const double r = r0 + (r1 - r0) * s, a = a0 + (a1 - a0) * s;
+            const Interval along{r - inward.hi - margin, r - inward.lo + margin};
+            const double cs = std::cos(a), sn = std::sin(a);
+            for (const auto& piece : blockers) {
+                if (piece.reach < along.lo) continue;
+                turned.clear();
+                for (const auto& p : piece.points) {
+                    const sk::Point q{p.x * cs - p.y * sn, p.x * sn + p.y * cs};
+                    turned.push_back({q.x * out.x + q.y * out.y, q.x * side.x + q.y * side.y});
+                }
+                if (polygonMeetsBox(turned, along, across)) return false;
+            }
+        }
+        // The blade has reached the target: from here on the knife is pinned and cannot be hit.
+        if (r1 - inward.hi <= node.mainCircleRadius) break;
+    }
+    return true;
+}
+
+} // namespace drive

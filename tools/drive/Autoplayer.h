@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Platform/Core/Geometry.h"
+#include "Platform/SpriteKit/Action.h"
+
+namespace sk {
+class Node;
+class SpriteNode;
+class View;
+} // namespace sk
+class ZMGameScene;
+class ZMQueu;
+
+namespace drive {
+
+class DriveGameNode;
+
+// Plays a run by tapping: it throws whenever every front knife would land on a free part of
+// the rim. The target's angle over the next frames comes from its rotation action, replayed on
+// a probe node from the target's start (the run's target clock gives the phase); each thrown
+// blade is swept along its flight against the handles of stuck and placed knives and the
+// spikes, as the physics step would (chestnuts may be hit). One knife flies at a time.
+class Autoplayer {
+public:
+    struct Result {
+        int taps = 0;
+        int levelsCompleted = 0;
+        bool gameOver = false;
+        double seconds = 0;
+    };
+
+    // Runs frames for up to `seconds`, tapping when a throw is free. Stops early at a game
+    // over, or once `levels` levels have been completed (0: no such limit).
+    Result play(sk::View& view, double seconds, int levels);
+
+    // A tap now would be accepted and every front knife would land free.
+    bool shouldTap(ZMGameScene& scene, DriveGameNode& node);
+
+    // Sideways room added around a blade, in points.
+    static constexpr double margin = 2.0;
+
+private:
+    struct Piece {
+        std::vector<sk::Point> points;  // convex, in the target's space
+        double reach = 0;               // farthest point from the target's centre
+    };
+    bool readyToThrow(ZMGameScene& scene, DriveGameNode& node) const;
+    bool landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame);
+    static std::vector<Piece> blockersOf(const sk::SpriteNode& target);
+    // The target's rotation after `frame` frames of its actions.
+    double rotationAt(int frame);
+    void followTarget(const sk::SpriteNode& target, DriveGameNode& node);
+
+    const sk::Node* target_ = nullptr;
+    sk::ActionPtr rotation_;
+    std::shared_ptr<sk::Node> probe_;
+    std::vector<double> angles_;
+};
+
+} // namespace drive
