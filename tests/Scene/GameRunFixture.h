@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,32 @@
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMPopupLog.h"
 #include "Support/Headless.h"
+
+// A run whose levels are built from code: `levelFor` gives each level (a plain one-queue level
+// of 5 knives when unset). Every read is recorded with the level and the boss flag.
+class CodeLevelNode : public ZMGameNode {
+public:
+    std::function<ZMLevel(int level)> levelFor;
+    struct Read {
+        int level;
+        bool isBoss;
+    };
+    std::vector<Read> reads;
+
+    void readLevelFile(int level, bool isBoss) override {
+        if (!ZMGameScene::current()) return;
+        reads.push_back({level, isBoss});
+        resetLevelGeometry();
+        buildLevel(levelFor ? levelFor(level) : simpleLevel(5));
+    }
+
+    // One queue of `knives` below a target that does not turn, no obstacles.
+    static ZMLevel simpleLevel(int knives) {
+        ZMLevel level;
+        level.targets.push_back({270, knives});
+        return level;
+    }
+};
 
 // A run on the game scene in a headless view: fresh player state and settings (see
 // GameItemTest), a recording sound player, the rewarded-video client, popups forgotten.
@@ -46,6 +73,20 @@ protected:
         return scene;
     }
 
+    // A run of CodeLevelNode with the levels of `levelFor`.
+    std::shared_ptr<CodeLevelNode> startWithLevels(std::function<ZMLevel(int)> levelFor) {
+        std::shared_ptr<CodeLevelNode> made;
+        start([&made, levelFor] {
+            auto node = std::make_shared<CodeLevelNode>();
+            node->levelFor = levelFor;
+            made = node;
+            node->setupGame();
+            return std::static_pointer_cast<ZMGameNode>(node);
+        });
+        if (scene) scene->makeGameNode = nullptr;  // it refers to this frame
+        return made;
+    }
+
     ZMGameNode& node() { return *scene->gameNode; }
 
     std::vector<std::shared_ptr<ZMQueu>> queues() const {
@@ -69,6 +110,11 @@ protected:
         for (const auto& e : events.events())
             if (e.kind == "sound") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
         return names;
+    }
+
+    bool played(const std::string& sound) const {
+        auto all = sounds();
+        return std::find(all.begin(), all.end(), sound) != all.end();
     }
 
     std::unique_ptr<zmtest::Headless> view = std::make_unique<zmtest::Headless>();
