@@ -1,0 +1,234 @@
+// The headless driver playing runs: scripts of run, tap, advance, state, autoplay and popup
+// commands, each driver a child process with its own data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameItem/ZMLevelFile.h"
+#include "Platform/Foundation/Files.h"
+#include "Support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A driver process reading a script; its JSON lines are collected by finish().
+class DriveProcess {
+public:
+    DriveProcess(const zmtest::TempDir& dir, const std::string& name, const std::string& script) {
+        const std::string scriptPath = dir.file(name + ".txt");
+        EXPECT_TRUE(fnd::Files::writeTextAtomically(scriptPath, script));
+        const std::string command = "'" + std::string(ZM_DRIVE_EXE) + "' --seed 1 --data-dir '" + dir.file(name) +
+                                    "' --script '" + scriptPath + "' 2>/dev/null";
+        pipe_ = popen(command.c_str(), "r");
+        EXPECT_TRUE(pipe_);
+    }
+
+    // Waits for the process; every output line parsed. The exit status is 0 when every command
+    // succeeded.
+    std::vector<json> finish(int expectedStatus = 0) {
+        std::vector<json> lines;
+        if (!pipe_) return lines;
+        std::string text;
+        char buffer[8192];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe_)) > 0;) text.append(buffer, n);
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus) << text.substr(0, 2000);
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(json::parse(text.substr(start, end - start), nullptr, false));
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    ~DriveProcess() {
+        if (pipe_) pclose(pipe_);
+    }
+
+private:
+    FILE* pipe_ = nullptr;
+};
+
+std::vector<json> runScript(const std::string& script, int expectedStatus = 0) {
+    zmtest::TempDir dir;
+    DriveProcess process(dir, "run", script);
+    return process.finish(expectedStatus);
+}
+
+std::vector<json> eventsOf(const std::vector<json>& lines, const std::string& kind) {
+    std::vector<json> found;
+    for (const auto& line : lines)
+        if (line.is_object() && line.value("event", "") == kind) found.push_back(line);
+    return found;
+}
+
+// The name (and kind) of every popup request, in order.
+std::vector<std::string> popups(const std::vector<json>& lines) {
+    std::vector<std::string> names;
+    for (const auto& p : eventsOf(lines, "popup"))
+        names.push_back(p.value("name", "") + (p.contains("kind") ? ":" + p.value("kind", "") : ""));
+    return names;
+}
+
+size_t indexOf(const std::vector<json>& lines, const std::string& kind, const std::string& field, const std::string& value) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].value("event", "") == kind && lines[i].value(field, "") == value) return i;
+    return lines.size();
+}
+
+} // namespace
+
+TEST(RunDriveTest, ATapSticksTheKnifeAfterATenthAndScoresAfterTheAfterHitStep) {
+    auto lines = runScript(
+        "run classic 1\nadvance 0.3\ntap 0 -300\n"
+        "advance 0.034\nstate\n"   // 3 frames after the tap: in flight
+        "advance 0.05\nstate\n"    // 6 frames, 0.1 s: stuck, not yet counted
+        "advance 0.05\nstate\n"    // 9 frames, 0.15 s
+        "advance 0.0167\nstate\n"  // 10 frames, 0.167 s: counted
+    );
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["stuck"], 0);
+    EXPECT_EQ(states[1]["stuck"], 1);
+    EXPECT_EQ(states[1]["score"], 0);
+    EXPECT_EQ(states[2]["score"], 0);
+    EXPECT_EQ(states[3]["score"], 1);
+    EXPECT_EQ(states[3]["queues"], json::array({states[0]["queues"][0].get<int>() - 1}));
+    EXPECT_LT(indexOf(lines, "sound", "name", "Short_Whoosh_1.mp3"), indexOf(lines, "sound", "name", "Zeal_Mark_Wood.mp3"));
+}
+
+TEST(RunDriveTest, AClearedLevelExplodesAndTheNextStartsASecondAndAHalfLater) {
+    auto lines = runScript(
+        "run classic 2\nadvance 0.3\nautoplay 60 1\nstate\n"
+        "advance 1.48\nstate\nadvance 0.03\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["cleared"], true);
+    EXPECT_EQ(states[0]["level"], 2);
+    EXPECT_EQ(states[0]["queues"], json::array({0}));
+    EXPECT_EQ(states[1]["level"], 2);
+    EXPECT_EQ(states[2]["level"], 3);
+    EXPECT_EQ(states[2]["cleared"], false);
+    EXPECT_EQ(states[2]["file"], "ZMELevel_3");
+    EXPECT_LT(indexOf(lines, "sound", "name", "WoodDrop1.wav"), lines.size());
+}
+
+TEST(RunDriveTest, LevelFiveShowsTheFightBannerBeforeItsFileAndTheDefeatBannerAfter) {
+    auto lines = runScript(
+        "run classic 5\nstate\nadvance 2.25\nstate\nautoplay 60 1\nstate\nadvance 2.15\nstate\nadvance 0.1\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(states[0]["boss"], true);
+    EXPECT_EQ(states[0]["queues"], json::array());  // the file is not read yet
+    EXPECT_EQ(states[0]["popup"]["name"], "ZMBossElertNode");
+    EXPECT_EQ(states[0]["popup"]["kind"], "fight");
+    EXPECT_EQ(states[1]["file"], "ZMELevel_5");
+    EXPECT_EQ(states[1]["queues"].size(), 1u);
+    EXPECT_EQ(states[2]["cleared"], true);
+    EXPECT_EQ(states[2]["popup"]["kind"], "defeat");
+    EXPECT_EQ(states[3]["level"], 5);
+    EXPECT_EQ(states[4]["level"], 6);
+    EXPECT_EQ(popups(lines), (std::vector<std::string>{"ZMBossElertNode:fight", "ZMBossElertNode:defeat"}));
+    // The fight banner comes before the level-start sound of the level file.
+    EXPECT_LT(indexOf(lines, "popup", "kind", "fight"),
+              indexOf(lines, "sound", "name", "Appearing Flash Whoosh (short version).mp3"));
+    EXPECT_LT(indexOf(lines, "sound", "name", "Break.mp3"), lines.size());
+}
+
+TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheEnd) {
+    // Two throws four frames apart land too close: the second hits the first.
+    const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
+    auto lines = runScript("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
+                           die + "advance 1.5\nstate\npopup accept\nstate\n" +  //
+                           die + "advance 1.5\npopup accept\nstate\n" +          //
+                           die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nstate\n" + die +
+                           "advance 1.5\npopup decline\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 9u);
+    EXPECT_EQ(states[0]["gameOver"], true);
+    EXPECT_EQ(states[1]["popup"]["name"], "ZMFreeContinueNode");
+    EXPECT_EQ(states[2]["gameOver"], false);
+    EXPECT_EQ(states[2]["secondChance"], 0);
+    EXPECT_EQ(states[3]["popup"]["name"], "ZMContinueNode");
+    EXPECT_EQ(states[3]["popup"]["kind"], "egg");
+    EXPECT_EQ(states[4]["chestnuts"], states[3]["chestnuts"].get<int>() - 100);
+    EXPECT_EQ(states[4]["continueEggCost"], 150);
+    EXPECT_EQ(states[4]["gameOver"], false);
+    EXPECT_EQ(states[5]["continueEggCost"], 200);
+    EXPECT_EQ(states[6]["popup"]["kind"], "reward");
+    EXPECT_EQ(states[7]["gameOver"], false);
+    EXPECT_EQ(states[8]["popup"]["name"], "ZMGameoverNode");
+    EXPECT_TRUE(eventsOf(lines, "error").empty());
+    EXPECT_LT(indexOf(lines, "sound", "name", "sword_hit_impact.mp3"), lines.size());
+}
+
+TEST(RunDriveTest, ChallengeRunsPlayTheirStagesAndWaitForTheNextChallenge) {
+    auto lines = runScript("run challenge jungle 2\nstate\nadvance 0.3\nautoplay 120 2\nadvance 4\nstate\n"
+                           "autoplay 60 1\nadvance 4\nstate\npopup next\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0]["mode"], "challenge");
+    EXPECT_EQ(states[0]["level"], 4);  // challenge 2 starts at stage 4
+    EXPECT_EQ(states[0]["stage"], 1);
+    EXPECT_EQ(states[1]["level"], 6);
+    EXPECT_EQ(states[1]["boss"], true);
+    EXPECT_EQ(states[1]["file"], "ZMELevel_Challenge_Jungle_2");
+    EXPECT_EQ(states[2]["popup"]["name"], "ZMNextChallengeNode");
+    EXPECT_EQ(states[3]["level"], 7);
+    EXPECT_EQ(states[3]["challenge"], 3);
+}
+
+TEST(RunDriveTest, TwoQueueLevelsAreCleared) {
+    std::vector<std::string> twoQueues;
+    for (const auto& name : ZMLevelFile::bundledNames())
+        if (auto level = ZMLevelFile::load(name); level && level->targets.size() == 2) twoQueues.push_back(name);
+    ASSERT_GE(twoQueues.size(), 3u);
+    std::string script;
+    for (size_t i = 0; i < 3; ++i) script += "run file " + twoQueues[i * twoQueues.size() / 3] + "\nautoplay 120 1\nstate\n";
+    auto states = eventsOf(runScript(script), "state");
+    ASSERT_EQ(states.size(), 3u);
+    for (const auto& s : states) {
+        EXPECT_EQ(s["cleared"], true) << s.dump();
+        EXPECT_EQ(s["queues"], json::array({0, 0})) << s.dump();
+    }
+}
+
+TEST(RunDriveTest, BadRunCommandsAreReportedAsErrors) {
+    auto lines = runScript("state\nrun classic 0\nrun challenge moon 1\nrun file ZMELevel_999\nrun sideways\npopup next\n", 1);
+    EXPECT_EQ(eventsOf(lines, "error").size(), 6u);
+}
+
+// Every level file, each played as one level by the autoplayer in driver processes running side
+// by side; lists the files it cannot clear.
+TEST(RunDriveTest, TheAutoplayerClearsEveryLevelFile) {
+    const auto names = ZMLevelFile::bundledNames();
+    ASSERT_EQ(names.size(), 522u);
+    const size_t processes = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 6);
+    zmtest::TempDir dir;
+    std::vector<std::unique_ptr<DriveProcess>> running;
+    for (size_t p = 0; p < processes; ++p) {
+        std::string script;
+        for (size_t i = p; i < names.size(); i += processes)
+            script += "run file " + names[i] + "\nautoplay 120 1\nstate\n";
+        running.push_back(std::make_unique<DriveProcess>(dir, "part" + std::to_string(p), script));
+    }
+    std::vector<std::string> notCleared;
+    size_t played = 0;
+    for (auto& process : running)
+        for (const auto& s : eventsOf(process->finish(), "state")) {
+            ++played;
+            if (s["cleared"] != true) notCleared.push_back(s.value("file", "?") + (s["gameOver"] == true ? " (game over)" : ""));
+        }
+    EXPECT_EQ(played, names.size());
+    EXPECT_TRUE(notCleared.empty()) << ::testing::PrintToString(notCleared);
+}
