@@ -274,7 +274,9 @@ void ZMGameScene::throwOnTouch() {
     auto node = gameNode;
     if (!node || !node->gameStarted || node->isGameOver || node->isPause) return;
     node->isChecked = false;
-    for (const auto& child : children())
+    // A copy: each throw moves a knife into this scene.
+    const auto queues = children();
+    for (const auto& child : queues)
         if (child->name == ZMQueu::queuName)
             if (auto queue = sk::nodeCast<ZMQueu>(child)) queue->throwKnife();
     if (auto player = audio::SoundPlayer::shared()) player->playEffect(throwSound);
