@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "GameItem/ZMLevelFile.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Image.h"
+#include "Support/Headless.h"
 #include "Support/TempDir.h"
 
 namespace {
@@ -206,6 +209,54 @@ TEST(RunDriveTest, TwoQueueLevelsAreCleared) {
 TEST(RunDriveTest, BadRunCommandsAreReportedAsErrors) {
     auto lines = runScript("state\nrun classic 0\nrun challenge moon 1\nrun file ZMELevel_999\nrun sideways\npopup next\n", 1);
     EXPECT_EQ(eventsOf(lines, "error").size(), 6u);
+}
+
+// Screenshots of runs for looking at, under <build>/screenshots, with a few pixels checked: a
+// level in play, a boss level behind its banner and in play, and a level-end explosion.
+class RunScreenshotTest : public ::testing::Test {
+protected:
+    static std::string shot(const std::string& name) {
+        std::filesystem::create_directories(std::string(ZM_BINARY_DIR) + "/screenshots");
+        return std::string(ZM_BINARY_DIR) + "/screenshots/" + name + ".png";
+    }
+    // The pixel at a scene point of a phone screenshot (x -288...288, y -512...512 shown).
+    static zmtest::Rgba at(const fnd::Image& image, double x, double y) {
+        const double scale = image.width / 576.0;
+        return zmtest::pixelAt(image, int((x + 288) * scale), int((512 - y) * scale));
+    }
+    static bool backdrop(const zmtest::Rgba& c) { return c.r < 110 && c.g < 100 && c.b < 170 && c.b > c.g; }
+    static fnd::Image load(const std::string& name) {
+        auto image = fnd::Image::readPNG(shot(name));
+        EXPECT_TRUE(image) << name;
+        return image ? *image : fnd::Image();
+    }
+};
+
+TEST_F(RunScreenshotTest, ALevelInPlayABossLevelAndAnExplosion) {
+    auto lines = runScript("run classic 12\nadvance 0.3\nautoplay 0.9\nscreenshot " + shot("game-in-play") + "\n" +
+                           "autoplay 30 1\nadvance 0.2\nscreenshot " + shot("game-explosion") + "\n" +
+                           "run classic 5\nadvance 1\nscreenshot " + shot("game-boss-banner") + "\n" +
+                           "advance 1.5\nautoplay 1.2\nscreenshot " + shot("game-boss") + "\nstate\n");
+    ASSERT_TRUE(eventsOf(lines, "error").empty());
+    auto state = eventsOf(lines, "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0]["gameOver"], false);
+    EXPECT_GE(state[0]["stuck"].get<int>(), 2);
+
+    auto play = load("game-in-play");
+    EXPECT_FALSE(backdrop(at(play, 0, 150))) << at(play, 0, 150);    // the wooden target
+    EXPECT_FALSE(backdrop(at(play, 0, -240))) << at(play, 0, -240);  // the waiting knife
+    EXPECT_TRUE(backdrop(at(play, -200, -100))) << at(play, -200, -100);
+
+    auto explosion = load("game-explosion");
+    EXPECT_TRUE(backdrop(at(explosion, 0, 150))) << at(explosion, 0, 150);  // the target is gone
+
+    auto banner = load("game-boss-banner");
+    const auto red = at(banner, -250, 100);
+    EXPECT_GT(red.r, 2 * red.b) << red;
+
+    auto boss = load("game-boss");
+    EXPECT_FALSE(backdrop(at(boss, 0, 150))) << at(boss, 0, 150);
 }
 
 // Every level file, each played as one level by the autoplayer in driver processes running side
