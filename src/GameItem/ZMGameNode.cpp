@@ -239,9 +239,10 @@ void ZMGameNode::gameOver() {
     if (!isChallengeMode) data.setCurLevel(-1);
 
     std::weak_ptr<ZMGameScene> weakScene = scene;
-    std::weak_ptr<ZMGameNode> weakNode = weak_from_this();
     sk::NodePtr carrier = midNode ? midNode : sk::NodePtr(scene);
-    carrier->runAction(sk::Action::wait(continueDelay), [weakScene, weakNode] { offerContinue(weakScene, weakNode); });
+    carrier->runAction(sk::Action::wait(continueDelay), whileSameRun([weakScene](ZMGameNode& node) {
+                           offerContinue(weakScene, node.weak_from_this());
+                       }));
 }
 
 void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, const std::weak_ptr<ZMGameNode>& weakNode) {

@@ -151,7 +151,8 @@ TEST_F(GameNodeTest, RestartStartsANewRunInTheSameNode) {
     EXPECT_TRUE(n->gameStarted);
 }
 
-TEST_F(GameNodeTest, ARestartDuringTheWaitForTheNextLevelStaysOnTheRestartedLevel) {
+TEST_F(GameNodeTest, ARestartDropsTheWaitsOfTheRunBeforeIt) {
+    // The wait for the next level: the restarted run stays on its level.
     auto n = startWithLevels([](int) { return CodeLevelNode::simpleLevel(1); });
     advance(0.3);
     tap();
@@ -161,6 +162,24 @@ TEST_F(GameNodeTest, ARestartDuringTheWaitForTheNextLevelStaysOnTheRestartedLeve
     advance(2);
     EXPECT_EQ(n->currentLevel, 1);
     EXPECT_EQ(n->reads.size(), 2u);
+
+    // The wait after a game over: no continue is offered to the new run.
+    n = startWithLevels([](int) { return spikeLevel(); });
+    dieOnSpike(*n);
+    events.clear();
+    n->restartGame();
+    advance(2);
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(n->secondChance, 1);
+
+    // The fight banner of a boss level: the old level's file is not read into the new run.
+    n->currentLevel = 5;
+    n->restartGame();
+    n->currentLevel = 1;
+    n->restartGame();
+    advance(2.5);
+    EXPECT_EQ(n->reads.back().level, 1);
+    EXPECT_EQ(queues().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
