@@ -101,6 +101,16 @@ void setLabelText(const sk::NodePtr& label, const std::string& text) {
     else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) bitmap->text = text;
 }
 
+// A bitmap-font label's scale: its base scale ("coreScale"), or down to its "limitWidth".
+void fitToLimitWidth(sk::BitmapLabelNode& label) {
+    const double limit = label.userValue("limitWidth").doubleOr(0);
+    const auto& core = label.userValue("coreScale");
+    if (!(limit > 0) || !core.isNumber()) return;
+    const double base = core.doubleOr(1);
+    const double width = base * label.totalWidth();
+    label.setScale(width < limit || width <= 0 ? base : base * (limit / width));
+}
+
 std::string leaderboardPrefix() {
     auto prefix = fnd::Bundle::main().objectForInfoDictionaryKey("ZMLeaderboardPrefix").stringOr("");
     return prefix.empty() ? std::string("com.zealmark.zmknife") : prefix;
@@ -541,8 +551,14 @@ void ZMGameNode::updateLevelLabel() {
     }
     auto package = ZMChallengeMode::currentPackage();
     scene->updateStageProgress(package->indexInGroup(currentLevel), package->stagesInGroup(currentLevel));
-    if (auto plain = sk::nodeCast<sk::LabelNode>(scene->lbLevel))
-        plain->text = upperCased(package->name) + " CHALLENGE " + std::to_string(package->groupOfStage(currentLevel));
+    const std::string text = upperCased(package->name) + " CHALLENGE " + std::to_string(package->groupOfStage(currentLevel));
+    if (auto plain = sk::nodeCast<sk::LabelNode>(scene->lbLevel)) {
+        plain->text = text;
+    } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(scene->lbLevel)) {
+        // A bitmap-font label shows the challenge too, fitted to its width.
+        bitmap->text = text;
+        fitToLimitWidth(*bitmap);
+    }
 }
 
 void ZMGameNode::fitLevelLabel() {
@@ -551,20 +567,8 @@ void ZMGameNode::fitLevelLabel() {
     if (!scene || !scene->lbLevel) return;
     auto& label = scene->lbLevel;
     setLabelText(label, "LEVEL " + std::to_string(currentLevel));
-    const double limit = label->userValue("limitWidth").doubleOr(0);
-    if (!(limit > 0)) return;
-    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) {
-        if (plain->xScale == 0) return;
-        const double width = plain->frame().width() / plain->xScale;
-        plain->setScale(width < limit ? 1 : limit / width);
-    } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) {
-        const auto& core = bitmap->userValue("coreScale");
-        if (!core.isNumber()) return;
-        const double base = core.doubleOr(1);
-        const double width = bitmap->totalWidth();
-        if (base * width < limit || base * width <= 0) bitmap->setScale(base);
-        else bitmap->setScale(base * (limit / (base * width)));
-    }
+    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) ZMGameScene::fitToLimitWidth(*plain);
+    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitToLimitWidth(*bitmap);
 }
 
 // ---------------------------------------------------------------------------------------------

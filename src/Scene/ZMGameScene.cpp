@@ -47,14 +47,6 @@ constexpr double kCounterHalfWidth = 81;  // the chestnut and heart boards, as s
 // Screens taller than this (height / width) get the 1248-point layout.
 constexpr double kTallAspect = 2.0;
 
-// Scales a label to 1, or down to its "limitWidth" when it is wider.
-void fitToLimitWidth(sk::LabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    if (!(limit > 0) || label.xScale == 0) return;
-    const double width = label.frame().width() / label.xScale;
-    label.setScale(width > 0 ? std::min(1.0, limit / width) : 1.0);
-}
-
 // Labels whose user data names a "bitmapFont" become bitmap-font labels.
 void convertBitmapLabels(const sk::NodePtr& root) {
     std::vector<sk::LabelNodePtr> labels;
@@ -225,6 +217,13 @@ void ZMGameScene::updateEggLabel(int count) {
     if (count < 0 || !eggLabel) return;
     eggLabel->text = std::to_string(count);
     fitToLimitWidth(*eggLabel);
+}
+
+void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) {
+    const double limit = label.userValue("limitWidth").doubleOr(0);
+    if (!(limit > 0) || label.xScale == 0) return;
+    const double width = label.frame().width() / label.xScale;
+    label.setScale(width < limit ? 1 : limit / width);
 }
 
 void ZMGameScene::updateHeartLabel() {

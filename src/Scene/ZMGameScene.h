@@ -77,6 +77,8 @@ public:
     // Writes a count >= 0 into eggLabel, scaled to its "limitWidth".
     void updateEggLabel(int count) override;
     void updateHeartLabel();
+    // A label's scale: 1, or down to its user data's "limitWidth" when its unscaled width is wider.
+    static void fitToLimitWidth(sk::LabelNode& label);
     // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
     void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife);
     // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"

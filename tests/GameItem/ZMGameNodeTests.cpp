@@ -534,7 +534,11 @@ TEST_F(GameNodeTest, TheLevelLabelShowsTheLevelOrTheChallenge) {
     for (const auto& dot : scene->stageProgress->children())
         reached += sk::nodeCast<sk::SpriteNode>(dot)->texture->name().find("_Hover") != std::string::npos;
     EXPECT_EQ(reached, 3);
-    // A plain level label gets the challenge's text; a bitmap-font one keeps its text.
+    // The challenge's text, fitted to the board.
+    if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(scene->lbLevel)) {
+        EXPECT_EQ(bitmap->text, "JUNGLE CHALLENGE 9");
+        EXPECT_LE(bitmap->totalWidth() * bitmap->xScale, bitmap->userValue("limitWidth").doubleOr(0) + 1e-9);
+    }
     auto plain = sk::LabelNode::create();
     scene->lbLevel = plain;
     node().updateLevelLabel();
