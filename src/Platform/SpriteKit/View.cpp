@@ -125,6 +125,7 @@ void View::deliverInput() {
     while (!in.queue.empty()) {
         Input::Event event = in.queue.front();
         in.queue.pop_front();
+        if (touchFilter && touchFilter(TouchPhase(event.phase), convertPointFromScene(event.scenePoint))) continue;
         ScenePtr scene = scene_;
         if (!scene) continue;
 

@@ -51,6 +51,11 @@ public:
     void touchMoveAtScene(Point scenePoint);
     void touchUpAtScene(Point scenePoint);
 
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    // Sees each touch first as it is delivered (view points); returning true keeps it from the
+    // scene. The application layer routes touches that land on its own views this way.
+    std::function<bool(TouchPhase phase, Point viewPoint)> touchFilter;
+
     bool ignoresSiblingOrder = true;
     bool showsFPS = false, showsNodeCount = false, showsPhysics = false, showsDrawCount = false;
     bool multipleTouchEnabled = false;

@@ -1,0 +1,23 @@
+#pragma once
+#include <SDL.h>
+
+struct ImDrawData;
+struct ImFontAtlas;
+
+namespace sk::backend {
+
+// The texture id the font atlas carries in draw commands; the renderer draws it with the atlas
+// texture of the renderer at hand.
+inline void* const kImGuiFontTextureId = reinterpret_cast<void*>(1);
+
+// Draws Dear ImGui's draw data with SDL_RenderGeometry; ImGui's coordinates are the renderer's
+// output pixels. Other texture ids are SDL textures of this renderer.
+void renderImGuiDrawData(SDL_Renderer* renderer, const ImDrawData& data, SDL_Texture* fontTexture);
+
+// The atlas as a new texture of the renderer (the caller destroys it).
+SDL_Texture* createImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas);
+// The atlas texture kept with the renderer's window (it goes with the renderer), made again
+// when the atlas's generation changes; null for a renderer without a window.
+SDL_Texture* windowImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas, int generation);
+
+} // namespace sk::backend

@@ -1,0 +1,145 @@
+#include "Platform/UIKit/Application.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Services/Device.h"
+#include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/Overlay.h"
+#include "Platform/UIKit/SpriteView.h"
+
+namespace ui {
+
+namespace {
+Application*& sharedSlot() {
+    static Application* app = nullptr;
+    return app;
+}
+constexpr int kTouchId = 1;
+} // namespace
+
+Application::Application(sk::Platform& platform) : platform_(&platform), view_(&platform.view()) {
+    svc::Device::current().applyPreset(platform.device());
+    platform.onWindowEvent = [this](sk::WindowEvent e) { handleWindowEvent(e); };
+    setUp();
+}
+
+Application::Application(sk::View& view) : view_(&view) {
+    svc::Device::current().screenSize = view.size();
+    setUp();
+}
+
+void Application::setUp() {
+    sharedSlot() = this;
+    sk::Rect screen(0, 0, view_->size().width, view_->size().height);
+    window_ = Window::create(screen);
+    spriteView_ = std::make_shared<SpriteView>(*view_, screen);
+    view_->touchFilter = [this](sk::View::TouchPhase phase, sk::Point p) { return routeTouch(phase, p); };
+    installOverlay();
+}
+
+Application::~Application() {
+    view_->touchFilter = nullptr;
+    if (platform_) platform_->onWindowEvent = nullptr;
+    if (Window::keyWindow() == window_) Window::resignKeyWindow();
+    if (sharedSlot() == this) sharedSlot() = nullptr;
+}
+
+Application* Application::shared() { return sharedSlot(); }
+
+void Application::post(const char* name) { fnd::NotificationCenter::defaultCenter().post(name, this); }
+
+void Application::launch() {
+    if (launched_) return;
+    launched_ = true;
+    state_ = ApplicationState::Inactive;
+    if (delegate) delegate->didFinishLaunching(*this);
+    post(kApplicationDidFinishLaunchingNotification);
+    if (!Window::keyWindow() && window_->rootViewController()) window_->makeKeyAndVisible();
+    becomeActive();
+}
+
+void Application::becomeActive() {
+    if (!launched_ || terminated_) return;
+    if (state_ == ApplicationState::Background) enterForeground();
+    if (state_ != ApplicationState::Inactive) return;
+    state_ = ApplicationState::Active;
+    if (delegate) delegate->applicationDidBecomeActive(*this);
+    post(kApplicationDidBecomeActiveNotification);
+}
+
+void Application::resignActive() {
+    if (!launched_ || terminated_ || state_ != ApplicationState::Active) return;
+    state_ = ApplicationState::Inactive;
+    if (delegate) delegate->applicationWillResignActive(*this);
+    post(kApplicationWillResignActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (!launched_ || terminated_) return;
+    resignActive();
+    if (state_ == ApplicationState::Background) return;
+    state_ = ApplicationState::Background;
+    if (delegate) delegate->applicationDidEnterBackground(*this);
+    post(kApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (!launched_ || terminated_ || state_ != ApplicationState::Background) return;
+    state_ = ApplicationState::Inactive;
+    if (delegate) delegate->applicationWillEnterForeground(*this);
+    post(kApplicationWillEnterForegroundNotification);
+}
+
+void Application::terminate() {
+    if (!launched_ || terminated_) return;
+    if (delegate) delegate->applicationWillTerminate(*this);
+    post(kApplicationWillTerminateNotification);
+    terminated_ = true;
+}
+
+void Application::handleWindowEvent(sk::WindowEvent event) {
+    switch (event) {
+        case sk::WindowEvent::FocusLost: resignActive(); break;
+        case sk::WindowEvent::FocusGained: becomeActive(); break;
+        case sk::WindowEvent::Minimized: enterBackground(); break;
+        case sk::WindowEvent::Restored: becomeActive(); break;
+    }
+}
+
+std::shared_ptr<AlertController> Application::topAlert() const {
+    return std::dynamic_pointer_cast<AlertController>(topMostViewController());
+}
+
+bool Application::routeTouch(sk::View::TouchPhase phase, sk::Point p) {
+    using Phase = sk::View::TouchPhase;
+    const double now = view_->currentTime();
+    const sk::Point scenePoint = view_->convertPointToScene(p);
+    if (phase == Phase::Began) {
+        if (touchOnView_) {  // a touch-down without an end: the earlier touch is cancelled
+            touchOnView_ = false;
+            if (auto earlier = touchView_.lock()) earlier->deliverTouch(View::TouchPhase::Cancelled, {touch_});
+        }
+        touchView_.reset();
+        auto window = Window::keyWindow();
+        if (!window || window != window_ || window->hidden) return false;
+        ViewPtr hit = window->hitTest(window->convertPointFromSuperview(p));
+        if (!hit || hit == spriteView_) return false;
+        touchOnView_ = true;
+        touchView_ = hit;
+        touch_ = Touch{p, p, now, sk::Touch{kTouchId, scenePoint, scenePoint, now}};
+        hit->deliverTouch(View::TouchPhase::Began, {touch_});
+        return true;
+    }
+    if (!touchOnView_) return false;
+    touch_.previousLocation = touch_.location;
+    touch_.sceneTouch.previousSceneLocation = touch_.sceneTouch.sceneLocation;
+    if (phase != Phase::Cancelled) {
+        touch_.location = p;
+        touch_.sceneTouch.sceneLocation = scenePoint;
+    }
+    touch_.timestamp = touch_.sceneTouch.timestamp = now;
+    if (phase != Phase::Moved) touchOnView_ = false;
+    if (auto target = touchView_.lock()) target->deliverTouch(View::TouchPhase(int(phase)), {touch_});
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+
+#include "Platform/Services/Device.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/SpriteView.h"
+#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Window.h"
+#include "Support/Headless.h"
+
+namespace zmtest {
+
+// A headless application: a Null view of the screen size with the application over it, the
+// device at its defaults with that screen. Touches are given in window points and run a frame.
+class UiHarness {
+public:
+    explicit UiHarness(sk::Size screen = {450, 800}) : headless(screen) {
+        svc::Device::reset();
+        app = std::make_unique<ui::Application>(headless.view());
+    }
+    ~UiHarness() {
+        app.reset();
+        ui::Window::resignKeyWindow();
+        svc::Device::reset();
+    }
+
+    // Launches with a root controller; a null root gets a plain controller showing the 2D view.
+    ui::ViewControllerPtr launch(ui::ViewControllerPtr root = nullptr) {
+        if (!root) {
+            root = std::make_shared<ui::ViewController>();
+            root->setView(app->spriteView());
+        }
+        app->window()->setRootViewController(root);
+        app->launch();
+        return root;
+    }
+
+    void down(sk::Point p) { touch(&sk::View::touchDown, p); }
+    void move(sk::Point p) { touch(&sk::View::touchMove, p); }
+    void up(sk::Point p) { touch(&sk::View::touchUp, p); }
+    void step(int frames = 1) { headless.step(frames); }
+
+    Headless headless;
+    std::unique_ptr<ui::Application> app;
+
+private:
+    void touch(void (sk::View::*phase)(sk::Point), sk::Point p) {
+        (headless.view().*phase)(p);
+        headless.step();
+    }
+};
+
+} // namespace zmtest
