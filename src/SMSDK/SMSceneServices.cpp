@@ -1,0 +1,6 @@
+#include "SMSDK/SMSceneServices.h"
+
+SMSceneServices& SMSceneServices::shared() {
+    static SMSceneServices services;
+    return services;
+}
