@@ -25,12 +25,14 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
+#include "Platform/Services/Haptics.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/QPAppClient.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMVibrateSystem.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMBossElertNode.h"
@@ -134,7 +136,7 @@ std::function<void()> ZMGameNode::whileSameRun(std::function<void(ZMGameNode&)> 
 void ZMGameNode::setCurrentScore(int score) {
     currentScore_ = score;
     auto scene = ZMGameScene::current();
-    if (scene && scene->scoreLabel) scene->scoreLabel->text = std::to_string(score);
+    if (scene && scene->scoreLabel) scene->scoreLabel->setText(std::to_string(score));
 }
 
 void ZMGameNode::addScore(int points) {
@@ -240,7 +242,7 @@ void ZMGameNode::gameOver() {
     if (currentLevel <= ZMGameConstant::levelCount) svc::Analytics::logEvent("Dead_level_" + std::to_string(currentLevel));
     GCHub::reportScore(bestScoreLeaderboard(), data.bestScore());
     GCHub::reportScore(bestLevelLeaderboard(), data.bestLevel());
-    if (ZMUserSetting::shared().vibrateOn() && SMVibrateSystem::isSupportHaptic()) fnd::EventLog::emit("haptic", {{"style", "heavy"}});
+    if (ZMUserSetting::shared().vibrateOn() && SMVibrateSystem::isSupportHaptic()) svc::Haptics::impactHeavy();
 
     scene->removeAllActions();
     for (const auto& queue : queuesOf(*scene)) queue->hidden = true;

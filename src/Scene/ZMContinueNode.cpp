@@ -25,7 +25,7 @@ void ZMContinueNode::refresh() {
     }
     if (auto node = gameNode()) {
         setText("levelLabel", "LEVEL " + std::to_string(node->currentLevel));
-        setText("scoreLabel", std::to_string(node->currentScore()));
+        setText("scoreText", std::to_string(node->currentScore()));
     }
 }
 

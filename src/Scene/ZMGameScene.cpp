@@ -22,6 +22,8 @@
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
+#include "SMSDK/SMSceneClasses.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -67,6 +69,7 @@ std::shared_ptr<T> find(const sk::Node& root, const std::string& name) {
 void ZMGameScene::registerClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
+        registerSMSceneClasses();
         auto& registry = sk::ClassRegistry::shared();
         registry.registerClass<ZMGameScene>("ZMGameScene", "scene");
         registry.registerClass<ZMBossElertNode>("ZMBossElertNode", "node");
@@ -91,7 +94,8 @@ std::shared_ptr<ZMGameScene> ZMGameScene::self() {
 
 void ZMGameScene::didLoadFromSceneFile() {
     convertBitmapLabels(shared_from_this());
-    scoreLabel = find<sk::LabelNode>(*this, "scoreLabel");
+    scoreLabel = find<SKDropShadowLabelNode>(*this, "scoreLabel");
+    if (scoreLabel) scoreLabel->setShadow(sk::Color(0, 0, 0, 0.55f), {3, -3});
     lbLevel = childNodeWithName("//lbLevel");
     eggLabel = find<sk::LabelNode>(*this, "eggLabel");
     heartLabel = find<sk::LabelNode>(*this, "heartLabel");

@@ -12,6 +12,7 @@
 
 class ZMGameNode;
 class ZMObstacle;
+class SKDropShadowLabelNode;
 class ZMContinueNode;
 class ZMGameoverNode;
 class ZMFailedChallengeNode;
@@ -32,7 +33,7 @@ public:
     static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
     static constexpr double flashDuration = 0.3;
 
-    // The scene classes (this scene and its popups) for the scene-file loader.
+    // The scene classes (this scene, its popups and the kit's) for the scene-file loader.
     static void registerClasses();
     // Loads the scene file; null when it cannot be loaded.
     static std::shared_ptr<ZMGameScene> loadFromFile();
@@ -46,7 +47,7 @@ public:
     std::function<std::shared_ptr<ZMGameNode>()> makeGameNode;
 
     // Heads-up display, found in the scene file by these names.
-    sk::LabelNodePtr scoreLabel;  // "scoreLabel"
+    std::shared_ptr<SKDropShadowLabelNode> scoreLabel;  // "scoreLabel"
     sk::NodePtr lbLevel;          // "lbLevel": a label or a bitmap-font label
     sk::LabelNodePtr eggLabel;    // "eggLabel"
     sk::LabelNodePtr heartLabel;  // "heartLabel"

@@ -11,6 +11,7 @@
 #include "Libs/GCHub.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "SMSDK/QPAppClient.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMPopupLog.h"
