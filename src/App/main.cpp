@@ -6,9 +6,14 @@
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Services/Haptics.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/View.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/SpriteView.h"
+#include "SMSDK/SMSceneClasses.h"
+#include "SMSDK/SMViewController.h"
 
 namespace {
 
@@ -40,6 +45,20 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
+// The root controller: shows the start scene in the 2D view once its view has loaded.
+class ShellViewController : public SMViewController {
+public:
+    explicit ShellViewController(sk::ScenePtr scene) : scene_(std::move(scene)) {}
+    void viewDidLoad() override {
+        SMViewController::viewDidLoad();
+        if (auto* view = dynamic_cast<ui::SpriteView*>(this->view().get()))
+            SMViewController::presentSizedScene(scene_, view->skView());
+    }
+
+private:
+    sk::ScenePtr scene_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +82,9 @@ int main(int argc, char** argv) {
 
     auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
     if (!platform) return 1;
+    registerSMSceneClasses();
+    svc::Haptics::enableGameControllers();
+    ui::Application app(*platform);
 
     sk::ScenePtr scene;
     if (!options.scene.empty()) {
@@ -70,7 +92,9 @@ int main(int argc, char** argv) {
         if (!scene) fnd::consoleLog("Scene '" + options.scene + "' could not be loaded");
     }
     if (!scene) scene = sk::Scene::create({768, device->name == "tall" ? 1248.0 : 1024.0});
-    platform->view().presentScene(scene);
+    app.window()->setRootViewController(std::make_shared<ShellViewController>(scene));
+    app.launch();
     platform->run();
+    app.terminate();
     return 0;
 }
