@@ -1,8 +1,9 @@
-// zmknife: opens the game window and runs the frame loop until it is closed.
+// zmknife: opens the game window, starts a classic run and runs the frame loop until it is closed.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "App/AppDelegate.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -14,6 +15,7 @@
 #include "Platform/UIKit/SpriteView.h"
 #include "SMSDK/SMSceneClasses.h"
 #include "SMSDK/SMViewController.h"
+#include "Scene/ZMGameScene.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
 
     auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
     if (!platform) return 1;
-    registerSMSceneClasses();
+    ZMGameScene::registerClasses();
     svc::Haptics::enableGameControllers();
     ui::Application app(*platform);
 
@@ -91,7 +93,12 @@ int main(int argc, char** argv) {
         scene = sk::loadScene(options.scene);
         if (!scene) fnd::consoleLog("Scene '" + options.scene + "' could not be loaded");
     }
-    if (!scene) scene = sk::Scene::create({768, device->name == "tall" ? 1248.0 : 1024.0});
+    if (!scene) scene = ZMGameScene::loadFromFile();
+    if (!scene) {
+        fnd::consoleLog("The game scene could not be loaded");
+        return 1;
+    }
+    app.delegate = std::make_shared<AppDelegate>();
     app.window()->setRootViewController(std::make_shared<ShellViewController>(scene));
     app.launch();
     platform->run();
