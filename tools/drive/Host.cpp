@@ -4,18 +4,13 @@
 #include <filesystem>
 
 #include "CommandTable.h"
+#include "Platform/Core/Platform.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Renderer.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 
 namespace drive {
-
-std::optional<sk::Size> deviceScreen(const std::string& device) {
-    if (device == "phone") return sk::Size(450, 800);
-    if (device == "tall") return sk::Size(414, 896);
-    if (device == "tablet") return sk::Size(768, 1024);
-    return std::nullopt;
-}
 
 Host::Host(const Options& options) : options_(options) {
     // The seed must be in place before anything draws a random number.
@@ -27,7 +22,9 @@ Host::Host(const Options& options) : options_(options) {
     }
     if (!dataDir.empty()) fnd::Files::setDataDirectory(dataDir);
 
-    view_ = std::make_unique<sk::View>(deviceScreen(options_.device).value_or(sk::Size(450, 800)));
+    const auto preset = sk::DevicePreset::named(options_.device).value_or(sk::DevicePreset::phone());
+    svc::Device::current().applyPreset(preset);
+    view_ = std::make_unique<sk::View>(preset.screen);
     view_->setRenderer(sk::makeSoftwareRenderer());
 }
 

@@ -16,9 +16,6 @@ struct Options {
     std::string script;  // empty: standard input
 };
 
-// The logical screen of a device preset in points ("phone" 450x800, "tall" 414x896,
-// "tablet" 768x1024); nullopt for other names.
-std::optional<sk::Size> deviceScreen(const std::string& device);
 
 // What the commands drive. This is the one place that decides how the program is started:
 // the data folder, the random seed, and today a bare view on the software renderer into

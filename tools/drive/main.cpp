@@ -8,6 +8,7 @@
 
 #include "CommandTable.h"
 #include "Host.h"
+#include "Platform/Core/Platform.h"
 #include "Output.h"
 #include "Platform/Foundation/EventLog.h"
 
@@ -38,7 +39,7 @@ bool parseOptions(int argc, char** argv, drive::Options& options) {
         } else if (arg == "--script") {
             options.script = value;
         } else if (arg == "--device") {
-            if (!drive::deviceScreen(value)) {
+            if (!sk::DevicePreset::named(value)) {
                 std::fprintf(stderr, "zmknife-drive: unknown device '%s'\n", value.c_str());
                 return false;
             }
