@@ -264,7 +264,7 @@ TEST_F(RunScreenshotTest, ALevelInPlayABossLevelAndAnExplosion) {
 TEST(RunDriveTest, TheAutoplayerClearsEveryLevelFile) {
     const auto names = ZMLevelFile::bundledNames();
     ASSERT_EQ(names.size(), 522u);
-    const size_t processes = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 6);
+    const size_t processes = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
     zmtest::TempDir dir;
     std::vector<std::unique_ptr<DriveProcess>> running;
     for (size_t p = 0; p < processes; ++p) {

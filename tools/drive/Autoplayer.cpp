@@ -59,16 +59,12 @@ bool isChestnut(const sk::Node* node, const sk::Node* target) {
     return false;
 }
 
-// Every flying (thrown, not knocked off) knife of the scene, pinned or not, whose flight and
-// after-hit steps are still running.
-bool knifeInFlight(const ZMGameScene& scene, const sk::Node* target) {
+// A thrown knife still on its way to the target: it can be knocked off until it is pinned.
+bool knifeInFlight(const ZMGameScene& scene) {
     for (const auto& child : scene.children()) {
         auto knife = sk::nodeCast<ZMObstacle>(child);
-        if (knife && knife->name == ZMQueu::thrownKnifeName && !knife->hasBroken) return true;
+        if (knife && knife->name == ZMQueu::thrownKnifeName && !knife->hasBroken && !knife->hasPunc) return true;
     }
-    if (target)
-        for (const auto& child : target->children())
-            if (auto knife = sk::nodeCast<ZMKnifeObstacle>(child); knife && knife->hasActions()) return true;
     return false;
 }
 
@@ -109,14 +105,14 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
 bool Autoplayer::readyToThrow(ZMGameScene& scene, DriveGameNode& node) const {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
     if (scene.levelChooser && !scene.levelChooser->hidden) return false;
-    return !knifeInFlight(scene, node.mainCircle.get());
+    return !knifeInFlight(scene);
 }
 
 bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
     const int frame = int(std::lround(*node.targetClock / kStep));
-    const auto blockers = blockersOf(*node.mainCircle);
+    const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
     bool anyThrow = false;
     for (const auto& child : scene.children()) {
         auto queue = sk::nodeCast<ZMQueu>(child);
@@ -146,30 +142,40 @@ double Autoplayer::rotationAt(int frame) {
     return angles_[size_t(std::max(frame, 0))];
 }
 
-std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target) {
+std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
     std::vector<Piece> pieces;
-    const sk::Transform toTarget = target.sceneTransform().inverted();
-    target.enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) {
-        const auto& body = node->physicsBody;
-        if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
-        if (isChestnut(node.get(), &target)) return;
-        const sk::Transform t = toTarget * node->sceneTransform();
-        auto add = [&](std::vector<sk::Point> points) {
-            Piece piece;
-            for (auto& p : points) {
-                p = t.apply(p);
-                piece.reach = std::max(piece.reach, p.length());
-            }
-            piece.points = std::move(points);
-            pieces.push_back(std::move(piece));
-        };
-        for (const auto& polygon : body->polygons()) add(polygon);
-        for (const auto& circle : body->circles()) {
-            const double r = circle.radius;
-            const sk::Point c = circle.center;
-            add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+    for (const auto& child : target.children()) {
+        // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
+        sk::Transform place = child->localTransform();
+        if (auto knife = sk::nodeCast<ZMKnifeObstacle>(child)) {
+            const double a = knife->zRotation - M_PI / 2, r = rimDistance + knife->bonusDistance;
+            place = sk::Transform::make({std::cos(a) * r, std::sin(a) * r}, knife->zRotation, knife->xScale, knife->yScale);
         }
-    });
+        const sk::Transform fromChild = place * child->sceneTransform().inverted();
+        auto collect = [&](const sk::NodePtr& node) {
+            const auto& body = node->physicsBody;
+            if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
+            if (isChestnut(node.get(), &target)) return;
+            const sk::Transform t = fromChild * node->sceneTransform();
+            auto add = [&](std::vector<sk::Point> points) {
+                Piece piece;
+                for (auto& p : points) {
+                    p = t.apply(p);
+                    piece.reach = std::max(piece.reach, p.length());
+                }
+                piece.points = std::move(points);
+                pieces.push_back(std::move(piece));
+            };
+            for (const auto& polygon : body->polygons()) add(polygon);
+            for (const auto& circle : body->circles()) {
+                const double r = circle.radius;
+                const sk::Point c = circle.center;
+                add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+            }
+        };
+        collect(child);
+        child->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { collect(node); });
+    }
     return pieces;
 }
 

@@ -21,7 +21,8 @@ class DriveGameNode;
 // the rim. The target's angle over the next frames comes from its rotation action, replayed on
 // a probe node from the target's start (the run's target clock gives the phase); each thrown
 // blade is swept along its flight against the handles of stuck and placed knives and the
-// spikes, as the physics step would (chestnuts may be hit). One knife flies at a time.
+// spikes, as the physics step would (chestnuts may be hit). A throw waits until the knife
+// thrown before it is pinned, and counts that knife at its rim point.
 class Autoplayer {
 public:
     struct Result {
@@ -48,7 +49,9 @@ private:
     };
     bool readyToThrow(ZMGameScene& scene, DriveGameNode& node) const;
     bool landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame);
-    static std::vector<Piece> blockersOf(const sk::SpriteNode& target);
+    // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
+    // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
+    static std::vector<Piece> blockersOf(const sk::SpriteNode& target, double rimDistance);
     // The target's rotation after `frame` frames of its actions.
     double rotationAt(int frame);
     void followTarget(const sk::SpriteNode& target, DriveGameNode& node);
