@@ -10,9 +10,11 @@
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
+#include "Platform/Services/Haptics.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Texture.h"
+#include "SMSDK/SMVibrateSystem.h"
 #include "Scene/GameRunFixture.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -202,6 +204,21 @@ TEST_F(GameNodeTest, GameOverSavesTheBestScoreReportsAndEndsTheSavedGame) {
     EXPECT_EQ(boards, (std::vector<std::string>{ZMGameNode::bestScoreLeaderboard(), ZMGameNode::bestLevelLeaderboard()}));
     EXPECT_EQ(ZMGameNode::bestScoreLeaderboard(), "com.zealmark.zmknife.BestScore");
     EXPECT_TRUE(n->mainCircle->isPaused || !n->mainCircle->actionForKey(n->mainCircleActionKey));
+    int haptics = 0;
+    for (const auto& e : events.events()) haptics += e.kind == "haptic";
+    EXPECT_EQ(haptics, 0);  // a desktop without a rumbling controller
+
+    // With haptics at hand and vibration on, one heavy impact.
+    svc::Haptics::setSupportedOverride(true);
+    SMVibrateSystem::resetCache();
+    ZMUserSetting::shared().setVibrateOn(true);
+    n->continueGame();
+    events.clear();
+    n->gameOver();
+    for (const auto& e : events.events()) haptics += e.kind == "haptic";
+    EXPECT_EQ(haptics, 1);
+    svc::Haptics::setSupportedOverride(std::nullopt);
+    SMVibrateSystem::resetCache();
 }
 
 TEST_F(GameNodeTest, GameOverPastTheLastLevelFileSendsNoDeadEventButReports) {
