@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +8,7 @@
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Image.h"
 #include "Support/TempDir.h"
+#include "Tools/DriverProcess.h"
 
 namespace {
 
@@ -17,47 +16,12 @@ using nlohmann::json;
 
 const std::string kFixture = std::string(ZM_TEST_FIXTURES) + "/Scenes/DriveFixture.json";
 
-struct Run {
-    int status = -1;
-    std::vector<json> lines;  // stdout, one JSON value per line
-    std::string raw;
-
-    std::vector<json> events(const std::string& kind) const {
-        std::vector<json> out;
-        for (const auto& l : lines)
-            if (l.value("event", "") == kind) out.push_back(l);
-        return out;
-    }
-};
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+using Run = zmtest::DriverRun;
 
 // Runs the driver on a script, from a file (--script) or on standard input.
 Run drive(const zmtest::TempDir& dir, const std::string& script, const std::string& options = "",
           bool viaStdin = false) {
-    std::string scriptPath = dir.file("script.txt");
-    EXPECT_TRUE(fnd::Files::writeTextAtomically(scriptPath, script));
-    std::string command = shellQuoted(ZM_DRIVE_EXE) + " --data-dir " + shellQuoted(dir.file("data")) + " " + options +
-                          (viaStdin ? " < " : " --script ") + shellQuoted(scriptPath) + " 2>/dev/null";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.raw.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    size_t start = 0;
-    while (start < run.raw.size()) {
-        size_t end = run.raw.find('\n', start);
-        if (end == std::string::npos) end = run.raw.size();
-        std::string line = run.raw.substr(start, end - start);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << "not a JSON line: " << line;
-        run.lines.push_back(parsed);
-        start = end + 1;
-    }
-    return run;
+    return zmtest::runDriver(dir, script, options, viaStdin);
 }
 
 TEST(DriveTest, TreeIsOneJsonLineOfThePresentedScene) {

@@ -2,8 +2,6 @@
 // commands, each driver a child process with its own data folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
@@ -17,62 +15,20 @@
 #include "Platform/Foundation/Image.h"
 #include "Support/Headless.h"
 #include "Support/TempDir.h"
+#include "Tools/DriverProcess.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A driver process reading a script; its JSON lines are collected by finish().
-class DriveProcess {
-public:
-    DriveProcess(const zmtest::TempDir& dir, const std::string& name, const std::string& script) {
-        const std::string scriptPath = dir.file(name + ".txt");
-        EXPECT_TRUE(fnd::Files::writeTextAtomically(scriptPath, script));
-        const std::string command = "'" + std::string(ZM_DRIVE_EXE) + "' --seed 1 --data-dir '" + dir.file(name) +
-                                    "' --script '" + scriptPath + "' 2>/dev/null";
-        pipe_ = popen(command.c_str(), "r");
-        EXPECT_TRUE(pipe_);
-    }
-
-    // Waits for the process; every output line parsed. The exit status is 0 when every command
-    // succeeded.
-    std::vector<json> finish(int expectedStatus = 0) {
-        std::vector<json> lines;
-        if (!pipe_) return lines;
-        std::string text;
-        char buffer[8192];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe_)) > 0;) text.append(buffer, n);
-        const int status = pclose(pipe_);
-        pipe_ = nullptr;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus) << text.substr(0, 2000);
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(json::parse(text.substr(start, end - start), nullptr, false));
-            start = end + 1;
-        }
-        return lines;
-    }
-
-    ~DriveProcess() {
-        if (pipe_) pclose(pipe_);
-    }
-
-private:
-    FILE* pipe_ = nullptr;
-};
+using zmtest::DriverProcess;
+using zmtest::eventsOf;
 
 std::vector<json> runScript(const std::string& script, int expectedStatus = 0) {
     zmtest::TempDir dir;
-    DriveProcess process(dir, "run", script);
-    return process.finish(expectedStatus);
-}
-
-std::vector<json> eventsOf(const std::vector<json>& lines, const std::string& kind) {
-    std::vector<json> found;
-    for (const auto& line : lines)
-        if (line.is_object() && line.value("event", "") == kind) found.push_back(line);
-    return found;
+    auto run = DriverProcess(dir, "run", script, "--seed 1").finish();
+    EXPECT_EQ(run.status, expectedStatus) << run.raw.substr(0, 2000);
+    return run.lines;
 }
 
 // The name (and kind) of every popup request, in order.
@@ -266,20 +222,23 @@ TEST(RunDriveTest, TheAutoplayerClearsEveryLevelFile) {
     ASSERT_EQ(names.size(), 522u);
     const size_t processes = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
     zmtest::TempDir dir;
-    std::vector<std::unique_ptr<DriveProcess>> running;
+    std::vector<std::unique_ptr<DriverProcess>> running;
     for (size_t p = 0; p < processes; ++p) {
         std::string script;
         for (size_t i = p; i < names.size(); i += processes)
             script += "run file " + names[i] + "\nautoplay 120 1\nstate\n";
-        running.push_back(std::make_unique<DriveProcess>(dir, "part" + std::to_string(p), script));
+        running.push_back(std::make_unique<DriverProcess>(dir, "part" + std::to_string(p), script, "--seed 1"));
     }
     std::vector<std::string> notCleared;
     size_t played = 0;
-    for (auto& process : running)
-        for (const auto& s : eventsOf(process->finish(), "state")) {
+    for (auto& process : running) {
+        auto run = process->finish();
+        EXPECT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        for (const auto& s : run.events("state")) {
             ++played;
             if (s["cleared"] != true) notCleared.push_back(s.value("file", "?") + (s["gameOver"] == true ? " (game over)" : ""));
         }
+    }
     EXPECT_EQ(played, names.size());
     EXPECT_TRUE(notCleared.empty()) << ::testing::PrintToString(notCleared);
 }

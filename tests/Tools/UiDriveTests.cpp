@@ -2,9 +2,6 @@
 // waiting overlay, and the kit scene made live with its paging scroll view.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "Platform/Foundation/Image.h"
 #include "Support/Headless.h"
 #include "Support/TempDir.h"
+#include "Tools/DriverProcess.h"
 
 namespace {
 
@@ -21,26 +19,12 @@ using nlohmann::json;
 // The JSON lines of a driver run over the script (a `present` of the kit scene first) and
 // whether every command succeeded.
 std::pair<std::vector<json>, bool> driveKit(const zmtest::TempDir& dir, const std::string& script) {
-    const std::string path = dir.file("script.txt");
     const std::string kit = std::string(ZM_TEST_FIXTURES) + "/Scenes/KitScene.json";
-    EXPECT_TRUE(fnd::Files::writeTextAtomically(path, "present " + kit + "\n" + script));
-    const std::string command = "'" + std::string(ZM_DRIVE_EXE) + "' --data-dir '" + dir.file("data") + "' --script '" +
-                                path + "' 2>/dev/null";
-    std::vector<json> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {lines, false};
-    char buffer[65536];
-    while (fgets(buffer, sizeof buffer, pipe)) lines.push_back(json::parse(buffer, nullptr, false));
-    const int status = pclose(pipe);
-    return {lines, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    auto run = zmtest::runDriver(dir, "present " + kit + "\n" + script);
+    return {run.lines, run.ok()};
 }
 
-std::vector<json> eventsOf(const std::vector<json>& lines, const std::string& kind) {
-    std::vector<json> out;
-    for (const json& line : lines)
-        if (line.value("event", "") == kind) out.push_back(line);
-    return out;
-}
+using zmtest::eventsOf;
 
 TEST(UiDrive, AnAlertIsShownReadTappedAndSeenInScreenshots) {
     zmtest::TempDir dir;
