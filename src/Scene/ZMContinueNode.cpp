@@ -2,8 +2,6 @@
 
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
-#include "Platform/SpriteKit/SpriteNode.h"
-#include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/QPAppClient.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
@@ -19,10 +17,11 @@ void ZMContinueNode::show(ZMContinueItemUse use) {
 void ZMContinueNode::refresh() {
     const bool egg = item == ZMContinueItemUse::egg;
     setText("price", egg ? std::to_string(continueEggCost) : "FREE");
-    if (auto icon = sk::nodeCast<sk::SpriteNode>(childNodeWithName("//icon"))) {
-        icon->texture = sk::Texture::named(egg ? "ZM_Icon_Chestnut" : "ZM_Icon_Video");
-        icon->size = icon->texture->size();
-    }
+    wireButton("acceptButton", calling(&ZMContinueNode::accept),
+               egg                                 ? "ZM_Continue_EggButton"
+               : item == ZMContinueItemUse::reward ? "ZM_Continue_VideoButton"
+                                                   : "ZM_Continue_HeartButton");
+    wireButton("declineButton", calling(&ZMContinueNode::decline));
     if (auto node = gameNode()) {
         setText("levelLabel", "LEVEL " + std::to_string(node->currentLevel));
         setText("scoreText", std::to_string(node->currentScore()));

@@ -1,5 +1,8 @@
 #include "Scene/ZMFailedChallengeNode.h"
 
-void ZMFailedChallengeNode::show() { present(); }
+void ZMFailedChallengeNode::show() {
+    wireButton("restartButton", calling(&ZMFailedChallengeNode::performRestart));
+    present();
+}
 
 void ZMFailedChallengeNode::performRestart() { restartRun(); }

@@ -5,6 +5,7 @@
 
 void ZMGameoverNode::show() {
     refresh();
+    wireButton("restartButton", calling(&ZMGameoverNode::performRestart));
     present();
 }
 

@@ -4,6 +4,7 @@
 
 void ZMNextChallengeNode::show(std::function<void()> completion) {
     completion_ = std::move(completion);
+    wireButton("nextButton", calling(&ZMNextChallengeNode::next));
     present();
 }
 

@@ -5,6 +5,7 @@
 #include "GameItem/ZMGameNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMPopupLog.h"
 
@@ -61,4 +62,17 @@ void ZMPopupNode::restartRun() {
 
 void ZMPopupNode::setText(const std::string& childName, const std::string& text) {
     if (auto label = sk::nodeCast<sk::LabelNode>(childNodeWithName("//" + childName))) label->text = text;
+}
+
+SMButtonPtr ZMPopupNode::wireButton(const std::string& childName, std::function<void()> action,
+                                    const std::string& texture) {
+    auto sprite = sk::nodeCast<sk::SpriteNode>(childNodeWithName("//" + childName));
+    if (!sprite) return nullptr;
+    auto button = SMButton::convertToButton(sprite, "hoverName", true, action);
+    if (!texture.empty()) {
+        button->texture = sk::Texture::named(texture);
+        button->size = button->texture->size();
+        button->setupButton(texture + "_Hover", std::move(action));
+    }
+    return button;
 }

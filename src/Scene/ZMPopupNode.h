@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Platform/SpriteKit/Node.h"
+#include "SMSDK/SMButton.h"
 
 class ZMGameScene;
 class ZMGameNode;
@@ -33,4 +35,15 @@ protected:
     void restartRun();
     // A child label's text, when the popup has that label.
     void setText(const std::string& childName, const std::string& text);
+    // Makes the child sprite childName a live button running action; a texture name, when not
+    // empty, becomes its look with "<texture>_Hover" as its pressed look. Null without that child.
+    SMButtonPtr wireButton(const std::string& childName, std::function<void()> action, const std::string& texture = "");
+    // A closure calling method on this popup while it lives.
+    template <class T>
+    std::function<void()> calling(void (T::*method)()) {
+        std::weak_ptr<sk::Node> weak = weak_from_this();
+        return [weak, method] {
+            if (auto self = std::dynamic_pointer_cast<T>(weak.lock())) (self.get()->*method)();
+        };
+    }
 };

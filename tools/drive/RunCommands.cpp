@@ -6,7 +6,8 @@
 //   autoplay SECONDS [LEVELS]       taps whenever every front knife would land free; stops at a game
 //                                   over or after LEVELS completed levels
 //   popup accept|decline|restart|next  the continue offer's buttons, an end popup's restart, the
-//                                   challenge-completed popup's next button
+//                                   challenge-completed popup's next button (the methods those
+//                                   buttons call; `tap-node` taps the buttons themselves)
 #include <algorithm>
 #include <cctype>
 #include <memory>
