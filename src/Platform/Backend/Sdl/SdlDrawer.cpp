@@ -11,6 +11,24 @@ Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255
 
 SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
+// SDL's software triangle blitter multiplies a vertex's texel coordinate by the triangle's
+// fixed-point area in 32-bit ints: a large triangle from a large texture overflows and samples
+// the wrong texels (a sheared, wrapped copy). Such triangles are split until a bound on that
+// product (texture side x 4 x doubled pixel area) stays inside half the int range.
+constexpr double kMaxTexelArea = double(1 << 30);
+
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s, float t) {
+    auto mix = [&](float va, float vb, float vc) { return va + (vb - va) * s + (vc - va) * t; };
+    auto mixUnit = [&](float va, float vb, float vc) { return std::clamp(mix(va, vb, vc), 0.0f, 1.0f); };
+    auto mixByte = [&](Uint8 va, Uint8 vb, Uint8 vc) {
+        return Uint8(std::lround(std::clamp(mix(va, vb, vc), 0.0f, 255.0f)));
+    };
+    return SDL_Vertex{{mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)},
+                      {mixByte(a.color.r, b.color.r, c.color.r), mixByte(a.color.g, b.color.g, c.color.g),
+                       mixByte(a.color.b, b.color.b, c.color.b), mixByte(a.color.a, b.color.a, c.color.a)},
+                      {mixUnit(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), mixUnit(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)}};
+}
+
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
     if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{a.x, a.y, 0, 0};
@@ -33,6 +51,8 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
             SDL_DestroyTexture(probe);
         }
     }
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
@@ -136,10 +156,38 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
-    for (uint32_t i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+    batchTextureSize_ = 0;
+    if (texture && software_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        batchTextureSize_ = std::max(w, h);
+    }
+    auto toVertex = [&](uint32_t i) {
         const DrawVertex& v = list.vertices[i];
         Point p = toPixels_.apply({v.x, v.y});
-        batch_.push_back(SDL_Vertex{{float(p.x), float(p.y)}, toSdl(v.color), {v.u, v.v}});
+        return SDL_Vertex{{float(p.x), float(p.y)}, toSdl(v.color), {v.u, v.v}};
+    };
+    uint32_t end = item.firstVertex + item.vertexCount;
+    for (uint32_t i = item.firstVertex; i + 2 < end; i += 3) queueTriangle(toVertex(i), toVertex(i + 1), toVertex(i + 2));
+}
+
+void SdlDrawer::queueTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    double cross = std::abs(double(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                            double(b.position.y - a.position.y) * (c.position.x - a.position.x));
+    double product = 4.0 * cross * batchTextureSize_;
+    if (product <= kMaxTexelArea) {
+        batch_.insert(batch_.end(), {a, b, c});
+        return;
+    }
+    // An n x n grid of similar triangles: edges split evenly, so the two halves of a quad
+    // split their shared edge at the same points.
+    int n = int(std::ceil(std::sqrt(product / kMaxTexelArea)));
+    auto at = [&](int i, int j) { return lerp(a, b, c, float(i) / float(n), float(j) / float(n)); };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i + j < n; ++i) {
+            batch_.insert(batch_.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+            if (i + j + 1 < n) batch_.insert(batch_.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
     }
 }
 

@@ -46,12 +46,15 @@ private:
     void drawItems(const DrawList& list, const std::vector<DrawItem>& items, size_t depth, bool forceAlpha);
     void drawLayer(const DrawList& list, const CropLayer& layer, size_t depth);
     void queue(const DrawList& list, const DrawItem& item, bool forceAlpha);
+    void queueTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void flush();
     void applyClip();
     void composeOnCpu(LayerTargets& targets, SDL_Texture* previous);
 
     SDL_Renderer* renderer_;
     bool gpuCompose_ = false;
+    bool software_ = false;    // SDL's own triangle rasteriser
+    int batchTextureSize_ = 0;  // larger side of the batch texture, texels
     SDL_BlendMode multiplyByAlpha_ = SDL_BLENDMODE_INVALID;
     SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
     std::unordered_map<uint64_t, Cached> textures_;

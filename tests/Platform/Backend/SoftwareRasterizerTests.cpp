@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Platform/Core/Platform.h"
+#include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/SpriteKit/Texture.h"
+#include "Platform/SpriteKit/View.h"
+#include "Support/Headless.h"
+
+using namespace sk;
+
+namespace {
+
+// An image whose four quarters have different colours: red, green (top), blue, yellow (bottom).
+fnd::Image quarters(int width, int height) {
+    fnd::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* c = colours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+            uint8_t* p = &image.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// A sprite nearly as large as the screen, from a texture larger than the screenshot, lands
+// whole and once: the triangles of such a quad used to sample sheared, wrapped texels.
+TEST(SoftwareRasterizer, LargeTexturedSpriteRendersWholeAndOnce) {
+    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform);
+    Size view = platform->view().size();
+    auto scene = std::make_shared<Scene>(view);  // centred origin, one point per view point
+    scene->backgroundColor = Color::black();
+    Size board(view.width - 10, view.height * 0.85);
+    for (Size pixels : {Size(1200, 1400), Size(1400, 1200)}) {
+        scene->removeAllChildren();
+        auto sprite = SpriteNode::withTexture(Texture::fromImage(quarters(int(pixels.width), int(pixels.height)), 2.0),
+                                              board);
+        scene->addChild(sprite);
+        platform->view().presentScene(scene);
+        fnd::Image shot = platform->view().screenshot(2.0);
+        ASSERT_EQ(shot.width, int(std::lround(view.width * 2)));
+
+        int x0 = int(std::lround(view.width - board.width)), x1 = int(std::lround(view.width + board.width));
+        int y0 = int(std::lround(view.height - board.height)), y1 = int(std::lround(view.height + board.height));
+        const int in = 12;
+        SCOPED_TRACE(testing::Message() << "texture " << pixels.width << "x" << pixels.height);
+        EXPECT_EQ(zmtest::pixelAt(shot, x0 + in, y0 + in), zmtest::Rgba({255, 0, 0, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, x1 - in, y0 + in), zmtest::Rgba({0, 255, 0, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, x0 + in, y1 - in), zmtest::Rgba({0, 0, 255, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, x1 - in, y1 - in), zmtest::Rgba({255, 255, 0, 255}));
+        const zmtest::Rgba black{0, 0, 0, 255};
+        EXPECT_EQ(zmtest::pixelAt(shot, x0 - 4, shot.height / 2), black);
+        EXPECT_EQ(zmtest::pixelAt(shot, x1 + 4, shot.height / 2), black);
+        EXPECT_EQ(zmtest::pixelAt(shot, shot.width / 2, y0 - in), black);
+        EXPECT_EQ(zmtest::pixelAt(shot, shot.width / 2, y1 + in), black);
+    }
+}
