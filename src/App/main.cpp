@@ -13,7 +13,6 @@
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/SpriteView.h"
-#include "SMSDK/SMSceneClasses.h"
 #include "SMSDK/SMViewController.h"
 #include "Scene/ZMGameScene.h"
 
