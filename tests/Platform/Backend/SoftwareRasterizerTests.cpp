@@ -58,10 +58,35 @@ TEST(SoftwareRasterizer, LargeTexturedSpriteRendersWholeAndOnce) {
         EXPECT_EQ(zmtest::pixelAt(shot, x1 - in, y0 + in), zmtest::Rgba({0, 255, 0, 255}));
         EXPECT_EQ(zmtest::pixelAt(shot, x0 + in, y1 - in), zmtest::Rgba({0, 0, 255, 255}));
         EXPECT_EQ(zmtest::pixelAt(shot, x1 - in, y1 - in), zmtest::Rgba({255, 255, 0, 255}));
+        // The middle of each quarter too, where a sheared half shows along the quad's diagonal.
+        const int qx0 = (3 * x0 + x1) / 4, qx1 = (x0 + 3 * x1) / 4, qy0 = (3 * y0 + y1) / 4, qy1 = (y0 + 3 * y1) / 4;
+        EXPECT_EQ(zmtest::pixelAt(shot, qx0, qy0), zmtest::Rgba({255, 0, 0, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, qx1, qy0), zmtest::Rgba({0, 255, 0, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, qx0, qy1), zmtest::Rgba({0, 0, 255, 255}));
+        EXPECT_EQ(zmtest::pixelAt(shot, qx1, qy1), zmtest::Rgba({255, 255, 0, 255}));
         const zmtest::Rgba black{0, 0, 0, 255};
         EXPECT_EQ(zmtest::pixelAt(shot, x0 - 4, shot.height / 2), black);
         EXPECT_EQ(zmtest::pixelAt(shot, x1 + 4, shot.height / 2), black);
         EXPECT_EQ(zmtest::pixelAt(shot, shot.width / 2, y0 - in), black);
         EXPECT_EQ(zmtest::pixelAt(shot, shot.width / 2, y1 + in), black);
     }
+}
+
+// A board wider than the screen (a popup on the phone's narrow visible width): its visible
+// part must still sample the right texels on both sides of the quad's diagonal.
+TEST(SoftwareRasterizer, SpriteWiderThanTheScreenKeepsItsTexels) {
+    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform);
+    Size view = platform->view().size();
+    auto scene = std::make_shared<Scene>(view);
+    Size board(view.width * 1.3, view.height * 0.85);
+    scene->addChild(SpriteNode::withTexture(Texture::fromImage(quarters(1200, 1400), 2.0), board));
+    platform->view().presentScene(scene);
+    fnd::Image shot = platform->view().screenshot(2.0);
+    const int cx = shot.width / 2, cy = shot.height / 2;
+    const int dx = int(board.width / 2), dy = int(board.height / 2);  // a quarter of the board, in pixels
+    EXPECT_EQ(zmtest::pixelAt(shot, cx - dx, cy - dy), zmtest::Rgba({255, 0, 0, 255}));
+    EXPECT_EQ(zmtest::pixelAt(shot, cx + dx, cy - dy), zmtest::Rgba({0, 255, 0, 255}));
+    EXPECT_EQ(zmtest::pixelAt(shot, cx - dx, cy + dy), zmtest::Rgba({0, 0, 255, 255}));
+    EXPECT_EQ(zmtest::pixelAt(shot, cx + dx, cy + dy), zmtest::Rgba({255, 255, 0, 255}));
 }

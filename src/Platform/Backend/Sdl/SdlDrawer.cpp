@@ -14,8 +14,9 @@ SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte
 // SDL's software triangle blitter multiplies a vertex's texel coordinate by the triangle's
 // fixed-point area in 32-bit ints: a large triangle from a large texture overflows and samples
 // the wrong texels (a sheared, wrapped copy). Such triangles are split until a bound on that
-// product (texture side x 4 x doubled pixel area) stays inside half the int range.
-constexpr double kMaxTexelArea = double(1 << 30);
+// product (texture side x 4 x doubled pixel area) stays well inside the int range (the exact
+// limit is not documented; 2^30 still sheared a scaled popup board, 2^26 does not).
+constexpr double kMaxTexelArea = double(1 << 26);
 
 SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s, float t) {
     auto mix = [&](float va, float vb, float vc) { return va + (vb - va) * s + (vc - va) * t; };
