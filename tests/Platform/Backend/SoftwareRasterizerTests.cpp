@@ -30,6 +30,21 @@ fnd::Image quarters(int width, int height) {
     return image;
 }
 
+// Red grows left to right and green top to bottom, so every texel tells where it came from.
+fnd::Image gradient(int width, int height) {
+    fnd::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &image.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 255 / (width - 1)), p[1] = uint8_t(y * 255 / (height - 1)), p[2] = 0, p[3] = 255;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 // A sprite nearly as large as the screen, from a texture larger than the screenshot, lands
@@ -89,4 +104,31 @@ TEST(SoftwareRasterizer, SpriteWiderThanTheScreenKeepsItsTexels) {
     EXPECT_EQ(zmtest::pixelAt(shot, cx + dx, cy - dy), zmtest::Rgba({0, 255, 0, 255}));
     EXPECT_EQ(zmtest::pixelAt(shot, cx - dx, cy + dy), zmtest::Rgba({0, 0, 255, 255}));
     EXPECT_EQ(zmtest::pixelAt(shot, cx + dx, cy + dy), zmtest::Rgba({255, 255, 0, 255}));
+}
+
+// The game-over board: a 600 x 700 board from a 1200 x 1400 texture under a popup scaled by
+// 0.86, in an aspect-filled 768 x 1024 scene; every sampled pixel comes from its own texel.
+TEST(SoftwareRasterizer, ScaledPopupBoardKeepsItsTexels) {
+    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform);
+    auto scene = std::make_shared<Scene>(Size(768, 1024));
+    auto popup = Node::create();
+    const double scale = 0.86;
+    popup->setScale(scale);
+    popup->addChild(SpriteNode::withTexture(Texture::fromImage(gradient(1200, 1400), 2.0), Size(600, 700)));
+    scene->addChild(popup);
+    platform->view().presentScene(scene);
+    fnd::Image shot = platform->view().screenshot(2.0);
+    const double pixelsPerPoint = double(shot.height) / 1024;
+    const double halfWidth = 300 * scale * pixelsPerPoint, halfHeight = 350 * scale * pixelsPerPoint;
+    int wrong = 0;
+    for (double fy = 0.05; fy < 1; fy += 0.1) {
+        for (double fx = 0.05; fx < 1; fx += 0.1) {
+            const int x = int(shot.width / 2 - halfWidth + fx * 2 * halfWidth);
+            const int y = int(shot.height / 2 - halfHeight + fy * 2 * halfHeight);
+            const uint8_t* p = shot.pixel(x, y);
+            wrong += std::abs(p[0] - int(fx * 255)) > 16 || std::abs(p[1] - int(fy * 255)) > 16;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
