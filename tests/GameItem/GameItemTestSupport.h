@@ -9,6 +9,7 @@
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
+#include "Libs/GCHub.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -16,7 +17,8 @@
 #include "Support/ScopedDataDir.h"
 
 // A fresh data folder and store, fresh player state and settings, the classic mode with
-// the first package, no sound player, a seeded random source, and every event captured.
+// the first package, no sound player, a seeded random source, every event captured, and game
+// services reachable with the local player signed in.
 class GameItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +30,9 @@ protected:
         isChallengeMode = false;
         audio::SoundPlayer::destroyShared();
         sk::Random::shared().seed(1);
+        GCHub::resetForTesting();
+        GCHub::setReachabilityOverride(GCHub::kReachable);
+        gk::LocalPlayer::resetForTesting();
     }
 
     void TearDown() override {
@@ -35,6 +40,7 @@ protected:
         ZMUserSetting::resetShared();
         audio::SoundPlayer::destroyShared();
         isChallengeMode = false;
+        GCHub::resetForTesting();
     }
 
     std::string storePath() const { return dir.preferencesPath(); }

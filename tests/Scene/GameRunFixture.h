@@ -55,7 +55,6 @@ protected:
         continueEggCost = 100;
         currentBackgroundName.reset();
         GameViewController::shared().playAsEditor = false;
-        GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
     void TearDown() override {
