@@ -75,6 +75,15 @@ std::string parameter(const std::string& name, const std::string& raw) {
     return name + "*=UTF-8''" + encoded;
 }
 
+// A blank that ends a line is encoded, so that transport cannot strip it.
+void encodeTrailingBlank(std::string& line) {
+    if (line.empty() || (line.back() != ' ' && line.back() != '\t')) return;
+    char enc[4];
+    std::snprintf(enc, sizeof enc, "=%02X", static_cast<unsigned char>(line.back()));
+    line.pop_back();
+    line += enc;
+}
+
 // Quoted-printable (RFC 2045) of UTF-8 text with its line breaks as CRLF; lines at most 76.
 std::string quotedPrintable(const std::string& text) {
     std::string out, line;
@@ -88,14 +97,7 @@ std::string quotedPrintable(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         if (c == '\n' || c == '\r') {
-            // Trailing blanks before a break are encoded so that transport cannot strip them.
-            if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-                char blank = line.back();
-                line.pop_back();
-                char enc[4];
-                std::snprintf(enc, sizeof enc, "=%02X", static_cast<unsigned char>(blank));
-                line += enc;
-            }
+            encodeTrailingBlank(line);
             flush(false);
             continue;
         }
@@ -110,13 +112,7 @@ std::string quotedPrintable(const std::string& text) {
         if (line.size() + piece.size() > 75) flush(true);
         line += piece;
     }
-    if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        char blank = line.back();
-        line.pop_back();
-        char enc[4];
-        std::snprintf(enc, sizeof enc, "=%02X", static_cast<unsigned char>(blank));
-        line += enc;
-    }
+    encodeTrailingBlank(line);
     out += line;
     return out;
 }
