@@ -39,7 +39,7 @@ std::string ActivityViewController::performConfirm() {
 
 void ActivityViewController::didFinish() {
     auto self = shared_from_this();
-    fnd::EventLog::emit("activity", describe());
+    fnd::EventLog::emit("activity-finished", describe());
     dismissSelf();
     if (!completionWithItemsHandler) return;
     if (outcome() == "cancelled") completionWithItemsHandler(std::nullopt, false);

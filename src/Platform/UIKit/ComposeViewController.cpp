@@ -55,7 +55,7 @@ std::string ComposeViewController::performConfirm() {
 
 void ComposeViewController::didFinish() {
     auto self = shared_from_this();
-    fnd::EventLog::emit("compose", describe());
+    fnd::EventLog::emit("compose-finished", describe());
     dismissSelf();
     if (!openedPage_.empty()) svc::URLOpener::openURL(openedPage_);
     if (completionHandler) completionHandler(outcome() == "sent" ? ComposeResult::Done : ComposeResult::Cancelled);

@@ -37,7 +37,7 @@ std::string MailComposeViewController::performConfirm() {
 void MailComposeViewController::didFinish() {
     if (!result_) result_ = MailComposeResult::Cancelled;
     fnd::Dictionary fields = describe();
-    fnd::EventLog::emit("mail", fields);
+    fnd::EventLog::emit("mail-finished", fields);
     auto self = shared_from_this();
     if (auto delegate = mailComposeDelegate.lock()) delegate->mailComposeControllerDidFinish(*this, *result_, error_);
     else dismissSelf();
