@@ -19,6 +19,7 @@
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Libs/GCHub.h"
@@ -35,7 +36,6 @@
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMVibrateSystem.h"
-#include "Scene/GameViewController.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -45,6 +45,8 @@
 #include "Scene/ZMNextChallengeNode.h"
 
 namespace {
+
+bool challengeMode() { return ZMRunState::shared().isChallengeMode; }
 
 constexpr double kBase = ZMGameConstant::baseCircleRadius;
 // Speed factor of stuck things flying off at the explosion, per point from the centre.
@@ -139,7 +141,7 @@ void ZMGameNode::setupGame() {
     auto scene = ZMGameScene::current();
     if (!scene) return;
     auto& data = ZMUserData::shared();
-    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !isChallengeMode;
+    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !challengeMode();
     if (resume) {
         ZMGameConstant::levelOrder() = data.levelArray();
         ZMGameConstant::saveLevelOrder();
@@ -157,7 +159,7 @@ void ZMGameNode::setupGame() {
     mainNode->zPosition = 50;
     scene->addChild(mainNode);
 
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         currentLevel = package->firstStageOfGroup(data.challengeProgress(*package).first + 1);
     } else {
@@ -183,7 +185,7 @@ void ZMGameNode::countPlay() {
     auto& settings = ZMUserSetting::shared();
     constexpr int limit = ZMUserSetting::playedCountToTrack;
     if (settings.playedCount() < limit) settings.setPlayedCount(settings.playedCount() + 1);
-    if (isChallengeMode) {
+    if (challengeMode()) {
         const std::string name = ZMChallengeMode::currentPackage()->name;
         if (name == "Jungle" && settings.playedJungleCount() < limit)
             settings.setPlayedJungleCount(settings.playedJungleCount() + 1);
@@ -206,7 +208,7 @@ void ZMGameNode::restartGame() {
     isNewBestScore = isNewBestLevel = isGameOver = isPause = gameStarted = false;
     secondChance = 1;
     saveSecondChance();
-    continueEggCost = 100;
+    ZMRunState::shared().resetContinueEggCost();
 
     if (midNode) midNode->setScale(1);
     removeQueuesAndObstacles(*scene, false);
@@ -239,7 +241,7 @@ void ZMGameNode::gameOver() {
     for (const auto& queue : queuesOf(*scene)) queue->hidden = true;
     if (mainCircle) mainCircle->color = sk::Color(1, 1, 1, 0);
     pauseRotation(true);
-    if (!isChallengeMode) data.setCurLevel(-1);
+    if (!challengeMode()) data.setCurLevel(-1);
 
     std::weak_ptr<ZMGameScene> weakScene = scene;
     sk::NodePtr carrier = midNode ? midNode : sk::NodePtr(scene);
@@ -253,6 +255,7 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, cons
     auto node = weakNode.lock();
     if (!scene || !node) return;
     auto& data = ZMUserData::shared();
+    const auto& run = ZMRunState::shared();
 
     if (node->secondChance > 0) {
         if (auto banner = sk::nodeCast<ZMFreeContinueNode>(scene->childNodeWithName("FreeContinueNode"))) {
@@ -265,7 +268,7 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, cons
         }
     }
     // A rule whose popup the scene lacks gives way to the next, so a run never ends without one.
-    if (scene->continueNode && continueEggCost > 0 && data.egg() >= continueEggCost) {
+    if (scene->continueNode && run.continueEggCost > 0 && data.egg() >= run.continueEggCost) {
         scene->continueNode->show(ZMContinueItemUse::egg);
         return;
     }
@@ -274,7 +277,7 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, cons
         scene->continueNode->show(ZMContinueItemUse::reward);
         return;
     }
-    if (isChallengeMode) {
+    if (challengeMode()) {
         if (scene->failedChallengeNode) scene->failedChallengeNode->show();
     } else if (scene->gameoverNode) {
         scene->gameoverNode->show();
@@ -284,7 +287,7 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, cons
 void ZMGameNode::continueGame() {
     auto scene = ZMGameScene::current();
     if (!scene) return;
-    if (!isChallengeMode) ZMUserData::shared().setCurLevel(currentLevel);
+    if (!challengeMode()) ZMUserData::shared().setCurLevel(currentLevel);
     if (mainCircle) mainCircle->colorBlendFactor = 0;
     pauseRotation(false);
     for (const auto& queue : queuesOf(*scene)) {
@@ -300,7 +303,7 @@ void ZMGameNode::continueGame() {
 void ZMGameNode::saveSecondChance() { ZMUserData::shared().setSecondChance(secondChance); }
 
 void ZMGameNode::logLevelStart() {
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         svc::Analytics::logEvent("Play_" + package->name + "_" + std::to_string(package->groupOfStage(currentLevel)));
     } else {
@@ -327,7 +330,7 @@ std::string ZMGameNode::bestLevelLeaderboard() { return leaderboardPrefix() + ".
 // Level sequence.
 
 bool ZMGameNode::isBossLevel(int level) {
-    if (isChallengeMode) return ZMChallengeMode::currentPackage()->isBossStage(level);
+    if (challengeMode()) return ZMChallengeMode::currentPackage()->isBossStage(level);
     return level > 0 && level % 5 == 0;
 }
 
@@ -336,15 +339,15 @@ void ZMGameNode::setupLevel(int level) {
     if (!scene) return;
     removeQueuesAndObstacles(*scene, true);
     const bool boss = isBossLevel(level);
-    if (GameViewController::shared().playAsEditor || isChallengeMode || level <= ZMGameConstant::levelCount)
+    if (ZMRunState::shared().playAsEditor || challengeMode() || level <= ZMGameConstant::levelCount)
         beginLevel(level, boss);
     else
         beginLevel(10 + randomBelow(93), boss);
 
     if (auto bg = sk::nodeCast<sk::SpriteNode>(scene->childNodeWithName("bg"))) {
         auto name = ZMGameConstant::challengeBackground();
-        if (name && name != currentBackgroundName) {
-            currentBackgroundName = name;
+        if (name && name != ZMRunState::shared().currentBackgroundName) {
+            ZMRunState::shared().currentBackgroundName = name;
             bg->texture = sk::Texture::named(*name);
         }
     }
@@ -354,7 +357,7 @@ void ZMGameNode::setupLevel(int level) {
 void ZMGameNode::beginLevel(int level, bool isBoss) {
     auto scene = ZMGameScene::current();
     if (!scene) return;
-    if (!isChallengeMode) {
+    if (!challengeMode()) {
         auto& data = ZMUserData::shared();
         data.setCurScore(currentScore());
         data.setCurLevel(currentLevel);
@@ -379,7 +382,7 @@ void ZMGameNode::showBossBanner(const std::shared_ptr<ZMGameScene>& scene, int k
 }
 
 std::string ZMGameNode::levelFileName(int level, bool isBoss) const {
-    if (!isChallengeMode) {
+    if (!challengeMode()) {
         int number = ZMGameConstant::levelCount;
         if (level <= ZMGameConstant::levelCount - 1) {
             auto& order = ZMGameConstant::levelOrder();
@@ -466,7 +469,7 @@ void ZMGameNode::checkLevelCompleted() {
         }));
     });
 
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         if (package->isBossStage(level)) {
             const int group = package->groupOfStage(level);
@@ -505,8 +508,8 @@ void ZMGameNode::scheduleNextLevel(double delay) {
 void ZMGameNode::showNextBackgroundThenNextLevel(const std::shared_ptr<ZMGameScene>& scene) {
     auto bg = sk::nodeCast<sk::SpriteNode>(scene->childNodeWithName("bg"));
     auto name = ZMGameConstant::challengeBackground();
-    if (bg && name && name != currentBackgroundName) {
-        currentBackgroundName = name;
+    if (bg && name && name != ZMRunState::shared().currentBackgroundName) {
+        ZMRunState::shared().currentBackgroundName = name;
         std::weak_ptr<sk::SpriteNode> weakBg = bg;
         auto step = whileSameRun([weakBg, image = *name](ZMGameNode& node) {
             if (auto sprite = weakBg.lock()) sprite->texture = sk::Texture::named(image);
@@ -525,7 +528,7 @@ void ZMGameNode::nextLevel() {
     updateLevelLabel();
     auto scene = ZMGameScene::current();
     auto& data = ZMUserData::shared();
-    if (data.bestLevel() < currentLevel && !isChallengeMode) {
+    if (data.bestLevel() < currentLevel && !challengeMode()) {
         data.setBestLevel(currentLevel);
         if (!isNewBestLevel) {
             isNewBestLevel = true;
@@ -538,7 +541,7 @@ void ZMGameNode::nextLevel() {
 void ZMGameNode::updateLevelLabel() {
     auto scene = ZMGameScene::current();
     if (!scene) return;
-    if (!isChallengeMode) {
+    if (!challengeMode()) {
         setLabelText(scene->lbLevel, "LEVEL " + std::to_string(currentLevel));
         return;
     }
@@ -555,7 +558,7 @@ void ZMGameNode::updateLevelLabel() {
 }
 
 void ZMGameNode::fitLevelLabel() {
-    if (isChallengeMode) return;
+    if (challengeMode()) return;
     auto scene = ZMGameScene::current();
     if (!scene || !scene->lbLevel) return;
     auto& label = scene->lbLevel;
@@ -568,7 +571,7 @@ void ZMGameNode::fitLevelLabel() {
 // Target building.
 
 std::optional<ZMMainCircleType> ZMGameConstant::planetTypeForLevel(int level) {
-    if (GameViewController::shared().playAsEditor) return std::nullopt;
+    if (ZMRunState::shared().playAsEditor) return std::nullopt;
     if (ZMGameNode::isBossLevel(level)) return std::nullopt;
     if (level <= 10 && ZMUserData::shared().bestLevel() < 11) return ZMMainCircleType(ZMMainCircleType::wood1);
     return ZMMainCircleType(ZMMainCircleType::Case(randomBelow(3)));

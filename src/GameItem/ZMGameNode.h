@@ -15,10 +15,6 @@
 
 class ZMGameScene;
 
-// Chestnut price of the next chestnut continue: 100 when a run starts, raised by 50 by each
-// chestnut continue. Process-wide, main thread only.
-inline int continueEggCost = 100;
-
 // The controller of one run: builds each level's nodes into the shown game scene
 // (ZMGameScene::current()), keeps the score, level, flags and second chance, decides game over,
 // continue and restart, and writes the run's progress into the player state.
