@@ -1,15 +1,13 @@
 #include "Libs/GCHub.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/GameKit/Matchmaker.h"
 #include "Platform/GameKit/NotificationBanner.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/Reachability.h"
+#include "Platform/Services/URLOpener.h"
 
 // A repeating timer on the main queue: its action runs every interval until it is invalidated.
 class GCHubTimer : public std::enable_shared_from_this<GCHubTimer> {
@@ -47,7 +45,6 @@ constexpr const char* kNotIdentified = "User is not identified to game center";
 struct Shared {
     std::shared_ptr<GCHub> instance;
     std::weak_ptr<ui::ViewController> delegateViewController;
-    std::optional<std::optional<uint32_t>> reachability;  // override
 };
 
 Shared& shared() {
@@ -62,26 +59,7 @@ void tell(const ui::ViewControllerPtr& controller, Member GCHubDelegate::*member
     if (delegate && delegate->*member) (delegate->*member)(std::forward<Args>(args)...);
 }
 
-// Any interface other than loopback that is up and running with an address.
-std::optional<uint32_t> systemReachabilityFlags() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return std::nullopt;
-    uint32_t flags = 0;
-    for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
-            continue;
-        if (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6) flags = GCHub::kReachable;
-    }
-    freeifaddrs(list);
-    return flags;
-}
-
 } // namespace
-
-std::function<void(const std::string&, std::function<void(bool)>)> GCHub::openURL =
-    [](const std::string&, std::function<void(bool)> completion) {
-        if (completion) fnd::DispatchQueue::main().async([completion] { completion(false); });
-    };
 
 // ---------------------------------------------------------------------------------------------
 // Errors and output.
@@ -183,7 +161,6 @@ void GCHub::resetForTesting() {
     if (s.instance && s.instance->timerNetAndPlayer) s.instance->timerNetAndPlayer->invalidate();
     s.instance.reset();
     s.delegateViewController.reset();
-    s.reachability.reset();
 }
 
 ui::ViewControllerPtr GCHub::delegateViewController() {
@@ -258,18 +235,10 @@ void GCHub::checkupBody() {
 // ---------------------------------------------------------------------------------------------
 // Network.
 
-std::optional<uint32_t> GCHub::reachabilityFlags() {
-    const Shared& s = shared();
-    if (s.reachability) return *s.reachability;
-    return systemReachabilityFlags();
-}
-
-void GCHub::setReachabilityOverride(std::optional<std::optional<uint32_t>> flags) { shared().reachability = flags; }
-
 bool GCHub::isConnectedToNetwork() {
-    auto flags = reachabilityFlags();
+    auto flags = svc::Reachability::flagsForZeroAddress();
     if (!flags) return false;
-    return (*flags & (kReachable | kConnectionRequired)) == kReachable;
+    return (*flags & (svc::kReachabilityReachable | svc::kReachabilityConnectionRequired)) == svc::kReachabilityReachable;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,7 +292,7 @@ void GCHub::showBanner(const std::string& title, const std::string& message, std
 
 void GCHub::openGameCenterApp(BoolCompletion completion) {
     if (!completion) return;
-    openURL("gamecenter:", std::move(completion));
+    svc::URLOpener::openURL("gamecenter:", std::move(completion));
 }
 
 void GCHub::gameCenterViewControllerDidFinish(gk::GameCenterViewController& controller) {

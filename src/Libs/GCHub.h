@@ -165,15 +165,6 @@ public:
     // The sign-in screen is presented while this is on (always).
     static constexpr bool kPresentSignInScreen = true;
 
-    // Reachability flags of the zero address: reachable 2, connection required 4; none when
-    // they cannot be read. An override replaces the system's answer (tests, the driver).
-    static constexpr uint32_t kReachable = 2;
-    static constexpr uint32_t kConnectionRequired = 4;
-    static std::optional<uint32_t> reachabilityFlags();
-    static void setReachabilityOverride(std::optional<std::optional<uint32_t>> flags);
-    // The URL opener the wrapper uses ("gamecenter:" cannot open on this desktop).
-    static std::function<void(const std::string& url, std::function<void(bool)> completion)> openURL;
-
     // Forgets the shared instance and the delegate view controller (tests).
     static void resetForTesting();
 

@@ -7,31 +7,30 @@
 #include "Support/EventCapture.h"
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Libs/GCHub.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/Reachability.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Support/ScopedDataDir.h"
 
-// A fresh data folder and store, fresh player state and settings, the classic mode with
-// the first package, no sound player, a seeded random source, every event captured, and game
-// services reachable with the local player signed in.
+// A fresh data folder and store, fresh player state, settings and run state (the classic mode
+// with the first package), no sound player, a seeded random source, every event captured, and
+// game services reachable with the local player signed in.
 class GameItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZMUserData::resetShared();
         ZMUserSetting::resetShared();
-        ZMGameConstant::levelOrder().clear();
-        ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages().front());
-        ZMChallengeMode::levelPlan().clear();
-        isChallengeMode = false;
+        ZMRunState::shared().reset();
         audio::SoundPlayer::destroyShared();
         sk::Random::shared().seed(1);
         GCHub::resetForTesting();
-        GCHub::setReachabilityOverride(GCHub::kReachable);
+        svc::Reachability::setReachableOverride(true);
         gk::LocalPlayer::resetForTesting();
     }
 
@@ -39,8 +38,9 @@ protected:
         ZMUserData::resetShared();
         ZMUserSetting::resetShared();
         audio::SoundPlayer::destroyShared();
-        isChallengeMode = false;
+        ZMRunState::shared().reset();
         GCHub::resetForTesting();
+        svc::Reachability::reset();
     }
 
     std::string storePath() const { return dir.preferencesPath(); }

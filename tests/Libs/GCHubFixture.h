@@ -4,6 +4,8 @@
 
 #include "Libs/GCHub.h"
 #include "Platform/GameKit/GameKitFixture.h"
+#include "Platform/Services/Reachability.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/UIKit/UiTestHarness.h"
 
 namespace zmtest {
@@ -35,13 +37,15 @@ protected:
     void SetUp() override {
         GameKitTest::SetUp();
         GCHub::resetForTesting();
-        GCHub::setReachabilityOverride(GCHub::kReachable);
+        svc::Reachability::setReachableOverride(true);
+        svc::URLOpener::resetRecording();
         root = std::make_shared<HubDelegateController>();
         ui.launch(root);
     }
 
     void TearDown() override {
         GCHub::resetForTesting();
+        svc::Reachability::reset();
         GameKitTest::TearDown();
     }
 
@@ -52,7 +56,8 @@ protected:
         return h;
     }
 
-    static void offline() { GCHub::setReachabilityOverride(uint32_t(0)); }
+    static void offline() { svc::Reachability::setReachableOverride(false); }
+    static void online() { svc::Reachability::setReachableOverride(true); }
 
     // The debug texts written since the last call (the wrapper's prefix taken off) and the
     // other console lines as they are.

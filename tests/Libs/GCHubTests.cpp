@@ -43,7 +43,7 @@ TEST_F(GCHubTest, SignInOfflineAtTheStartIsNotTriedAgainByItself) {
     gk::LocalPlayer::setSignedInSwitch(false);
     offline();
     GCHub::sharedInstance(root);
-    GCHub::setReachabilityOverride(GCHub::kReachable);
+    online();
     ui.step(300);
     EXPECT_FALSE(gk::LocalPlayer::localPlayer()->authenticateHandler());
     EXPECT_FALSE(gk::LocalPlayer::localPlayer()->isAuthenticated());
@@ -74,7 +74,7 @@ TEST_F(GCHubTest, TheRetryTimerSignsInOnceTheNetworkIsBack) {
     EXPECT_TRUE(h->timerNetAndPlayer);
     EXPECT_FALSE(player->authenticateHandler());
 
-    GCHub::setReachabilityOverride(GCHub::kReachable);
+    online();
     ui.step(61);
     EXPECT_FALSE(h->timerNetAndPlayer);
     EXPECT_TRUE(player->authenticateHandler());
@@ -116,7 +116,10 @@ TEST_F(GCHubTest, TheNetworkIsReachableOnlyWithoutAConnectionRequired) {
     };
     for (const Case& c : {Case{2, true}, Case{3, true}, Case{6, false}, Case{4, false}, Case{0, false},
                           Case{std::nullopt, false}}) {
-        GCHub::setReachabilityOverride(c.flags);
+        if (c.flags)
+            svc::Reachability::setFlagsOverride(*c.flags);
+        else
+            svc::Reachability::setFlagsOverride(std::nullopt);
         EXPECT_EQ(GCHub::isConnectedToNetwork(), c.connected) << (c.flags ? int(*c.flags) : -1);
     }
 }
@@ -211,20 +214,14 @@ TEST_F(GCHubTest, ABannerNeedsSignInAndElseNeverCompletes) {
 
 TEST_F(GCHubTest, TheGameCenterAppOpensOnlyForACompletionAndCannotOpenHere) {
     hub();
-    auto saved = GCHub::openURL;
-    std::vector<std::string> opened;
-    GCHub::openURL = [&](const std::string& url, std::function<void(bool)> done) {
-        opened.push_back(url);
-        saved(url, std::move(done));
-    };
     GCHub::openGameCenterApp();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(svc::URLOpener::openedURLs().empty());
     std::optional<bool> result;
     GCHub::openGameCenterApp([&](bool ok) { result = ok; });
     ui.step();
-    EXPECT_EQ(opened, Lines{"gamecenter:"});
+    ASSERT_EQ(svc::URLOpener::openedURLs().size(), 1u);
+    EXPECT_EQ(svc::URLOpener::openedURLs()[0].url, "gamecenter:");
     EXPECT_EQ(result, false);
-    GCHub::openURL = saved;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +234,7 @@ TEST_F(GCHubTest, ScoresAreReportedOnlyOnlineAndSignedInAndTheBestIsKept) {
     offline();
     GCHub::reportScore(kScoreBoard, 50);  // lost
     EXPECT_EQ(console(), Lines{kNoConnection});
-    GCHub::setReachabilityOverride(GCHub::kReachable);
+    online();
     gk::LocalPlayer::setSignedInSwitch(false);
     root->log.clear();
     GCHub::reportScore(kScoreBoard, 50);  // lost
@@ -266,7 +263,7 @@ TEST_F(GCHubTest, ShowLeaderboardChecksEmptyThenNetworkThenSignIn) {
     };
     for (const Case& c : {Case{"", false, false, kEmpty}, Case{std::nullopt, false, false, kNoConnection},
                           Case{kScoreBoard, true, false, kNotIdentified}}) {
-        GCHub::setReachabilityOverride(c.reachable ? GCHub::kReachable : 0u);
+        svc::Reachability::setReachableOverride(c.reachable);
         gk::LocalPlayer::setSignedInSwitch(c.signedIn);
         std::optional<bool> shown;
         GCHub::showLeaderboard(c.identifier, [&](bool ok) { shown = ok; });
