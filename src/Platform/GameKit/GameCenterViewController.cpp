@@ -1,6 +1,7 @@
 #include "Platform/GameKit/GameCenterViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/GameKit/Achievement.h"
 #include "Platform/GameKit/AchievementDescription.h"
@@ -13,6 +14,26 @@ namespace {
 
 constexpr const char* kNotSignedIn = "Not signed in to game services";
 
+// The screen's measures, points.
+constexpr double kScreenMargin = 12, kMaxPanelWidth = 560, kMaxPanelHeight = 820;
+constexpr double kPadding = 16, kHeaderHeight = 72, kDoneWidth = 88, kDoneHeight = 38;
+constexpr double kTabBarHeight = 40, kBackRowHeight = 46, kBackWidth = 150, kRowHeight = 58, kGap = 10;
+constexpr double kDragSlop = 8;  // points a finger moves before a tap becomes a drag
+
+// Passes its touches to the screen.
+class GameCenterView : public ui::View {
+public:
+    explicit GameCenterView(GameCenterViewController* controller) : controller_(controller) {}
+    void touchesBegan(const ui::Touches& t) override { controller_->touchBegan(t.at(0).locationInView(*this)); }
+    void touchesMoved(const ui::Touches& t) override { controller_->touchMoved(t.at(0).locationInView(*this)); }
+    void touchesEnded(const ui::Touches& t) override { controller_->touchEnded(t.at(0).locationInView(*this)); }
+    void touchesCancelled(const ui::Touches&) override { controller_->touchCancelled(); }
+    std::string className() const override { return "GKGameCenterView"; }
+
+private:
+    GameCenterViewController* controller_;  // owns the view
+};
+
 } // namespace
 
 GameCenterViewController::GameCenterViewController() { modalPresentationStyle = ui::ModalPresentationStyle::OverFullScreen; }
@@ -24,6 +45,103 @@ const char* GameCenterViewController::tabTitle(Tab tab) {
         case Tab::Challenges: return "Challenges";
     }
     return "";
+}
+
+void GameCenterViewController::loadView() { setView(std::make_shared<GameCenterView>(this)); }
+
+GameCenterViewController::Layout GameCenterViewController::layoutFor(sk::Size screen, bool boardOpen) {
+    Layout l;
+    double w = std::min(kMaxPanelWidth, std::max(200.0, screen.width - 2 * kScreenMargin));
+    double h = std::min(kMaxPanelHeight, std::max(240.0, screen.height - 4 * kScreenMargin));
+    l.panel = {(screen.width - w) / 2, (screen.height - h) / 2, w, h};
+    const double x = l.panel.minX() + kPadding, inner = w - 2 * kPadding;
+    double y = l.panel.minY();
+    l.header = {l.panel.minX(), y, w, kHeaderHeight};
+    l.done = {l.panel.maxX() - kPadding - kDoneWidth, y + (kHeaderHeight - kDoneHeight) / 2, kDoneWidth, kDoneHeight};
+    y += kHeaderHeight + kGap;
+    l.tabBar = {x, y, inner, kTabBarHeight};
+    for (int i = 0; i < 3; ++i) l.tabs[i] = {x + inner * i / 3, y, inner / 3, kTabBarHeight};
+    y += kTabBarHeight + kGap;
+    if (boardOpen) {
+        l.back = {x, y, kBackWidth, kBackRowHeight};
+        l.subtitle = {x + kBackWidth, y, inner - kBackWidth, kBackRowHeight};
+        y += kBackRowHeight + kGap / 2;
+    } else {
+        l.back = {};
+        l.subtitle = {};
+    }
+    l.list = {x, y, inner, std::max(0.0, l.panel.maxY() - kPadding - y)};
+    l.rowHeight = kRowHeight;
+    l.visibleRows = size_t(std::max(1.0, std::floor(l.list.height() / kRowHeight)));
+    return l;
+}
+
+sk::Rect GameCenterViewController::Layout::row(size_t index, double scroll) const {
+    return {list.minX(), list.minY() + (double(index) - scroll) * rowHeight, list.width(), rowHeight};
+}
+
+GameCenterViewController::Layout GameCenterViewController::layout() const {
+    auto v = viewIfLoaded();
+    sk::Size screen = v ? v->bounds().size : sk::Size{450, 800};
+    return layoutFor(screen, tab_ == Tab::Leaderboards && !openBoard_.empty());
+}
+
+double GameCenterViewController::maxScrollRow() const {
+    return std::max(0.0, double(rowCount()) - double(layout().visibleRows));
+}
+
+void GameCenterViewController::keepFocusInView() {
+    if (focus_.kind != FocusKind::Row) return;
+    const double visible = double(layout().visibleRows);
+    const double index = focus_.index;
+    if (index < scrollRow) scrollRow = index;
+    if (index + 1 > scrollRow + visible) scrollRow = index + 1 - visible;
+    scrollRow = std::clamp(scrollRow, 0.0, maxScrollRow());
+}
+
+std::optional<GameCenterViewController::Focus> GameCenterViewController::controlAt(sk::Point p) const {
+    const Layout l = layout();
+    if (l.done.contains(p)) return Focus{FocusKind::Done, 0};
+    for (int i = 0; i < 3; ++i)
+        if (l.tabs[i].contains(p)) return Focus{FocusKind::Tab, i};
+    if (!l.back.isEmpty() && l.back.contains(p)) return Focus{FocusKind::Back, 0};
+    if (l.list.contains(p)) {
+        double at = (p.y - l.list.minY()) / l.rowHeight + scrollRow;
+        if (at >= 0 && size_t(at) < rowCount()) return Focus{FocusKind::Row, int(at)};
+    }
+    return std::nullopt;
+}
+
+void GameCenterViewController::touchBegan(sk::Point p) {
+    touchStart_ = p;
+    touchStartScroll_ = scrollRow;
+    dragging_ = false;
+    pressed_ = controlAt(p);
+}
+
+void GameCenterViewController::touchMoved(sk::Point p) {
+    if (!touchStart_) return;
+    const double dy = p.y - touchStart_->y;
+    if (!dragging_ && std::abs(dy) > kDragSlop && layout().list.contains(*touchStart_)) {
+        dragging_ = true;
+        pressed_.reset();
+    }
+    if (dragging_) scrollRow = std::clamp(touchStartScroll_ - dy / kRowHeight, 0.0, maxScrollRow());
+    else if (pressed_ && controlAt(p) != pressed_) pressed_.reset();
+}
+
+void GameCenterViewController::touchEnded(sk::Point p) {
+    auto pressed = pressed_;
+    touchCancelled();
+    if (!pressed || controlAt(p) != pressed) return;
+    focus_ = *pressed;
+    press(*pressed);
+}
+
+void GameCenterViewController::touchCancelled() {
+    touchStart_.reset();
+    pressed_.reset();
+    dragging_ = false;
 }
 
 sk::Color GameCenterViewController::dimmingColor() const { return sk::Color::black().withAlpha(0.55f); }
@@ -201,6 +319,7 @@ void GameCenterViewController::settleFocus() {
     }
     returnToBoard_.clear();
     focus_ = {FocusKind::Row, int(preferred)};
+    keepFocusInView();
 }
 
 void GameCenterViewController::selectTab(Tab tab) {
@@ -294,6 +413,7 @@ bool GameCenterViewController::handleKey(const std::string& name) {
     } else {
         return false;
     }
+    keepFocusInView();
     return true;
 }
 

@@ -98,9 +98,35 @@ public:
     // True when the key was used.
     bool handleKey(const std::string& name);
 
-    // First row shown of a list taller than the panel; the overlay keeps the focus in view.
-    double scrollRow = 0;
+    // Where the parts of the screen are, in the view's points (the view covers the window).
+    struct Layout {
+        sk::Rect panel, header, done, tabBar, list;
+        sk::Rect tabs[3];
+        sk::Rect back;      // empty unless a board is open
+        sk::Rect subtitle;  // the open board's title, beside the back button
+        double rowHeight = 0;
+        size_t visibleRows = 0;
+        // A row at its place after scrolling (it may lie outside the list).
+        sk::Rect row(size_t index, double scrollRow) const;
+    };
+    static Layout layoutFor(sk::Size screen, bool boardOpen);
+    Layout layout() const;
 
+    // First row shown of a list taller than the panel; keys keep the focused row in view.
+    double scrollRow = 0;
+    double maxScrollRow() const;
+
+    // Touches (view points): a tap presses the control it began and ended on; a vertical drag
+    // over the list scrolls it.
+    std::optional<Focus> controlAt(sk::Point p) const;
+    void touchBegan(sk::Point p);
+    void touchMoved(sk::Point p);
+    void touchEnded(sk::Point p);
+    void touchCancelled();
+    // The control under a finger that is down, drawn pressed.
+    const std::optional<Focus>& pressedControl() const { return pressed_; }
+
+    void loadView() override;
     void viewWillAppear(bool animated) override;
     std::string className() const override { return "GKGameCenterViewController"; }
 
@@ -118,7 +144,12 @@ private:
     // it to the row to start from.
     void settleFocus();
     void press(const Focus& focus);
+    void keepFocusInView();
     bool started_ = false;
+    std::optional<Focus> pressed_;
+    std::optional<sk::Point> touchStart_;
+    double touchStartScroll_ = 0;
+    bool dragging_ = false;
     bool wantRowFocus_ = false;
     std::string returnToBoard_;
     Tab tab_ = Tab::Leaderboards;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/GameKit/Error.h"
 #include "Platform/GameKit/Invite.h"
@@ -41,10 +42,27 @@ public:
     std::string statusText() const;
     MatchPtr match() const { return match_; }
 
+    // One line per place of the match: the local player, the players found, then empty places
+    // (empty names) up to the request's maximum.
+    std::vector<std::string> slotNames() const;
+
+    // Where the card's parts are, in the view's points (the view covers the window).
+    struct Layout {
+        sk::Rect card, title, status, cancel;
+        std::vector<sk::Rect> slots;
+    };
+    static Layout layoutFor(sk::Size screen, size_t slots);
+    Layout layout() const;
+
     void cancel();
+    // A tap on the Cancel button cancels; the finger down on it draws it pressed.
+    void touchBegan(sk::Point p);
+    void touchEnded(sk::Point p);
+    bool isCancelPressed() const { return cancelPressed_; }
     // Escape (or Enter on the Cancel button) cancels. True when the key was used.
     bool handleKey(const std::string& name);
 
+    void loadView() override;
     void viewDidAppear(bool animated) override;
     std::string className() const override { return "GKMatchmakerViewController"; }
 
@@ -61,6 +79,7 @@ private:
     std::string errorText_;
     MatchPtr match_;
     bool started_ = false;
+    bool cancelPressed_ = false;
 };
 
 } // namespace gk

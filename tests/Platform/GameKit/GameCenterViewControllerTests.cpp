@@ -142,6 +142,61 @@ TEST_F(GameCenterScreenTest, KeysMoveTheFocusChangeTabsAndPress) {
     EXPECT_EQ(finisher->finished, 1);
 }
 
+TEST_F(GameCenterScreenTest, TapsPressControlsAndADragScrollsALongBoard) {
+    for (int i = 0; i < 40; ++i)
+        gk::LocalGameServices::shared().submitScore(kScoreBoard, *gk::Player::make("L:p" + std::to_string(i), "p" + std::to_string(i)), i, false);
+    auto screen = present(State::Default);
+    auto l = screen->layout();
+    EXPECT_TRUE(l.back.isEmpty());
+    ui.down(l.row(0, 0).center());
+    EXPECT_EQ(screen->pressedControl(), (Screen::Focus{Screen::FocusKind::Row, 0}));
+    ui.up(l.row(0, 0).center());
+    EXPECT_EQ(screen->openBoard(), kScoreBoard);
+
+    // A drag scrolls the places; the tap it began with presses nothing.
+    l = screen->layout();
+    ASSERT_FALSE(l.back.isEmpty());
+    ASSERT_EQ(screen->rowCount(), 43u);
+    screen->scrollRow = 0;
+    sk::Point from = l.row(3, 0).center();
+    ui.down(from);
+    ui.move({from.x, from.y - l.rowHeight * 5});
+    ui.up({from.x, from.y - l.rowHeight * 5});
+    EXPECT_DOUBLE_EQ(screen->scrollRow, 5);
+    EXPECT_EQ(screen->openBoard(), kScoreBoard);
+    ui.down(l.back.center());
+    ui.up(l.back.center());
+    EXPECT_EQ(screen->openBoard(), "");
+
+    // Moving the focus with keys keeps it in view.
+    screen->openLeaderboard(kScoreBoard);
+    ui.step();
+    screen->setFocus({Screen::FocusKind::Row, 0});
+    for (int i = 0; i < 30; ++i) screen->handleKey("Down");
+    EXPECT_GE(screen->focus().index, int(screen->scrollRow));
+    EXPECT_LT(screen->focus().index, int(screen->scrollRow + double(l.visibleRows)));
+
+    ui.down(l.tabs[2].center());
+    ui.up(l.tabs[2].center());
+    EXPECT_EQ(screen->tab(), Screen::Tab::Challenges);
+    ui.down(l.done.center());
+    ui.up(l.done.center());
+    EXPECT_EQ(finisher->finished, 1);
+}
+
+TEST_F(GameCenterScreenTest, ThePanelFitsEveryDevice) {
+    for (sk::Size screen : {sk::Size{450, 800}, sk::Size{414, 896}, sk::Size{768, 1024}}) {
+        auto l = Screen::layoutFor(screen, true);
+        EXPECT_GE(l.panel.minX(), 0);
+        EXPECT_LE(l.panel.maxX(), screen.width);
+        EXPECT_GE(l.panel.minY(), 0);
+        EXPECT_LE(l.panel.maxY(), screen.height);
+        EXPECT_GE(l.visibleRows, 8u);
+        EXPECT_LE(l.list.maxY(), l.panel.maxY());
+        EXPECT_LE(l.done.maxX(), l.panel.maxX());
+    }
+}
+
 TEST_F(GameCenterScreenTest, WithoutADelegateTheScreenClosesItself) {
     auto screen = present(State::Default);
     screen->gameCenterDelegate.reset();

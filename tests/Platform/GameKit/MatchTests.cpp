@@ -134,7 +134,11 @@ TEST_F(MatchTest, CancellingFailingAndBadRequests) {
     EXPECT_FALSE(gk::MatchmakerViewController::make(tooMany));
 
     auto screen = findMatch(2, 2);
-    EXPECT_TRUE(screen->handleKey("Escape"));
+    EXPECT_EQ(screen->slotNames(), (std::vector<std::string>{gk::LocalPlayer::loginName() + " (you)", ""}));
+    auto cancel = screen->layout().cancel;
+    ui.down(cancel.center());
+    EXPECT_TRUE(screen->isCancelPressed());
+    ui.up(cancel.center());
     wait(matchmaker.searchSeconds);
     EXPECT_EQ(recorder->log, std::vector<std::string>{"cancelled"});
 
