@@ -52,9 +52,6 @@ protected:
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
         ZMPopupLog::clear();
-        continueEggCost = 100;
-        currentBackgroundName.reset();
-        GameViewController::shared().playAsEditor = false;
         GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
