@@ -87,7 +87,7 @@ sk::Color MatchmakerViewController::dimmingColor() const { return sk::Color::bla
 
 std::string MatchmakerViewController::statusText() const {
     switch (status_) {
-        case Status::Searching: return invite_ ? "Joining " + invite_->sender->alias() + "…" : "Finding players…";
+        case Status::Searching: return invite_ ? "Joining " + invite_->sender->alias() + "..." : "Finding players...";
         case Status::Found: return "Match found";
         case Status::Failed: return errorText_;
         case Status::Cancelled: return "Cancelled";

@@ -38,7 +38,7 @@ public:
 
     enum class Status { Searching, Found, Failed, Cancelled };
     Status status() const { return status_; }
-    // What the screen says under its title ("Finding players…", "Match found", an error).
+    // What the screen says under its title ("Finding players...", "Match found", an error).
     std::string statusText() const;
     MatchPtr match() const { return match_; }
 

@@ -5,6 +5,8 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Window.h"
 
 namespace gk {
 namespace {
@@ -17,6 +19,7 @@ struct Pending {
 
 struct Queue {
     std::optional<NotificationBanner::Shown> shown;
+    std::weak_ptr<ui::View> view;
     std::function<void()> shownCompletion;
     std::deque<Pending> waiting;
     int generation = 0;  // a reset drops the timers of earlier banners
@@ -36,11 +39,20 @@ void showNext() {
     q.shown = NotificationBanner::Shown{next.title, next.message, main.now()};
     q.shownCompletion = std::move(next.completion);
     fnd::EventLog::emit("banner", {{"title", next.title}, {"message", next.message}});
+    if (ui::Application* app = ui::Application::shared(); app && app->window()) {
+        auto window = app->window();
+        auto view = std::make_shared<NotificationBannerView>(next.title, next.message, main.now());
+        view->setFrame(NotificationBannerView::frameOn(window->bounds().size));
+        view->userInteractionEnabled = false;
+        window->addSubview(view);
+        q.view = view;
+    }
     int generation = q.generation;
     main.asyncAfter(NotificationBanner::kTotalSeconds, [generation] {
         Queue& q = queue();
         if (q.generation != generation || !q.shown) return;
         auto completion = std::move(q.shownCompletion);
+        if (auto view = q.view.lock()) view->removeFromSuperview();
         q.shown.reset();
         q.shownCompletion = {};
         if (completion) completion();
@@ -49,6 +61,18 @@ void showNext() {
 }
 
 } // namespace
+
+NotificationBannerView::NotificationBannerView(std::string title, std::string message, double startTime)
+    : title_(std::move(title)), message_(std::move(message)), startTime_(startTime) {}
+
+double NotificationBannerView::visibility() const {
+    return NotificationBanner::Shown{title_, message_, startTime_}.visibility(fnd::DispatchQueue::main().now());
+}
+
+sk::Rect NotificationBannerView::frameOn(sk::Size screen) {
+    double w = std::min(kMaxWidth, screen.width - 2 * kMargin);
+    return {(screen.width - w) / 2, kMargin, w, kHeight};
+}
 
 double NotificationBanner::Shown::visibility(double now) const {
     double t = now - startTime;
@@ -69,6 +93,7 @@ size_t NotificationBanner::waitingCount() { return queue().waiting.size(); }
 
 void NotificationBanner::resetForTesting() {
     Queue& q = queue();
+    if (auto view = q.view.lock()) view->removeFromSuperview();
     q.shown.reset();
     q.shownCompletion = {};
     q.waiting.clear();

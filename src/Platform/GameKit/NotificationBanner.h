@@ -1,14 +1,40 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "Platform/UIKit/View.h"
+
 namespace gk {
+
+// The banner on screen as a view of the application's window, on top of everything; it takes
+// no touches. Its frame is the banner's place when fully in.
+class NotificationBannerView : public ui::View {
+public:
+    NotificationBannerView(std::string title, std::string message, double startTime);
+    const std::string& title() const { return title_; }
+    const std::string& message() const { return message_; }
+    double startTime() const { return startTime_; }
+    // How far it is in (0 to 1) now, by the main queue's time.
+    double visibility() const;
+
+    static constexpr double kMargin = 12, kMaxWidth = 440, kHeight = 78;
+    // Its frame on a screen of that size.
+    static sk::Rect frameOn(sk::Size screen);
+
+    std::string className() const override { return "GKNotificationBannerView"; }
+
+private:
+    std::string title_, message_;
+    double startTime_;
+};
 
 // A short toast at the top of the screen: it slides in, stays, slides out, and then its
 // completion runs. Banners shown while one is up wait their turn. Times are the main queue's
-// (the frame loop's seconds). Main thread only.
+// (the frame loop's seconds). The banner shown is a view on top of the application's window,
+// when there is one. Main thread only.
 class NotificationBanner {
 public:
     static constexpr double kSlideSeconds = 0.3;

@@ -70,7 +70,7 @@ TEST_F(MatchTest, TwoPeersExchangeDataAndOneLeaves) {
     auto bob = matchmaker.addPeer("P:bob", "bob");
     ann->onData = [](gk::ScriptedPeer& peer, const gk::Data& data) { peer.send(bytes("ack " + std::string(data.begin(), data.end()))); };
     auto screen = findMatch(2, 3);
-    EXPECT_EQ(screen->statusText(), "Finding players…");
+    EXPECT_EQ(screen->statusText(), "Finding players...");
     wait(matchmaker.searchSeconds);
     ASSERT_EQ(recorder->log, std::vector<std::string>{"found"});
     auto match = recorder->match;
@@ -168,7 +168,7 @@ TEST_F(MatchTest, APeersInvitationReachesTheListenersAndItsMatchHasTheInviter) {
     auto screen = gk::MatchmakerViewController::make(listener->invite);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->request().playerGroup, 7);
-    EXPECT_EQ(screen->statusText(), "Joining dan…");
+    EXPECT_EQ(screen->statusText(), "Joining dan...");
     screen->matchmakerDelegate = recorder;
     root->presentViewController(screen, true);
     wait(matchmaker.searchSeconds);

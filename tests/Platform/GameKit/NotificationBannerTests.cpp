@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/GameKit/GameKitFixture.h"
+#include "Platform/UIKit/UiTestHarness.h"
 
 namespace {
 
@@ -36,6 +37,25 @@ TEST_F(NotificationBannerTest, BannersTakeTurnsAndCompleteWhenGone) {
     EXPECT_EQ(done, (std::vector<std::string>{"one", "two"}));
     EXPECT_FALSE(Banner::current());
     EXPECT_EQ(events.texts("banner").size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NotificationBannerTest, TheBannerIsAViewOnTopOfTheWindowThatTakesNoTouches) {
+    zmtest::UiHarness ui;
+    ui.launch();
+    auto window = ui.app->window();
+    Banner::showBannerWithTitle("Title", "Message");
+    auto view = std::dynamic_pointer_cast<gk::NotificationBannerView>(window->subviews().back());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title(), "Title");
+    EXPECT_FALSE(view->userInteractionEnabled);
+    EXPECT_EQ(view->frame(), gk::NotificationBannerView::frameOn({450, 800}));
+    EXPECT_LE(view->frame().maxX(), 450);
+    ui.step(int(Banner::kTotalSeconds * 60) + 2);
+    EXPECT_EQ(view->superview(), nullptr);
 }
 
 } // namespace
