@@ -345,7 +345,7 @@ void ZMGameNode::setupLevel(int level) {
     if (!scene) return;
     removeQueuesAndObstacles(*scene, true);
     const bool boss = isBossLevel(level);
-    if (GameViewController::shared().playAsEditor || isChallengeMode || level <= ZMGameConstant::levelCount)
+    if (GameViewController::isPlayingAsEditor() || isChallengeMode || level <= ZMGameConstant::levelCount)
         beginLevel(level, boss);
     else
         beginLevel(10 + randomBelow(93), boss);
@@ -577,7 +577,7 @@ void ZMGameNode::fitLevelLabel() {
 // Target building.
 
 std::optional<ZMMainCircleType> ZMGameConstant::planetTypeForLevel(int level) {
-    if (GameViewController::shared().playAsEditor) return std::nullopt;
+    if (GameViewController::isPlayingAsEditor()) return std::nullopt;
     if (ZMGameNode::isBossLevel(level)) return std::nullopt;
     if (level <= 10 && ZMUserData::shared().bestLevel() < 11) return ZMMainCircleType(ZMMainCircleType::wood1);
     return ZMMainCircleType(ZMMainCircleType::Case(randomBelow(3)));

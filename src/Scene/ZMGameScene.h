@@ -9,6 +9,7 @@
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "Scene/ZMPScene.h"
 
 class ZMGameNode;
 class ZMObstacle;
@@ -23,6 +24,7 @@ class ZMNextChallengeNode;
 // stage progress of a challenge), turns taps into throws and physics contacts into hits, and
 // holds the popups around a run. Knife queues and knives in flight are its direct children.
 class ZMGameScene : public sk::Scene,
+                    public ZMPScene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
                     public sk::SceneFileNode {
@@ -31,7 +33,6 @@ public:
     // Scene gravity, in metres per second squared.
     static constexpr double gravityY = -25;
     static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
-    static constexpr double flashDuration = 0.3;
 
     // The scene classes (this scene, its popups and the kit's) for the scene-file loader.
     static void registerClasses();
@@ -82,18 +83,20 @@ public:
     static void fitToLimitWidth(sk::LabelNode& label);
     // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
     void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife);
-    // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"
-    // nothing happens. A transition started before an earlier one has run its block runs that
-    // block at once first.
-    void flashTransition(std::function<void()> block);
     // A tap: every queue throws while the run is being played.
     void throwOnTouch();
     // A blade touched the target, a knife or an obstacle.
     void handleContact(const sk::PhysicsContact& contact);
     // The spark of a blade striking a spike, at a scene point.
     void showCollideFlare(sk::Point point);
-    // Leaving the scene: drops the chestnut listeners and the current reference.
-    void prepareToLeave();
+    // Leaving the scene: the shared services' references, the current reference and the run
+    // dropped, every child but "bg" stripped and removed.
+    void prepareToLeave() override;
+    // No gift popup in this scene yet: the gift is paid at once.
+    void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
+                         std::function<void()> completion) override;
+    sk::Scene& sceneNode() override { return *this; }
+    ~ZMGameScene() override;
 
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
@@ -104,6 +107,7 @@ public:
 
 private:
     std::shared_ptr<ZMGameScene> self();
-    std::function<void()> pendingFlashBlock_;
+    // Leaving steps 1 to 5: the shared services, the current reference and the run.
+    void releaseSceneReferences();
     bool setUp_ = false;
 };
