@@ -4,6 +4,7 @@
 #include <string>
 
 #include "App/AppDelegate.h"
+#include "GameItem/ZMUserData.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -73,5 +74,8 @@ int main(int argc, char** argv) {
     app.launch();
     platform->run();
     app.terminate();
+    // The scenes go while everything they report through is still there.
+    GameViewController::setShared(nullptr);
+    ZMUserData::shared().eggDelegate.events = {};
     return 0;
 }

@@ -47,6 +47,8 @@ void GameViewController::viewDidLoad() {
     if (auto shared = SMScrollView::sharedScrollView()) {
         shared->showsVerticalScrollIndicator = false;
         shared->showsHorizontalScrollIndicator = false;
+        // Hidden until a screen that scrolls shows it: over the play field it would take the taps.
+        shared->hidden = true;
         shared->removeFromSuperview();
         view()->addSubview(shared);
     }
