@@ -8,7 +8,9 @@
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Services/Analytics.h"
 #include "Platform/Services/Haptics.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
     if (!platform) return 1;
     registerSceneClasses();
     svc::Haptics::enableGameControllers();
+    svc::URLOpener::setUsesDesktopOpener(true);
+    svc::Analytics::setWritesFile(true);
     ui::Application app(*platform);
     app.delegate = std::make_shared<AppDelegate>();
     // The root controller presents the home scene when its view loads.

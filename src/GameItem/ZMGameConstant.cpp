@@ -3,12 +3,10 @@
 #include <numeric>
 
 #include "GameItem/ZMChallengeMode.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 
-std::vector<int>& ZMGameConstant::levelOrder() {
-    static std::vector<int> order;
-    return order;
-}
+std::vector<int>& ZMGameConstant::levelOrder() { return ZMRunState::shared().levelOrder; }
 
 std::vector<int> ZMGameConstant::defaultLevelOrder() {
     std::vector<int> order(levelCount);
@@ -26,7 +24,7 @@ void ZMGameConstant::resetLevelOrder() {
 void ZMGameConstant::saveLevelOrder() { ZMUserData::shared().setLevelArray(levelOrder()); }
 
 std::optional<std::string> ZMGameConstant::challengeBackground() {
-    if (!isChallengeMode) return std::nullopt;
+    if (!ZMRunState::shared().isChallengeMode) return std::nullopt;
     const auto& packages = ZMChallengeMode::packages();
     if (packages.size() > 1 && ZMChallengeMode::currentPackage() == packages[1])
         return std::string("ZM_Challenge_Background_Ancient");

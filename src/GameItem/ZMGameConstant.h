@@ -13,11 +13,6 @@ namespace sk {
 class PhysicsBody;
 }
 
-// Process-wide run values: whether a challenge package is being played (false in the classic
-// mode), and the image name last put on the scene's "bg" sprite.
-inline bool isChallengeMode = false;
-inline std::optional<std::string> currentBackgroundName;
-
 // Constants of the level sequence and the level file, and the classic level order.
 class ZMGameConstant {
 public:
@@ -43,7 +38,7 @@ public:
     static constexpr uint32_t planetCategory = 8;
     static constexpr uint32_t extraCategory = 16;
 
-    // Level-file numbers by level; empty when the process starts.
+    // Level-file numbers by level; empty when the process starts (held in ZMRunState).
     static std::vector<int>& levelOrder();
     // Fills an empty order with 1...levelCount and saves it as the player's levelArray.
     static void resetLevelOrder();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Extension/MathHelpers.h"
+#include "Extension/NodeHelpers.h"
 #include "Extension/ParticleSystem.h"
 #include "Extension/SpriteSlicing.h"
 #include "Extension/ZMMainCircleShadow.h"
@@ -18,6 +19,8 @@
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunScene.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Libs/GCHub.h"
@@ -34,16 +37,10 @@
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMVibrateSystem.h"
-#include "Scene/GameViewController.h"
-#include "Scene/ZMBossElertNode.h"
-#include "Scene/ZMContinueNode.h"
-#include "Scene/ZMFailedChallengeNode.h"
-#include "Scene/ZMFreeContinueNode.h"
-#include "Scene/ZMGameScene.h"
-#include "Scene/ZMGameoverNode.h"
-#include "Scene/ZMNextChallengeNode.h"
 
 namespace {
+
+bool challengeMode() { return ZMRunState::shared().isChallengeMode; }
 
 constexpr double kBase = ZMGameConstant::baseCircleRadius;
 // Speed factor of stuck things flying off at the explosion, per point from the centre.
@@ -103,16 +100,6 @@ void setLabelText(const sk::NodePtr& label, const std::string& text) {
     else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) bitmap->text = text;
 }
 
-// A bitmap-font label's scale: its base scale ("coreScale"), or down to its "limitWidth".
-void fitToLimitWidth(sk::BitmapLabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    const auto& core = label.userValue("coreScale");
-    if (!(limit > 0) || !core.isNumber()) return;
-    const double base = core.doubleOr(1);
-    const double width = base * label.totalWidth();
-    label.setScale(width < limit || width <= 0 ? base : base * (limit / width));
-}
-
 std::string leaderboardPrefix() {
     auto prefix = fnd::Bundle::main().objectForInfoDictionaryKey("ZMLeaderboardPrefix").stringOr("");
     return prefix.empty() ? std::string("com.zealmark.zmknife") : prefix;
@@ -135,8 +122,7 @@ std::function<void()> ZMGameNode::whileSameRun(std::function<void(ZMGameNode&)> 
 
 void ZMGameNode::setCurrentScore(int score) {
     currentScore_ = score;
-    auto scene = ZMGameScene::current();
-    if (scene && scene->scoreLabel) scene->scoreLabel->setText(std::to_string(score));
+    if (auto scene = ZMRunScene::current()) scene->updateScoreLabel(score);
 }
 
 void ZMGameNode::addScore(int points) {
@@ -145,10 +131,10 @@ void ZMGameNode::addScore(int points) {
 }
 
 void ZMGameNode::setupGame() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     auto& data = ZMUserData::shared();
-    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !isChallengeMode;
+    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !challengeMode();
     if (resume) {
         ZMGameConstant::levelOrder() = data.levelArray();
         ZMGameConstant::saveLevelOrder();
@@ -164,9 +150,9 @@ void ZMGameNode::setupGame() {
     mainNode = sk::Node::create();
     mainNode->position = {0, mainPosY};
     mainNode->zPosition = 50;
-    scene->addChild(mainNode);
+    scene->sceneNode()->addChild(mainNode);
 
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         currentLevel = package->firstStageOfGroup(data.challengeProgress(*package).first + 1);
     } else {
@@ -181,7 +167,7 @@ void ZMGameNode::setupGame() {
     }
     midNode = sk::Node::create();
     midNode->position = mainNode->position;
-    scene->addChild(midNode);
+    scene->sceneNode()->addChild(midNode);
 
     countPlay();
     secondChance = resume ? data.secondChance() : 1;
@@ -192,7 +178,7 @@ void ZMGameNode::countPlay() {
     auto& settings = ZMUserSetting::shared();
     constexpr int limit = ZMUserSetting::playedCountToTrack;
     if (settings.playedCount() < limit) settings.setPlayedCount(settings.playedCount() + 1);
-    if (isChallengeMode) {
+    if (challengeMode()) {
         const std::string name = ZMChallengeMode::currentPackage()->name;
         if (name == "Jungle" && settings.playedJungleCount() < limit)
             settings.setPlayedJungleCount(settings.playedJungleCount() + 1);
@@ -204,7 +190,7 @@ void ZMGameNode::countPlay() {
 }
 
 void ZMGameNode::restartGame() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     // Waits and banners of the run before the restart no longer act.
     ++runGeneration_;
@@ -215,10 +201,10 @@ void ZMGameNode::restartGame() {
     isNewBestScore = isNewBestLevel = isGameOver = isPause = gameStarted = false;
     secondChance = 1;
     saveSecondChance();
-    continueEggCost = 100;
+    ZMRunState::shared().resetContinueEggCost();
 
     if (midNode) midNode->setScale(1);
-    removeQueuesAndObstacles(*scene, false);
+    removeQueuesAndObstacles(*scene->sceneNode(), false);
     if (midNode) midNode->removeAllChildren();
     pauseRotation(false);
     if (mainCircle) {
@@ -235,7 +221,7 @@ void ZMGameNode::restartGame() {
 
 void ZMGameNode::gameOver() {
     isGameOver = true;
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     auto& data = ZMUserData::shared();
     if (currentScore() > data.bestScore()) data.setBestScore(currentScore());
@@ -244,59 +230,61 @@ void ZMGameNode::gameOver() {
     GCHub::reportScore(bestLevelLeaderboard(), data.bestLevel());
     if (ZMUserSetting::shared().vibrateOn() && SMVibrateSystem::isSupportHaptic()) svc::Haptics::impactHeavy();
 
-    scene->removeAllActions();
-    for (const auto& queue : queuesOf(*scene)) queue->hidden = true;
+    const sk::NodePtr root = scene->sceneNode();
+    root->removeAllActions();
+    for (const auto& queue : queuesOf(*root)) queue->hidden = true;
     if (mainCircle) mainCircle->color = sk::Color(1, 1, 1, 0);
     pauseRotation(true);
-    if (!isChallengeMode) data.setCurLevel(-1);
+    if (!challengeMode()) data.setCurLevel(-1);
 
-    std::weak_ptr<ZMGameScene> weakScene = scene;
-    sk::NodePtr carrier = midNode ? midNode : sk::NodePtr(scene);
+    std::weak_ptr<ZMRunScene> weakScene = scene;
+    sk::NodePtr carrier = midNode ? midNode : root;
     carrier->runAction(sk::Action::wait(continueDelay), whileSameRun([weakScene](ZMGameNode& node) {
                            offerContinue(weakScene, node.weak_from_this());
                        }));
 }
 
-void ZMGameNode::offerContinue(const std::weak_ptr<ZMGameScene>& weakScene, const std::weak_ptr<ZMGameNode>& weakNode) {
+void ZMGameNode::offerContinue(const std::weak_ptr<ZMRunScene>& weakScene, const std::weak_ptr<ZMGameNode>& weakNode) {
     auto scene = weakScene.lock();
     auto node = weakNode.lock();
     if (!scene || !node) return;
     auto& data = ZMUserData::shared();
+    const auto& run = ZMRunState::shared();
 
     if (node->secondChance > 0) {
-        if (auto banner = sk::nodeCast<ZMFreeContinueNode>(scene->childNodeWithName("FreeContinueNode"))) {
+        if (scene->hasFreeContinue()) {
             node->secondChance = 0;
             node->saveSecondChance();
-            banner->show([weakNode] {
+            scene->showFreeContinue([weakNode] {
                 if (auto n = weakNode.lock()) n->continueGame();
             });
             return;
         }
     }
     // A rule whose popup the scene lacks gives way to the next, so a run never ends without one.
-    if (scene->continueNode && continueEggCost > 0 && data.egg() >= continueEggCost) {
-        scene->continueNode->show(ZMContinueItemUse::egg);
+    if (scene->hasContinueOffer() && run.continueEggCost > 0 && data.egg() >= run.continueEggCost) {
+        scene->showContinueOffer(ZMContinueItemUse::egg);
         return;
     }
     auto client = QPAppClient::shared();
-    if (scene->continueNode && client && client->isRewardVideoAvailable()) {
-        scene->continueNode->show(ZMContinueItemUse::reward);
+    if (scene->hasContinueOffer() && client && client->isRewardVideoAvailable()) {
+        scene->showContinueOffer(ZMContinueItemUse::reward);
         return;
     }
-    if (isChallengeMode) {
-        if (scene->failedChallengeNode) scene->failedChallengeNode->show();
-    } else if (scene->gameoverNode) {
-        scene->gameoverNode->show();
+    if (challengeMode()) {
+        scene->showFailedChallenge();
+    } else {
+        scene->showGameover();
     }
 }
 
 void ZMGameNode::continueGame() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!isChallengeMode) ZMUserData::shared().setCurLevel(currentLevel);
+    if (!challengeMode()) ZMUserData::shared().setCurLevel(currentLevel);
     if (mainCircle) mainCircle->colorBlendFactor = 0;
     pauseRotation(false);
-    for (const auto& queue : queuesOf(*scene)) {
+    for (const auto& queue : queuesOf(*scene->sceneNode())) {
         queue->hidden = false;
         const int missing = queue->knifeCount() - int(queue->children().size());
         for (int i = 0; i < missing; ++i) queue->addKnife();
@@ -309,7 +297,7 @@ void ZMGameNode::continueGame() {
 void ZMGameNode::saveSecondChance() { ZMUserData::shared().setSecondChance(secondChance); }
 
 void ZMGameNode::logLevelStart() {
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         svc::Analytics::logEvent("Play_" + package->name + "_" + std::to_string(package->groupOfStage(currentLevel)));
     } else {
@@ -323,9 +311,9 @@ void ZMGameNode::removeLevelNodes() {
         node->removeAllActions();
         node->removeFromParent();
     }
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    for (const auto& child : childrenOf(*scene))
+    for (const auto& child : childrenOf(*scene->sceneNode()))
         if (child->name == ZMQueu::queuName) child->removeFromParent();
 }
 
@@ -336,24 +324,24 @@ std::string ZMGameNode::bestLevelLeaderboard() { return leaderboardPrefix() + ".
 // Level sequence.
 
 bool ZMGameNode::isBossLevel(int level) {
-    if (isChallengeMode) return ZMChallengeMode::currentPackage()->isBossStage(level);
+    if (challengeMode()) return ZMChallengeMode::currentPackage()->isBossStage(level);
     return level > 0 && level % 5 == 0;
 }
 
 void ZMGameNode::setupLevel(int level) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    removeQueuesAndObstacles(*scene, true);
+    removeQueuesAndObstacles(*scene->sceneNode(), true);
     const bool boss = isBossLevel(level);
-    if (GameViewController::isPlayingAsEditor() || isChallengeMode || level <= ZMGameConstant::levelCount)
+    if (ZMRunState::shared().playAsEditor || challengeMode() || level <= ZMGameConstant::levelCount)
         beginLevel(level, boss);
     else
         beginLevel(10 + randomBelow(93), boss);
 
-    if (auto bg = sk::nodeCast<sk::SpriteNode>(scene->childNodeWithName("bg"))) {
+    if (auto bg = sk::nodeCast<sk::SpriteNode>(scene->sceneNode()->childNodeWithName("bg"))) {
         auto name = ZMGameConstant::challengeBackground();
-        if (name && name != currentBackgroundName) {
-            currentBackgroundName = name;
+        if (name && name != ZMRunState::shared().currentBackgroundName) {
+            ZMRunState::shared().currentBackgroundName = name;
             bg->texture = sk::Texture::named(*name);
         }
     }
@@ -361,9 +349,9 @@ void ZMGameNode::setupLevel(int level) {
 }
 
 void ZMGameNode::beginLevel(int level, bool isBoss) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!isChallengeMode) {
+    if (!challengeMode()) {
         auto& data = ZMUserData::shared();
         data.setCurScore(currentScore());
         data.setCurLevel(currentLevel);
@@ -373,22 +361,18 @@ void ZMGameNode::beginLevel(int level, bool isBoss) {
         readLevelFile(level, false);
         return;
     }
-    showBossBanner(scene, int(ZMBossElertType::fight), whileSameRun([level](ZMGameNode& node) {
+    showBossBanner(*scene, ZMBossElertType::fight, whileSameRun([level](ZMGameNode& node) {
         node.readLevelFile(level, true);
     }));
 }
 
-void ZMGameNode::showBossBanner(const std::shared_ptr<ZMGameScene>& scene, int kind, std::function<void()> completion) {
-    auto banner = sk::nodeCast<ZMBossElertNode>(scene->childNodeWithName("BossElert"));
-    if (!banner) {
-        if (completion) completion();
-        return;
-    }
-    banner->showBossAlert(ZMBossElertType(kind), nullptr, std::move(completion));
+void ZMGameNode::showBossBanner(ZMRunScene& scene, ZMBossElertType kind, std::function<void()> completion) {
+    if (scene.showBossAlert(kind, completion)) return;
+    if (completion) completion();
 }
 
 std::string ZMGameNode::levelFileName(int level, bool isBoss) const {
-    if (!isChallengeMode) {
+    if (!challengeMode()) {
         int number = ZMGameConstant::levelCount;
         if (level <= ZMGameConstant::levelCount - 1) {
             auto& order = ZMGameConstant::levelOrder();
@@ -420,14 +404,14 @@ void ZMGameNode::resetLevelGeometry() {
 }
 
 void ZMGameNode::readLevelFile(int level, bool isBoss) {
-    if (!ZMGameScene::current()) return;
+    if (!ZMRunScene::current()) return;
     resetLevelGeometry();
     auto read = ZMLevelFile::load(levelFileName(level, isBoss));
     if (read) buildLevel(*read);
 }
 
 void ZMGameNode::buildLevel(const ZMLevel& level) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     mainCircleRadius = level.mainCircleRadius();
     extraCircleDistance = level.extraCircleDistance();
@@ -455,39 +439,39 @@ void ZMGameNode::buildLevel(const ZMLevel& level) {
 
 void ZMGameNode::checkLevelCompleted() {
     if (isChecked || isGameOver) return;
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    for (const auto& queue : queuesOf(*scene))
+    const sk::NodePtr root = scene->sceneNode();
+    for (const auto& queue : queuesOf(*root))
         if (queue->knifeCount() > 0) return;
     // Set only once the level is found complete, so a tap that empties several queues still
     // completes it at the last queue's check.
     isChecked = true;
     isPause = true;
-    scene->removeAllActions();
+    root->removeAllActions();
     explodeMainCircle();
 
     const int level = currentLevel;
     auto nextAfterBanner = whileSameRun([](ZMGameNode& node) {
-        auto shown = ZMGameScene::current();
+        auto shown = ZMRunScene::current();
         if (!shown) return;
-        shown->runAction(sk::Action::wait(0), node.whileSameRun([](ZMGameNode& n) {
-            if (auto s = ZMGameScene::current()) n.showNextBackgroundThenNextLevel(s);
+        shown->sceneNode()->runAction(sk::Action::wait(0), node.whileSameRun([](ZMGameNode& n) {
+            if (auto s = ZMRunScene::current()) n.showNextBackgroundThenNextLevel(*s);
         }));
     });
 
-    if (isChallengeMode) {
+    if (challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         if (package->isBossStage(level)) {
             const int group = package->groupOfStage(level);
             auto& data = ZMUserData::shared();
             if (data.challengeProgress(*package).first < group) data.setChallengeProgress(*package, group);
-            if (scene->nextChallengeNode) {
-                scene->runAction(sk::Action::wait(nextLevelDelay), whileSameRun([nextAfterBanner](ZMGameNode& node) {
-                    auto shown = ZMGameScene::current();
+            if (scene->hasNextChallenge()) {
+                root->runAction(sk::Action::wait(nextLevelDelay), whileSameRun([nextAfterBanner](ZMGameNode& node) {
+                    auto shown = ZMRunScene::current();
                     if (!shown) return;
-                    node.showBossBanner(shown, int(ZMBossElertType::defeat), [nextAfterBanner] {
-                        auto s = ZMGameScene::current();
-                        if (s && s->nextChallengeNode) s->nextChallengeNode->show(nextAfterBanner);
+                    node.showBossBanner(*shown, ZMBossElertType::defeat, [nextAfterBanner] {
+                        if (auto s = ZMRunScene::current()) s->showNextChallenge(nextAfterBanner);
                     });
                 }));
                 return;
@@ -497,32 +481,33 @@ void ZMGameNode::checkLevelCompleted() {
         return;
     }
     if (isBossLevel(level)) {
-        showBossBanner(scene, int(ZMBossElertType::defeat), nextAfterBanner);
+        showBossBanner(*scene, ZMBossElertType::defeat, nextAfterBanner);
         return;
     }
     scheduleNextLevel(nextLevelDelay);
 }
 
 void ZMGameNode::scheduleNextLevel(double delay) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    scene->runAction(sk::Action::wait(delay), whileSameRun([](ZMGameNode& node) {
-        if (auto s = ZMGameScene::current()) node.showNextBackgroundThenNextLevel(s);
+    scene->sceneNode()->runAction(sk::Action::wait(delay), whileSameRun([](ZMGameNode& node) {
+        if (auto s = ZMRunScene::current()) node.showNextBackgroundThenNextLevel(*s);
     }));
 }
 
-void ZMGameNode::showNextBackgroundThenNextLevel(const std::shared_ptr<ZMGameScene>& scene) {
-    auto bg = sk::nodeCast<sk::SpriteNode>(scene->childNodeWithName("bg"));
+void ZMGameNode::showNextBackgroundThenNextLevel(ZMRunScene& scene) {
+    const sk::NodePtr root = scene.sceneNode();
+    auto bg = sk::nodeCast<sk::SpriteNode>(root->childNodeWithName("bg"));
     auto name = ZMGameConstant::challengeBackground();
-    if (bg && name && name != currentBackgroundName) {
-        currentBackgroundName = name;
+    if (bg && name && name != ZMRunState::shared().currentBackgroundName) {
+        ZMRunState::shared().currentBackgroundName = name;
         std::weak_ptr<sk::SpriteNode> weakBg = bg;
         auto step = whileSameRun([weakBg, image = *name](ZMGameNode& node) {
             if (auto sprite = weakBg.lock()) sprite->texture = sk::Texture::named(image);
             node.nextLevel();
         });
         // Without the flash overlay the transition would never run its block.
-        if (scene->childNodeWithName("bgTop")) scene->flashTransition(step);
+        if (root->childNodeWithName("bgTop")) scene.flashTransition(step);
         else step();
         return;
     }
@@ -532,52 +517,54 @@ void ZMGameNode::showNextBackgroundThenNextLevel(const std::shared_ptr<ZMGameSce
 void ZMGameNode::nextLevel() {
     currentLevel += 1;
     updateLevelLabel();
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     auto& data = ZMUserData::shared();
-    if (data.bestLevel() < currentLevel && !isChallengeMode) {
+    if (data.bestLevel() < currentLevel && !challengeMode()) {
         data.setBestLevel(currentLevel);
         if (!isNewBestLevel) {
             isNewBestLevel = true;
-            if (scene) ZMParticle::showNewBestLevel(*scene);
+            if (scene) ZMParticle::showNewBestLevel(*scene->sceneNode());
         }
     }
     setupLevel(currentLevel);
 }
 
 void ZMGameNode::updateLevelLabel() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!isChallengeMode) {
-        setLabelText(scene->lbLevel, "LEVEL " + std::to_string(currentLevel));
+    if (!challengeMode()) {
+        setLabelText(scene->levelLabel(), "LEVEL " + std::to_string(currentLevel));
         return;
     }
     auto package = ZMChallengeMode::currentPackage();
     scene->updateStageProgress(package->indexInGroup(currentLevel), package->stagesInGroup(currentLevel));
     const std::string text = upperCased(package->name) + " CHALLENGE " + std::to_string(package->groupOfStage(currentLevel));
-    if (auto plain = sk::nodeCast<sk::LabelNode>(scene->lbLevel)) {
+    const sk::NodePtr label = scene->levelLabel();
+    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) {
         plain->text = text;
-    } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(scene->lbLevel)) {
+    } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) {
         // A bitmap-font label shows the challenge too, fitted to its width.
         bitmap->text = text;
-        fitToLimitWidth(*bitmap);
+        fitLabelToLimitWidth(*bitmap);
     }
 }
 
 void ZMGameNode::fitLevelLabel() {
-    if (isChallengeMode) return;
-    auto scene = ZMGameScene::current();
-    if (!scene || !scene->lbLevel) return;
-    auto& label = scene->lbLevel;
+    if (challengeMode()) return;
+    auto scene = ZMRunScene::current();
+    if (!scene) return;
+    const sk::NodePtr label = scene->levelLabel();
+    if (!label) return;
     setLabelText(label, "LEVEL " + std::to_string(currentLevel));
-    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) ZMGameScene::fitToLimitWidth(*plain);
-    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitToLimitWidth(*bitmap);
+    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) fitLabelToLimitWidth(*plain);
+    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitLabelToLimitWidth(*bitmap);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Target building.
 
 std::optional<ZMMainCircleType> ZMGameConstant::planetTypeForLevel(int level) {
-    if (GameViewController::isPlayingAsEditor()) return std::nullopt;
+    if (ZMRunState::shared().playAsEditor) return std::nullopt;
     if (ZMGameNode::isBossLevel(level)) return std::nullopt;
     if (level <= 10 && ZMUserData::shared().bestLevel() < 11) return ZMMainCircleType(ZMMainCircleType::wood1);
     return ZMMainCircleType(ZMMainCircleType::Case(randomBelow(3)));
@@ -622,7 +609,7 @@ sk::Path closedPolygonPath(const std::vector<sk::Point>& points, sk::Point offse
 }
 
 void ZMGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !mainNode) return;
     if (mainCircle) {
         mainCircle->removeAllActions();
@@ -670,7 +657,7 @@ void ZMGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLev
 }
 
 void ZMGameNode::createObstacles(const std::vector<ZMLevelObstacle>& obstacles) {
-    if (!ZMGameScene::current() || !mainCircle) return;
+    if (!ZMRunScene::current() || !mainCircle) return;
     for (const auto& entry : obstacles) {
         if (entry.ratio >= 0) {
             if (random01() * 100 > entry.ratio) continue;
@@ -706,14 +693,14 @@ void ZMGameNode::createObstacles(const std::vector<ZMLevelObstacle>& obstacles) 
 }
 
 void ZMGameNode::addQueue(int count, double angle) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !mainNode) return;
     auto queue = ZMQueu::create(angle);
     queue->name = ZMQueu::queuName;
     const double radians = degreesToRadians(angle);
     queue->position = mainNode->position + sk::Point(std::cos(radians), std::sin(radians)) * queuDistance;
     queue->zPosition = 10;
-    scene->addChild(queue);
+    scene->sceneNode()->addChild(queue);
     for (int i = 0; i < count; ++i) queue->addKnife();
 }
 

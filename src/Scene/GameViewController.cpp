@@ -22,11 +22,6 @@ void GameViewController::setShared(std::shared_ptr<GameViewController> controlle
     sharedSlot() = std::move(controller);
 }
 
-bool GameViewController::isPlayingAsEditor() {
-    auto controller = shared();
-    return controller && controller->playAsEditor;
-}
-
 std::vector<svc::InterfaceOrientation> GameViewController::supportedInterfaceOrientations() const {
     using O = svc::InterfaceOrientation;
     if (svc::Device::current().isPhone()) return {O::Portrait, O::LandscapeLeft, O::LandscapeRight};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameItem/ZMRunState.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "SMSDK/SMScrollView.h"
@@ -23,9 +24,8 @@ public:
     static void setShared(std::shared_ptr<GameViewController> controller);
 
     // True while a level is played from the level editor: every game node is then a play-test.
-    bool playAsEditor = false;
-    // The shared controller's playAsEditor; false without one.
-    static bool isPlayingAsEditor();
+    // Held in the run state, where the game core reads it.
+    bool& playAsEditor = ZMRunState::shared().playAsEditor;
     // The scene last chosen by presentScene; it names the new scene while the old one flashes.
     std::shared_ptr<ZMPScene> curScene;
     // The facade of the shared scroll view, made when the view loads.

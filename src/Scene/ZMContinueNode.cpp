@@ -8,6 +8,7 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
+#include "GameItem/ZMRunState.h"
 #include "Scene/ZMPopupLog.h"
 
 void ZMContinueNode::setup() {
@@ -27,7 +28,7 @@ void ZMContinueNode::show(ZMContinueItemUse use) {
 
 void ZMContinueNode::updateContent() {
     const bool egg = item == ZMContinueItemUse::egg;
-    setText("price", egg ? std::to_string(continueEggCost) : "FREE");
+    setText("price", egg ? std::to_string(ZMRunState::shared().continueEggCost) : "FREE");
     if (acceptButton_) {
         const std::string look = egg                                 ? "ZM_Continue_EggButton"
                                  : item == ZMContinueItemUse::reward ? "ZM_Continue_VideoButton"
@@ -47,7 +48,7 @@ void ZMContinueNode::accept() {
     auto node = gameNode();
     if (item == ZMContinueItemUse::egg) {
         auto& data = ZMUserData::shared();
-        const int cost = continueEggCost;
+        const int cost = ZMRunState::shared().continueEggCost;
         if (data.egg() < cost) {
             decline();
             return;
@@ -55,7 +56,7 @@ void ZMContinueNode::accept() {
         hideImmediately();
         data.setEgg(data.egg() - cost);
         if (node) node->continueGame();
-        continueEggCost += 50;
+        ZMRunState::shared().raiseContinueEggCost();
         return;
     }
     hideImmediately();
@@ -80,7 +81,7 @@ void ZMContinueNode::decline() {
     hideImmediately();
     auto scene = gameScene();
     if (!scene) return;
-    if (isChallengeMode) {
+    if (ZMRunState::shared().isChallengeMode) {
         if (scene->failedChallengeNode) scene->failedChallengeNode->show();
     } else if (scene->gameoverNode) {
         scene->gameoverNode->show();

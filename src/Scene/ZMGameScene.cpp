@@ -13,6 +13,7 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -33,11 +34,6 @@
 #include "Scene/ZMNextChallengeNode.h"
 
 namespace {
-
-std::weak_ptr<ZMGameScene>& currentScene() {
-    static std::weak_ptr<ZMGameScene> scene;
-    return scene;
-}
 
 // Display margins inside the visible rectangle, in points.
 constexpr double kSideMargin = 34;
@@ -76,7 +72,11 @@ std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
     return std::dynamic_pointer_cast<ZMGameScene>(sk::loadScene(sceneFileName));
 }
 
-std::shared_ptr<ZMGameScene> ZMGameScene::current() { return currentScene().lock(); }
+std::shared_ptr<ZMGameScene> ZMGameScene::current() {
+    return std::dynamic_pointer_cast<ZMGameScene>(ZMRunScene::current());
+}
+
+bool ZMGameScene::isCurrent() const { return ZMRunScene::current().get() == static_cast<const ZMRunScene*>(this); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
     return std::static_pointer_cast<ZMGameScene>(shared_from_this());
@@ -102,9 +102,10 @@ void ZMGameScene::setupScene() {
     if (setUp_) return;
     setUp_ = true;
     physicsWorld->gravity = {0, gravityY};
-    currentBackgroundName.reset();
-    if (stageProgress) stageProgress->hidden = !isChallengeMode;
-    if (isChallengeMode) {
+    auto& run = ZMRunState::shared();
+    run.currentBackgroundName.reset();
+    if (stageProgress) stageProgress->hidden = !run.isChallengeMode;
+    if (run.isChallengeMode) {
         const auto& music = ZMChallengeMode::currentPackage()->challengeMusic;
         ZMGameSound::playMusic(music.first, music.second);
     }
@@ -116,7 +117,7 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     const sk::Size screen = view.size();
     if (screen.width > 0) size.height = screen.height / screen.width > kTallAspect ? 1248 : 1024;
     auto me = self();
-    currentScene() = me;
+    ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
     ZMScene::isGameSceneShowing = true;
@@ -127,13 +128,13 @@ void ZMGameScene::didMoveToView(sk::View& view) {
 
 void ZMGameScene::willMoveFromView(sk::View& view) {
     // A scene replaced without the switch (tools, tests) lets go of the services and its run.
-    if (currentScene().lock().get() == this) releaseSceneReferences();
+    if (isCurrent()) releaseSceneReferences();
     sk::Scene::willMoveFromView(view);
 }
 
 void ZMGameScene::releaseSceneReferences() {
     releaseSharedServices();
-    if (currentScene().lock().get() == this) currentScene().reset();
+    if (isCurrent()) ZMRunScene::setCurrent(nullptr);
     if (gameNode) gameNode->removeLevelNodes();
     gameNode.reset();
 }
@@ -152,7 +153,7 @@ void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
 }
 
 void ZMGameScene::createGameNode() {
-    continueEggCost = 100;
+    ZMRunState::shared().resetContinueEggCost();
     auto old = std::move(gameNode);
     if (old) old->removeLevelNodes();
     gameNode = makeGameNode ? makeGameNode() : ZMGameNode::create();
@@ -227,15 +228,48 @@ void ZMGameScene::updateEggLabel(int count) {
     fitToLimitWidth(*eggLabel);
 }
 
-void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    if (!(limit > 0) || label.xScale == 0) return;
-    const double width = label.frame().width() / label.xScale;
-    label.setScale(width < limit ? 1 : limit / width);
-}
+void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) { fitLabelToLimitWidth(label); }
 
 void ZMGameScene::updateHeartLabel() {
     if (heartLabel) heartLabel->text = std::to_string(ZMUserData::shared().heart());
+}
+
+sk::NodePtr ZMGameScene::sceneNode() { return shared_from_this(); }
+
+void ZMGameScene::updateScoreLabel(int score) {
+    if (scoreLabel) scoreLabel->setText(std::to_string(score));
+}
+
+bool ZMGameScene::showBossAlert(ZMBossElertType kind, std::function<void()> completion) {
+    auto banner = sk::nodeCast<ZMBossElertNode>(childNodeWithName("BossElert"));
+    if (!banner) return false;
+    banner->showBossAlert(kind, nullptr, std::move(completion));
+    return true;
+}
+
+bool ZMGameScene::hasFreeContinue() const {
+    return sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")) != nullptr;
+}
+
+void ZMGameScene::showFreeContinue(std::function<void()> completion) {
+    if (auto banner = sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")))
+        banner->show(std::move(completion));
+}
+
+void ZMGameScene::showContinueOffer(ZMContinueItemUse item) {
+    if (continueNode) continueNode->show(item);
+}
+
+void ZMGameScene::showGameover() {
+    if (gameoverNode) gameoverNode->show();
+}
+
+void ZMGameScene::showFailedChallenge() {
+    if (failedChallengeNode) failedChallengeNode->show();
+}
+
+void ZMGameScene::showNextChallenge(std::function<void()> completion) {
+    if (nextChallengeNode) nextChallengeNode->show(std::move(completion));
 }
 
 void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) {

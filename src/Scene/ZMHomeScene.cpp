@@ -1,7 +1,7 @@
 #include "Scene/ZMHomeScene.h"
 
 #include "Extension/ParticleSystem.h"
-#include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
@@ -75,7 +75,7 @@ void ZMHomeScene::setupScene() {
 }
 
 void ZMHomeScene::playClassic() {
-    isChallengeMode = false;
+    ZMRunState::shared().isChallengeMode = false;
     // A saved classic game resumes in the game scene's new run.
     startGame();
 }

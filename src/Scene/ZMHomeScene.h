@@ -37,7 +37,7 @@ public:
     void prepareToLeave() override;
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
-    sk::Scene& sceneNode() override { return *this; }
+    sk::Scene& asScene() override { return *this; }
     std::string className() const override { return "ZMHomeScene"; }
 
 private:

@@ -8,7 +8,7 @@
 #include "Scene/GameViewController.h"
 
 void ZMPScene::flashTransition(std::function<void()> block) {
-    sk::Scene& scene = sceneNode();
+    sk::Scene& scene = asScene();
     auto top = scene.childNodeWithName("bgTop");
     if (!top) return;
     while (pendingFlashBlock_) std::exchange(pendingFlashBlock_, nullptr)();
@@ -39,7 +39,7 @@ void ZMPScene::releaseSharedServices() {
 }
 
 void ZMPScene::stripChildrenButBackground() {
-    sk::Scene& scene = sceneNode();
+    sk::Scene& scene = asScene();
     pendingFlashBlock_ = nullptr;
     const auto children = scene.children();
     for (const auto& child : children) {

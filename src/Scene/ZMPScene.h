@@ -16,7 +16,7 @@ public:
     virtual ~ZMPScene() = default;
 
     // The scene node itself.
-    virtual sk::Scene& sceneNode() = 0;
+    virtual sk::Scene& asScene() = 0;
 
     // Makes the scene safe to drop: the shared scroll view moves nothing, the chestnut listeners
     // are emptied, the rewarded-video client forgets its delegate, the menus are torn down, the

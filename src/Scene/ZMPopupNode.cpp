@@ -3,6 +3,7 @@
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMRunState.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
@@ -164,7 +165,7 @@ void ZMPopupNode::restartRun() {
     hideImmediately();
     auto node = gameNode();
     if (!node) return;
-    if (isChallengeMode) {
+    if (ZMRunState::shared().isChallengeMode) {
         auto package = ZMChallengeMode::currentPackage();
         node->currentLevel = package->firstStageOfGroup(package->groupOfStage(node->currentLevel));
     } else {

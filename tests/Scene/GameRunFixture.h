@@ -52,8 +52,6 @@ protected:
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
         ZMPopupLog::clear();
-        continueEggCost = 100;
-        currentBackgroundName.reset();
         controller = std::make_shared<GameViewController>();
         GameViewController::setShared(controller);
         GCHub::networkReachable = GCHub::playerAuthenticated = true;

@@ -62,7 +62,7 @@ TEST_F(SceneSwitchTest, TheFirstSceneIsTheHomeSceneFadingIn) {
     auto home = ZMHomeScene::current();
     ASSERT_TRUE(home);
     EXPECT_EQ(shown(), home.get());
-    EXPECT_EQ(&controller->curScene->sceneNode(), home.get());
+    EXPECT_EQ(&controller->curScene->asScene(), home.get());
     EXPECT_TRUE(headless.view().isTransitioning());  // the 0.6 s fade
     EXPECT_FALSE(ZMScene::isGameSceneShowing);
     EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{home.get()});
@@ -79,7 +79,7 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     controller->presentScene(true);
     // The controller names the game scene at once; the home scene flashes for 0.3 s.
     ASSERT_TRUE(controller->curScene);
-    EXPECT_EQ(controller->curScene->sceneNode().className(), "ZMGameScene");
+    EXPECT_EQ(controller->curScene->asScene().className(), "ZMGameScene");
     headless.advance(0.25);
     EXPECT_EQ(shown(), home.lock().get());
     EXPECT_GT(home.lock()->childNodeWithName("bgTop")->alpha, 0.5);

@@ -20,7 +20,7 @@ namespace {
 class FlashScene : public sk::Scene, public ZMPScene {
 public:
     int taps = 0;
-    sk::Scene& sceneNode() override { return *this; }
+    sk::Scene& asScene() override { return *this; }
     void prepareToLeave() override {}
     void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
     void touchesBegan(const sk::Touches&) override { ++taps; }

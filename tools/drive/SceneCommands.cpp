@@ -25,7 +25,7 @@ Registration scene("scene", "", [](Host& host, const Command& c) {
     auto shown = host.view().scene();
     fields["class"] = shown ? fnd::Value(shown->className()) : fnd::Value();
     auto chosen = GameViewController::shared() ? GameViewController::shared()->curScene : nullptr;
-    fields["current"] = chosen ? fnd::Value(chosen->sceneNode().className()) : fnd::Value();
+    fields["current"] = chosen ? fnd::Value(chosen->asScene().className()) : fnd::Value();
     printEvent("scene", std::move(fields));
 });
 
@@ -38,7 +38,7 @@ Registration present("present", "home | game | SCENE", [](Host& host, const Comm
     }
     auto vc = controller();
     // After a scene file took the view, the switch starts afresh.
-    if (vc->curScene && host.view().scene().get() != &vc->curScene->sceneNode()) vc->curScene.reset();
+    if (vc->curScene && host.view().scene().get() != &vc->curScene->asScene()) vc->curScene.reset();
     auto before = vc->curScene;
     vc->presentScene(what == "game");
     if (vc->curScene == before) throw CommandError("the " + what + " scene could not be loaded");
