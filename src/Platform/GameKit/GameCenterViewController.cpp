@@ -17,7 +17,7 @@ constexpr const char* kNotSignedIn = "Not signed in to game services";
 // The screen's measures, points.
 constexpr double kScreenMargin = 12, kMaxPanelWidth = 560, kMaxPanelHeight = 820;
 constexpr double kPadding = 16, kHeaderHeight = 72, kDoneWidth = 88, kDoneHeight = 38;
-constexpr double kTabBarHeight = 40, kBackRowHeight = 46, kBackWidth = 150, kRowHeight = 58, kGap = 10;
+constexpr double kFooterHeight = 26, kTabBarHeight = 40, kBackRowHeight = 46, kBackWidth = 150, kRowHeight = 58, kGap = 10;
 constexpr double kDragSlop = 8;  // points a finger moves before a tap becomes a drag
 
 // Passes its touches to the screen.
@@ -70,7 +70,8 @@ GameCenterViewController::Layout GameCenterViewController::layoutFor(sk::Size sc
         l.back = {};
         l.subtitle = {};
     }
-    l.list = {x, y, inner, std::max(0.0, l.panel.maxY() - kPadding - y)};
+    l.footer = {x, l.panel.maxY() - kPadding / 2 - kFooterHeight, inner, kFooterHeight};
+    l.list = {x, y, inner, std::max(0.0, l.footer.minY() - kGap / 2 - y)};
     l.rowHeight = kRowHeight;
     l.visibleRows = size_t(std::max(1.0, std::floor(l.list.height() / kRowHeight)));
     return l;

@@ -104,6 +104,7 @@ public:
         sk::Rect tabs[3];
         sk::Rect back;      // empty unless a board is open
         sk::Rect subtitle;  // the open board's title, beside the back button
+        sk::Rect footer;    // a line under the list
         double rowHeight = 0;
         size_t visibleRows = 0;
         // A row at its place after scrolling (it may lie outside the list).
