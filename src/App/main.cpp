@@ -4,7 +4,8 @@
 #include <string>
 
 #include "App/AppDelegate.h"
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Haptics.h"
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
         sk::Random::shared().seed(seed);
     }
 
-    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
+    backend::sdl::install();
+    auto platform = sk::Backend::current().createPlatform(*device, "zmknife");
     if (!platform) return 1;
     ZMGameScene::registerClasses();
     svc::Haptics::enableGameControllers();

@@ -4,15 +4,16 @@
 #include <filesystem>
 
 #include "CommandTable.h"
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Null/NullBackend.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Device.h"
-#include "Platform/SpriteKit/Renderer.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 
 namespace drive {
 
 Host::Host(const Options& options) : options_(options) {
+    backend::null::install();
     // The seed must be in place before anything draws a random number.
     if (options_.seed) setenv("ZM_SEED", std::to_string(*options_.seed).c_str(), 1);
     std::string dataDir = options_.dataDir;
@@ -25,7 +26,7 @@ Host::Host(const Options& options) : options_(options) {
     const auto preset = sk::DevicePreset::named(options_.device).value_or(sk::DevicePreset::phone());
     svc::Device::current().applyPreset(preset);
     view_ = std::make_unique<sk::View>(preset.screen);
-    view_->setRenderer(sk::makeSoftwareRenderer());
+    view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
 }
 
 Host::~Host() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Backend/OverlayHook.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/View.h"
@@ -88,7 +87,7 @@ bool SdlPlatform::pumpEvents() {
 void SdlPlatform::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) closed_ = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-    if (const auto& observer = backend::eventObserver(); observer && observer(event)) return;
+    windowRenderer_->overlayInput().push(event);
 
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
