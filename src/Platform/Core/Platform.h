@@ -20,13 +20,15 @@ struct DevicePreset {
     static DevicePreset phone() { return {"phone", {450, 800}}; }
 };
 
-enum class Key { Space, Enter, Escape, Other };
+// The keys the platform tells apart; Escape is also the back key, Enter the keypad's.
+enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, Other };
 
 struct KeyEvent {
     Key key = Key::Other;
     std::string name;  // the key's name ("Space", "Return", "Escape", "A", ...)
     bool down = true;
     bool repeat = false;
+    bool shift = false;  // a shift key is held
 };
 
 enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored };

@@ -44,9 +44,20 @@ ImFont* FontBook::load(const std::string& alias) {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 2;
+    // Latin with Vietnamese, dashes, quotes, the ellipsis and stars; glyphs the font lacks
+    // come from the fallback font.
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x01A0, 0x01B0, 0x1EA0, 0x1EF9,
+                                      0x2013, 0x2026, 0x2605, 0x2606, 0};
+    config.GlyphRanges = kRanges;
     ImFont* font = nullptr;
     std::string path = sk::FontRegistry::shared().fontPath(alias);
     if (!path.empty()) font = atlas_->AddFontFromFileTTF(path.c_str(), kRasterPixels, &config);
+    std::string fallback = sk::FontRegistry::shared().fallbackPath();
+    if (font && !fallback.empty() && fallback != path) {
+        ImFontConfig merge = config;
+        merge.MergeMode = true;
+        atlas_->AddFontFromFileTTF(fallback.c_str(), kRasterPixels, &merge);
+    }
     if (!font) font = atlas_->AddFontDefault();
     fonts_[alias] = font;
     build();

@@ -148,9 +148,15 @@ void Overlay::draw(const Frame& frame) {
     }
 
     std::vector<std::function<void()>> tasks;
+    std::vector<SDL_Texture*> textures;
+    auto dropTextures = [&textures] {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        textures.clear();
+    };
     FontBook& fonts = FontBook::shared();
     for (int pass = 1;; ++pass) {
         tasks.clear();
+        dropTextures();
         fonts.beginFrame();
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -165,6 +171,8 @@ void Overlay::draw(const Frame& frame) {
         canvas.origin_ = {double(frame.viewport.x), double(frame.viewport.y)};
         canvas.pixelsPerPoint_ = frame.pixelsPerPoint;
         canvas.tasks_ = &tasks;
+        canvas.renderer_ = frame.renderer;
+        canvas.textures_ = &textures;
         for (const Placed& p : placed) {
             canvas.view_ = p.view.get();
             canvas.alpha_ = p.alpha;
@@ -188,6 +196,7 @@ void Overlay::draw(const Frame& frame) {
     if (!fontTexture) fontTexture = createImGuiFontTexture(r, fonts.atlas());
     renderImGuiDrawData(r, *ImGui::GetDrawData(), fontTexture);
     if (frame.screenshot() || !SDL_RenderGetWindow(r)) SDL_DestroyTexture(fontTexture);
+    dropTextures();
     ImGui::SetCurrentContext(previous);
 
     for (auto& task : tasks) scheduleOnMainQueue(std::move(task));

@@ -1,5 +1,7 @@
 #include "Platform/Backend/ImGui/Painter.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -33,16 +35,14 @@ Registry& registry() {
     return *r;
 }
 
-constexpr double kBoardRadius = 22, kBoardEdgeWidth = 3, kShadowDrop = 7;
+constexpr double kShadowDrop = 7;
 constexpr double kButtonDepth = 5, kPressShift = 3;
-constexpr double kButtonTextSize = 21;
+const sk::Color kFocusRing = sk::Color::rgb255(255, 190, 20);
 constexpr const char* kButtonFont = "Aachen-Regular";
 const sk::Color kDefaultButton = sk::Color::rgb255(86, 186, 70);
 const sk::Color kCancelButton = sk::Color::rgb255(122, 136, 158);
 const sk::Color kDestructiveButton = sk::Color::rgb255(226, 74, 60);
 
-sk::Color darker(sk::Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
-sk::Color lighter(sk::Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
 
 } // namespace
 
@@ -98,10 +98,31 @@ void Canvas::dim(sk::Color c) {
 }
 
 void Canvas::board(sk::Rect r) {
+    boardFace(r);
+    boardEdge(r);
+}
+
+void Canvas::boardFace(sk::Rect r) {
     fill({r.minX(), r.minY() + kShadowDrop, r.width(), r.height()}, sk::Color::black().withAlpha(0.35f), kBoardRadius);
     fill(r, kBoardFace, kBoardRadius);
+}
+
+void Canvas::boardEdge(sk::Rect r) {
     list_->AddRect(pixels(r.origin), pixels({r.maxX(), r.maxY()}), color(kBoardEdge), pixels(kBoardRadius), 0,
                    pixels(kBoardEdgeWidth));
+}
+
+void Canvas::image(const fnd::Image& image, sk::Rect r) {
+    if (image.empty() || r.isEmpty() || !renderer_) return;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    textures_->push_back(texture);
+    list_->AddImage(texture, pixels(r.origin), pixels({r.maxX(), r.maxY()}), ImVec2(0, 0), ImVec2(1, 1),
+                    color(sk::Color::white()));
 }
 
 sk::Size Canvas::measureText(const std::string& text, const TextStyle& style, double wrapWidth) const {
@@ -127,11 +148,35 @@ void Canvas::text(const std::string& text, sk::Rect box, const TextStyle& style,
     }
 }
 
-bool Canvas::button(const std::string& title, sk::Rect b, ButtonStyle style, bool enabled, const void* id) {
+void Canvas::textLine(const std::string& text, sk::Rect box, const TextStyle& style) {
+    std::string shown = text;
+    auto width = [&](const std::string& s) { return measureText(s, style, 0).width; };
+    if (width(shown) > box.width()) {
+        while (!shown.empty() && width(shown + "...") > box.width()) {
+            shown.pop_back();
+            while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+        }
+        shown += "...";
+    }
+    TextStyle line = style;
+    line.centreVertically = true;
+    this->text(shown, box, line, 0);
+}
+
+void Canvas::withFont(const std::string& alias, double size, const std::function<void()>& widgets) {
+    ImFont* f = font(alias);
+    ImGui::PushFont(f);
+    ImGui::SetWindowFontScale(pixels(size) / f->FontSize);
+    widgets();
+    ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
+}
+
+bool Canvas::button(const std::string& title, sk::Rect b, ButtonStyle style, const ButtonOptions& state) {
     bool pressed = false, tapped = false;
     if (interactive_) {
         ImGui::SetCursorScreenPos(pixels(b.origin));
-        if (id) ImGui::PushID(id);
+        if (state.id) ImGui::PushID(state.id);
         else ImGui::PushID(title.c_str());
         tapped = ImGui::InvisibleButton("button", ImVec2(pixels(b.width()), pixels(b.height() + kButtonDepth)));
         pressed = ImGui::IsItemActive() && ImGui::IsItemHovered();
@@ -141,17 +186,21 @@ bool Canvas::button(const std::string& title, sk::Rect b, ButtonStyle style, boo
                            : style == ButtonStyle::Destructive ? kDestructiveButton
                                                                : kDefaultButton;
     const double saved = alpha_;
-    if (!enabled) alpha_ *= 0.45;
+    if (!state.enabled) alpha_ *= 0.45;
+    if (state.focused) {
+        sk::Rect ring{b.minX() - 4, b.minY() - 4, b.width() + 8, b.height() + kButtonDepth + 8};
+        fill(ring, kFocusRing, ring.height() / 2);
+    }
     const double radius = b.height() / 2;
     fill({b.minX(), b.minY() + kButtonDepth, b.width(), b.height()}, darker(face, 0.35f), radius);
     if (pressed) b.origin.y += kPressShift;
     fill(b, pressed ? darker(face, 0.12f) : face, radius);
     fill({b.minX() + 6, b.minY() + 4, b.width() - 12, b.height() * 0.42}, lighter(face, 0.35f).withAlpha(0.55f),
          radius * 0.8);
-    TextStyle label{kButtonFont, kButtonTextSize, sk::Color::white(), ui::TextAlignment::Center, true, darker(face, 0.5f)};
+    TextStyle label{kButtonFont, state.titleSize, sk::Color::white(), ui::TextAlignment::Center, true, darker(face, 0.5f)};
     text(title, b, label, 0);
     alpha_ = saved;
-    return tapped && enabled;
+    return tapped && state.enabled;
 }
 
 void Canvas::onMainQueue(std::function<void()> task) {

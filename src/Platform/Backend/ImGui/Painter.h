@@ -42,11 +42,13 @@
 //     } // namespace backend::imgui
 //
 // Use controllerPainter<C> for a view controller (the painter draws the controller's view, as
-// the alert's painter does) and viewPainter<V> for a view class. Anything ImGui offers may be
-// used inside paint (text fields, tables): the canvas is a window covering the whole output,
-// with ImGui's coordinates in output pixels (pixels() converts). Whatever a tap changes runs
-// through onMainQueue, after drawing; screenshots never tap. One painter claims a view: two
-// that claim the same one are reported on the console.
+// the alert's and the sheets' painters do) and viewPainter<V> for a view class (labels, the
+// status overlay). Anything ImGui offers may be used inside paint (text fields, tables; see
+// the sheets' text box): the canvas is a window covering the whole output, with ImGui's
+// coordinates in output pixels (pixels() converts, withFont sizes ImGui's widgets). Whatever
+// a tap changes runs through onMainQueue, after drawing; screenshots never tap. One painter
+// claims a view: two that claim the same one are reported on the console. Keys come as
+// sk::KeyEvent on every back-end; ImGui's own widgets get the window's keys and text as well.
 #include <imgui.h>
 
 #include <functional>
@@ -58,9 +60,13 @@
 #include "Platform/Core/Color.h"
 #include "Platform/Core/Geometry.h"
 #include "Platform/Core/Platform.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/ViewController.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace backend::imgui {
 
@@ -84,7 +90,17 @@ inline const sk::Color kDimming = sk::Color::black().withAlpha(0.45f);
 inline const TextStyle kTitleText{"Aachen-Regular", 25, kTitleInk};
 inline const TextStyle kMessageText{"HelveticaNeue", 18, kMessageInk};
 
+inline sk::Color darker(sk::Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
+inline sk::Color lighter(sk::Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+
 enum class ButtonStyle { Default, Cancel, Destructive };
+
+struct ButtonOptions {
+    bool enabled = true;         // a disabled button is faded and takes no taps
+    bool focused = false;        // a ring shows that the keyboard is on it
+    const void* id = nullptr;    // tells apart buttons of one frame with the same title
+    double titleSize = 21;       // points
+};
 
 // What a painter draws with, for one view in one frame. Lengths and places are window points;
 // every colour is faded by the view's alpha.
@@ -107,19 +123,31 @@ public:
     ImFont* font(const std::string& alias) const;
     ImU32 color(sk::Color color) const;  // faded by alpha()
 
-    // Shapes.
+    // Shapes and images.
     void fill(sk::Rect rect, sk::Color color, double cornerRadius = 0);
     void dim(sk::Color color = kDimming);  // the whole screen
-    void board(sk::Rect rect);             // the alert's card: drop shadow, face, edge
+    // The alert's card: drop shadow and face, then the edge. A board that holds more draws its
+    // face, its contents, then its edge.
+    void board(sk::Rect rect);
+    void boardFace(sk::Rect rect);
+    void boardEdge(sk::Rect rect);
+    static constexpr double kBoardRadius = 22, kBoardEdgeWidth = 3;
+    void image(const fnd::Image& image, sk::Rect rect);  // stretched over the rectangle
 
     // Lines of text in a box, wrapped at word boundaries to wrapWidth (0: only at line breaks;
     // negative: the box's width). measureText gives the size the lines take.
     void text(const std::string& text, sk::Rect box, const TextStyle& style, double wrapWidth = -1);
     sk::Size measureText(const std::string& text, const TextStyle& style, double wrapWidth) const;
+    // One line centred vertically in the box, cut with "..." to its width.
+    void textLine(const std::string& text, sk::Rect box, const TextStyle& style);
 
     // A pill button in the alert's style, pressed while held; true on the frame it is tapped
-    // (never in screenshots, never when disabled). The id tells buttons of one frame apart.
-    bool button(const std::string& title, sk::Rect rect, ButtonStyle style, bool enabled = true, const void* id = nullptr);
+    // (never in screenshots, never when disabled).
+    bool button(const std::string& title, sk::Rect rect, ButtonStyle style, const ButtonOptions& state = {});
+
+    // Runs ImGui's own widgets (text fields, tables) with a font of the font table at a size in
+    // points.
+    void withFont(const std::string& alias, double size, const std::function<void()>& widgets);
 
     // Runs after the frame is drawn, on the main queue (not for screenshots).
     void onMainQueue(std::function<void()> task);
@@ -130,6 +158,8 @@ public:
 private:
     friend class Overlay;
     Canvas() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    std::vector<SDL_Texture*>* textures_ = nullptr;  // the frame's, destroyed once it is drawn
     const ui::View* view_ = nullptr;
     double alpha_ = 1;
     bool interactive_ = false;

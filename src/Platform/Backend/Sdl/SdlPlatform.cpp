@@ -18,6 +18,11 @@ Key keyFor(SDL_Keycode code) {
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
         default: return Key::Other;
     }
 }
@@ -112,6 +117,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             key.name = SDL_GetKeyName(event.key.keysym.sym);
             key.down = event.type == SDL_KEYDOWN;
             key.repeat = event.key.repeat != 0;
+            key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             dispatchKey(key);
             break;
         }

@@ -30,7 +30,8 @@ void paint(AlertController& alert, Canvas& canvas) {
     const auto& actions = alert.actions();
     for (size_t i = 0; i < actions.size() && i < layout.buttons.size(); ++i) {
         const ui::AlertAction& action = *actions[i];
-        if (canvas.button(action.title, onCard(layout.buttons[i]), buttonStyle(action.style), action.enabled, &action))
+        if (canvas.button(action.title, onCard(layout.buttons[i]), buttonStyle(action.style),
+                          {.enabled = action.enabled, .id = &action, .titleSize = AlertController::kButtonSize}))
             canvas.onMainQueue(alert, [i](AlertController& a) { a.tapAction(i); });
     }
 }
