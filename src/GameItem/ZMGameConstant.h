@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "GameItem/ZMMainCircleType.h"
+#include "Platform/Core/Geometry.h"
+#include "Platform/SpriteKit/Path.h"
 
 class ZMObstacle;
 namespace sk {
@@ -49,7 +51,7 @@ public:
 
     // The target image a level shows instead of its file's type: none in editor play and on
     // boss levels; the first wooden target up to level 10 while the best level is below 11;
-    // otherwise one of the three wooden targets, drawn anew. (Defined with the target builders.)
+    // otherwise one of the three wooden targets, drawn anew.
     static std::optional<ZMMainCircleType> planetTypeForLevel(int level);
     // The obstacle for a level file's "type" minus 1 (1 chestnut, 2 spike, any other a placed
     // knife) with its body, before the builder sets the body's flags.
@@ -58,3 +60,6 @@ public:
     // 1, 2, ... levelCount.
     static std::vector<int> defaultLevelOrder();
 };
+
+// A closed path through the points, each moved by -offset (knife and obstacle outlines).
+sk::Path closedPolygonPath(const std::vector<sk::Point>& points, sk::Point offset);

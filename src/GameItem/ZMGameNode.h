@@ -10,7 +10,6 @@
 #include "GameItem/ZMMainCircleType.h"
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/Node.h"
-#include "Platform/SpriteKit/Path.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
 #include "GameItem/ZMRunScene.h"
@@ -150,6 +149,3 @@ private:
     int currentScore_ = 0;
     int runGeneration_ = 0;
 };
-
-// A closed path through the points, each moved by -offset.
-sk::Path closedPolygonPath(const std::vector<sk::Point>& points, sk::Point offset);

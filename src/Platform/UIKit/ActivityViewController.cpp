@@ -5,6 +5,7 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/TimestampedFile.h"
+#include "Platform/UIKit/SheetGeometry.h"
 
 namespace ui {
 
@@ -56,6 +57,17 @@ fnd::Dictionary ActivityViewController::describe() const {
     d["activities"] = available;
     if (savedPath_) d["path"] = *savedPath_;
     return d;
+}
+
+} // namespace ui
+
+namespace ui {
+
+double ActivityViewController::layoutContent(Layout& l, double width, double top, sk::Size screen) {
+    const double inner = width - 2 * sheet::kPadding;
+    const double height = std::min(screen.height * 0.42, 420.0);
+    l.imageBox = sheet::fitted(image_.width, image_.height, {sheet::kPadding, top, inner, height});
+    return top + height;
 }
 
 } // namespace ui

@@ -45,6 +45,8 @@ public:
 protected:
     std::string performConfirm() override;
     void didFinish() override;
+    double layoutContent(Layout& layout, double width, double top, sk::Size screen) override;
+    bool isBottomSheet() const override { return true; }
 
 private:
     fnd::Image image_;

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/URL.h"
 #include "Platform/Services/URLOpener.h"
+#include "Platform/UIKit/SheetGeometry.h"
 
 namespace ui {
 
@@ -72,6 +73,29 @@ fnd::Dictionary ComposeViewController::describe() const {
     d["images"] = images;
     if (!openedPage_.empty()) d["sharePage"] = openedPage_;
     return d;
+}
+
+} // namespace ui
+
+namespace ui {
+
+double ComposeViewController::layoutContent(Layout& l, double width, double top, sk::Size) {
+    const double inner = width - 2 * sheet::kPadding;
+    constexpr double kTextHeight = 150, kThumb = 120;
+    double textWidth = inner;
+    if (!images_.empty()) {
+        textWidth = inner - kThumb - sheet::kGap;
+        l.imageBox = sheet::fitted(images_.front().width, images_.front().height,
+                                   {sheet::kPadding + textWidth + sheet::kGap, top, kThumb, kThumb});
+    }
+    l.textBox = {sheet::kPadding, top, textWidth, kTextHeight};
+    double y = top + kTextHeight;
+    if (!urls_.empty()) {
+        y += sheet::kGap;
+        l.linkRect = {sheet::kPadding, y, inner, sheet::kRowHeight};
+        y += sheet::kRowHeight;
+    }
+    return y;
 }
 
 } // namespace ui

@@ -52,6 +52,7 @@ public:
 protected:
     std::string performConfirm() override;
     void didFinish() override;
+    double layoutContent(Layout& layout, double width, double top, sk::Size screen) override;
 
 private:
     ComposeServiceType service_;

@@ -1,6 +1,9 @@
 #include "Platform/UIKit/MailComposeViewController.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/UIKit/SheetGeometry.h"
 
 namespace ui {
 
@@ -57,6 +60,31 @@ fnd::Dictionary MailComposeViewController::describe() const {
     if (sentPath_) d["path"] = *sentPath_;
     if (error_) d["error"] = *error_;
     return d;
+}
+
+} // namespace ui
+
+namespace ui {
+
+double MailComposeViewController::layoutContent(Layout& l, double width, double top, sk::Size screen) {
+    const double inner = width - 2 * sheet::kPadding;
+    std::string to;
+    for (const auto& r : message_.toRecipients) to += (to.empty() ? "" : ", ") + r;
+    double y = top;
+    for (auto [label, value] : {std::pair<std::string, std::string>{"To:", to}, {"Subject:", message_.subject}}) {
+        l.fields.push_back({label, value, {sheet::kPadding, y, inner, sheet::kRowHeight}});
+        y += sheet::kRowHeight;
+    }
+    y += sheet::kGap;
+    const double bodyHeight = std::clamp(screen.height * 0.42, 140.0, 420.0);
+    l.textBox = {sheet::kPadding, y, inner, bodyHeight};
+    y += bodyHeight;
+    for (const auto& a : message_.attachments) {
+        y += sheet::kGap;
+        l.attachments.push_back({a.fileName, sheet::byteCount(a.data.size()), {sheet::kPadding, y, inner, sheet::kChipHeight}});
+        y += sheet::kChipHeight;
+    }
+    return y;
 }
 
 } // namespace ui

@@ -57,6 +57,7 @@ public:
 protected:
     std::string performConfirm() override;
     void didFinish() override;
+    double layoutContent(Layout& layout, double width, double top, sk::Size screen) override;
 
 private:
     svc::MailMessage message_;

@@ -1,7 +1,9 @@
 #include "Platform/UIKit/SheetController.h"
 
+#include <algorithm>
 #include <map>
 
+#include "Platform/UIKit/SheetGeometry.h"
 #include "Platform/UIKit/Window.h"
 
 namespace ui {
@@ -18,6 +20,41 @@ std::shared_ptr<SheetController>& lastShare() {
 }
 
 } // namespace
+
+namespace {
+using sheet::kPadding;
+constexpr double kBarHeight = 58, kBarButtonWidth = 104, kBarButtonHeight = 40;
+constexpr double kMaxWidth = 560, kScreenMargin = 12, kButtonHeight = 50, kButtonGap = 10;
+} // namespace
+
+void SheetController::placeView(sk::Rect space) {
+    Layout l;
+    const sk::Size screen = space.size;
+    const double width = std::min(kMaxWidth, std::max(200.0, screen.width - 2 * kScreenMargin));
+    const double inner = width - 2 * kPadding;
+    double y = 0;
+    if (!isBottomSheet()) {
+        l.barHeight = kBarHeight;
+        const double by = (kBarHeight - kBarButtonHeight) / 2;
+        l.cancelButton = {kPadding, by, kBarButtonWidth, kBarButtonHeight};
+        l.confirmButton = {width - kPadding - kBarButtonWidth, by, kBarButtonWidth, kBarButtonHeight};
+        l.titleRect = {kPadding + kBarButtonWidth, 0, width - 2 * (kPadding + kBarButtonWidth), kBarHeight};
+        y = kBarHeight + kPadding;
+        y = layoutContent(l, width, y, screen) + kPadding;
+    } else {
+        l.titleRect = {kPadding, kPadding, inner, kTitleSize * 1.6};
+        y = layoutContent(l, width, l.titleRect.maxY() + 10, screen) + kPadding;
+        l.confirmButton = {kPadding, y, inner, kButtonHeight};
+        l.cancelButton = {kPadding, y + kButtonHeight + kButtonGap, inner, kButtonHeight};
+        y = l.cancelButton.maxY() + kPadding;
+    }
+    l.size = {width, y};
+    layout_ = std::move(l);
+    sk::Point c = space.center();
+    if (isBottomSheet()) c.y = space.maxY() - y / 2 - kScreenMargin;
+    else c.y = std::max(space.minY() + y / 2 + kScreenMargin, c.y - space.height() * 0.05);
+    view()->setFrame({c.x - width / 2, c.y - y / 2, width, y});
+}
 
 SheetController::SheetController() { modalPresentationStyle = ModalPresentationStyle::OverFullScreen; }
 

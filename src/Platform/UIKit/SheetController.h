@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/Value.h"
 #include "Platform/UIKit/ViewController.h"
@@ -42,10 +43,43 @@ public:
     static std::shared_ptr<SheetController> topSheet();
     static void forgetLastPresented();
 
+    // The card's parts in the view's own coordinates (points). Compose sheets have a bar with
+    // Cancel, the title and the confirming button; the activity sheet has its title on top and
+    // both buttons stacked at the bottom.
+    struct Field {
+        std::string label, value;
+        sk::Rect rect;
+    };
+    struct Layout {
+        sk::Size size;
+        sk::Rect titleRect, cancelButton, confirmButton;
+        double barHeight = 0;             // 0: no bar
+        std::vector<Field> fields;        // label: value rows (mail: To, Subject)
+        sk::Rect textBox;                 // the text the player may edit (empty: none)
+        sk::Rect imageBox;                // the image shown, fitted (empty: none)
+        std::vector<Field> attachments;   // attachment chips: file name, size
+        sk::Rect linkRect;                // the link line (empty: none)
+    };
+    const Layout& sheetLayout() const { return layout_; }
+
+    // Fonts and sizes of the card.
+    static constexpr const char* kTitleFont = "Aachen-Regular";
+    static constexpr const char* kButtonFont = "Aachen-Regular";
+    static constexpr const char* kTextFont = "HelveticaNeue";
+    static constexpr const char* kLabelFont = "HelveticaNeue-Bold";
+    static constexpr double kTitleSize = 23, kButtonSize = 19, kTextSize = 17;
+
     void viewWillAppear(bool animated) override;
     std::string className() const override { return "ZMSheetController"; }
 
 protected:
+    // The sheet's own parts from `top` down inside a card of the given width; returns the
+    // bottom. The screen's size bounds what may grow.
+    virtual double layoutContent(Layout& layout, double width, double top, sk::Size screen) = 0;
+    void placeView(sk::Rect space) override;
+    // Bottom sheets sit at the screen's foot, the others in its middle.
+    virtual bool isBottomSheet() const { return false; }
+
     // Do the work of the button and give the outcome.
     virtual std::string performConfirm() = 0;
     virtual void didFinish() {}
@@ -55,6 +89,7 @@ protected:
 
 private:
     std::string outcome_;
+    Layout layout_;
 };
 
 using SheetControllerPtr = std::shared_ptr<SheetController>;

@@ -24,6 +24,7 @@ class Sheets : public ::testing::Test {
 protected:
     void SetUp() override {
         svc::URLOpener::resetRecording();
+        ui::SheetController::forgetLastPresented();
         root = ui.launch();
     }
     void TearDown() override {
@@ -206,4 +207,42 @@ TEST_F(Sheets, StatusOverlayShowsOverEverythingAndErrorsGoByThemselves) {
     EXPECT_TRUE(ui::StatusOverlay::current()) << "an earlier error's timer does not end a later status";
     ui::StatusOverlay::dismiss();
     EXPECT_FALSE(ui::StatusOverlay::current());
+}
+
+TEST(SheetLayout, EverySheetFitsOnEveryDevicePreset) {
+    zmtest::ScopedDataDir data;
+    for (sk::Size screen : {sk::Size{450, 800}, sk::Size{414, 896}, sk::Size{768, 1024}}) {
+        zmtest::UiHarness ui(screen);
+        auto root = ui.launch();
+        auto mail = levelMail();
+        mail->addAttachmentData(std::vector<uint8_t>(5000), "image/png", "second.png");
+        auto compose = ui::ComposeViewController::make(ui::ComposeServiceType::Facebook);
+        compose->addURL("https://www.example.com/zmknife");
+        compose->addImage(checker(450, 800));
+        auto activity = std::make_shared<ui::ActivityViewController>(checker(450, 800));
+        for (ui::SheetControllerPtr sheet : std::vector<ui::SheetControllerPtr>{mail, compose, activity}) {
+            root->presentViewController(sheet, false);
+            const sk::Rect card = sheet->view()->frame();
+            const auto& l = sheet->sheetLayout();
+            const sk::Rect inside{0, 0, l.size.width, l.size.height};
+            auto contains = [](sk::Rect outer, sk::Rect r) {
+                return r.isEmpty() || (r.minX() >= outer.minX() - 1e-9 && r.minY() >= outer.minY() - 1e-9 &&
+                                       r.maxX() <= outer.maxX() + 1e-9 && r.maxY() <= outer.maxY() + 1e-9);
+            };
+            const std::string where = sheet->kind() + " on " + std::to_string(int(screen.width));
+            EXPECT_TRUE(contains({0, 0, screen.width, screen.height}, card)) << where;
+            EXPECT_DOUBLE_EQ(card.width(), l.size.width) << where;
+            std::vector<sk::Rect> parts{l.titleRect, l.cancelButton, l.confirmButton, l.textBox, l.imageBox, l.linkRect};
+            for (const auto& f : l.fields) parts.push_back(f.rect);
+            for (const auto& a : l.attachments) parts.push_back(a.rect);
+            for (const sk::Rect& r : parts) EXPECT_TRUE(contains(inside, r)) << where;
+            EXPECT_TRUE(l.cancelButton.intersect(l.confirmButton).isEmpty()) << where;
+            EXPECT_TRUE(l.textBox.intersect(l.imageBox).isEmpty()) << where;
+            EXPECT_GE(l.confirmButton.width(), 90) << where;
+            sheet->cancel();
+        }
+        EXPECT_EQ(mail->sheetLayout().attachments.size(), 2u);
+        EXPECT_EQ(mail->sheetLayout().attachments[1].value, "4.9 KB");
+        EXPECT_NEAR(compose->sheetLayout().imageBox.width() / compose->sheetLayout().imageBox.height(), 450.0 / 800, 1e-9);
+    }
 }
