@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "DriveGameNode.h"
 #include "GameItem/Obstacle/ZMEggObstacle.h"
@@ -104,7 +105,7 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
 
 bool Autoplayer::readyToThrow(ZMGameScene& scene, DriveGameNode& node) const {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
-    if (scene.levelChooser && !scene.levelChooser->hidden) return false;
+    if (scene.levelNode && !scene.levelNode->hidden) return false;
     return !knifeInFlight(scene);
 }
 
@@ -208,10 +209,13 @@ bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::
     const double baseRotation = rotationAt(frame);
     auto angleAfter = [&](int frames) { return angleNow + rotationAt(frame + frames) - baseRotation; };
 
+    // Once the blade reaches the target the knife is pinned: it turns with the target and only
+    // its way in remains, but it can still be knocked off until its flight ends.
+    std::optional<double> pinnedAngle;
     std::vector<sk::Point> turned;
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
-        const double a0 = angleAfter(j - 1), a1 = angleAfter(j);
+        const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
         const double travel = std::max(std::abs(r1 - r0), std::abs(a1 - a0) * kBlockerRadius);
         const int steps = std::max(2, int(std::ceil(travel / kSweepStep)));
         for (int k = 0; k <= steps; ++k) {
@@ -229,8 +233,7 @@ bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::
                 if (polygonMeetsBox(turned, along, across)) return false;
             }
         }
-        // The blade has reached the target: from here on the knife is pinned and cannot be hit.
-        if (r1 - inward.hi <= node.mainCircleRadius) break;
+        if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
     }
     return true;
 }
