@@ -120,18 +120,18 @@ ZMELoadResult ZMEInfo::loadLevel() {
     return ZMELoadResult::loaded;
 }
 
-bool ZMEInfo::saveLevel() {
+ZMESaveResult ZMEInfo::saveLevel() {
     const std::string name = fileName(level);
     auto path = ZMEJson::filePath(name);
-    if (!path) return false;
+    if (!path) return ZMESaveResult::noDocuments;
     if (fnd::Files::exists(*path)) {
         auto existing = ZMEJson::readJSONFile(name);
         if (!existing || !existing->isDictionary()) {
             fnd::consoleLog("The level file “" + name + ".json” cannot be read by the editor; it is left as it is.");
-            return false;
+            return ZMESaveResult::unreadableFile;
         }
     }
-    return ZMEJson::writeJSONFile(name, levelDictionary());
+    return ZMEJson::writeJSONFile(name, levelDictionary()) ? ZMESaveResult::saved : ZMESaveResult::writeFailed;
 }
 
 fnd::Dictionary ZMEInfo::levelDictionary() const {

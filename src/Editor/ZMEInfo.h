@@ -37,6 +37,14 @@ enum class ZMELoadResult {
     unreadable,  // a file that is not a JSON object: the default content; the file stays as it is
 };
 
+// How saving went.
+enum class ZMESaveResult {
+    saved,
+    noDocuments,     // no documents folder: nothing written
+    unreadableFile,  // the file there is not one the editor can read: it is left in place
+    writeFailed,     // the file could not be written: the earlier one stays
+};
+
 // The level being edited, shared by every editor screen and the play-test node. `level` names
 // the file "ZMELevel_<level>.json" in the documents folder; the other fields are its content.
 class ZMEInfo {
@@ -64,9 +72,8 @@ public:
     // absent. Values are not checked: they are kept as read.
     virtual ZMELoadResult loadLevel();
     // Writes levelDictionary to the file of `level`, replacing it, unless the file there is not
-    // one the editor can read (it is then left in place, with a console line). False when
-    // nothing was written.
-    virtual bool saveLevel();
+    // one the editor can read (it is then left in place, with a console line).
+    virtual ZMESaveResult saveLevel();
     // The level as a level-file object: "targets" (one entry), "obstacles" (seven keys each,
     // unset values as 0, 0, 0 and ratio 100), "rotate_array", "planet_scale", "planet_type".
     virtual fnd::Dictionary levelDictionary() const;

@@ -1,0 +1,83 @@
+#include "Editor/ZMEGameNode.h"
+
+#include <algorithm>
+
+#include "Editor/ZMEInfo.h"
+#include "Editor/ZMEUserData.h"
+#include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMLevelFile.h"
+#include "Platform/SpriteKit/Action.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMBossElertNode.h"
+#include "Scene/ZMGameScene.h"
+
+void ZMEGameNode::prepareScene(ZMGameScene& scene) {
+    if (scene.makeGameNode) return;
+    scene.makeGameNode = []() -> std::shared_ptr<ZMGameNode> {
+        if (GameViewController::shared().playAsEditor) return ZMGameNode::create<ZMEGameNode>();
+        return ZMGameNode::create();
+    };
+}
+
+void ZMEGameNode::setupGame() {
+    auto scene = ZMGameScene::current();
+    if (!scene) return;
+    setCurrentScore(0);  // the label may still show the score of the run this one replaces
+    if (mainNode) {
+        mainNode->removeAllActions();
+        mainNode->removeFromParent();
+    }
+    mainNode = sk::Node::create();
+    mainNode->position = {0, mainPosY};
+    mainNode->zPosition = 50;
+    scene->addChild(mainNode);
+
+    currentLevel = ZMEInfo::shared().level;
+    updateLevelLabel();
+    beginLevel(currentLevel, false);
+
+    if (midNode) {
+        midNode->removeAllActions();
+        midNode->removeFromParent();
+    }
+    midNode = sk::Node::create();
+    midNode->position = mainNode->position;
+    scene->addChild(midNode);
+}
+
+void ZMEGameNode::beginLevel(int level, bool isBoss) {
+    auto scene = ZMGameScene::current();
+    if (!scene) return;
+    currentLevel = level;
+    updateLevelLabel();
+    if (isBoss)
+        if (auto banner = sk::nodeCast<ZMBossElertNode>(scene->childNodeWithName("BossElert")))
+            banner->showBossAlert(ZMBossElertType::fight, nullptr, nullptr);
+    resetLevelGeometry();
+
+    auto& model = ZMEInfo::shared();
+    model.level = level;
+    model.loadLevel();
+    // Read as the game reads a level file, with the same bounds.
+    if (auto read = ZMLevelFile::read(model.levelDictionary())) buildLevel(*read);
+}
+
+void ZMEGameNode::nextLevel() {
+    auto scene = ZMGameScene::current();
+    if (!scene) return;
+    if (GameViewController::shared().playAsEditor) {
+        const auto& levels = ZMEUserData::shared().levelFiles;
+        auto it = std::find(levels.begin(), levels.end(), currentLevel);
+        if (it != levels.end() && it + 1 != levels.end()) {
+            currentLevel = *(it + 1);
+            updateLevelLabel();
+        }
+    } else {
+        currentLevel = std::min(currentLevel + 1, ZMGameConstant::levelCount);
+        updateLevelLabel();
+    }
+    std::weak_ptr<ZMGameNode> weak = weak_from_this();
+    scene->runAction(sk::Action::wait(nextLevelWait), [weak] {
+        if (auto node = weak.lock()) node->setupLevel(node->currentLevel);
+    });
+}
