@@ -8,7 +8,7 @@
 #include "GameItem/ZMLevelFile.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Scene/GameViewController.h"
-#include "Scene/ZMBossElertNode.h"
+#include "GameItem/ZMRunScene.h"
 #include "Scene/ZMGameScene.h"
 
 void ZMEGameNode::prepareScene(ZMGameScene& scene) {
@@ -20,7 +20,7 @@ void ZMEGameNode::prepareScene(ZMGameScene& scene) {
 }
 
 void ZMEGameNode::setupGame() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     setCurrentScore(0);  // the label may still show the score of the run this one replaces
     if (mainNode) {
@@ -30,7 +30,7 @@ void ZMEGameNode::setupGame() {
     mainNode = sk::Node::create();
     mainNode->position = {0, mainPosY};
     mainNode->zPosition = 50;
-    scene->addChild(mainNode);
+    scene->sceneNode()->addChild(mainNode);
 
     currentLevel = ZMEInfo::shared().level;
     updateLevelLabel();
@@ -42,17 +42,15 @@ void ZMEGameNode::setupGame() {
     }
     midNode = sk::Node::create();
     midNode->position = mainNode->position;
-    scene->addChild(midNode);
+    scene->sceneNode()->addChild(midNode);
 }
 
 void ZMEGameNode::beginLevel(int level, bool isBoss) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     currentLevel = level;
     updateLevelLabel();
-    if (isBoss)
-        if (auto banner = sk::nodeCast<ZMBossElertNode>(scene->childNodeWithName("BossElert")))
-            banner->showBossAlert(ZMBossElertType::fight, nullptr, nullptr);
+    if (isBoss) scene->showBossAlert(ZMBossElertType::fight, nullptr);
     resetLevelGeometry();
 
     auto& model = ZMEInfo::shared();
@@ -63,7 +61,7 @@ void ZMEGameNode::beginLevel(int level, bool isBoss) {
 }
 
 void ZMEGameNode::nextLevel() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene) return;
     if (GameViewController::shared().playAsEditor) {
         const auto& levels = ZMEUserData::shared().levelFiles;
@@ -77,7 +75,7 @@ void ZMEGameNode::nextLevel() {
         updateLevelLabel();
     }
     std::weak_ptr<ZMGameNode> weak = weak_from_this();
-    scene->runAction(sk::Action::wait(nextLevelWait), [weak] {
+    scene->sceneNode()->runAction(sk::Action::wait(nextLevelWait), [weak] {
         if (auto node = weak.lock()) node->setupLevel(node->currentLevel);
     });
 }

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(ZMEModelTest, DefaultLevelFile) {
     model().level = 3;
-    ASSERT_TRUE(model().saveLevel());
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
     fnd::Value file = readLevel(3);
     ASSERT_TRUE(file.isDictionary());
     EXPECT_EQ(file.asDictionary()->size(), 5u);
@@ -61,7 +61,7 @@ TEST_F(ZMEModelTest, RoundTripThroughTheFileIntoTheGamesReader) {
     half->angle = 180;
     half->speed = 0.5;
     m.rotateArr = {quarter, half};
-    ASSERT_TRUE(m.saveLevel());
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
 
     ZMEInfo back;
     back.level = 12;
@@ -120,7 +120,7 @@ TEST_F(ZMEModelTest, ZeroAndNegativeValuesRoundTrip) {
     r->speed = 0;
     r->timingMode = 7;
     m.rotateArr = {r};
-    ASSERT_TRUE(m.saveLevel());
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
     ZMEInfo back;
     back.loadLevel();
     EXPECT_EQ(fnd::Value(back.levelDictionary()), fnd::Value(m.levelDictionary()));
@@ -196,7 +196,7 @@ TEST_F(ZMEModelTest, ResaveDropsForeignKeysAndExtraTargets) {
     writeLevelText(1, R"({"plus_orbit_radius":4,"speed":2,"targets":[{"angle":1,"count":1},{"angle":2,"count":2}]})");
     ZMEInfo m;
     m.loadLevel();
-    ASSERT_TRUE(m.saveLevel());
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
     fnd::Value file = readLevel(1);
     EXPECT_TRUE(file["plus_orbit_radius"].isNull());
     EXPECT_TRUE(file["speed"].isNull());
@@ -216,7 +216,7 @@ TEST_F(ZMEModelTest, MissingFileGivesTheDefaultsUnderItsNumber) {
     ASSERT_EQ(console().size(), 1u);  // the platform's error, alone
     EXPECT_NE(console()[0].find("ZMELevel_7.json"), std::string::npos);
     EXPECT_NE(console()[0].find("No such file"), std::string::npos);
-    ASSERT_TRUE(m.saveLevel());
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
     EXPECT_TRUE(fnd::Files::exists(levelPath(7)));
 }
 
@@ -231,7 +231,7 @@ TEST_F(ZMEModelTest, UnreadableFileIsLeftInPlace) {
         EXPECT_EQ(m.loadLevel(), ZMELoadResult::unreadable);
         EXPECT_EQ(m.targetCount, 1);
         events.clear();
-        EXPECT_FALSE(m.saveLevel());
+        EXPECT_EQ(m.saveLevel(), ZMESaveResult::unreadableFile);
         EXPECT_EQ(*fnd::Files::readText(levelPath(5)), text);
         ASSERT_FALSE(console().empty());
         EXPECT_NE(console().back().find("left as it is"), std::string::npos);
@@ -254,7 +254,7 @@ TEST_F(ZMEModelTest, NonFiniteValuesAreWrittenAsDefaults) {
     ZMEInfo& m = model();
     m.targetAngle = INFINITY;
     m.planetScale = NAN;
-    ASSERT_TRUE(m.saveLevel());
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
     ZMEInfo back;
     back.loadLevel();
     EXPECT_EQ(back.targetAngle, 270);
@@ -292,7 +292,7 @@ TEST_F(ZMEModelTest, MissingDocumentsFolder) {
     m.targetCount = 5;
     EXPECT_EQ(m.loadLevel(), ZMELoadResult::missing);
     EXPECT_EQ(m.targetCount, 1);
-    EXPECT_FALSE(m.saveLevel());
+    EXPECT_EQ(m.saveLevel(), ZMESaveResult::noDocuments);
     auto presenter = std::make_shared<ui::ViewController>();
     ZMEJson::mailLevelFile(*presenter, "ZMELevel_1");
     EXPECT_TRUE(composer->drafts.empty());
@@ -349,7 +349,7 @@ TEST_F(ZMEModelTest, MailOfASavedLevelAttachesTheFile) {
     ZMEMailComposer::setShared(composer);
     model().level = 12;
     model().targetCount = 4;
-    ASSERT_TRUE(model().saveLevel());
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
     model().targetCount = 8;  // unsaved: not in the mail
     auto presenter = std::make_shared<MailPresenter>();
     events.clear();

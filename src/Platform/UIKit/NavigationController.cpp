@@ -96,11 +96,23 @@ void NavigationBar::layoutSubviews() {
 
 // --- NavigationController --------------------------------------------------------------------
 
+namespace {
+// Every navigation stack alive, to find the one a controller below the top belongs to.
+std::vector<NavigationController*>& liveStacks() {
+    static std::vector<NavigationController*> stacks;
+    return stacks;
+}
+} // namespace
+
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
     if (root) stack_.push_back(std::move(root));
+    liveStacks().push_back(this);
 }
 
-NavigationController::~NavigationController() = default;
+NavigationController::~NavigationController() {
+    auto& stacks = liveStacks();
+    stacks.erase(std::remove(stacks.begin(), stacks.end(), this), stacks.end());
+}
 
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
     return stack_.empty() ? nullptr : stack_.back();
@@ -349,10 +361,12 @@ bool NavigationController::deleteBackward() {
 }
 
 std::shared_ptr<NavigationController> navigationControllerOf(const ViewController& controller) {
-    auto view = controller.viewIfLoaded();
-    for (View* v = view ? view->superview() : nullptr; v; v = v->superview())
-        if (auto* nav = dynamic_cast<NavigationController*>(v->viewController()))
-            return std::static_pointer_cast<NavigationController>(nav->shared_from_this());
+    for (NavigationController* nav : liveStacks())
+        for (const auto& c : nav->viewControllers())
+            if (c.get() == &controller) {
+                auto shared = nav->weak_from_this().lock();
+                if (shared) return std::static_pointer_cast<NavigationController>(shared);
+            }
     return nullptr;
 }
 

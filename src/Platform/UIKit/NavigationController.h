@@ -127,7 +127,7 @@ private:
 
 using NavigationControllerPtr = std::shared_ptr<NavigationController>;
 
-// The navigation stack that holds a controller's view; null when none does.
+// The navigation stack that holds a controller (at the top or below it); null when none does.
 std::shared_ptr<NavigationController> navigationControllerOf(const ViewController& controller);
 
 } // namespace ui
