@@ -4,6 +4,7 @@
 #include <string>
 
 #include "App/AppDelegate.h"
+#include "Editor/View/ZMEStoryboard.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -21,19 +22,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene NAME]\n";
+    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene NAME] [--editor]\n";
 
 struct Options {
     std::string device = "phone";
     std::string dataDir;
     std::string seed;
     std::string scene;
+    bool editor = false;  // opens the level editor's level list over the game
 };
 
 // False (after printing why) for an unknown option or a missing value.
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--editor") {
+            options.editor = true;
+            continue;
+        }
         std::string* target = arg == "--device" ? &options.device
                             : arg == "--data-dir" ? &options.dataDir
                             : arg == "--seed" ? &options.seed
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
     app.delegate = std::make_shared<AppDelegate>();
     app.window()->setRootViewController(std::make_shared<ShellViewController>(scene));
     app.launch();
+    if (options.editor) ZMEStoryboard::presentEditor();
     platform->run();
     app.terminate();
     return 0;
