@@ -37,9 +37,8 @@ std::shared_ptr<ui::TextField> fieldRow(std::vector<ui::TableViewCellPtr>& rows,
 
 template <class Cell>
 std::shared_ptr<ui::PickerView> pickerRow(std::vector<ui::TableViewCellPtr>& rows, const std::string& caption,
-                                          const std::string& name, double height = ZMEFormCell::kPickerHeight) {
+                                          const std::string& name) {
     auto cell = std::make_shared<Cell>(ZMEFormCell::Kind::picker, caption);
-    cell->preferredHeight = height;
     auto picker = ui::PickerView::create(name);
     cell->addControl(picker);
     rows.push_back(cell);
@@ -93,9 +92,11 @@ std::shared_ptr<ui::NavigationController> ZMEStoryboard::instantiateInitialViewC
         auto cell = std::make_shared<ZMELevelListCell>();
         auto label = cell->textLabel();
         label->fontName = "HelveticaNeue-Bold";
+        label->textColor = sk::Color::rgb255(60, 40, 24);
         cell->levelName = label;
         return cell;
     });
+    list->tableView()->emptyText = "No saved levels yet. Tap + to make one.";
     list->registerSegue(ZMELevelListViewController::segueIdentifier, [] { return makeLevelScreen(); });
     return std::make_shared<ui::NavigationController>(list);
 }
@@ -157,6 +158,7 @@ std::shared_ptr<ZMEObstaclesViewController> ZMEStoryboard::makeObstacleList() {
         cell->layoutSubviews();
         return cell;
     });
+    list->tableView()->emptyText = "No obstacles on the target. Tap + to add one.";
     list->registerSegue(ZMEObstaclesViewController::segueIdentifier, [] { return makeObstacleScreen(); });
     return list;
 }
@@ -168,7 +170,7 @@ std::shared_ptr<ZMEObstaclesEditViewController> ZMEStoryboard::makeObstacleScree
     std::vector<ui::TableViewCellPtr> rows;
     screen->obType = pickerRow<Cell>(rows, "Loại", "obType");
     screen->obAngle = fieldRow<Cell>(rows, "Góc (°)", "obAngle", &ZMENumberRules::angle);
-    screen->obState = pickerRow<Cell>(rows, "Trạng thái ban đầu", "obState", 112);
+    screen->obState = pickerRow<Cell>(rows, "Trạng thái ban đầu", "obState");
     screen->obTimeUp = fieldRow<Cell>(rows, "Thời gian nhô lên (s)", "obTimeUp", &ZMENumberRules::seconds);
     screen->obTimeDown = fieldRow<Cell>(rows, "Thời gian hạ xuống (s)", "obTimeDown", &ZMENumberRules::seconds);
     screen->obDelay = fieldRow<Cell>(rows, "Thời gian chờ (s)", "obDelay", &ZMENumberRules::seconds);
@@ -201,6 +203,7 @@ std::shared_ptr<ZMERotateViewController> ZMEStoryboard::makeRotationList() {
         cell->layoutSubviews();
         return cell;
     });
+    list->tableView()->emptyText = "The target stands still. Tap + to add a rotation step.";
     list->registerSegue(ZMERotateViewController::segueIdentifier, [] { return makeRotationScreen(); });
     return list;
 }
@@ -211,7 +214,7 @@ std::shared_ptr<ZMERotateEditViewController> ZMEStoryboard::makeRotationScreen()
     auto weak = weakOf(screen);
     std::vector<ui::TableViewCellPtr> rows;
     screen->rotAngle = fieldRow<Cell>(rows, "Góc (°)", "rotAngle", &ZMENumberRules::angle);
-    screen->rotDirection = pickerRow<Cell>(rows, "Hướng xoay", "rotDirection", 112);
+    screen->rotDirection = pickerRow<Cell>(rows, "Hướng xoay", "rotDirection");
     screen->rotSpeed = fieldRow<Cell>(rows, "Tốc độ (lần/giây)", "rotSpeed", &ZMENumberRules::stepSpeed);
     screen->rotTimingMode = pickerRow<Cell>(rows, "Kiểu xoay", "rotTimingMode");
     actionRow<Cell>(rows, "Save and play", kPlayInk);  // row 4

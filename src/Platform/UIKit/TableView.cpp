@@ -180,16 +180,20 @@ sk::Rect TableView::rectForRow(IndexPath p) const {
     double y = rectForHeader(p.section).maxY();
     const auto& cells = sections_[size_t(p.section)].cells;
     for (int r = 0; r < p.row; ++r) y += heightOf(*cells[size_t(r)], rowHeight);
-    return {kSideInset, y, std::max(0.0, bounds().width() - 2 * kSideInset), heightOf(*cells[size_t(p.row)], rowHeight)};
+    const double side = sideInset();
+    return {side, y, std::max(0.0, bounds().width() - 2 * side), heightOf(*cells[size_t(p.row)], rowHeight)};
 }
 
+double TableView::sideInset() const { return std::max(kSideInset, (bounds().width() - kMaxRowWidth) / 2); }
+
 void TableView::placeCells() {
+    const double side = sideInset();
     double y = 0;
     for (const auto& section : sections_) {
         y += section.title.empty() ? sectionGap : sectionHeaderHeight;
         for (const auto& cell : section.cells) {
             const double h = heightOf(*cell, rowHeight);
-            cell->setFrame({kSideInset, y - contentOffset_, std::max(0.0, bounds().width() - 2 * kSideInset), h});
+            cell->setFrame({side, y - contentOffset_, std::max(0.0, bounds().width() - 2 * side), h});
             y += h;
         }
     }

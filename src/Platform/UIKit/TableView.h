@@ -115,9 +115,13 @@ public:
     std::shared_ptr<RefreshControl> refreshControl;
 
     double rowHeight = 52;            // points, for cells without a preferred height
+    std::string emptyText;            // shown in the middle of a table without rows
     double sectionHeaderHeight = 34;  // points, for sections with a title
     double sectionGap = 18;           // points between untitled sections
-    static constexpr double kSideInset = 12;  // the rows' cards stand this far from the sides
+    // The rows' cards stand at least kSideInset from the sides and are at most kMaxRowWidth wide
+    // (centred on wide screens).
+    static constexpr double kSideInset = 12, kMaxRowWidth = 620;
+    double sideInset() const;
 
     // Cells of an identifier are made by the factory when the pool has none.
     void registerCell(const std::string& reuseIdentifier, std::function<TableViewCellPtr()> factory);

@@ -15,6 +15,7 @@
 #include "Platform/Backend/OverlayHook.h"
 #include "Platform/Backend/Sdl/ImGuiInput.h"
 #include "Platform/Backend/Sdl/ImGuiRenderer.h"
+#include "Platform/Backend/Sdl/ImGuiViewPainters.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/SpriteKit/FontRegistry.h"
 #include "Platform/UIKit/AlertController.h"
@@ -50,8 +51,12 @@ public:
         config.OversampleH = 2;
         config.OversampleV = 2;
         ImFont* font = nullptr;
+        // Latin with its extensions (the editor's Vietnamese names among them), general
+        // punctuation and a few symbols.
+        static const ImWchar ranges[] = {0x0020, 0x024F, 0x0300, 0x0323, 0x1EA0, 0x1EF9, 0x2000, 0x206F,
+                                         0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
         std::string path = sk::FontRegistry::shared().fontPath(alias);
-        if (!path.empty()) font = atlas_->AddFontFromFileTTF(path.c_str(), kRasterPixels, &config);
+        if (!path.empty()) font = atlas_->AddFontFromFileTTF(path.c_str(), kRasterPixels, &config, ranges);
         if (!font) font = atlas_->AddFontDefault();
         fonts_[alias] = font;
         build();
@@ -131,25 +136,14 @@ const sk::Color kDestructiveButton = sk::Color::rgb255(226, 74, 60);
 constexpr double kCardRadius = 22, kCardEdgeWidth = 3, kShadowDrop = 7, kButtonDepth = 5, kPressShift = 3;
 
 // A view's rectangle in window points (the bounding box of its corners).
-sk::Rect rectInWindow(const ui::View& v) {
-    sk::Rect b = v.bounds();
-    sk::Point c[4] = {v.convertPointToView({b.minX(), b.minY()}, nullptr), v.convertPointToView({b.maxX(), b.minY()}, nullptr),
-                      v.convertPointToView({b.minX(), b.maxY()}, nullptr), v.convertPointToView({b.maxX(), b.maxY()}, nullptr)};
-    double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+sk::Rect rectInWindow(const ui::View& v) { return sk::backend::ImGuiCanvas::rectInWindow(v); }
 
 ui::AlertController* alertOf(const ui::View& v) { return dynamic_cast<ui::AlertController*>(v.viewController()); }
 
 // Whether the view or a descendant draws something.
 bool draws(const ui::View& v) {
     if (v.hidden || v.alpha <= 0) return false;
+    if (sk::backend::imguiViewPainterFor(v)) return true;
     if (alertOf(v) || dynamic_cast<const ui::Label*>(&v)) return true;
     if (v.backgroundColor.a > 0 && !dynamic_cast<const ui::SpriteView*>(&v) && !dynamic_cast<const ui::ScrollView*>(&v))
         return true;
@@ -160,6 +154,10 @@ bool draws(const ui::View& v) {
 
 // Loads every font the tree draws with.
 void loadFonts(const ui::View& v) {
+    if (auto* painter = sk::backend::imguiViewPainterFor(v)) {
+        for (const auto& alias : painter->fonts) fonts().font(alias);
+        return;
+    }
     if (alertOf(v)) {
         fonts().font(ui::AlertController::kTitleFont);
         fonts().font(ui::AlertController::kMessageFont);
@@ -184,6 +182,16 @@ public:
 
     void drawTree(const ui::View& v, double alpha) {
         if (v.hidden || v.alpha <= 0) return;
+        if (auto* painter = sk::backend::imguiViewPainterFor(v)) {
+            sk::backend::ImGuiCanvas canvas;
+            canvas.list = list_;
+            canvas.frame = &frame_;
+            canvas.font = [](const std::string& alias) { return fonts().font(alias); };
+            canvas.interactive = interactive_;
+            canvas.seconds = double(SDL_GetTicks64()) / 1000;
+            painter->paint(v, canvas, alpha);
+            return;
+        }
         alpha *= v.alpha;
         if (auto* alert = alertOf(v)) {
             drawAlert(*alert, v, alpha);
@@ -385,6 +393,9 @@ struct Overlay {
             return true;  // an alert keeps keys from the game
         }
         input.push(event);
+        if (!alert)
+            for (const auto& painter : sk::backend::imguiViewPainters())
+                if (painter.input && painter.input(event)) return true;
         return false;
     }
 };
@@ -402,6 +413,7 @@ void installOverlay() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    sk::backend::installNavigationPainter();
     sk::backend::setOverlayPainter([](const OverlayFrame& frame) { overlay().paint(frame); });
     sk::backend::setEventObserver([](const SDL_Event& event) { return overlay().observe(event); });
 }
