@@ -1,5 +1,6 @@
 #include "Editor/View/ZMEAlerts.h"
 
+#include "Editor/ZMEUserData.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/NavigationController.h"
 
@@ -36,3 +37,18 @@ void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result) {
 }
 
 } // namespace ZMEAlerts
+
+bool ZMEAlerts::saveModel(ui::ViewController& screen, bool listTheLevel) {
+    auto& model = ZMEInfo::shared();
+    if (listTheLevel) {
+        auto& list = ZMEUserData::shared();
+        if (!list.contains(model.level)) {
+            list.levelFiles.push_back(model.level);
+            list.saveLevelFiles();
+        }
+    }
+    const ZMESaveResult result = model.saveLevel();
+    if (result == ZMESaveResult::saved) return true;
+    showNotSaved(screen, model.level, result);
+    return false;
+}

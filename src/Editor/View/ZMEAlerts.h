@@ -12,4 +12,7 @@ namespace ZMEAlerts {
 void showUnreadableLevel(ui::ViewController& screen, int level);
 // Saving the level did not write its file.
 void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result);
+// Writes the model's level for a screen, putting its number on the saved list first when asked;
+// false, after showNotSaved, when the file was not written.
+bool saveModel(ui::ViewController& screen, bool listTheLevel);
 } // namespace ZMEAlerts

@@ -1,6 +1,7 @@
 #include "Editor/View/ZMELevelListViewController.h"
 
 #include "Editor/View/ZMEAlerts.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMEJson.h"
 #include "Editor/ZMEUserData.h"
@@ -15,8 +16,7 @@ ZMELevelListViewController::ZMELevelListViewController() { title = "Levels"; }
 void ZMELevelListViewController::viewWillAppear(bool animated) {
     ui::TableViewController::viewWillAppear(animated);
     jsonFileCount = int(ZMEUserData::shared().levelFiles.size());
-    tableView()->reloadData();
-    if (auto refresh = tableView()->refreshControl) refresh->endRefreshing();
+    ZMEItemScreens::reloadList(*this);
 }
 
 ui::TableViewCellPtr ZMELevelListViewController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath p) {

@@ -91,18 +91,7 @@ void ZMELevelViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPa
     }
 }
 
-bool ZMELevelViewController::saveEditedLevel() {
-    auto& model = ZMEInfo::shared();
-    auto& list = ZMEUserData::shared();
-    if (!list.contains(model.level)) {
-        list.levelFiles.push_back(model.level);
-        list.saveLevelFiles();
-    }
-    const ZMESaveResult result = model.saveLevel();
-    if (result == ZMESaveResult::saved) return true;
-    ZMEAlerts::showNotSaved(*this, model.level, result);
-    return false;
-}
+bool ZMELevelViewController::saveEditedLevel() { return ZMEAlerts::saveModel(*this, true); }
 
 void ZMELevelViewController::playLevel() {
     auto self = shared_from_this();

@@ -1,7 +1,6 @@
 #include "Editor/View/ZMEObstaclesViewController.h"
 
-#include "Editor/View/ZMEAlerts.h"
-#include "Editor/View/ZMELevelViewController.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMENumberRules.h"
 #include "Editor/ZMEUserData.h"
@@ -40,8 +39,8 @@ ZMEObstaclesCell::ZMEObstaclesCell() : ui::TableViewCell(reuseIdentifier) {
 }
 
 void ZMEObstaclesCell::prepareForReuse() {
-    for (const auto& weak : {obType, obAngle, obState, obTimeUp, obTimeDown, obDelay, obRatio})
-        if (auto label = weak.lock()) label->text.clear();
+    for (auto* outlet : labelOutlets())
+        if (auto label = outlet->lock()) label->text.clear();
 }
 
 void ZMEObstaclesCell::layoutSubviews() {
@@ -68,8 +67,7 @@ ZMEObstaclesViewController::ZMEObstaclesViewController() { title = "Obstacles"; 
 
 void ZMEObstaclesViewController::viewWillAppear(bool animated) {
     ui::TableViewController::viewWillAppear(animated);
-    tableView()->reloadData();
-    if (auto refresh = tableView()->refreshControl) refresh->endRefreshing();
+    ZMEItemScreens::reloadList(*this);
 }
 
 int ZMEObstaclesViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -104,13 +102,11 @@ ui::TableViewCellPtr ZMEObstaclesViewController::cellForRowAtIndexPath(ui::Table
 }
 
 void ZMEObstaclesViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    editingObstacleIndex = p.row;
-    performSegue(segueIdentifier, this);
+    ZMEItemScreens::openItem(*this, editingObstacleIndex, p.row, segueIdentifier);
 }
 
 void ZMEObstaclesViewController::addObstacle() {
-    editingObstacleIndex = int(ZMEInfo::shared().obstacleArr.size());
-    performSegue(segueIdentifier, this);
+    ZMEItemScreens::openItem(*this, editingObstacleIndex, int(ZMEInfo::shared().obstacleArr.size()), segueIdentifier);
 }
 
 // --- Obstacle screen -------------------------------------------------------------------------
@@ -119,12 +115,7 @@ ZMEObstaclesEditViewController::ZMEObstaclesEditViewController() { title = "Obst
 
 void ZMEObstaclesEditViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
-    for (const auto& weak : {obType, obState})
-        if (auto picker = weak.lock()) {
-            picker->delegate = this;
-            picker->dataSource = this;
-            picker->reloadAllComponents();
-        }
+    ZMEItemScreens::attachPickers(*this, *this, {obType, obState});
 }
 
 void ZMEObstaclesEditViewController::viewWillAppear(bool animated) {
@@ -133,85 +124,39 @@ void ZMEObstaclesEditViewController::viewWillAppear(bool animated) {
 }
 
 void ZMEObstaclesEditViewController::fillFields() {
-    const auto& obstacles = ZMEInfo::shared().obstacleArr;
-    static const ZMEObstacle fresh;  // a new obstacle shows the defaults; it is not added
-    const ZMEObstacle& shown = editingObstacleIndex >= 0 && size_t(editingObstacleIndex) < obstacles.size()
-                                   ? *obstacles[size_t(editingObstacleIndex)]
-                                   : fresh;
+    const ZMEObstacle& shown = ZMEItemScreens::shownItem(ZMEInfo::shared().obstacleArr, editingObstacleIndex);
     if (auto picker = obType.lock()) picker->selectRow(shown.type - 1, 0, false);
     if (auto picker = obState.lock()) picker->selectRow(shown.state, 0, false);
-    auto set = [](const std::weak_ptr<ui::TextField>& weak, std::string text) {
-        if (auto field = weak.lock()) {
-            field->text = std::move(text);
-            field->invalid = false;
-        }
-    };
-    set(obAngle, number(shown.angle));
-    set(obTimeUp, shown.timeUp ? number(*shown.timeUp) : "");
-    set(obTimeDown, shown.timeDown ? number(*shown.timeDown) : "");
-    set(obDelay, shown.delay ? number(*shown.delay) : "");
-    set(obRatio, shown.ratio ? number(*shown.ratio) : "");
+    ZMEItemScreens::showNumber(obAngle, shown.angle);
+    ZMEItemScreens::showNumber(obTimeUp, shown.timeUp);
+    ZMEItemScreens::showNumber(obTimeDown, shown.timeDown);
+    ZMEItemScreens::showNumber(obDelay, shown.delay);
+    ZMEItemScreens::showNumber(obRatio, shown.ratio);
 }
 
 bool ZMEObstaclesEditViewController::saveObstacle() {
     auto& model = ZMEInfo::shared();
     auto obstacles = model.obstacleArr;
-    if (editingObstacleIndex < 0 || size_t(editingObstacleIndex) >= obstacles.size()) {
-        editingObstacleIndex = int(obstacles.size());
-        obstacles.push_back(std::make_shared<ZMEObstacle>());
-    }
-    ZMEObstacle& o = *obstacles[size_t(editingObstacleIndex)];
-    if (auto picker = obType.lock()) {
-        const int row = picker->selectedRowInComponent(0);
-        if (row >= 0 && row <= 2) o.type = row + 1;
-    }
-    auto read = [](const std::weak_ptr<ui::TextField>& weak, const ZMENumberRule& rule) -> std::optional<double> {
-        auto field = weak.lock();
-        return field ? rule.read(field->text) : std::nullopt;
-    };
-    if (auto v = read(obAngle, ZMENumberRules::angle)) o.angle = *v;
-    if (auto picker = obState.lock()) {
-        const int row = picker->selectedRowInComponent(0);
-        if (row == 0 || row == 1) o.state = row;
-    }
-    if (auto v = read(obTimeUp, ZMENumberRules::seconds)) o.timeUp = *v;
-    if (auto v = read(obTimeDown, ZMENumberRules::seconds)) o.timeDown = *v;
-    if (auto v = read(obDelay, ZMENumberRules::seconds)) o.delay = *v;
-    if (auto v = read(obRatio, ZMENumberRules::ratio)) o.ratio = *v;
+    ZMEObstacle& o = ZMEItemScreens::editedItem(obstacles, editingObstacleIndex);
+    if (const int row = ZMEItemScreens::selectedRow(obType); row >= 0 && row <= 2) o.type = row + 1;
+    if (auto v = ZMEItemScreens::readField(obAngle, ZMENumberRules::angle)) o.angle = *v;
+    if (const int row = ZMEItemScreens::selectedRow(obState); row == 0 || row == 1) o.state = row;
+    if (auto v = ZMEItemScreens::readField(obTimeUp, ZMENumberRules::seconds)) o.timeUp = *v;
+    if (auto v = ZMEItemScreens::readField(obTimeDown, ZMENumberRules::seconds)) o.timeDown = *v;
+    if (auto v = ZMEItemScreens::readField(obDelay, ZMENumberRules::seconds)) o.delay = *v;
+    if (auto v = ZMEItemScreens::readField(obRatio, ZMENumberRules::ratio)) o.ratio = *v;
     model.obstacleArr = obstacles;
-
-    auto& list = ZMEUserData::shared();
-    if (!list.contains(model.level)) {
-        list.levelFiles.push_back(model.level);
-        list.saveLevelFiles();
-    }
-    const ZMESaveResult result = model.saveLevel();
-    if (result == ZMESaveResult::saved) return true;
-    ZMEAlerts::showNotSaved(*this, model.level, result);
-    return false;
+    return ZMEAlerts::saveModel(*this, true);
 }
 
 void ZMEObstaclesEditViewController::deleteObstacle() {
-    auto& model = ZMEInfo::shared();
-    if (editingObstacleIndex >= 0 && size_t(editingObstacleIndex) < model.obstacleArr.size())
-        model.obstacleArr.erase(model.obstacleArr.begin() + editingObstacleIndex);
-    const ZMESaveResult result = model.saveLevel();
-    if (result != ZMESaveResult::saved) {
-        ZMEAlerts::showNotSaved(*this, model.level, result);
-        return;
-    }
-    if (auto nav = navigationController()) nav->popViewController(true);
+    ZMEItemScreens::deleteItem(*this, ZMEInfo::shared().obstacleArr, editingObstacleIndex);
 }
 
-void ZMEObstaclesEditViewController::okButtonClicked() {
-    if (!saveObstacle()) return;
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void ZMEObstaclesEditViewController::okButtonClicked() { ZMEItemScreens::popIfSaved(*this, saveObstacle()); }
 
 void ZMEObstaclesEditViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    if (p.row != playRow) return;
-    if (!saveObstacle()) return;
-    if (auto& level = ZMELevelViewController::current()) level->playLevel();
+    if (p.row == playRow) ZMEItemScreens::playIfSaved(saveObstacle());
 }
 
 int ZMEObstaclesEditViewController::numberOfRowsInComponent(ui::PickerView& picker, int) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/PickerView.h"
@@ -23,6 +24,9 @@ public:
     ZMEObstaclesCell();
     // Connected by the editor's layout.
     std::weak_ptr<ui::Label> obType, obAngle, obState, obTimeUp, obTimeDown, obDelay, obRatio;
+    std::vector<std::weak_ptr<ui::Label>*> labelOutlets() {
+        return {&obType, &obAngle, &obState, &obTimeUp, &obTimeDown, &obDelay, &obRatio};
+    }
     // A reused row starts without the texts of the row it showed before.
     void prepareForReuse() override;
     void layoutSubviews() override;

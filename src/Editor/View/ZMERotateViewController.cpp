@@ -1,7 +1,6 @@
 #include "Editor/View/ZMERotateViewController.h"
 
-#include "Editor/View/ZMEAlerts.h"
-#include "Editor/View/ZMELevelViewController.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMENumberRules.h"
 #include "Platform/UIKit/NumberFormatter.h"
@@ -42,8 +41,8 @@ ZMERotateCell::ZMERotateCell() : ui::TableViewCell(reuseIdentifier) {
 }
 
 void ZMERotateCell::prepareForReuse() {
-    for (const auto& weak : {angle, direction, speed, timingMode})
-        if (auto label = weak.lock()) label->text.clear();
+    for (auto* outlet : labelOutlets())
+        if (auto label = outlet->lock()) label->text.clear();
 }
 
 void ZMERotateCell::layoutSubviews() {
@@ -66,8 +65,7 @@ ZMERotateViewController::ZMERotateViewController() { title = "Rotation"; }
 
 void ZMERotateViewController::viewWillAppear(bool animated) {
     ui::TableViewController::viewWillAppear(animated);
-    tableView()->reloadData();
-    if (auto refresh = tableView()->refreshControl) refresh->endRefreshing();
+    ZMEItemScreens::reloadList(*this);
 }
 
 int ZMERotateViewController::numberOfRowsInSection(ui::TableView&, int) { return int(ZMEInfo::shared().rotateArr.size()); }
@@ -90,13 +88,11 @@ ui::TableViewCellPtr ZMERotateViewController::cellForRowAtIndexPath(ui::TableVie
 }
 
 void ZMERotateViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    editingRotationIndex = p.row;
-    performSegue(segueIdentifier, this);
+    ZMEItemScreens::openItem(*this, editingRotationIndex, p.row, segueIdentifier);
 }
 
 void ZMERotateViewController::addRotation() {
-    editingRotationIndex = int(ZMEInfo::shared().rotateArr.size());
-    performSegue(segueIdentifier, this);
+    ZMEItemScreens::openItem(*this, editingRotationIndex, int(ZMEInfo::shared().rotateArr.size()), segueIdentifier);
 }
 
 // --- Rotation screen -------------------------------------------------------------------------
@@ -105,12 +101,7 @@ ZMERotateEditViewController::ZMERotateEditViewController() { title = "Rotation s
 
 void ZMERotateEditViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
-    for (const auto& weak : {rotDirection, rotTimingMode})
-        if (auto picker = weak.lock()) {
-            picker->delegate = this;
-            picker->dataSource = this;
-            picker->reloadAllComponents();
-        }
+    ZMEItemScreens::attachPickers(*this, *this, {rotDirection, rotTimingMode});
 }
 
 void ZMERotateEditViewController::viewWillAppear(bool animated) {
@@ -119,20 +110,13 @@ void ZMERotateEditViewController::viewWillAppear(bool animated) {
 }
 
 void ZMERotateEditViewController::fillFields() {
-    const auto& steps = ZMEInfo::shared().rotateArr;
-    static const ZMERotate fresh;  // a new step shows the defaults; it is not added
-    const ZMERotate& shown = editingRotationIndex >= 0 && size_t(editingRotationIndex) < steps.size()
-                                 ? *steps[size_t(editingRotationIndex)]
-                                 : fresh;
+    const ZMERotate& shown = ZMEItemScreens::shownItem(ZMEInfo::shared().rotateArr, editingRotationIndex);
     if (auto picker = rotDirection.lock()) {
         if (shown.direction == 1) picker->selectRow(0, 0, false);
         if (shown.direction == -1) picker->selectRow(1, 0, false);
     }
-    for (const auto& [weak, value] : {std::pair{rotAngle, shown.angle}, std::pair{rotSpeed, shown.speed}})
-        if (auto field = weak.lock()) {
-            field->text = number(value);
-            field->invalid = false;
-        }
+    ZMEItemScreens::showNumber(rotAngle, shown.angle);
+    ZMEItemScreens::showNumber(rotSpeed, shown.speed);
     if (auto picker = rotTimingMode.lock(); picker && shown.timingMode >= 0 && shown.timingMode <= 2)
         picker->selectRow(shown.timingMode, 0, false);
 }
@@ -140,51 +124,23 @@ void ZMERotateEditViewController::fillFields() {
 bool ZMERotateEditViewController::saveRotation() {
     auto& model = ZMEInfo::shared();
     auto steps = model.rotateArr;
-    if (editingRotationIndex < 0 || size_t(editingRotationIndex) >= steps.size()) {
-        editingRotationIndex = int(steps.size());
-        steps.push_back(std::make_shared<ZMERotate>());
-    }
-    ZMERotate& step = *steps[size_t(editingRotationIndex)];
-    auto read = [](const std::weak_ptr<ui::TextField>& weak, const ZMENumberRule& rule) -> std::optional<double> {
-        auto field = weak.lock();
-        return field ? rule.read(field->text) : std::nullopt;
-    };
-    if (auto v = read(rotAngle, ZMENumberRules::angle)) step.angle = *v;
-    if (auto v = read(rotSpeed, ZMENumberRules::stepSpeed)) step.speed = *v;
-    auto directionPicker = rotDirection.lock();
-    step.direction = directionPicker && directionPicker->selectedRowInComponent(0) == 1 ? -1 : 1;
-    if (auto picker = rotTimingMode.lock()) {
-        const int row = picker->selectedRowInComponent(0);
-        if (row >= 0 && row <= 2) step.timingMode = row;
-    }
+    ZMERotate& step = ZMEItemScreens::editedItem(steps, editingRotationIndex);
+    if (auto v = ZMEItemScreens::readField(rotAngle, ZMENumberRules::angle)) step.angle = *v;
+    if (auto v = ZMEItemScreens::readField(rotSpeed, ZMENumberRules::stepSpeed)) step.speed = *v;
+    step.direction = ZMEItemScreens::selectedRow(rotDirection) == 1 ? -1 : 1;
+    if (const int row = ZMEItemScreens::selectedRow(rotTimingMode); row >= 0 && row <= 2) step.timingMode = row;
     model.rotateArr = steps;
-    const ZMESaveResult result = model.saveLevel();
-    if (result == ZMESaveResult::saved) return true;
-    ZMEAlerts::showNotSaved(*this, model.level, result);
-    return false;
+    return ZMEAlerts::saveModel(*this, false);  // the saved list stays as it is
 }
 
 void ZMERotateEditViewController::deleteRotation() {
-    auto& model = ZMEInfo::shared();
-    if (editingRotationIndex >= 0 && size_t(editingRotationIndex) < model.rotateArr.size())
-        model.rotateArr.erase(model.rotateArr.begin() + editingRotationIndex);
-    const ZMESaveResult result = model.saveLevel();
-    if (result != ZMESaveResult::saved) {
-        ZMEAlerts::showNotSaved(*this, model.level, result);
-        return;
-    }
-    if (auto nav = navigationController()) nav->popViewController(true);
+    ZMEItemScreens::deleteItem(*this, ZMEInfo::shared().rotateArr, editingRotationIndex);
 }
 
-void ZMERotateEditViewController::okButtonClicked() {
-    if (!saveRotation()) return;
-    if (auto nav = navigationController()) nav->popViewController(true);
-}
+void ZMERotateEditViewController::okButtonClicked() { ZMEItemScreens::popIfSaved(*this, saveRotation()); }
 
 void ZMERotateEditViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    if (p.row != playRow) return;
-    if (!saveRotation()) return;
-    if (auto& level = ZMELevelViewController::current()) level->playLevel();
+    if (p.row == playRow) ZMEItemScreens::playIfSaved(saveRotation());
 }
 
 int ZMERotateEditViewController::numberOfRowsInComponent(ui::PickerView& picker, int) {

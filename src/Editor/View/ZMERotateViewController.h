@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/PickerView.h"
@@ -25,6 +26,7 @@ public:
     ZMERotateCell();
     // Connected by the editor's layout.
     std::weak_ptr<ui::Label> angle, direction, speed, timingMode;
+    std::vector<std::weak_ptr<ui::Label>*> labelOutlets() { return {&angle, &direction, &speed, &timingMode}; }
     void prepareForReuse() override;
     void layoutSubviews() override;
     std::string className() const override { return "ZMERotateCell"; }

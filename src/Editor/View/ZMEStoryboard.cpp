@@ -75,6 +75,44 @@ std::function<void()> pushing(const std::weak_ptr<Source>& from, std::function<s
     };
 }
 
+// A list screen's layout: the add button, its cells with their label outlets, the hint shown
+// without rows, and the segue to its item screen.
+template <class CellClass, class List>
+void layOutList(const std::shared_ptr<List>& list, const std::string& emptyText,
+                std::function<std::shared_ptr<ui::ViewController>()> itemScreen) {
+    auto weak = weakOf(list);
+    list->navigationItem.rightBarButtonItems = {addItem([weak] {
+        if (auto s = weak.lock()) s->addButtonClicked();
+    })};
+    list->tableView()->registerCell(CellClass::reuseIdentifier, [] {
+        auto cell = std::make_shared<CellClass>();
+        for (auto* outlet : cell->labelOutlets()) {
+            auto label = ui::Label::create();
+            cell->contentView()->addSubview(label);
+            *outlet = label;
+        }
+        cell->layoutSubviews();
+        return cell;
+    });
+    list->tableView()->emptyText = emptyText;
+    list->registerSegue(List::segueIdentifier, std::move(itemScreen));
+}
+
+// An item screen's last rows: save and play, then OK and Delete.
+template <class Cell, class Screen>
+void finishItemScreen(const std::shared_ptr<Screen>& screen, std::vector<ui::TableViewCellPtr>& rows) {
+    auto weak = weakOf(screen);
+    actionRow<Cell>(rows, "Save and play", kPlayInk);
+    buttonsRow<Cell>(rows, {ui::Button::create("ok", "OK", ui::ButtonStyle::Filled,
+                                               [weak] {
+                                                   if (auto s = weak.lock()) s->okButtonClicked();
+                                               }),
+                            ui::Button::create("delete", "Delete", ui::ButtonStyle::Destructive, [weak] {
+                                if (auto s = weak.lock()) s->deleteButtonClicked();
+                            })});
+    screen->staticSections = {{"", rows}};
+}
+
 } // namespace
 
 std::shared_ptr<ui::NavigationController> ZMEStoryboard::instantiateInitialViewController() {
@@ -143,30 +181,14 @@ std::shared_ptr<ZMELevelViewController> ZMEStoryboard::makeLevelScreen() {
 
 std::shared_ptr<ZMEObstaclesViewController> ZMEStoryboard::makeObstacleList() {
     auto list = std::make_shared<ZMEObstaclesViewController>();
-    auto weak = weakOf(list);
-    list->navigationItem.rightBarButtonItems = {addItem([weak] {
-        if (auto s = weak.lock()) s->addButtonClicked();
-    })};
-    list->tableView()->registerCell(ZMEObstaclesCell::reuseIdentifier, [] {
-        auto cell = std::make_shared<ZMEObstaclesCell>();
-        for (auto* outlet : {&cell->obType, &cell->obAngle, &cell->obState, &cell->obTimeUp, &cell->obTimeDown,
-                             &cell->obDelay, &cell->obRatio}) {
-            auto label = ui::Label::create();
-            cell->contentView()->addSubview(label);
-            *outlet = label;
-        }
-        cell->layoutSubviews();
-        return cell;
-    });
-    list->tableView()->emptyText = "No obstacles on the target. Tap + to add one.";
-    list->registerSegue(ZMEObstaclesViewController::segueIdentifier, [] { return makeObstacleScreen(); });
+    layOutList<ZMEObstaclesCell>(list, "No obstacles on the target. Tap + to add one.",
+               [] { return makeObstacleScreen(); });
     return list;
 }
 
 std::shared_ptr<ZMEObstaclesEditViewController> ZMEStoryboard::makeObstacleScreen() {
     using Cell = ZMEObstaclesEditCell;
     auto screen = std::make_shared<ZMEObstaclesEditViewController>();
-    auto weak = weakOf(screen);
     std::vector<ui::TableViewCellPtr> rows;
     screen->obType = pickerRow<Cell>(rows, "Loại", "obType");
     screen->obAngle = fieldRow<Cell>(rows, "Góc (°)", "obAngle", &ZMENumberRules::angle);
@@ -175,56 +197,25 @@ std::shared_ptr<ZMEObstaclesEditViewController> ZMEStoryboard::makeObstacleScree
     screen->obTimeDown = fieldRow<Cell>(rows, "Thời gian hạ xuống (s)", "obTimeDown", &ZMENumberRules::seconds);
     screen->obDelay = fieldRow<Cell>(rows, "Thời gian chờ (s)", "obDelay", &ZMENumberRules::seconds);
     screen->obRatio = fieldRow<Cell>(rows, "Tỷ lệ hiển thị (%)", "obRatio", &ZMENumberRules::ratio);
-    actionRow<Cell>(rows, "Save and play", kPlayInk);  // row 7
-    buttonsRow<Cell>(rows, {ui::Button::create("ok", "OK", ui::ButtonStyle::Filled,
-                                               [weak] {
-                                                   if (auto s = weak.lock()) s->okButtonClicked();
-                                               }),
-                            ui::Button::create("delete", "Delete", ui::ButtonStyle::Destructive, [weak] {
-                                if (auto s = weak.lock()) s->deleteButtonClicked();
-                            })});
-    screen->staticSections = {{"", rows}};
+    finishItemScreen<Cell>(screen, rows);  // rows 7 (save and play) and 8
     return screen;
 }
 
 std::shared_ptr<ZMERotateViewController> ZMEStoryboard::makeRotationList() {
     auto list = std::make_shared<ZMERotateViewController>();
-    auto weak = weakOf(list);
-    list->navigationItem.rightBarButtonItems = {addItem([weak] {
-        if (auto s = weak.lock()) s->addButtonClicked();
-    })};
-    list->tableView()->registerCell(ZMERotateCell::reuseIdentifier, [] {
-        auto cell = std::make_shared<ZMERotateCell>();
-        for (auto* outlet : {&cell->angle, &cell->direction, &cell->speed, &cell->timingMode}) {
-            auto label = ui::Label::create();
-            cell->contentView()->addSubview(label);
-            *outlet = label;
-        }
-        cell->layoutSubviews();
-        return cell;
-    });
-    list->tableView()->emptyText = "The target stands still. Tap + to add a rotation step.";
-    list->registerSegue(ZMERotateViewController::segueIdentifier, [] { return makeRotationScreen(); });
+    layOutList<ZMERotateCell>(list, "The target stands still. Tap + to add a rotation step.",
+               [] { return makeRotationScreen(); });
     return list;
 }
 
 std::shared_ptr<ZMERotateEditViewController> ZMEStoryboard::makeRotationScreen() {
     using Cell = ZMERotateEditCell;
     auto screen = std::make_shared<ZMERotateEditViewController>();
-    auto weak = weakOf(screen);
     std::vector<ui::TableViewCellPtr> rows;
     screen->rotAngle = fieldRow<Cell>(rows, "Góc (°)", "rotAngle", &ZMENumberRules::angle);
     screen->rotDirection = pickerRow<Cell>(rows, "Hướng xoay", "rotDirection");
     screen->rotSpeed = fieldRow<Cell>(rows, "Tốc độ (lần/giây)", "rotSpeed", &ZMENumberRules::stepSpeed);
     screen->rotTimingMode = pickerRow<Cell>(rows, "Kiểu xoay", "rotTimingMode");
-    actionRow<Cell>(rows, "Save and play", kPlayInk);  // row 4
-    buttonsRow<Cell>(rows, {ui::Button::create("ok", "OK", ui::ButtonStyle::Filled,
-                                               [weak] {
-                                                   if (auto s = weak.lock()) s->okButtonClicked();
-                                               }),
-                            ui::Button::create("delete", "Delete", ui::ButtonStyle::Destructive, [weak] {
-                                if (auto s = weak.lock()) s->deleteButtonClicked();
-                            })});
-    screen->staticSections = {{"", rows}};
+    finishItemScreen<Cell>(screen, rows);  // rows 4 (save and play) and 5
     return screen;
 }
