@@ -11,12 +11,8 @@
 #include "GameItem/ZMRunScene.h"
 #include "Scene/ZMGameScene.h"
 
-void ZMEGameNode::prepareScene(ZMGameScene& scene) {
-    if (scene.makeGameNode) return;
-    scene.makeGameNode = []() -> std::shared_ptr<ZMGameNode> {
-        if (GameViewController::shared().playAsEditor) return ZMGameNode::create<ZMEGameNode>();
-        return ZMGameNode::create();
-    };
+void ZMEGameNode::install() {
+    ZMGameScene::playTestNodeMaker() = [] { return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<ZMEGameNode>()); };
 }
 
 void ZMEGameNode::setupGame() {
@@ -63,14 +59,15 @@ void ZMEGameNode::beginLevel(int level, bool isBoss) {
 void ZMEGameNode::nextLevel() {
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (GameViewController::shared().playAsEditor) {
+    auto controller = GameViewController::shared();
+    if (controller && controller->playAsEditor) {
         const auto& levels = ZMEUserData::shared().levelFiles;
         auto it = std::find(levels.begin(), levels.end(), currentLevel);
         if (it != levels.end() && it + 1 != levels.end()) {
             currentLevel = *(it + 1);
             updateLevelLabel();
         }
-    } else {
+    } else if (controller) {
         currentLevel = std::min(currentLevel + 1, ZMGameConstant::levelCount);
         updateLevelLabel();
     }

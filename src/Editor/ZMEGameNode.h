@@ -1,8 +1,6 @@
 #pragma once
 #include "GameItem/ZMGameNode.h"
 
-class ZMGameScene;
-
 // The run of a play-test: a game node that starts on the editor model's level, builds every
 // level from the model (reloaded from the level's file in the documents folder) and, after a
 // cleared level, goes on with the next number of the editor's saved list (the same level when
@@ -12,9 +10,8 @@ public:
     // Seconds between a cleared level and the next one's set-up.
     static constexpr double nextLevelWait = 1.0;
 
-    // Makes the scene build play-test nodes while editor play is on (and plain game nodes
-    // otherwise), unless the scene already has its own way of making nodes.
-    static void prepareScene(ZMGameScene& scene);
+    // Makes game scenes build play-test nodes while editor play is on.
+    static void install();
 
     // No resume, no challenge start, no free second chance, no play counted: the run begins
     // on the model's level.

@@ -4,26 +4,18 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Editor/ZMEMail.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
-#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/MailComposeViewController.h"
+#include "Platform/UIKit/NavigationController.h"
 
 namespace {
-
-std::shared_ptr<ZMEMailComposer>& composerSlot() {
-    static std::shared_ptr<ZMEMailComposer> composer;
-    return composer;
-}
 
 std::string fileName(const std::string& name) { return name + ".json"; }
 
 } // namespace
-
-std::shared_ptr<ZMEMailComposer> ZMEMailComposer::shared() { return composerSlot(); }
-void ZMEMailComposer::setShared(std::shared_ptr<ZMEMailComposer> composer) { composerSlot() = std::move(composer); }
 
 std::optional<std::string> ZMEJson::documentsDirectory() {
     std::string dir = fnd::Files::documentsDirectory();
@@ -77,24 +69,21 @@ bool ZMEJson::writeJSONFile(const std::string& name, const fnd::Dictionary& json
 void ZMEJson::mailLevelFile(ui::ViewController& presenter, const std::string& name) {
     auto path = filePath(name);
     if (!path) return;
-    auto composer = ZMEMailComposer::shared();
-    if (!composer || !composer->canSendMail()) return;
+    if (!ui::MailComposeViewController::canSendMail()) return;
     fnd::consoleLog("Can send email.");
 
-    ZMEMailDraft draft;
+    auto composer = std::make_shared<ui::MailComposeViewController>();
+    composer->mailComposeDelegate =
+        std::dynamic_pointer_cast<ui::MailComposeViewControllerDelegate>(presenter.shared_from_this());
     std::string recipient = fnd::Bundle::main().objectForInfoDictionaryKey(recipientInfoKey).stringOr("");
-    draft.recipients = {recipient.empty() ? std::string(defaultRecipient) : recipient};
-    draft.subject = mailSubject;
-    draft.body = mailBody(name);
-    draft.isHTML = false;
+    composer->setToRecipients({recipient.empty() ? std::string(defaultRecipient) : recipient});
+    composer->setSubject(mailSubject);
+    composer->setMessageBody(mailBody(name), false);
     if (auto bytes = fnd::Files::readBytes(*path)) {
         fnd::consoleLog("File data loaded.");
-        draft.attachments.push_back({std::move(*bytes), attachmentMimeType, fileName(name)});
+        composer->addAttachmentData(std::move(*bytes), attachmentMimeType, fileName(name));
     }
-    std::weak_ptr<ui::ViewController> weakPresenter = presenter.weak_from_this();
-    composer->present(presenter, std::move(draft), [weakPresenter](ZMEMailResult result) {
-        auto shown = weakPresenter.lock();
-        if (auto delegate = dynamic_cast<ZMEMailComposeDelegate*>(shown.get()))
-            delegate->mailComposeControllerDidFinish(result);
-    });
+    // A screen inside a navigation stack presents through the stack, as the platform does.
+    std::shared_ptr<ui::ViewController> context = ui::navigationControllerOf(presenter);
+    (context ? *context : presenter).presentViewController(composer, true);
 }

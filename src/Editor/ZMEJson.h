@@ -27,9 +27,10 @@ public:
     // when nothing was written.
     static bool writeJSONFile(const std::string& name, const fnd::Dictionary& json);
 
-    // The mail export: when mail can be sent, presents a composer from `presenter` to the
+    // The mail export: when mail can be sent, presents the mail composer from `presenter` to the
     // developers' mailbox with the saved file attached as application/json (no attachment when
-    // it cannot be read). `presenter` is the composer's delegate when it adopts the protocol.
+    // it cannot be read). `presenter` is the composer's delegate when it adopts the delegate's
+    // protocol.
     static void mailLevelFile(ui::ViewController& presenter, const std::string& name);
 
     static constexpr const char* mailSubject = "File json từ game Zeal Mark";

@@ -7,26 +7,12 @@
 
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMEJson.h"
-#include "Editor/ZMEMail.h"
 #include "Editor/ZMEUserData.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/EventCapture.h"
 #include "Support/ScopedDataDir.h"
-
-// A mail composer that keeps what it was given and finishes when told to.
-class RecordingComposer : public ZMEMailComposer {
-public:
-    bool canSend = true;
-    std::vector<ZMEMailDraft> drafts;
-    std::function<void(ZMEMailResult)> finish;
-    bool canSendMail() override { return canSend; }
-    void present(ui::ViewController&, ZMEMailDraft draft, std::function<void(ZMEMailResult)> finished) override {
-        drafts.push_back(std::move(draft));
-        finish = std::move(finished);
-    }
-};
 
 // A fresh data folder and store, a fresh editor model and saved list, every event captured.
 class EditorTest : public ::testing::Test {
@@ -38,7 +24,6 @@ protected:
     void TearDown() override {
         ZMEInfo::shared() = ZMEInfo();
         ZMEUserData::resetShared();
-        ZMEMailComposer::setShared(nullptr);
     }
 
     std::string levelPath(int level) const { return dir.path() + "/Documents/ZMELevel_" + std::to_string(level) + ".json"; }

@@ -14,7 +14,8 @@ protected:
         GameRunTest::SetUp();
         ZMEInfo::shared() = ZMEInfo();
         ZMEUserData::resetShared();
-        GameViewController::shared().playAsEditor = true;
+        controller->playAsEditor = true;
+        ZMEGameNode::install();
     }
     void TearDown() override {
         ZMEInfo::shared() = ZMEInfo();
@@ -38,7 +39,6 @@ protected:
         ZMEInfo::shared().level = level;
         scene = ZMGameScene::loadFromFile();
         ASSERT_TRUE(scene);
-        ZMEGameNode::prepareScene(*scene);
         view->present(scene);
         ASSERT_TRUE(std::dynamic_pointer_cast<ZMEGameNode>(scene->gameNode));
         advance(0.5);  // the target grows in
@@ -115,7 +115,6 @@ TEST_F(ZMEGameNodeTest, RotationStepsRepeat) {
     saveLevel(1);
     ZMEInfo::shared().level = 1;
     scene = ZMGameScene::loadFromFile();
-    ZMEGameNode::prepareScene(*scene);
     view->present(scene);
     auto target = node().mainCircle;
     ASSERT_TRUE(target && target->actionForKey(node().mainCircleActionKey));
@@ -134,9 +133,19 @@ TEST_F(ZMEGameNodeTest, RotationStepsRepeat) {
 TEST_F(ZMEGameNodeTest, EditorPlayOffGoesToTheNextLevel) {
     saveLevel(102);
     play(102);
-    GameViewController::shared().playAsEditor = false;
+    controller->playAsEditor = false;
     clearLevel();
     EXPECT_EQ(node().currentLevel, 102);
+}
+
+// Without the view controller a cleared level is played again.
+TEST_F(ZMEGameNodeTest, WithoutTheViewControllerTheLevelStays) {
+    saveLevel(3);
+    listLevels({3, 4});
+    play(3);
+    GameViewController::setShared(nullptr);
+    clearLevel();
+    EXPECT_EQ(node().currentLevel, 3);
 }
 
 TEST_F(ZMEGameNodeTest, WithoutAGameSceneNothingHappens) {

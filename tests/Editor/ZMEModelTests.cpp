@@ -3,7 +3,9 @@
 
 #include "EditorTestSupport.h"
 #include "GameItem/ZMLevelFile.h"
-#include "Platform/UIKit/ViewController.h"
+#include "Platform/Services/MailComposer.h"
+#include "Platform/UIKit/MailComposeViewController.h"
+#include "Platform/UIKit/UiTestHarness.h"
 
 namespace {
 
@@ -281,9 +283,9 @@ TEST_F(ZMEModelTest, ReadJSONFile) {
 // every operation does nothing and says nothing.
 TEST_F(ZMEModelTest, MissingDocumentsFolder) {
     ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("plain"), "x"));
+    zmtest::UiHarness ui;
+    auto presenter = ui.launch();
     fnd::Files::setDataDirectory(dir.file("plain/data"));
-    auto composer = std::make_shared<RecordingComposer>();
-    ZMEMailComposer::setShared(composer);
     events.clear();
     EXPECT_FALSE(ZMEJson::documentsDirectory());
     EXPECT_FALSE(ZMEJson::readJSONFile("ZMELevel_1"));
@@ -293,9 +295,8 @@ TEST_F(ZMEModelTest, MissingDocumentsFolder) {
     EXPECT_EQ(m.loadLevel(), ZMELoadResult::missing);
     EXPECT_EQ(m.targetCount, 1);
     EXPECT_EQ(m.saveLevel(), ZMESaveResult::noDocuments);
-    auto presenter = std::make_shared<ui::ViewController>();
     ZMEJson::mailLevelFile(*presenter, "ZMELevel_1");
-    EXPECT_TRUE(composer->drafts.empty());
+    EXPECT_FALSE(presenter->presentedViewController());
     EXPECT_TRUE(console().empty());
     fnd::Files::setDataDirectory(dir.path());
 }
@@ -338,52 +339,66 @@ TEST(ZMEQuickSort, Table) {
 
 // --- Mail export ------------------------------------------------------------------------------
 
-class MailPresenter : public ui::ViewController, public ZMEMailComposeDelegate {
+class MailPresenter : public ui::ViewController, public ui::MailComposeViewControllerDelegate {
 public:
-    std::vector<ZMEMailResult> results;
-    void mailComposeControllerDidFinish(ZMEMailResult result) override { results.push_back(result); }
+    std::vector<ui::MailComposeResult> results;
+    void mailComposeControllerDidFinish(ui::MailComposeViewController& sheet, ui::MailComposeResult result,
+                                        const std::optional<std::string>&) override {
+        results.push_back(result);
+        sheet.dismissViewController(true);
+    }
 };
 
 TEST_F(ZMEModelTest, MailOfASavedLevelAttachesTheFile) {
-    auto composer = std::make_shared<RecordingComposer>();
-    ZMEMailComposer::setShared(composer);
+    zmtest::UiHarness ui;
+    auto presenter = std::make_shared<MailPresenter>();
+    ui.launch(presenter);
     model().level = 12;
     model().targetCount = 4;
     ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
     model().targetCount = 8;  // unsaved: not in the mail
-    auto presenter = std::make_shared<MailPresenter>();
     events.clear();
     ZMEJson::mailLevelFile(*presenter, "ZMELevel_12");
-    ASSERT_EQ(composer->drafts.size(), 1u);
-    const ZMEMailDraft& mail = composer->drafts[0];
+    auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(presenter->presentedViewController());
+    ASSERT_TRUE(sheet);
+    const svc::MailMessage& mail = sheet->message();
     EXPECT_EQ(mail.subject, "File json từ game Zeal Mark");
     EXPECT_EQ(mail.body, "File json ZMELevel_12 từ zeal mark");
-    EXPECT_FALSE(mail.isHTML);
-    ASSERT_EQ(mail.recipients.size(), 1u);
-    EXPECT_NE(mail.recipients[0].find("@example.com"), std::string::npos);
+    EXPECT_FALSE(mail.bodyIsHTML);
+    ASSERT_EQ(mail.toRecipients.size(), 1u);
+    EXPECT_NE(mail.toRecipients[0].find("@example.com"), std::string::npos);
     ASSERT_EQ(mail.attachments.size(), 1u);
     EXPECT_EQ(mail.attachments[0].mimeType, "application/json");
     EXPECT_EQ(mail.attachments[0].fileName, "ZMELevel_12.json");
     EXPECT_EQ(mail.attachments[0].data, *fnd::Files::readBytes(levelPath(12)));
     EXPECT_EQ(console(), (std::vector<std::string>{"Can send email.", "File data loaded."}));
-    composer->finish(ZMEMailResult::sent);
-    EXPECT_EQ(presenter->results, (std::vector<ZMEMailResult>{ZMEMailResult::sent}));
+
+    // Send writes the mail into the outbox; the presenter, as delegate, closes the sheet.
+    ASSERT_TRUE(sheet->confirm());
+    EXPECT_EQ(presenter->results, (std::vector<ui::MailComposeResult>{ui::MailComposeResult::Sent}));
+    EXPECT_FALSE(presenter->presentedViewController());
+    ASSERT_TRUE(sheet->sentPath());
+    auto eml = fnd::Files::readText(*sheet->sentPath());
+    ASSERT_TRUE(eml);
+    EXPECT_NE(eml->find("ZMELevel_12.json"), std::string::npos);
+    EXPECT_NE(eml->find("application/json"), std::string::npos);
 }
 
 TEST_F(ZMEModelTest, MailOfAnUnsavedLevelHasNoAttachment) {
-    auto composer = std::make_shared<RecordingComposer>();
-    ZMEMailComposer::setShared(composer);
-    auto presenter = std::make_shared<ui::ViewController>();  // not a delegate: nobody is told
+    zmtest::UiHarness ui;
+    auto presenter = ui.launch();  // no delegate: the sheet closes itself
     ZMEJson::mailLevelFile(*presenter, "ZMELevel_3");
-    ASSERT_EQ(composer->drafts.size(), 1u);
-    EXPECT_TRUE(composer->drafts[0].attachments.empty());
+    auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(presenter->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->message().attachments.empty());
     EXPECT_EQ(console(), (std::vector<std::string>{"Can send email."}));
-    composer->finish(ZMEMailResult::cancelled);
+    sheet->cancel();
+    EXPECT_FALSE(presenter->presentedViewController());
 
-    composer->canSend = false;
+    svc::MailComposer::setMailAccountConfigured(false);
     events.clear();
     ZMEJson::mailLevelFile(*presenter, "ZMELevel_3");
-    EXPECT_EQ(composer->drafts.size(), 1u);
+    EXPECT_FALSE(presenter->presentedViewController());
     EXPECT_TRUE(console().empty());
 }
 

@@ -9,8 +9,10 @@
 #include "Editor/View/ZMERotateViewController.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/NumberFormatter.h"
 #include "Platform/UIKit/UiTestHarness.h"
+#include "GameItem/ZMRunState.h"
 #include "Scene/GameViewController.h"
 
 namespace {
@@ -27,7 +29,8 @@ class ZMEScreenTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        GameViewController::shared().playAsEditor = false;
+        ZMRunState::shared().reset();
+        GameViewController::setShared(controller);
         ZMELevelViewController::current().reset();
         ui.launch();
         nav = ZMEStoryboard::presentEditor();
@@ -35,7 +38,8 @@ protected:
     }
     void TearDown() override {
         ZMELevelViewController::current().reset();
-        GameViewController::shared().playAsEditor = false;
+        GameViewController::setShared(nullptr);
+        ZMRunState::shared().reset();
         EditorTest::TearDown();
     }
 
@@ -88,6 +92,7 @@ protected:
     std::shared_ptr<ui::AlertController> alert() { return std::dynamic_pointer_cast<ui::AlertController>(ui::topMostViewController()); }
 
     zmtest::UiHarness ui;
+    std::shared_ptr<GameViewController> controller = std::make_shared<GameViewController>();
     std::shared_ptr<ui::NavigationController> nav;
 };
 
@@ -160,7 +165,7 @@ TEST_F(ZMEScreenTest, UnreadableFileIsReportedAndKept) {
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->title, "Level 5 was not saved");
     alert()->tapAction(0);
-    EXPECT_FALSE(GameViewController::shared().playAsEditor);
+    EXPECT_FALSE(ZMRunState::shared().playAsEditor);
     EXPECT_EQ(*fnd::Files::readText(levelPath(5)), "{ broken");
     EXPECT_EQ(top()->className(), "ZMELevelViewController");
 }
@@ -217,7 +222,7 @@ TEST_F(ZMEScreenTest, PlayRowListsSavesAndClosesTheEditor) {
     tapRow(ZMELevelViewController::playRow);
     EXPECT_EQ(levels(), (std::vector<int>{1, 2, 9}));
     EXPECT_EQ(readLevel(1)["targets"].asArray()->at(0)["count"].intOr(0), 3);
-    EXPECT_TRUE(GameViewController::shared().playAsEditor);
+    EXPECT_TRUE(ZMRunState::shared().playAsEditor);
     EXPECT_FALSE(nav->view()->window());  // the whole stack is gone; no game scene, no play-test
 }
 
@@ -240,14 +245,14 @@ TEST_F(ZMEScreenTest, TrashTakesTheNumberOffTheListOnly) {
 }
 
 TEST_F(ZMEScreenTest, MailRowSendsTheSavedFile) {
-    auto composer = std::make_shared<RecordingComposer>();
-    ZMEMailComposer::setShared(composer);
     press("add");
     tapRow(ZMELevelViewController::mailRow);
-    ASSERT_EQ(composer->drafts.size(), 1u);
-    EXPECT_TRUE(composer->drafts[0].attachments.empty());
-    EXPECT_EQ(composer->drafts[0].body, "File json ZMELevel_1 từ zeal mark");
-    composer->finish(ZMEMailResult::cancelled);
+    auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(ui::topMostViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->message().attachments.empty());  // never saved
+    EXPECT_EQ(sheet->message().body, "File json ZMELevel_1 từ zeal mark");
+    sheet->cancel();  // the level screen, its delegate, closes it
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::MailComposeViewController>(ui::topMostViewController()));
     EXPECT_EQ(top()->className(), "ZMELevelViewController");  // the editor stays
 }
 
@@ -414,7 +419,7 @@ TEST_F(ZMERotationScreenTest, EditAndDelete) {
 TEST_F(ZMERotationScreenTest, PlayRowSavesAndPlaysThroughTheLevelScreen) {
     press("add");
     tapRow(ZMERotateEditViewController::playRow);
-    EXPECT_TRUE(GameViewController::shared().playAsEditor);
+    EXPECT_TRUE(ZMRunState::shared().playAsEditor);
     EXPECT_FALSE(nav->view()->window());
     EXPECT_EQ(readLevel(1)["rotate_array"].asArray()->size(), 1u);
 }

@@ -22,13 +22,12 @@
 #include "Host.h"
 #include "Output.h"
 #include "Platform/UIKit/AlertController.h"
-#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/NavigationController.h"
 #include "Platform/UIKit/PickerView.h"
 #include "Platform/UIKit/TableViewController.h"
 #include "Platform/UIKit/TextField.h"
-#include "SMSDK/SMViewController.h"
-#include "Scene/GameViewController.h"
+#include "Platform/UIKit/Window.h"
+#include "GameItem/ZMRunState.h"
 #include "Scene/ZMGameScene.h"
 
 namespace drive {
@@ -53,20 +52,13 @@ std::weak_ptr<ui::NavigationController>& editorSlot() {
     return editor;
 }
 
-void ensureApplication(Host& host) {
-    if (auto* app = ui::Application::shared(); app && &app->skView() == &host.view()) return;
-    auto* app = new ui::Application(host.view());  // lives as long as the process, as the driver's other commands' does
-    app->window()->setRootViewController(std::make_shared<SMViewController>());
-    app->launch();
-}
-
 // Runs of the shown game scene are play-tests while editor play is on.
 void hookGameScene() {
     auto scene = ZMGameScene::current();
     if (!scene) return;
     auto previous = scene->makeGameNode;
     scene->makeGameNode = [previous]() -> std::shared_ptr<ZMGameNode> {
-        if (GameViewController::shared().playAsEditor) return ZMGameNode::create<DriveEditorGameNode>();
+        if (ZMRunState::shared().playAsEditor) return ZMGameNode::create<DriveEditorGameNode>();
         return previous ? previous() : ZMGameNode::create();
     };
 }
@@ -149,7 +141,7 @@ fnd::Value describeRow(const ui::TableViewCell& cell) {
 void printTree() {
     auto nav = editorSlot().lock();
     if (!nav || !nav->isViewLoaded() || !nav->view()->window()) {
-        printEvent("editor", {{"shown", false}, {"playAsEditor", GameViewController::shared().playAsEditor}});
+        printEvent("editor", {{"shown", false}, {"playAsEditor", ZMRunState::shared().playAsEditor}});
         return;
     }
     fnd::Array stack, bar, rows;
@@ -178,7 +170,6 @@ Registration editor("editor", "", [](Host& host, const Command& c) {
         if (!run) throw CommandError("no game scene and no 'run' command");
         run->handler(host, parseLine("run classic 1", c.line));
     }
-    ensureApplication(host);
     hookGameScene();
     auto nav = editorSlot().lock();
     if (!nav || !nav->isViewLoaded() || !nav->view()->window()) {

@@ -95,24 +95,17 @@ bool ZMELevelViewController::saveEditedLevel() { return ZMEAlerts::saveModel(*th
 
 void ZMELevelViewController::playLevel() {
     auto self = shared_from_this();
-    GameViewController::shared().playAsEditor = true;
-    if (auto scene = ZMGameScene::current()) {
-        ZMEGameNode::prepareScene(*scene);
-        scene->createGameNode();
-    }
+    ZMEGameNode::install();
+    if (auto controller = GameViewController::shared()) controller->playAsEditor = true;
+    if (auto scene = ZMGameScene::current()) scene->createGameNode();
     if (auto nav = navigationController()) nav->dismissViewController(true);
 }
 
 void ZMELevelViewController::exportLevel() { ZMEJson::mailLevelFile(*this, ZMEInfo::fileName(ZMEInfo::shared().level)); }
 
-void ZMELevelViewController::mailComposeControllerDidFinish(ZMEMailResult) {
-    // The composer was presented from this screen, or from the stack around it.
-    if (presentedViewController()) {
-        dismissViewController(true);
-        return;
-    }
-    auto nav = navigationController();
-    if (nav && nav->presentedViewController()) nav->dismissViewController(true);
+void ZMELevelViewController::mailComposeControllerDidFinish(ui::MailComposeViewController& controller,
+                                                            ui::MailComposeResult, const std::optional<std::string>&) {
+    if (controller.presentingViewController()) controller.dismissViewController(true);
 }
 
 void ZMELevelViewController::removeLevel() {

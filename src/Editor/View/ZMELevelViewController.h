@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "Editor/ZMEMail.h"
 #include "Editor/ZMENumberRules.h"
+#include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/PickerView.h"
 #include "Platform/UIKit/TableViewController.h"
 #include "Platform/UIKit/TextField.h"
@@ -15,7 +15,7 @@
 class ZMELevelViewController : public ui::TableViewController,
                                public ui::PickerViewDataSource,
                                public ui::PickerViewDelegate,
-                               public ZMEMailComposeDelegate {
+                               public ui::MailComposeViewControllerDelegate {
 public:
     static constexpr int playRow = 6, mailRow = 7;
 
@@ -53,7 +53,8 @@ public:
     int numberOfRowsInComponent(ui::PickerView&, int component) override;
     std::optional<std::string> titleForRow(ui::PickerView&, int row, int component) override;
     void didSelectRow(ui::PickerView&, int row, int component) override { (void)component, selectPlanetType(row); }
-    void mailComposeControllerDidFinish(ZMEMailResult result) override;
+    void mailComposeControllerDidFinish(ui::MailComposeViewController& controller, ui::MailComposeResult result,
+                                        const std::optional<std::string>& error) override;
     std::string className() const override { return "ZMELevelViewController"; }
 
 private:
