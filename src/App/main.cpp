@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
     app.window()->setRootViewController(std::make_shared<GameViewController>());
     app.launch();
     if (options.editor) ZMEStoryboard::presentEditor();
+    // F2 on the home scene opens the level editor.
+    platform->onKey = [](const sk::KeyEvent& key) {
+        if (key.down && !key.repeat && key.name == "F2") ZMEStoryboard::openFromHomeScene();
+    };
     platform->run();
     app.terminate();
     // The scenes go while everything they report through is still there.

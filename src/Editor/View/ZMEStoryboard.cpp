@@ -7,6 +7,8 @@
 #include "Editor/View/ZMERotateViewController.h"
 #include "Editor/ZMENumberRules.h"
 #include "Platform/UIKit/Window.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMHomeScene.h"
 
 namespace {
 
@@ -145,6 +147,14 @@ std::shared_ptr<ui::NavigationController> ZMEStoryboard::presentEditor() {
     auto nav = instantiateInitialViewController();
     top->presentViewController(nav, true);
     return nav->presentingViewController() ? nav : nullptr;
+}
+
+std::shared_ptr<ui::NavigationController> ZMEStoryboard::openFromHomeScene() {
+    auto controller = GameViewController::shared();
+    auto home = ZMHomeScene::current();
+    if (!controller || !home || !controller->curScene || &controller->curScene->asScene() != home.get()) return nullptr;
+    if (ui::topMostViewController() != controller) return nullptr;  // something is shown over the home scene
+    return presentEditor();
 }
 
 std::shared_ptr<ZMELevelViewController> ZMEStoryboard::makeLevelScreen() {

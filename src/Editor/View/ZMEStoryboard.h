@@ -23,6 +23,9 @@ public:
     static std::shared_ptr<ui::NavigationController> instantiateInitialViewController();
     // Presents the editor over the top-most controller of the key window; none without one.
     static std::shared_ptr<ui::NavigationController> presentEditor();
+    // The key F2: presents the editor while the home scene is shown with nothing over it;
+    // none otherwise.
+    static std::shared_ptr<ui::NavigationController> openFromHomeScene();
 
     static std::shared_ptr<ZMELevelViewController> makeLevelScreen();
     static std::shared_ptr<ZMEObstaclesViewController> makeObstacleList();
