@@ -52,8 +52,9 @@ void ZMEGameNode::beginLevel(int level, bool isBoss) {
     auto& model = ZMEInfo::shared();
     model.level = level;
     model.loadLevel();
-    // Read as the game reads a level file, with the same bounds.
-    if (auto read = ZMLevelFile::read(model.levelDictionary())) buildLevel(*read);
+    // Read as the game reads a level file, with the same bounds; a play-test level starts
+    // without the level-start sound.
+    if (auto read = ZMLevelFile::read(model.levelDictionary())) buildLevel(*read, false);
 }
 
 void ZMEGameNode::nextLevel() {

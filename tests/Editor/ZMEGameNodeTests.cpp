@@ -4,6 +4,7 @@
 
 #include "EditorTestSupport.h"
 #include "Editor/ZMEGameNode.h"
+#include "GameItem/ZMGameSound.h"
 #include "Scene/GameRunFixture.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(ZMEGameNodeTest, ClearedLevelsFollowTheSavedList) {
     EXPECT_EQ(node().currentLevel, 4);
     EXPECT_EQ(queueAngle(), 264);
     EXPECT_EQ(node().secondChance, 0);  // no free second chance in a play-test
+    EXPECT_FALSE(played(ZMGameSound::levelStartSound));
     clearLevel();
     EXPECT_EQ(node().currentLevel, 9);
     EXPECT_EQ(ZMEInfo::shared().level, 9);  // the model follows the play-test
