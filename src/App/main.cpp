@@ -6,7 +6,8 @@
 #include "App/AppDelegate.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "GameItem/ZMUserData.h"
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Analytics.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
         sk::Random::shared().seed(seed);
     }
 
-    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
+    backend::sdl::install();
+    auto platform = sk::Backend::current().createPlatform(*device, "zmknife");
     if (!platform) return 1;
     registerSceneClasses();
     svc::Haptics::enableGameControllers();

@@ -1,8 +1,7 @@
-// Draws navigation stacks (the level editor) over the game with Dear ImGui: the bar with its
-// title and buttons, the top screen's table (clipped and scrolled) with its rows, labels, text
-// fields, pickers and buttons, and the keyboard focus. Takes the window's keys, text and wheel
-// while a stack is shown; mouse taps reach the widgets as touches through the application.
-#include <SDL.h>
+// Navigation stacks (the level editor): the bar with its title and buttons, the top screen's
+// table (clipped and scrolled) with its rows, labels, text fields, pickers and buttons, and the
+// keyboard focus. The front stack takes the keys, typed text and the wheel; mouse taps reach
+// the widgets as touches through the application.
 #include <imgui.h>
 
 #include <algorithm>
@@ -10,9 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Backend/Sdl/ImGuiViewPainters.h"
-#include "Platform/Foundation/Dispatch.h"
-#include "Platform/UIKit/Application.h"
+#include "Platform/Backend/ImGui/Painter.h"
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/NavigationController.h"
 #include "Platform/UIKit/PickerView.h"
@@ -20,8 +17,19 @@
 #include "Platform/UIKit/TextField.h"
 #include "Platform/UIKit/Window.h"
 
-namespace sk::backend {
+namespace backend::imgui {
 namespace {
+
+// The canvas as this painter uses it: window points to output pixels, inks faded by `alpha`.
+struct Pen {
+    Canvas& canvas;
+    ImVec2 px(sk::Point p) const { return canvas.pixels(p); }
+    float len(double points) const { return canvas.pixels(points); }
+    ImU32 color(sk::Color c, double alpha) const { return canvas.color(c.withAlpha(float(c.a * alpha))); }
+    ImFont* font(const std::string& alias) const { return canvas.font(alias); }
+    double pixelsPerPoint() const { return canvas.pixels(1.0); }
+    sk::Rect rectOf(const ui::View& v) const { return canvas.rectOf(v); }
+};
 
 // The editor's look: a wooden bar over a warm paper page with white cards.
 const sk::Color kBarTop = sk::Color::rgb255(112, 72, 40);
@@ -52,20 +60,11 @@ sk::Rect inset(sk::Rect r, double dx, double dy) { return {r.minX() + dx, r.minY
 sk::Rect offset(sk::Rect r, double dx, double dy) { return {r.minX() + dx, r.minY() + dy, r.width(), r.height()}; }
 const char* kBold = "HelveticaNeue-Bold";
 
-ui::NavigationController* stackOf(const ui::View& view) {
-    return dynamic_cast<ui::NavigationController*>(view.viewController());
-}
-
-// The stack of the key window that is on top of everything, if any.
-std::shared_ptr<ui::NavigationController> frontStack() {
-    auto top = ui::topMostViewController();
-    return std::dynamic_pointer_cast<ui::NavigationController>(top);
-}
-
-class Painter {
+class StackPainter {
 public:
-    Painter(ImGuiCanvas& canvas, double alpha, const ui::NavigationController& nav)
-        : c_(canvas), list_(*canvas.list), alpha_(alpha), focused_(nav.focusedView().get()) {}
+    StackPainter(Canvas& canvas, const ui::NavigationController& nav)
+        : c_{canvas}, list_(canvas.drawList()), alpha_(1), focused_(nav.focusedView().get()),
+          interactive_(canvas.interactive()) {}
 
     void fill(sk::Rect r, sk::Color color, double radius = 0, ImDrawFlags flags = 0) {
         list_.AddRectFilled(c_.px(r.origin), c_.px({r.maxX(), r.maxY()}), c_.color(color, alpha_), c_.len(radius), flags);
@@ -84,7 +83,7 @@ public:
             while (!shown.empty() && width(shown + "…") > c_.len(box.width())) shown.resize(shown.size() - ui::lastCharacterLength(shown));
             shown += "…";
         }
-        const double w = width(shown) / c_.frame->pixelsPerPoint;
+        const double w = width(shown) / c_.pixelsPerPoint();
         double x = box.minX();
         if (align == ui::TextAlignment::Center) x = box.midX() - w / 2;
         if (align == ui::TextAlignment::Right) x = box.maxX() - w;
@@ -99,13 +98,13 @@ public:
     void focusRing(sk::Rect r, double radius) { stroke(inset(r, -3, -3), kFocus, radius + 3, 3); }
 
     void bar(const ui::NavigationBar& bar) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(bar);
+        const sk::Rect r = c_.rectOf(bar);
         list_.AddRectFilledMultiColor(c_.px(r.origin), c_.px({r.maxX(), r.maxY()}), c_.color(kBarTop, alpha_),
                                       c_.color(kBarTop, alpha_), c_.color(kBarBottom, alpha_), c_.color(kBarBottom, alpha_));
         fill({r.minX(), r.maxY(), r.width(), 3}, sk::Color::black().withAlpha(0.18f));
         double left = r.minX(), right = r.maxX();
         for (const auto& b : bar.buttons()) {
-            const sk::Rect br = ImGuiCanvas::rectInWindow(*b);
+            const sk::Rect br = c_.rectOf(*b);
             if (br.midX() < r.midX()) left = std::max(left, br.maxX());
             else right = std::min(right, br.minX());
             barButton(*b, br);
@@ -139,7 +138,7 @@ public:
     }
 
     void table(const ui::TableView& table) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(table);
+        const sk::Rect r = c_.rectOf(table);
         list_.PushClipRect(c_.px(r.origin), c_.px({r.maxX(), r.maxY()}), true);
         int total = 0;
         for (int s = 0; s < table.numberOfSections(); ++s) {
@@ -153,8 +152,8 @@ public:
             total += rows;
             if (rows == 0) continue;
             // The section's rows on one card.
-            const sk::Rect first = ImGuiCanvas::rectInWindow(*table.cellForRowAtIndexPath({s, 0}));
-            const sk::Rect last = ImGuiCanvas::rectInWindow(*table.cellForRowAtIndexPath({s, rows - 1}));
+            const sk::Rect first = c_.rectOf(*table.cellForRowAtIndexPath({s, 0}));
+            const sk::Rect last = c_.rectOf(*table.cellForRowAtIndexPath({s, rows - 1}));
             const sk::Rect card{first.minX(), first.minY(), first.width(), last.maxY() - first.minY()};
             if (card.maxY() < r.minY() || card.minY() > r.maxY()) continue;
             fill({card.minX(), card.minY() + 2, card.width(), card.height()}, sk::Color::black().withAlpha(0.06f), kCardRadius);
@@ -177,7 +176,7 @@ public:
     }
 
     void cellView(const ui::TableViewCell& cell, bool first, bool last) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(cell);
+        const sk::Rect r = c_.rectOf(cell);
         ImDrawFlags corners = first && last ? ImDrawFlags_RoundCornersAll
                               : first       ? ImDrawFlags_RoundCornersTop
                               : last        ? ImDrawFlags_RoundCornersBottom
@@ -200,18 +199,18 @@ public:
         if (auto* picker = dynamic_cast<const ui::PickerView*>(&v)) return pickerView(*const_cast<ui::PickerView*>(picker));
         if (auto* button = dynamic_cast<const ui::Button*>(&v)) return buttonView(*button);
         if (auto* label = dynamic_cast<const ui::Label*>(&v)) {
-            const sk::Rect r = ImGuiCanvas::rectInWindow(*label);
+            const sk::Rect r = c_.rectOf(*label);
             const bool bold = label->fontName.find("Bold") != std::string::npos;
             text(label->text, r, bold ? kBold : kRegular, label->fontSize, label->textColor, label->textAlignment);
             return;
         }
         if (auto* table = dynamic_cast<const ui::TableView*>(&v)) return this->table(*table);
-        if (v.backgroundColor.a > 0) fill(ImGuiCanvas::rectInWindow(v), v.backgroundColor);
+        if (v.backgroundColor.a > 0) fill(c_.rectOf(v), v.backgroundColor);
         subviews(v);
     }
 
     void textField(const ui::TextField& field) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(field);
+        const sk::Rect r = c_.rectOf(field);
         const bool editing = field.isEditing();
         if (field.enabled) {
             fill(r, editing ? sk::Color::white() : kFieldFill, kFieldRadius);
@@ -225,18 +224,18 @@ public:
         else
             text(field.text, offset(inset(inner, editing ? 3 : 0, 0), editing ? -3 : 0, 0), font, field.fontSize, ink,
                  field.textAlignment);
-        if (editing && (!c_.interactive || std::fmod(c_.seconds, 1.0) < 0.6)) {
+        if (editing && (!interactive_ || std::fmod(ImGui::GetTime(), 1.0) < 0.6)) {
             const double x = field.textAlignment == ui::TextAlignment::Right ? inner.maxX() - 2 : inner.minX() + textWidth(field.text, font, field.fontSize) + 1;
             fill({x, r.midY() - field.fontSize * 0.6, 2, field.fontSize * 1.2}, kFocus, 1);
         }
     }
 
     double textWidth(const std::string& s, const char* font, double size) {
-        return double(c_.font(font)->CalcTextSizeA(c_.len(size), FLT_MAX, 0, s.c_str()).x) / c_.frame->pixelsPerPoint;
+        return double(c_.font(font)->CalcTextSizeA(c_.len(size), FLT_MAX, 0, s.c_str()).x) / c_.pixelsPerPoint();
     }
 
     void pickerView(ui::PickerView& picker) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(picker);
+        const sk::Rect r = c_.rectOf(picker);
         fill(r, kFieldFill, kFieldRadius);
         const double h = ui::PickerView::kRowHeight;
         fill({r.minX() + 4, r.midY() - h / 2, r.width() - 8, h}, kBand, 6);
@@ -265,7 +264,7 @@ public:
     }
 
     void buttonView(const ui::Button& b) {
-        const sk::Rect r = ImGuiCanvas::rectInWindow(b);
+        const sk::Rect r = c_.rectOf(b);
         const double a = b.enabled ? 1 : 0.45;
         if (b.style == ui::ButtonStyle::Plain) {
             fill(r, b.highlighted ? kCardPressed : kLink, kButtonRadius);
@@ -285,109 +284,84 @@ public:
     }
 
 private:
-    ImGuiCanvas& c_;
+    Pen c_;
     ImDrawList& list_;
     double alpha_;
     const ui::View* focused_;
+    bool interactive_;
 };
 
-void paintStack(const ui::View& view, ImGuiCanvas& canvas, double alpha) {
-    auto* nav = stackOf(view);
-    if (!nav) return;
-    Painter painter(canvas, alpha * view.alpha, *nav);
-    painter.fill(ImGuiCanvas::rectInWindow(view), kPage);
+// Whether the stack is the front controller (nothing presented over it).
+bool inFront(const ui::NavigationController& nav) { return ui::topMostViewController().get() == &nav; }
+
+void paint(ui::NavigationController& nav, Canvas& canvas) {
+    const ui::View& view = canvas.view();
+    StackPainter painter(canvas, nav);
+    painter.fill(canvas.viewRect(), kPage);
     for (const auto& sub : view.subviews())
         if (!dynamic_cast<const ui::NavigationBar*>(sub.get())) painter.view(*sub);
-    painter.bar(*nav->navigationBar());
+    painter.bar(*nav.navigationBar());
+    if (!canvas.interactive() || !inFront(nav)) return;
+    // Typed text and the wheel, as ImGui saw them this frame.
+    const ImGuiIO& io = ImGui::GetIO();
+    std::string typed;
+    for (ImWchar c : io.InputQueueCharacters) {
+        if (c < 0x20 || c == 0x7F) continue;
+        if (c < 0x80) typed += char(c);
+        else if (c < 0x800) typed += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else typed += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+    if (!typed.empty()) canvas.onMainQueue(nav, [typed](ui::NavigationController& n) { n.typeText(typed); });
+    if (io.MouseWheel != 0) {
+        const double dy = -io.MouseWheel * 48.0;
+        canvas.onMainQueue(nav, [dy](ui::NavigationController& n) {
+            if (auto screen = std::dynamic_pointer_cast<ui::TableViewController>(n.topViewController()))
+                screen->tableView()->scrollBy(dy);
+        });
+    }
 }
 
-// Keys, text and the wheel for the stack on top; each acts on the main queue, outside drawing.
-bool stackInput(const SDL_Event& event) {
-    auto nav = frontStack();
-    if (!nav) return false;
-    std::weak_ptr<ui::NavigationController> weak = nav;
-    auto later = [weak](std::function<void(ui::NavigationController&)> step) {
-        fnd::DispatchQueue::main().async([weak, step] {
-            if (auto n = weak.lock()) step(*n);
-        });
-    };
-    switch (event.type) {
-        case SDL_TEXTINPUT: {
-            std::string typed = event.text.text;
-            later([typed](ui::NavigationController& n) { n.typeText(typed); });
-            return true;
-        }
-        case SDL_MOUSEWHEEL: {
-            const double dy = -event.wheel.y * 48.0;
-            later([dy](ui::NavigationController& n) {
-                if (auto screen = std::dynamic_pointer_cast<ui::TableViewController>(n.topViewController()))
-                    screen->tableView()->scrollBy(dy);
-            });
-            return true;
-        }
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-            std::function<void(ui::NavigationController&)> step;
-            if (key == SDLK_TAB) step = [shift](ui::NavigationController& n) { n.moveFocus(shift ? -1 : 1); };
-            else if (key == SDLK_DOWN) step = [](ui::NavigationController& n) { n.moveFocus(1); };
-            else if (key == SDLK_UP) step = [](ui::NavigationController& n) { n.moveFocus(-1); };
-            else if (key == SDLK_LEFT) step = [](ui::NavigationController& n) { n.adjustFocus(-1); };
-            else if (key == SDLK_RIGHT) step = [](ui::NavigationController& n) { n.adjustFocus(1); };
-            else if (key == SDLK_BACKSPACE) step = [](ui::NavigationController& n) { n.deleteBackward(); };
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+// Keys for the front stack: Tab and the arrows move the focus, Left and Right turn a wheel,
+// Enter presses, Backspace deletes, Escape leaves a field or goes back. No key reaches the game.
+bool key(ui::NavigationController& nav, const sk::KeyEvent& key) {
+    if (!inFront(nav)) return false;
+    if (!key.down) return true;
+    std::function<void(ui::NavigationController&)> step;
+    switch (key.key) {
+        case sk::Key::Tab: step = [shift = key.shift](ui::NavigationController& n) { n.moveFocus(shift ? -1 : 1); }; break;
+        case sk::Key::Down: step = [](ui::NavigationController& n) { n.moveFocus(1); }; break;
+        case sk::Key::Up: step = [](ui::NavigationController& n) { n.moveFocus(-1); }; break;
+        case sk::Key::Left: step = [](ui::NavigationController& n) { n.adjustFocus(-1); }; break;
+        case sk::Key::Right: step = [](ui::NavigationController& n) { n.adjustFocus(1); }; break;
+        case sk::Key::Enter:
+            if (!key.repeat)
                 step = [](ui::NavigationController& n) {
                     if (n.focusedView()) n.activateFocus();
                     else n.moveFocus(1);
                 };
-            else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+            break;
+        case sk::Key::Escape:
+            if (!key.repeat)
                 step = [](ui::NavigationController& n) {
                     if (std::dynamic_pointer_cast<ui::TextField>(n.focusedView())) n.focusView(nullptr);
                     else n.goBack();
                 };
-            if (step) later(step);
-            return true;  // no key reaches the game under the editor
-        }
-        case SDL_KEYUP:
-        case SDL_TEXTEDITING:
-            return true;
-        case SDL_CONTROLLERBUTTONDOWN: {
-            std::function<void(ui::NavigationController&)> step;
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                case SDL_CONTROLLER_BUTTON_START:
-                    step = [](ui::NavigationController& n) {
-                        if (n.focusedView()) n.activateFocus();
-                        else n.moveFocus(1);
-                    };
-                    break;
-                case SDL_CONTROLLER_BUTTON_B: step = [](ui::NavigationController& n) { n.goBack(); }; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: step = [](ui::NavigationController& n) { n.moveFocus(1); }; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: step = [](ui::NavigationController& n) { n.moveFocus(-1); }; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: step = [](ui::NavigationController& n) { n.adjustFocus(-1); }; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: step = [](ui::NavigationController& n) { n.adjustFocus(1); }; break;
-                default: break;
-            }
-            if (step) later(step);
-            return true;
-        }
+            break;
         default:
-            return false;
+            if (key.name == "Backspace") step = [](ui::NavigationController& n) { n.deleteBackward(); };
+            break;
     }
+    if (step) onMainQueue(nav, step);
+    return true;
 }
+
+Painter navigationPainter() {
+    Painter p = controllerPainter<ui::NavigationController>(paint, key);
+    p.drawsSubviews = true;
+    return p;
+}
+
+const Registration registration(navigationPainter());
 
 } // namespace
-
-void installNavigationPainter() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    ImGuiViewPainter painter;
-    painter.handles = [](const ui::View& view) { return stackOf(view) != nullptr; };
-    painter.paint = paintStack;
-    painter.fonts = {kRegular, kBold};
-    painter.input = stackInput;
-    addImGuiViewPainter(std::move(painter));
-}
-
-} // namespace sk::backend
+} // namespace backend::imgui
