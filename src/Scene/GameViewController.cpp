@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Libs/GCHub.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/SpriteView.h"
@@ -36,6 +37,8 @@ sk::View* GameViewController::spriteKitView() {
 void GameViewController::viewDidLoad() {
     SMViewController::viewDidLoad();
     setShared(std::static_pointer_cast<GameViewController>(shared_from_this()));
+    // Game Center screens are presented from here; the first call signs the player in.
+    GCHub::sharedInstance(shared_from_this());
     sk::View* skView = spriteKitView();
     if (!skView) return;
     scrollView = std::make_shared<SMScrollView>(true, 0, -15, 576, 480);

@@ -146,3 +146,11 @@ TEST_F(SceneSwitchTest, ASceneOfAnotherKindChangesNothing) {
     EXPECT_FALSE(controller->presentLoadedScene(sk::Scene::create({768, 1024})));
     EXPECT_EQ(controller->curScene, before);
 }
+
+TEST_F(SceneSwitchTest, GameCenterScreensArePresentedFromTheViewControllerOnceItsViewLoaded) {
+    EXPECT_EQ(GCHub::delegateViewController(), controller);
+    bool shown = false;
+    GCHub::showLeaderboard(std::nullopt, [&shown](bool ok) { shown = ok; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(std::dynamic_pointer_cast<gk::GameCenterViewController>(controller->presentedViewController()));
+}
