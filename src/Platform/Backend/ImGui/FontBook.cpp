@@ -46,7 +46,8 @@ ImFont* FontBook::load(const std::string& alias) {
     config.OversampleV = 2;
     // Latin with Vietnamese, dashes, quotes, the ellipsis and stars; glyphs the font lacks
     // come from the fallback font.
-    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x01A0, 0x01B0, 0x1EA0, 0x1EF9,
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0102, 0x0103, 0x0110, 0x0111, 0x0128, 0x0129,
+                                      0x0168, 0x0169, 0x01A0, 0x01A1, 0x01AF, 0x01B0, 0x1EA0, 0x1EF9,
                                       0x2013, 0x2026, 0x2605, 0x2606, 0};
     config.GlyphRanges = kRanges;
     ImFont* font = nullptr;
