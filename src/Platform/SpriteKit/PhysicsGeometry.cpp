@@ -269,9 +269,18 @@ std::vector<Polygon> decomposeOutline(const std::vector<Point>& outline, size_t 
     return pieces;
 }
 
+bool overlaps(const Polygon& a, const Polygon& b) {
+    return a.size() >= 3 && b.size() >= 3 && !separatedByEdgeOf(a, b) && !separatedByEdgeOf(b, a);
+}
+
+bool overlaps(const Circle& a, const Polygon& b) {
+    if (b.size() < 3) return false;
+    Nearest n = nearestOnOutline(b, a.center);
+    return n.inside || std::sqrt(n.distance2) <= a.radius;
+}
+
 std::optional<Point> overlap(const Polygon& a, const Polygon& b) {
-    if (a.size() < 3 || b.size() < 3) return std::nullopt;
-    if (separatedByEdgeOf(a, b) || separatedByEdgeOf(b, a)) return std::nullopt;
+    if (!overlaps(a, b)) return std::nullopt;
     Polygon region = clip(a, b);
     if (region.size() >= 3) return centroid(region);
     // Touching along an edge or at a corner: the middle of the shared points.

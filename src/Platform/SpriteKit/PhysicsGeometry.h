@@ -26,6 +26,10 @@ std::vector<Polygon> decomposeOutline(const std::vector<Point>& outline, size_t 
 double signedArea(const Polygon& polygon);
 Polygon convexHull(std::vector<Point> points);
 
+// Whether two shapes overlap, touching included: overlap() without the contact point.
+bool overlaps(const Polygon& a, const Polygon& b);
+bool overlaps(const Circle& a, const Polygon& b);
+
 // Overlap of two shapes in one space, touching included; the contact point is the centre of
 // the overlapping region (the midpoint of the overlap for circles).
 std::optional<Point> overlap(const Polygon& a, const Polygon& b);

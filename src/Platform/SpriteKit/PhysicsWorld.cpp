@@ -208,6 +208,11 @@ struct Swept {
     double motion = 0;       // no shape point travels farther than this
     double turn = 0;         // radians turned during the step
     double shapeMotion = 0;  // the part of `motion` that comes from a change of scale or shear
+    // The shapes stay within `radius` of a centre that goes from centreFrom to centreTo, never
+    // farther from the straight line between them than centreTurn x 2t(1 - t) at time t (the
+    // part of its travel that comes from turning and reshaping).
+    Point centreFrom, centreTo;
+    double radius = 0, centreTurn = 0;
     uint32_t category = 0, contactTest = 0;
     int placements = -1;     // the body's latest placement in the step's cache, or -1
 };
@@ -403,9 +408,14 @@ struct PhysicsWorld::Impl {
             // The shapes stay within radius x grow of their centre, which moves no farther
             // than centreMotion, so they stay in both boxes around its two ends.
             double centreReach = norm(r.centre);
-            double centreMotion = travel + std::abs(s.turn) * centreReach * grow + scaleChange * centreReach;
-            double extent = r.radius * grow + centreMotion;
-            Point c0 = fromTransform.apply(r.centre), c1 = toTransform.apply(r.centre);
+            s.centreTurn = std::abs(s.turn) * centreReach * grow + scaleChange * centreReach;
+            double centreMotion = travel + s.centreTurn;
+            s.radius = r.radius * grow;
+            s.centreFrom = fromTransform.apply(r.centre);
+            s.centreTo = toTransform.apply(r.centre);
+            double extent = s.radius + centreMotion;
+            const Point& c0 = s.centreFrom;
+            const Point& c1 = s.centreTo;
             boxes.push_back({{std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
                               std::min(c0.y, c1.y) + extent},
                              swept.size()});
@@ -508,16 +518,18 @@ struct PhysicsWorld::Impl {
         if (norm(d0 + dd * t0) > reach) return apart();
         // A pair that stays within one sweep step of itself (bodies turning together) is tested
         // at the end of the step only.
+        // Only such a pair is likely to be settled without a test at the next step, so only its
+        // slack is worth working out.
         double motion = a.motion + b.motion;
-        int steps = 1;
-        if (motion > kSweepStep && std::min(relativeMotion(a, b), relativeMotion(b, a)) > kSweepStep)
-            steps = int(std::min(std::ceil(motion / kSweepStep), double(kMaxSubSteps)));
+        bool slow = motion <= kSweepStep || std::min(relativeMotion(a, b), relativeMotion(b, a)) <= kSweepStep;
+        int steps = slow ? 1 : int(std::min(std::ceil(motion / kSweepStep), double(kMaxSubSteps)));
         for (int k = reported ? steps : 1; k <= steps; ++k) {
             double t = double(k) / steps;
-            Point pa = a.from.position + (a.to.position - a.from.position) * t;
-            Point pb = b.from.position + (b.to.position - b.from.position) * t;
-            if (norm(pa - pb) > reach) {
-                if (k == steps) return apart();
+            Point pa = a.centreFrom + (a.centreTo - a.centreFrom) * t;
+            Point pb = b.centreFrom + (b.centreTo - b.centreFrom) * t;
+            double gap = norm(pa - pb) - a.radius - b.radius - 2 * t * (1 - t) * (a.centreTurn + b.centreTurn);
+            if (gap > 0) {
+                if (k == steps) return {false, gap};
                 continue;
             }
             size_t ia = placed(a, t), ib = placed(b, t);
@@ -525,7 +537,7 @@ struct PhysicsWorld::Impl {
             const Placed& placedB = cache[ib].placed;
             auto point = touch(placedA, placedB);
             if (!point) {
-                if (k == steps) return {false, separation(placedA, placedB)};
+                if (k == steps) return {false, slow ? separation(placedA, placedB) : 0.0};
                 continue;
             }
             if (!reported) {
@@ -533,7 +545,7 @@ struct PhysicsWorld::Impl {
                 PhysicsContact c{a.record->body, b.record->body, a.node->weak_from_this().lock(), b.node->weak_from_this().lock(), *point};
                 found.push_back({t, a.order, b.order, std::move(c)});
             }
-            if (k == steps) return {true, depth(placedA, placedB)};
+            if (k == steps) return {true, slow ? depth(placedA, placedB) : 0.0};
             k = steps - 1;  // only the end pose matters now
         }
         return {};
