@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/HitTest.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/Renderer.h"
@@ -79,6 +80,7 @@ void View::advance(double seconds) {
 }
 
 void View::step() {
+    fnd::UserDefaults::FrameScope saves;  // the frame writes the store at most once, at its end
     time_ += kStep;
     ++frames_;
     deliverInput();
