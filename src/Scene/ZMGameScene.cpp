@@ -1,6 +1,5 @@
 #include "Scene/ZMGameScene.h"
 
-#include <mutex>
 #include <utility>
 
 #include "Extension/NodeHelpers.h"
@@ -14,6 +13,7 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -23,7 +23,9 @@
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SMSceneClasses.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMScene.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -32,11 +34,6 @@
 #include "Scene/ZMNextChallengeNode.h"
 
 namespace {
-
-std::weak_ptr<ZMGameScene>& currentScene() {
-    static std::weak_ptr<ZMGameScene> scene;
-    return scene;
-}
 
 // Display margins inside the visible rectangle, in points.
 constexpr double kSideMargin = 34;
@@ -66,27 +63,20 @@ std::shared_ptr<T> find(const sk::Node& root, const std::string& name) {
 
 } // namespace
 
-void ZMGameScene::registerClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        registerSMSceneClasses();
-        auto& registry = sk::ClassRegistry::shared();
-        registry.registerClass<ZMGameScene>("ZMGameScene", "scene");
-        registry.registerClass<ZMBossElertNode>("ZMBossElertNode", "node");
-        registry.registerClass<ZMFreeContinueNode>("ZMFreeContinueNode", "node");
-        registry.registerClass<ZMContinueNode>("ZMContinueNode", "node");
-        registry.registerClass<ZMGameoverNode>("ZMGameoverNode", "node");
-        registry.registerClass<ZMFailedChallengeNode>("ZMFailedChallengeNode", "node");
-        registry.registerClass<ZMNextChallengeNode>("ZMNextChallengeNode", "node");
-    });
-}
+void ZMGameScene::registerClasses() { registerSceneClasses(); }
+
+ZMGameScene::~ZMGameScene() { fnd::consoleLog("deinit Game Scene"); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
     registerClasses();
     return std::dynamic_pointer_cast<ZMGameScene>(sk::loadScene(sceneFileName));
 }
 
-std::shared_ptr<ZMGameScene> ZMGameScene::current() { return currentScene().lock(); }
+std::shared_ptr<ZMGameScene> ZMGameScene::current() {
+    return std::dynamic_pointer_cast<ZMGameScene>(ZMRunScene::current());
+}
+
+bool ZMGameScene::isCurrent() const { return ZMRunScene::current().get() == static_cast<const ZMRunScene*>(this); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
     return std::static_pointer_cast<ZMGameScene>(shared_from_this());
@@ -102,19 +92,20 @@ void ZMGameScene::didLoadFromSceneFile() {
     knifeIconNode = childNodeWithName("//knifeIconNode");
     stageProgress = childNodeWithName("//ChallengeLevel");
     levelChooser = childNodeWithName("//levelChooser");
-    continueNode = find<ZMContinueNode>(*this, "continueNode");
-    gameoverNode = find<ZMGameoverNode>(*this, "gameoverNode");
-    failedChallengeNode = find<ZMFailedChallengeNode>(*this, "failedChallengeNode");
-    nextChallengeNode = find<ZMNextChallengeNode>(*this, "nextChallengeNode");
+    continueNode = sk::nodeCast<ZMContinueNode>(childNodeWithName("ContinueNode"));
+    gameoverNode = sk::nodeCast<ZMGameoverNode>(childNodeWithName("GameoverNode"));
+    failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"));
+    nextChallengeNode = sk::nodeCast<ZMNextChallengeNode>(childNodeWithName("NextChallengeNode"));
 }
 
 void ZMGameScene::setupScene() {
     if (setUp_) return;
     setUp_ = true;
     physicsWorld->gravity = {0, gravityY};
-    currentBackgroundName.reset();
-    if (stageProgress) stageProgress->hidden = !isChallengeMode;
-    if (isChallengeMode) {
+    auto& run = ZMRunState::shared();
+    run.currentBackgroundName.reset();
+    if (stageProgress) stageProgress->hidden = !run.isChallengeMode;
+    if (run.isChallengeMode) {
         const auto& music = ZMChallengeMode::currentPackage()->challengeMusic;
         ZMGameSound::playMusic(music.first, music.second);
     }
@@ -126,29 +117,43 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     const sk::Size screen = view.size();
     if (screen.width > 0) size.height = screen.height / screen.width > kTallAspect ? 1248 : 1024;
     auto me = self();
-    currentScene() = me;
+    ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
-    ZMGameSound::fadeScene() = [] { return std::static_pointer_cast<sk::Node>(ZMGameScene::current()); };
+    ZMScene::isGameSceneShowing = true;
+    ZMScene::installMusicFades();
     setupScene();
     if (!gameNode) createGameNode();
 }
 
 void ZMGameScene::willMoveFromView(sk::View& view) {
-    prepareToLeave();
+    // A scene replaced without the switch (tools, tests) lets go of the services and its run.
+    if (isCurrent()) releaseSceneReferences();
     sk::Scene::willMoveFromView(view);
 }
 
-void ZMGameScene::prepareToLeave() {
-    ZMUserData::shared().eggDelegate.events = {};
+void ZMGameScene::releaseSceneReferences() {
+    releaseSharedServices();
+    if (isCurrent()) ZMRunScene::setCurrent(nullptr);
     if (gameNode) gameNode->removeLevelNodes();
     gameNode.reset();
-    pendingFlashBlock_ = nullptr;
-    if (currentScene().lock().get() == this) currentScene().reset();
+}
+
+void ZMGameScene::prepareToLeave() {
+    releaseSceneReferences();
+    stripChildrenButBackground();
+}
+
+void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr>, bool,
+                                  std::function<void()> completion) {
+    auto& data = ZMUserData::shared();
+    if (isEgg) data.setEgg(data.egg() + count);
+    else data.setHeart(data.heart() + count);
+    if (completion) completion();
 }
 
 void ZMGameScene::createGameNode() {
-    continueEggCost = 100;
+    ZMRunState::shared().resetContinueEggCost();
     auto old = std::move(gameNode);
     if (old) old->removeLevelNodes();
     gameNode = makeGameNode ? makeGameNode() : ZMGameNode::create();
@@ -171,8 +176,8 @@ void ZMGameScene::layoutForHandedness() {
     if (stageProgress) stageProgress->position = {0, top - kStageRowInset};
     if (knifeIconNode) knifeIconNode->position = {leftHand ? right : left, shown.minY() + kIconsBottomInset};
 
-    if (gameoverNode) gameoverNode->park();
-    if (continueNode) continueNode->park();
+    if (gameoverNode) gameoverNode->hideImmediately();
+    if (continueNode) continueNode->hideImmediately();
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
 }
@@ -223,15 +228,48 @@ void ZMGameScene::updateEggLabel(int count) {
     fitToLimitWidth(*eggLabel);
 }
 
-void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    if (!(limit > 0) || label.xScale == 0) return;
-    const double width = label.frame().width() / label.xScale;
-    label.setScale(width < limit ? 1 : limit / width);
-}
+void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) { fitLabelToLimitWidth(label); }
 
 void ZMGameScene::updateHeartLabel() {
     if (heartLabel) heartLabel->text = std::to_string(ZMUserData::shared().heart());
+}
+
+sk::NodePtr ZMGameScene::sceneNode() { return shared_from_this(); }
+
+void ZMGameScene::updateScoreLabel(int score) {
+    if (scoreLabel) scoreLabel->setText(std::to_string(score));
+}
+
+bool ZMGameScene::showBossAlert(ZMBossElertType kind, std::function<void()> completion) {
+    auto banner = sk::nodeCast<ZMBossElertNode>(childNodeWithName("BossElert"));
+    if (!banner) return false;
+    banner->showBossAlert(kind, nullptr, std::move(completion));
+    return true;
+}
+
+bool ZMGameScene::hasFreeContinue() const {
+    return sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")) != nullptr;
+}
+
+void ZMGameScene::showFreeContinue(std::function<void()> completion) {
+    if (auto banner = sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")))
+        banner->show(std::move(completion));
+}
+
+void ZMGameScene::showContinueOffer(ZMContinueItemUse item) {
+    if (continueNode) continueNode->show(item);
+}
+
+void ZMGameScene::showGameover() {
+    if (gameoverNode) gameoverNode->show();
+}
+
+void ZMGameScene::showFailedChallenge() {
+    if (failedChallengeNode) failedChallengeNode->show();
+}
+
+void ZMGameScene::showNextChallenge(std::function<void()> completion) {
+    if (nextChallengeNode) nextChallengeNode->show(std::move(completion));
 }
 
 void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) {
@@ -252,24 +290,6 @@ void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_
     if (knife->physicsBody) knife->physicsBody->isDynamic = true;
     knife->zPosition = -1;
     knife->hasPunc = true;
-}
-
-void ZMGameScene::flashTransition(std::function<void()> block) {
-    auto top = childNodeWithName("bgTop");
-    if (!top) return;
-    // An earlier transition's block runs now rather than being dropped.
-    while (pendingFlashBlock_) std::exchange(pendingFlashBlock_, nullptr)();
-    pendingFlashBlock_ = std::move(block);
-    top->removeAllActions();
-    top->alpha = 0;
-    std::weak_ptr<ZMGameScene> weak = self();
-    top->runAction(sk::Action::sequence({sk::Action::fadeIn(flashDuration), sk::Action::run([weak] {
-                                             auto scene = weak.lock();
-                                             if (!scene) return;
-                                             if (auto pending = std::exchange(scene->pendingFlashBlock_, nullptr))
-                                                 pending();
-                                         }),
-                                         sk::Action::fadeOut(flashDuration)}));
 }
 
 void ZMGameScene::throwOnTouch() {

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "GameItem/ZMPEgg.h"
+#include "GameItem/ZMRunScene.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "Scene/ZMPScene.h"
 
 class ZMGameNode;
 class ZMObstacle;
@@ -22,27 +24,29 @@ class ZMNextChallengeNode;
 // game node, shows the heads-up display (score, level, chestnuts, hearts, knife icons, the
 // stage progress of a challenge), turns taps into throws and physics contacts into hits, and
 // holds the popups around a run. Knife queues and knives in flight are its direct children.
+// The run reaches it as its ZMRunScene; `gameNode` (the run) is held there.
 class ZMGameScene : public sk::Scene,
+                    public ZMPScene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
+                    public ZMRunScene,
                     public sk::SceneFileNode {
 public:
     static constexpr const char* sceneFileName = "ZMGameScene";
     // Scene gravity, in metres per second squared.
     static constexpr double gravityY = -25;
     static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
-    static constexpr double flashDuration = 0.3;
 
     // The scene classes (this scene, its popups and the kit's) for the scene-file loader.
     static void registerClasses();
     // Loads the scene file; null when it cannot be loaded.
     static std::shared_ptr<ZMGameScene> loadFromFile();
 
-    // The game scene being shown: set when it moves into a view, cleared when it leaves.
+    // The game scene being shown (ZMRunScene::current): set when it moves into a view, cleared
+    // when it leaves.
     static std::shared_ptr<ZMGameScene> current();
 
-    // The run. Made by createGameNode; none after the scene has been left.
-    std::shared_ptr<ZMGameNode> gameNode;
+    // The run (ZMRunScene::gameNode) is made by createGameNode; none after the scene has been left.
     // The class of the run's node: a plain ZMGameNode unless set (editor play-test, tools).
     std::function<std::shared_ptr<ZMGameNode>()> makeGameNode;
 
@@ -61,7 +65,7 @@ public:
     std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
     std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
 
-    // Sets continueEggCost to 100, clears the old node's level, makes a new node (whose
+    // Puts the continue price back to its first value, clears the old node's level, makes a new node (whose
     // construction starts the run) and lays the display out.
     void createGameNode();
     // One-time set-up from the scene file: finds the nodes above, sets gravity, forgets the
@@ -69,31 +73,50 @@ public:
     void setupScene();
     // Places the display for the player's hand, parks the game-over and continue popups and
     // refreshes the counters.
-    void layoutForHandedness();
+    void layoutForHandedness() override;
     // One icon per knife of the level under knifeIconNode, at y = 25 x index: shown below
     // total, lit below thrown.
-    void updateKnifeIcons(int thrown, int total);
+    void updateKnifeIcons(int thrown, int total) override;
     // The stage dots for the stage at 0-based index among `stages`.
-    void updateStageProgress(int index, int stages);
+    void updateStageProgress(int index, int stages) override;
     // Writes a count >= 0 into eggLabel, scaled to its "limitWidth".
     void updateEggLabel(int count) override;
-    void updateHeartLabel();
+    void updateHeartLabel() override;
     // A label's scale: 1, or down to its user data's "limitWidth" when its unscaled width is wider.
     static void fitToLimitWidth(sk::LabelNode& label);
     // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
-    void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife);
-    // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"
-    // nothing happens. A transition started before an earlier one has run its block runs that
-    // block at once first.
-    void flashTransition(std::function<void()> block);
+    void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) override;
+    // The scenes' flash (ZMPScene), for the run too.
+    void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     // A tap: every queue throws while the run is being played.
     void throwOnTouch();
     // A blade touched the target, a knife or an obstacle.
     void handleContact(const sk::PhysicsContact& contact);
     // The spark of a blade striking a spike, at a scene point.
     void showCollideFlare(sk::Point point);
-    // Leaving the scene: drops the chestnut listeners and the current reference.
-    void prepareToLeave();
+    // Leaving the scene: the shared services' references, the current reference and the run
+    // dropped, every child but "bg" stripped and removed.
+    void prepareToLeave() override;
+    // No gift popup in this scene yet: the gift is paid at once.
+    void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
+                         std::function<void()> completion) override;
+    sk::Scene& asScene() override { return *this; }
+    ~ZMGameScene() override;
+
+    // The rest of what the run asks of its scene (ZMRunScene): the score label, lbLevel, and
+    // the popups found by name ("BossElert", "FreeContinueNode") or by the fields above.
+    sk::NodePtr sceneNode() override;
+    void updateScoreLabel(int score) override;
+    sk::NodePtr levelLabel() override { return lbLevel; }
+    bool showBossAlert(ZMBossElertType kind, std::function<void()> completion) override;
+    bool hasFreeContinue() const override;
+    void showFreeContinue(std::function<void()> completion) override;
+    bool hasContinueOffer() const override { return continueNode != nullptr; }
+    void showContinueOffer(ZMContinueItemUse item) override;
+    void showGameover() override;
+    void showFailedChallenge() override;
+    bool hasNextChallenge() const override { return nextChallengeNode != nullptr; }
+    void showNextChallenge(std::function<void()> completion) override;
 
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
@@ -104,6 +127,9 @@ public:
 
 private:
     std::shared_ptr<ZMGameScene> self();
-    std::function<void()> pendingFlashBlock_;
+    // This scene is ZMRunScene::current().
+    bool isCurrent() const;
+    // Leaving steps 1 to 5: the shared services, the current reference and the run.
+    void releaseSceneReferences();
     bool setUp_ = false;
 };

@@ -52,14 +52,14 @@ protected:
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
         ZMPopupLog::clear();
-        continueEggCost = 100;
-        currentBackgroundName.reset();
-        GameViewController::shared().playAsEditor = false;
+        controller = std::make_shared<GameViewController>();
+        GameViewController::setShared(controller);
         GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
     void TearDown() override {
         view.reset();
+        GameViewController::setShared(nullptr);
         QPAppClient::destroyShared();
         GameItemTest::TearDown();
     }
@@ -70,6 +70,8 @@ protected:
         EXPECT_TRUE(scene);
         if (!scene) return nullptr;
         scene->makeGameNode = std::move(make);
+        // The controller names the scene, so popups show and hide in its flash.
+        controller->curScene = scene;
         view->present(scene);
         return scene;
     }
@@ -120,4 +122,5 @@ protected:
 
     std::unique_ptr<zmtest::Headless> view = std::make_unique<zmtest::Headless>();
     std::shared_ptr<ZMGameScene> scene;
+    std::shared_ptr<GameViewController> controller;
 };

@@ -3,16 +3,25 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "App/AppDelegate.h"
 #include "CommandTable.h"
-#include "Platform/Core/Platform.h"
+#include "GameItem/ZMUserData.h"
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Backend/Null/NullBackend.h"
+#include "Platform/Core/Backend.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Device.h"
-#include "Platform/SpriteKit/Renderer.h"
+#include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/UIKit/Application.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMSceneClasses.h"
 
 namespace drive {
 
 Host::Host(const Options& options) : options_(options) {
+    backend::null::install();
     // The seed must be in place before anything draws a random number.
     if (options_.seed) setenv("ZM_SEED", std::to_string(*options_.seed).c_str(), 1);
     std::string dataDir = options_.dataDir;
@@ -25,11 +34,26 @@ Host::Host(const Options& options) : options_(options) {
     const auto preset = sk::DevicePreset::named(options_.device).value_or(sk::DevicePreset::phone());
     svc::Device::current().applyPreset(preset);
     view_ = std::make_unique<sk::View>(preset.screen);
-    view_->setRenderer(sk::makeSoftwareRenderer());
+    view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
+
+    registerSceneClasses();
+    if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);
+    app_ = std::make_unique<ui::Application>(*view_);
+    app_->delegate = std::make_shared<AppDelegate>();
+    app_->window()->setRootViewController(std::make_shared<GameViewController>());
+    app_->launch();
+    // A script's random numbers start from the seed whatever the launch drew.
+    if (options_.seed) sk::Random::shared().seed(*options_.seed);
 }
 
 Host::~Host() {
+    // Shutting down is not part of the script's output.
+    auto sink = fnd::EventLog::setSink(nullptr);
+    GameViewController::setShared(nullptr);
+    ZMUserData::shared().eggDelegate.events = {};
+    app_.reset();
     view_.reset();
+    fnd::EventLog::setSink(std::move(sink));
     if (!temporaryDataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(temporaryDataDir_, ec);

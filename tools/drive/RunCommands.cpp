@@ -22,9 +22,11 @@
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "SMSDK/QPAppClient.h"
+#include "Scene/GameViewController.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
@@ -81,7 +83,10 @@ void startRun(Host& host, std::optional<std::string> levelFile) {
         return std::static_pointer_cast<ZMGameNode>(node);
     };
     ZMPopupLog::clear();
-    host.view().presentScene(scene);
+    // At once, without the flash: the run starts on this very frame.
+    auto controller = GameViewController::shared();
+    if (controller) controller->curScene = scene;
+    SMViewController::presentSizedScene(scene, host.view());
     if (!scene->gameNode) throw CommandError("the run did not start");
 }
 
@@ -92,7 +97,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
     if (mode == "classic") {
         c.expectCount(2);
         const int level = wholeNumber(c, 1, 1, 100000);
-        isChallengeMode = false;
+        ZMRunState::shared().isChallengeMode = false;
         data.clearCurrentGame();
         if (level > 1) {
             // A saved game at that level, as a player resuming it would have.
@@ -105,7 +110,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
         c.expectCount(3);
         auto package = packageNamed(c.text(1));
         const int challenge = wholeNumber(c, 2, 1, package->challengeCount + 1);
-        isChallengeMode = true;
+        ZMRunState::shared().isChallengeMode = true;
         ZMChallengeMode::setCurrentPackage(package);
         data.setChallengeProgress(*package, challenge - 1);
         startRun(host, std::nullopt);
@@ -113,7 +118,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
         c.expectCount(2);
         const std::string& name = c.text(1);
         if (!ZMLevelFile::load(name)) throw CommandError("no level file '" + name + "'");
-        isChallengeMode = false;
+        ZMRunState::shared().isChallengeMode = false;
         data.clearCurrentGame();
         startRun(host, name);
     } else {
@@ -129,9 +134,10 @@ Registration state("state", "", [](Host& host, const Command& c) {
     const auto& data = ZMUserData::shared();
     fnd::Dictionary fields;
     fields["time"] = host.view().currentTime();
-    fields["mode"] = isChallengeMode ? "challenge" : "classic";
+    const auto& run = ZMRunState::shared();
+    fields["mode"] = run.isChallengeMode ? "challenge" : "classic";
     fields["level"] = node.currentLevel;
-    if (isChallengeMode) {
+    if (run.isChallengeMode) {
         auto package = ZMChallengeMode::currentPackage();
         fields["package"] = package->name;
         fields["challenge"] = package->groupOfStage(node.currentLevel);
@@ -148,7 +154,7 @@ Registration state("state", "", [](Host& host, const Command& c) {
     fields["bestLevel"] = data.bestLevel();
     fields["chestnuts"] = data.egg();
     fields["secondChance"] = node.secondChance;
-    fields["continueEggCost"] = continueEggCost;
+    fields["continueEggCost"] = run.continueEggCost;
     fnd::Array queues, rows;
     for (const auto& child : scene->children())
         if (auto queue = sk::nodeCast<ZMQueu>(child)) {
