@@ -306,7 +306,7 @@ TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     std::atomic<bool> bad{false};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            std::string key = "k" + std::to_string(t);
+            std::string key = std::string("k") + std::to_string(t);
             for (int i = 1; i <= 200; ++i) {
                 store.setInteger(i, key);
                 if (store.integerForKey(key) != i) bad = true;
@@ -321,7 +321,7 @@ TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     EXPECT_FALSE(bad);
     ASSERT_TRUE(store.synchronize());
     UserDefaults reread(path);
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("k" + std::to_string(t)), 200);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey(std::string("k") + std::to_string(t)), 200);
 }
 
 TEST(UserDefaultsTest, TheStandardStoreLivesInTheDataFolder) {
