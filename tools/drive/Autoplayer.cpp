@@ -77,16 +77,17 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
     int completedAtStart = -1;
     while (view.currentTime() - start + 1e-9 < seconds) {
         auto scene = ZMGameScene::current();
-        auto node = scene ? std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode) : nullptr;
-        if (node) {
-            if (completedAtStart < 0) completedAtStart = node->levelsCompleted;
-            result.levelsCompleted = node->levelsCompleted - completedAtStart;
+        auto node = scene ? scene->gameNode : nullptr;
+        auto* run = dynamic_cast<DriveRun*>(node.get());
+        if (run) {
+            if (completedAtStart < 0) completedAtStart = run->levelsCompleted;
+            result.levelsCompleted = run->levelsCompleted - completedAtStart;
             if (node->isGameOver) {
                 result.gameOver = true;
                 break;
             }
             if (levels > 0 && result.levelsCompleted >= levels) break;
-            if (shouldTap(*scene, *node)) {
+            if (shouldTap(*scene, *node, *run)) {
                 view.touchDownAtScene(kTapPoint);
                 view.touchUpAtScene(kTapPoint);
                 ++result.taps;
@@ -95,24 +96,24 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
         view.step();
     }
     if (auto scene = ZMGameScene::current())
-        if (auto node = std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode)) {
-            if (completedAtStart >= 0) result.levelsCompleted = node->levelsCompleted - completedAtStart;
-            result.gameOver = node->isGameOver;
+        if (auto* run = dynamic_cast<DriveRun*>(scene->gameNode.get())) {
+            if (completedAtStart >= 0) result.levelsCompleted = run->levelsCompleted - completedAtStart;
+            result.gameOver = scene->gameNode->isGameOver;
         }
     result.seconds = view.currentTime() - start;
     return result;
 }
 
-bool Autoplayer::readyToThrow(ZMGameScene& scene, DriveGameNode& node) const {
+bool Autoplayer::readyToThrow(ZMGameScene& scene, ZMGameNode& node) const {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
     if (scene.levelNode && !scene.levelNode->hidden) return false;
     return !knifeInFlight(scene);
 }
 
-bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
+bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) {
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
-    const int frame = int(std::lround(*node.targetClock / kStep));
+    const int frame = int(std::lround(*run.targetClock / kStep));
     const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
     bool anyThrow = false;
     for (const auto& child : scene.children()) {
@@ -124,7 +125,7 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
     return anyThrow;
 }
 
-void Autoplayer::followTarget(const sk::SpriteNode& target, DriveGameNode& node) {
+void Autoplayer::followTarget(const sk::SpriteNode& target, ZMGameNode& node) {
     auto rotation = target.actionForKey(node.mainCircleActionKey);
     if (&target == target_ && rotation == rotation_) return;
     target_ = &target;
@@ -180,7 +181,7 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
     return pieces;
 }
 
-bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame) {
+bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame) {
     auto knife = sk::nodeCast<ZMObstacle>(queue.childNodeWithName("0"));
     if (!knife || !knife->bladePhysicObject || !knife->bladePhysicObject->physicsBody) return false;
     // The blade in the knife's space: x is across the flight, y points at the target's centre.
