@@ -4,9 +4,13 @@
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Analytics.h"
-#include "SMSDK/QPAppClient.h"
+#include "Platform/Services/RemoteConfig.h"
+#include "Platform/Services/RewardedVideo.h"
+#include "SMSDK/QPAppConfig.h"
+#include "SMSDK/RatePrompter.h"
 #include "SMSDK/SMButton.h"
 #include "SMSDK/SMViewController.h"
 #include "Scene/ZMShareDefaults.h"
@@ -49,8 +53,12 @@ bool AppDelegate::didFinishLaunching(ui::Application&) {
     // The cloud services: analytics (appended to the data folder's file) is all there is here.
     svc::Analytics::setWritesFile(true);
     const fnd::Dictionary defaults = remoteConfigDefaults();
-    (void)defaults;
-    if (!QPAppClient::shared()) QPAppClient::createShared();
+    svc::RewardedVideo::start(info("ZMAdAppId"));
+    QPAppConfig::setupKeys("ZM");
+    if (!QPAppClient::shared()) QPAppClient::createShared(defaults);
+    // Null when this delegate is not owned by a shared pointer (then the bundle's unit is used).
+    QPAppClient::shared()->delegate = weak_from_this().lock();
+    RatePrompter::appId = ZMShareDefaults::storeId();
     svc::Analytics::logEvent("app_open");
     ZMGameSound::preloadSounds();
     ZMUserSetting::shared().applySoundSwitches();
@@ -60,7 +68,10 @@ bool AppDelegate::didFinishLaunching(ui::Application&) {
 
 void AppDelegate::applicationDidBecomeActive(ui::Application&) {
     fnd::NotificationCenter::defaultCenter().post(kNotificationInterstitialDidFailToPresent);
+    svc::RemoteConfig::shared().fetch(0, &QPAppConfig::handleRemoteConfigFetch);
     ZMUserSetting::trackSession();
 }
 
-void AppDelegate::applicationWillEnterForeground(ui::Application&) {}
+void AppDelegate::applicationWillEnterForeground(ui::Application&) {
+    fnd::DispatchQueue::main().async([] { RatePrompter::appEnteredForeground(true); });
+}

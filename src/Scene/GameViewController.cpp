@@ -4,7 +4,7 @@
 
 #include "Libs/GCHub.h"
 #include "Platform/Foundation/EventLog.h"
-#include "Platform/Services/Reachability.h"
+#include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/URL.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Action.h"
@@ -14,6 +14,7 @@
 #include "Platform/UIKit/ComposeViewController.h"
 #include "Platform/UIKit/SpriteView.h"
 #include "Platform/UIKit/StatusOverlay.h"
+#include "SMSDK/QPAppClient.h"
 #include "Scene/ZMShareDefaults.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
@@ -46,6 +47,8 @@ sk::View* GameViewController::spriteKitView() {
 void GameViewController::viewDidLoad() {
     SMViewController::viewDidLoad();
     setShared(std::static_pointer_cast<GameViewController>(shared_from_this()));
+    GCHub::sharedInstance(shared_from_this());
+    if (auto* client = QPAppClient::shared()) client->loadRewardVideo();
     sk::View* skView = spriteKitView();
     if (!skView) return;
     scrollView = std::make_shared<SMScrollView>(true, 0, -15, 576, 480);
@@ -96,17 +99,15 @@ bool GameViewController::presentLoadedScene(const sk::ScenePtr& scene) {
 
 namespace {
 
-// A remote-configuration text; nullopt when the value is none or not a text. No remote
-// configuration yet: none.
-std::optional<std::string> remoteText(const std::string&) { return std::nullopt; }
-
-// The game-services wrapper's network check, sign-in state and leaderboard screen; until it has
-// them, its stand-in's switches, and the screen reported as an event.
-bool networkReachable() { return GCHub::networkReachable && svc::Reachability::isConnectedToNetwork(); }
-bool playerSignedIn() { return GCHub::playerAuthenticated; }
-void openLeaderboardScreen(const std::optional<std::string>& identifier) {
-    fnd::EventLog::emit("leaderboard-screen", {{"identifier", identifier ? fnd::Value(*identifier) : fnd::Value()}});
+// A remote-configuration text; nullopt when the value is none or not a text.
+std::optional<std::string> remoteText(const std::string& key) {
+    const fnd::Value value = svc::RemoteConfig::shared().valueForKey(key);
+    if (const std::string* text = value.asString()) return *text;
+    return std::nullopt;
 }
+
+// Whether the local game-services player is signed in.
+bool playerSignedIn() { return GCHub::playerAuthenticated; }
 
 } // namespace
 
@@ -142,9 +143,9 @@ void GameViewController::shareImage(const std::optional<fnd::Image>& image) {
 // MARK: - Leaderboard and pages
 
 void GameViewController::showLeaderboard(const std::optional<std::string>& identifier) {
-    if (networkReachable()) {
+    if (GCHub::isConnectedToNetwork()) {
         if (!playerSignedIn()) svc::URLOpener::openURL("gamecenter:");
-        openLeaderboardScreen(identifier);
+        GCHub::showLeaderboard(identifier);
         return;
     }
     ui::StatusOverlay::showStatus("Connecting....");
