@@ -4,6 +4,7 @@
 
 #include "Libs/GCHub.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/GameKit/LocalPlayer.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/URL.h"
 #include "Platform/Services/URLOpener.h"
@@ -106,8 +107,7 @@ std::optional<std::string> remoteText(const std::string& key) {
     return std::nullopt;
 }
 
-// Whether the local game-services player is signed in.
-bool playerSignedIn() { return GCHub::playerAuthenticated; }
+bool playerSignedIn() { return gk::LocalPlayer::localPlayer()->isAuthenticated(); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.h"
 #include "GameItem/GameItemTestSupport.h"
+#include "Libs/GCHub.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/RemoteConfig.h"
@@ -46,6 +47,7 @@ protected:
         SMScrollView::destroySharedScrollView();
         QPAppClient::destroyShared();
         RatePrompter::appId = "0";
+        GCHub::resetForTesting();
         selectSoundHook = nullptr;
         GameItemTest::TearDown();
     }

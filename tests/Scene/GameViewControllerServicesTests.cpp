@@ -6,6 +6,8 @@
 
 #include "Libs/GCHub.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/GameKit/GameCenterViewController.h"
+#include "Platform/GameKit/LocalPlayer.h"
 #include "Platform/Services/Reachability.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/URLOpener.h"
@@ -33,7 +35,6 @@ protected:
         shareHashTag() = savedTag;
         ui::StatusOverlay::dismiss();
         svc::Reachability::reset();
-        GCHub::networkReachable = GCHub::playerAuthenticated = true;
         ControllerTest::TearDown();
     }
 
@@ -45,9 +46,14 @@ protected:
         for (const auto& r : svc::URLOpener::openedURLs()) urls.push_back(r.url);
         return urls;
     }
-    size_t leaderboardScreens() const {
+    // The game-services screen on top, showing the leaderboards.
+    bool leaderboardShown() const {
+        auto screen = std::dynamic_pointer_cast<gk::GameCenterViewController>(ui::topMostViewController());
+        return screen && screen->viewState == gk::GameCenterViewControllerState::Leaderboards;
+    }
+    size_t consoleLines(const std::string& text) const {
         size_t n = 0;
-        for (const auto& e : events.events()) n += e.kind == "leaderboard-screen";
+        for (const auto& t : events.texts("console")) n += t.find(text) != std::string::npos;
         return n;
     }
 
@@ -128,17 +134,25 @@ TEST_F(ServicesTest, TheShareSheetSavesTheImageAndNeverOffersAirDropOrFacebook) 
 
 TEST_F(ServicesTest, TheLeaderboardOpensOnlyWithTheNetworkAndSignsInFirst) {
     controller->showLeaderboard();
-    EXPECT_EQ(leaderboardScreens(), 1u);
+    headless.step();
+    EXPECT_TRUE(leaderboardShown());
     EXPECT_TRUE(openedURLs().empty());
+    controller->dismissViewController(false);
 
-    GCHub::playerAuthenticated = false;
+    // Signed out: the game-services app first, then the wrapper's call, which reports the player.
+    gk::LocalPlayer::setSignedInSwitch(false);
+    GCHub::setDebugMode(true);
     controller->showLeaderboard();
+    headless.step();
     EXPECT_EQ(openedURLs(), std::vector<std::string>{"gamecenter:"});
-    EXPECT_EQ(leaderboardScreens(), 2u) << "the leaderboard call is still made";
+    EXPECT_EQ(consoleLines("User is not identified to game center"), 1u) << "the leaderboard call is still made";
+    EXPECT_FALSE(leaderboardShown());
 
+    gk::LocalPlayer::setSignedInSwitch(true);
     svc::Reachability::setReachableOverride(false);
     controller->showLeaderboard();
-    EXPECT_EQ(leaderboardScreens(), 2u);
+    headless.step();
+    EXPECT_FALSE(leaderboardShown());
     auto status = ui::StatusOverlay::current();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Connecting....");

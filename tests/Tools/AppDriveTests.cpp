@@ -39,8 +39,8 @@ TEST(AppDrive, PostsPayOnlyWhenSentAndTheShareSheetSavesTheScreen) {
 TEST(AppDrive, TheLeaderboardWaitsForTheNetworkAndThePagesOpenOnTheWeb) {
     zmtest::TempDir dir;
     auto run = zmtest::runDriver(dir, "advance 1\n"
-                                      "network off\nleaderboard\nadvance 1.1\n"
-                                      "network on\nleaderboard\n"
+                                      "gc-reachable off\nleaderboard\nadvance 1.1\n"
+                                      "gc-reachable on\nleaderboard\ngc\n"
                                       "open-page facebook\nopen-page instagram\n"
                                       "open-page facebook <page> 1\nadvance 0.1\n");
     ASSERT_TRUE(run.ok()) << run.raw;
@@ -49,7 +49,8 @@ TEST(AppDrive, TheLeaderboardWaitsForTheNetworkAndThePagesOpenOnTheWeb) {
     EXPECT_EQ(statuses[0]["text"], "Connecting....");
     EXPECT_EQ(statuses[1]["text"], "No internet connection");
     EXPECT_EQ(statuses[1]["style"], "error");
-    EXPECT_EQ(run.events("leaderboard-screen").size(), 1u) << "only once the network is back";
+    ASSERT_EQ(run.events("gc").size(), 1u);
+    EXPECT_EQ(run.events("gc")[0]["screen"]["tab"], "leaderboards") << "shown once the network is back";
     std::vector<std::string> urls;
     for (const auto& e : run.events("open-url")) urls.push_back(e["url"]);
     EXPECT_EQ(urls, (std::vector<std::string>{"https://www.example.com/zmknife/facebook",
@@ -62,7 +63,7 @@ TEST(AppDrive, TheLeaderboardWaitsForTheNetworkAndThePagesOpenOnTheWeb) {
 
 TEST(AppDrive, ServiceCommandsRefuseUnknownNames) {
     zmtest::TempDir dir;
-    auto run = zmtest::runDriver(dir, "post myspace\nopen-page\nnetwork maybe\n");
+    auto run = zmtest::runDriver(dir, "post myspace\nopen-page\nopen-page twitter\n");
     EXPECT_FALSE(run.ok());
     EXPECT_EQ(run.events("error").size(), 3u);
 }

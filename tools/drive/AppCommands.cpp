@@ -6,13 +6,11 @@
 //   open-page facebook|instagram [WEB [ID]]   the challenge menu's page visit, with the remote
 //                             page address and identifier unless given; prints
 //                             {"event":"page","service":...,"opened":...} when the opener answers
-//   network on|off            whether the network can be reached
 #include <string>
 
 #include "CommandTable.h"
 #include "Host.h"
 #include "Output.h"
-#include "Platform/Services/Reachability.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "SMSDK/SMViewController.h"
 #include "Scene/GameViewController.h"
@@ -65,12 +63,6 @@ Registration openPage("open-page", "facebook|instagram [WEB [ID]]", [](Host& hos
     if (facebook) controller()->openFacebookPage(web, id, answered);
     else controller()->openInstagramPage(web, id, answered);
     host.view().step();
-});
-
-Registration network("network", "on|off", [](Host&, const Command& c) {
-    c.expectCount(1);
-    if (c.text(0) != "on" && c.text(0) != "off") throw CommandError("'network' takes on or off");
-    svc::Reachability::setReachableOverride(c.text(0) == "on");
 });
 
 } // namespace
