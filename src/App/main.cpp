@@ -6,11 +6,11 @@
 #include "App/AppDelegate.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "GameItem/ZMUserData.h"
+#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Sdl/SdlBackend.h"
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
-#include "Platform/Services/Analytics.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     registerSceneClasses();
     svc::Haptics::enableGameControllers();
     svc::URLOpener::setUsesDesktopOpener(true);
-    svc::Analytics::setWritesFile(true);
+    if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Sdl);
     ui::Application app(*platform);
     app.delegate = std::make_shared<AppDelegate>();
     // The root controller presents the home scene when its view loads.

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/RemoteConfig.h"
+#include "SMSDK/QPAppConfig.h"
 
 namespace {
 std::unique_ptr<QPAppClient>& instance() {
@@ -24,14 +26,18 @@ void storeInteger(int value, const char* key) {
 
 QPAppClient* QPAppClient::shared() { return instance().get(); }
 
-QPAppClient& QPAppClient::createShared() {
-    instance() = std::make_unique<QPAppClient>();
+QPAppClient& QPAppClient::createShared(const fnd::Dictionary& defaults) {
+    instance() = std::make_unique<QPAppClient>(defaults);
     return *instance();
 }
 
 void QPAppClient::destroyShared() { instance().reset(); }
 
-QPAppClient::QPAppClient() { resetDailyCountersIfNeeded(); }
+QPAppClient::QPAppClient(const fnd::Dictionary& defaults) {
+    QPAppConfig::registerDefaults(defaults);
+    svc::RemoteConfig::shared().fetch(0, &QPAppConfig::handleRemoteConfigFetch);
+    resetDailyCountersIfNeeded();
+}
 
 int QPAppClient::rewardVideoCount() const { return storedInteger(userKeyRewardVideoCount); }
 
@@ -43,6 +49,8 @@ void QPAppClient::resetDailyCountersIfNeeded() {
     storeInteger(today, userKeyCurrentDay);
     storeInteger(0, userKeyRewardVideoCount);
 }
+
+void QPAppClient::loadRewardVideo() {}
 
 bool QPAppClient::isRewardVideoAvailable() {
     resetDailyCountersIfNeeded();

@@ -1,6 +1,16 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "Platform/Foundation/Value.h"
+
+// Supplies the rewarded-video unit identifier (the application delegate).
+class QPAppClientDelegate {
+public:
+    virtual ~QPAppClientDelegate() = default;
+    virtual std::string rewardVideoAdUnitId() = 0;
+};
 
 // The rewarded-video client, as far as a run's continue offer uses it: today's video count
 // against the daily limit, the day rollover, whether a video can be shown now, and showing one.
@@ -13,10 +23,15 @@ public:
 
     // The one client, or null before createShared.
     static QPAppClient* shared();
-    static QPAppClient& createShared();
+    // Creates the client with the game's remote-configuration defaults (full key -> value).
+    static QPAppClient& createShared(const fnd::Dictionary& defaults = {});
     static void destroyShared();
 
-    QPAppClient();
+    // Registers the defaults with the remote configuration, starts a fetch and resets the day's
+    // counters.
+    explicit QPAppClient(const fnd::Dictionary& defaults = {});
+
+    std::shared_ptr<QPAppClientDelegate> delegate;
 
     // Most videos per day; 0 means no limit.
     int rewardVideoLimit = 0;
@@ -28,6 +43,8 @@ public:
     int currentDay() const;
     // Starts a new day's count (0) when the stored day is before today.
     void resetDailyCountersIfNeeded();
+    // Asks the network for a video unless one is ready (the simulated one always is).
+    void loadRewardVideo();
     // A video is ready and the day's limit is not reached.
     bool isRewardVideoAvailable();
     // Counts the video at once and, on the main queue, runs `success` when it has been watched;
