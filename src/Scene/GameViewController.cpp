@@ -7,6 +7,7 @@
 #include "Platform/UIKit/SpriteView.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMInputRouter.h"
 #include "Scene/ZMSceneClasses.h"
 
 namespace {
@@ -36,6 +37,7 @@ sk::View* GameViewController::spriteKitView() {
 void GameViewController::viewDidLoad() {
     SMViewController::viewDidLoad();
     setShared(std::static_pointer_cast<GameViewController>(shared_from_this()));
+    ZMInputRouter::install();
     sk::View* skView = spriteKitView();
     if (!skView) return;
     scrollView = std::make_shared<SMScrollView>(true, 0, -15, 576, 480);
