@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr const char* kAppName = "zmknife";  // the window's title and the data folder's name
 constexpr const char* kUsage =
     "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene home|game] [--editor]\n"
     "               [--help] [--version]\n";
@@ -119,12 +120,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto device = sk::DevicePreset::named(options.device);
+    fnd::Files::setApplicationName(kAppName);
     if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
     if (!options.seed.empty()) sk::Random::shared().seed(std::strtoull(options.seed.c_str(), nullptr, 10));
 
     backend::sdl::install();
     const std::string title =
-        fnd::Bundle::main().objectForInfoDictionaryKey("CFBundleDisplayName").stringOr("zmknife");
+        fnd::Bundle::main().objectForInfoDictionaryKey("CFBundleDisplayName").stringOr(kAppName);
     auto platform = sk::Backend::current().createPlatform(*device, title);
     if (!platform) return 1;
     registerSceneClasses();

@@ -17,6 +17,9 @@
 #include "Support/ScopedDataDir.h"
 
 using namespace sk;
+using backend::null::NullPlatform;
+using backend::sdl::fitRect;
+using backend::sdl::SdlPlatform;
 
 namespace {
 
@@ -182,6 +185,8 @@ TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {
     scene->addChild(SpriteNode::withColor(Color::white(), {10, 10}));
     platform->view().presentScene(scene);
     auto& null = static_cast<NullPlatform&>(*platform);
+    platform->dispatchKey({Key::Enter, "Return", true, false});  // no key taps until the game says which
+    platform->dispatchKey({Key::Enter, "Return", false, false});
     platform->renderFrame();
     EXPECT_EQ(null.renderer().framesRendered(), 1u);
     EXPECT_EQ(null.renderer().lastDrawList().flatten().size(), 1u);

@@ -13,7 +13,7 @@
 
 #include "Platform/Foundation/EventLog.h"
 
-namespace audio {
+namespace backend::sdl {
 
 namespace {
 constexpr int kMixChannels = 32;
@@ -181,4 +181,4 @@ void SdlAudio::setMusicGain(float gain) {
 
 bool SdlAudio::musicActive() const { return !open_ || Mix_Playing(kMusicChannel) != 0; }
 
-} // namespace audio
+} // namespace backend::sdl

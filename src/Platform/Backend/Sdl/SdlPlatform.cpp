@@ -12,7 +12,9 @@
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/View.h"
 
-namespace sk {
+namespace backend::sdl {
+
+using namespace sk;
 
 namespace {
 
@@ -279,4 +281,4 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
 
 void SdlPlatform::renderFrame() { view().render(); }
 
-} // namespace sk
+} // namespace backend::sdl

@@ -7,7 +7,7 @@
 
 #include "Platform/Core/Platform.h"
 
-namespace sk {
+namespace backend::sdl {
 
 class SdlWindowRenderer;
 
@@ -16,9 +16,9 @@ class SdlWindowRenderer;
 // as the keys they stand for) and window focus/minimise go to the platform's callbacks. The
 // overlay sees every event too. The window's size, place and fullscreen state are kept in the
 // store when it closes and taken up again when it opens.
-class SdlPlatform : public Platform {
+class SdlPlatform : public sk::Platform {
 public:
-    static std::unique_ptr<SdlPlatform> open(const DevicePreset& device, const std::string& title);
+    static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
     ~SdlPlatform() override;
 
     bool pumpEvents() override;
@@ -32,11 +32,11 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Window coordinates (SDL's mouse units) to view points.
-    Point viewPointForWindow(int x, int y) const;
+    sk::Point viewPointForWindow(int x, int y) const;
 
 private:
-    explicit SdlPlatform(DevicePreset device);
-    void placeWindow(Size preferred);
+    explicit SdlPlatform(sk::DevicePreset device);
+    void placeWindow(sk::Size preferred);
     void rememberWindowedFrame();
     void saveWindowPlacement();
     void setWindowIcon();
@@ -54,4 +54,4 @@ private:
     SDL_Rect windowedFrame_{};  // the last size and place while neither fullscreen nor minimised
 };
 
-} // namespace sk
+} // namespace backend::sdl
