@@ -49,9 +49,7 @@ std::vector<std::string> AppDelegate::testDeviceIds() {
     return ids;
 }
 
-bool AppDelegate::didFinishLaunching(ui::Application& application) {
-    // Space and Enter tap the middle of the screen, as a touch there would.
-    if (sk::Platform* platform = application.platform()) platform->centreTapKeys = {sk::Key::Space, sk::Key::Enter};
+bool AppDelegate::didFinishLaunching(ui::Application&) {
     // The cloud services: analytics (appended to the data folder's file) is all there is here.
     svc::Analytics::setWritesFile(true);
     const fnd::Dictionary defaults = remoteConfigDefaults();

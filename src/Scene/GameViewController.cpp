@@ -19,6 +19,7 @@
 #include "Scene/ZMShareDefaults.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMInputRouter.h"
 #include "Scene/ZMSceneClasses.h"
 
 namespace {
@@ -51,6 +52,7 @@ void GameViewController::viewDidLoad() {
     // Game Center screens are presented from here; the first call signs the player in.
     GCHub::sharedInstance(shared_from_this());
     if (auto* client = QPAppClient::shared()) client->loadRewardVideo();
+    ZMInputRouter::install();
     sk::View* skView = spriteKitView();
     if (!skView) return;
     scrollView = std::make_shared<SMScrollView>(true, 0, -15, 576, 480);
