@@ -83,6 +83,7 @@ void startRun(Host& host, std::optional<std::string> levelFile) {
     ZMPopupLog::clear();
     host.view().presentScene(scene);
     if (!scene->gameNode) throw CommandError("the run did not start");
+    QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks
 }
 
 Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME", [](Host& host, const Command& c) {
