@@ -13,6 +13,7 @@
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/RewardedVideo.h"
 #include "Platform/Services/StoreReview.h"
+#include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/UiTestHarness.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/QPAppConfig.h"
