@@ -7,7 +7,9 @@
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Services/Analytics.h"
 #include "Platform/Services/Haptics.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/View.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
     if (!platform) return 1;
     ZMGameScene::registerClasses();
     svc::Haptics::enableGameControllers();
+    svc::URLOpener::setUsesDesktopOpener(true);
+    svc::Analytics::setWritesFile(true);
     ui::Application app(*platform);
 
     sk::ScenePtr scene;

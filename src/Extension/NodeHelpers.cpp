@@ -109,4 +109,20 @@ std::shared_ptr<sk::BitmapLabelNode> replaceWithBitmapLabel(const std::string& f
     return bitmap;
 }
 
+void fitLabelToLimitWidth(sk::LabelNode& label) {
+    const double limit = label.userValue("limitWidth").doubleOr(0);
+    if (!(limit > 0) || label.xScale == 0) return;
+    const double width = label.frame().width() / label.xScale;
+    label.setScale(width < limit ? 1 : limit / width);
+}
+
+void fitLabelToLimitWidth(sk::BitmapLabelNode& label) {
+    const double limit = label.userValue("limitWidth").doubleOr(0);
+    const auto& core = label.userValue("coreScale");
+    if (!(limit > 0) || !core.isNumber()) return;
+    const double base = core.doubleOr(1);
+    const double width = base * label.totalWidth();
+    label.setScale(width < limit || width <= 0 ? base : base * (limit / width));
+}
+
 std::array<float, 4> colorComponents(const sk::Color& color) { return {color.r, color.g, color.b, color.a}; }

@@ -25,5 +25,13 @@ void applyCropMaskFromUserData(sk::CropNode& cropNode);
 std::shared_ptr<sk::BitmapLabelNode> replaceWithBitmapLabel(const std::string& fontName,
                                                            const std::shared_ptr<sk::LabelNode>& label);
 
+// A label's scale from its user data's "limitWidth": 1, or down to the limit when its unscaled
+// width (frame width / x scale) is not below it. Nothing without a positive limit.
+void fitLabelToLimitWidth(sk::LabelNode& label);
+// A bitmap-font label's scale from its user data: its base scale "coreScale", or down to
+// "limitWidth" when the base-scaled width is not below it. Nothing without a positive limit or
+// without "coreScale".
+void fitLabelToLimitWidth(sk::BitmapLabelNode& label);
+
 // Red, green, blue and alpha, for a shader uniform.
 std::array<float, 4> colorComponents(const sk::Color& color);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Extension/MathHelpers.h"
+#include "Extension/NodeHelpers.h"
 #include "Extension/ParticleSystem.h"
 #include "Extension/SpriteSlicing.h"
 #include "Extension/ZMMainCircleShadow.h"
@@ -101,16 +102,6 @@ std::string upperCased(std::string text) {
 void setLabelText(const sk::NodePtr& label, const std::string& text) {
     if (auto plain = sk::nodeCast<sk::LabelNode>(label)) plain->text = text;
     else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) bitmap->text = text;
-}
-
-// A bitmap-font label's scale: its base scale ("coreScale"), or down to its "limitWidth".
-void fitToLimitWidth(sk::BitmapLabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    const auto& core = label.userValue("coreScale");
-    if (!(limit > 0) || !core.isNumber()) return;
-    const double base = core.doubleOr(1);
-    const double width = base * label.totalWidth();
-    label.setScale(width < limit || width <= 0 ? base : base * (limit / width));
 }
 
 std::string leaderboardPrefix() {
@@ -559,7 +550,7 @@ void ZMGameNode::updateLevelLabel() {
     } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(scene->lbLevel)) {
         // A bitmap-font label shows the challenge too, fitted to its width.
         bitmap->text = text;
-        fitToLimitWidth(*bitmap);
+        fitLabelToLimitWidth(*bitmap);
     }
 }
 
@@ -569,8 +560,8 @@ void ZMGameNode::fitLevelLabel() {
     if (!scene || !scene->lbLevel) return;
     auto& label = scene->lbLevel;
     setLabelText(label, "LEVEL " + std::to_string(currentLevel));
-    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) ZMGameScene::fitToLimitWidth(*plain);
-    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitToLimitWidth(*bitmap);
+    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) fitLabelToLimitWidth(*plain);
+    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitLabelToLimitWidth(*bitmap);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,9 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "GameItem/ZMRunScene.h"  // ZMBossElertType
 #include "Platform/SpriteKit/Node.h"
-
-enum class ZMBossElertType { fight = 0, defeat = 1 };
 
 // The boss banner, the scene's child "BossElert": "BOSS FIGHT!" before a boss level is built,
 // "DEFEATED!" after it. Its "title" sprite shows the kind.

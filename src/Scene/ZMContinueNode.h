@@ -1,8 +1,7 @@
 #pragma once
 
+#include "GameItem/ZMRunScene.h"  // ZMContinueItemUse
 #include "Scene/ZMPopupNode.h"
-
-enum class ZMContinueItemUse { heart = 0, egg = 1, reward = 2 };
 
 // The continue offer after a game over: one item (chestnuts or a video), the level and score.
 // It waits for the player: accept or decline.

@@ -33,11 +33,6 @@
 
 namespace {
 
-std::weak_ptr<ZMGameScene>& currentScene() {
-    static std::weak_ptr<ZMGameScene> scene;
-    return scene;
-}
-
 // Display margins inside the visible rectangle, in points.
 constexpr double kSideMargin = 34;
 constexpr double kTopRowInset = 62;
@@ -86,7 +81,9 @@ std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
     return std::dynamic_pointer_cast<ZMGameScene>(sk::loadScene(sceneFileName));
 }
 
-std::shared_ptr<ZMGameScene> ZMGameScene::current() { return currentScene().lock(); }
+std::shared_ptr<ZMGameScene> ZMGameScene::current() {
+    return std::dynamic_pointer_cast<ZMGameScene>(ZMRunScene::current());
+}
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
     return std::static_pointer_cast<ZMGameScene>(shared_from_this());
@@ -126,7 +123,7 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     const sk::Size screen = view.size();
     if (screen.width > 0) size.height = screen.height / screen.width > kTallAspect ? 1248 : 1024;
     auto me = self();
-    currentScene() = me;
+    ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
     ZMGameSound::fadeScene() = [] { return std::static_pointer_cast<sk::Node>(ZMGameScene::current()); };
@@ -144,7 +141,7 @@ void ZMGameScene::prepareToLeave() {
     if (gameNode) gameNode->removeLevelNodes();
     gameNode.reset();
     pendingFlashBlock_ = nullptr;
-    if (currentScene().lock().get() == this) currentScene().reset();
+    if (ZMRunScene::current().get() == static_cast<ZMRunScene*>(this)) ZMRunScene::setCurrent(nullptr);
 }
 
 void ZMGameScene::createGameNode() {
@@ -223,15 +220,48 @@ void ZMGameScene::updateEggLabel(int count) {
     fitToLimitWidth(*eggLabel);
 }
 
-void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) {
-    const double limit = label.userValue("limitWidth").doubleOr(0);
-    if (!(limit > 0) || label.xScale == 0) return;
-    const double width = label.frame().width() / label.xScale;
-    label.setScale(width < limit ? 1 : limit / width);
-}
+void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) { fitLabelToLimitWidth(label); }
 
 void ZMGameScene::updateHeartLabel() {
     if (heartLabel) heartLabel->text = std::to_string(ZMUserData::shared().heart());
+}
+
+sk::NodePtr ZMGameScene::sceneNode() { return shared_from_this(); }
+
+void ZMGameScene::updateScoreLabel(int score) {
+    if (scoreLabel) scoreLabel->setText(std::to_string(score));
+}
+
+bool ZMGameScene::showBossAlert(ZMBossElertType kind, std::function<void()> completion) {
+    auto banner = sk::nodeCast<ZMBossElertNode>(childNodeWithName("BossElert"));
+    if (!banner) return false;
+    banner->showBossAlert(kind, nullptr, std::move(completion));
+    return true;
+}
+
+bool ZMGameScene::hasFreeContinue() const {
+    return sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")) != nullptr;
+}
+
+void ZMGameScene::showFreeContinue(std::function<void()> completion) {
+    if (auto banner = sk::nodeCast<ZMFreeContinueNode>(childNodeWithName("FreeContinueNode")))
+        banner->show(std::move(completion));
+}
+
+void ZMGameScene::showContinueOffer(ZMContinueItemUse item) {
+    if (continueNode) continueNode->show(item);
+}
+
+void ZMGameScene::showGameover() {
+    if (gameoverNode) gameoverNode->show();
+}
+
+void ZMGameScene::showFailedChallenge() {
+    if (failedChallengeNode) failedChallengeNode->show();
+}
+
+void ZMGameScene::showNextChallenge(std::function<void()> completion) {
+    if (nextChallengeNode) nextChallengeNode->show(std::move(completion));
 }
 
 void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameItem/ZMPEgg.h"
+#include "GameItem/ZMRunScene.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/Scene.h"
@@ -22,9 +23,11 @@ class ZMNextChallengeNode;
 // game node, shows the heads-up display (score, level, chestnuts, hearts, knife icons, the
 // stage progress of a challenge), turns taps into throws and physics contacts into hits, and
 // holds the popups around a run. Knife queues and knives in flight are its direct children.
+// The run reaches it as its ZMRunScene; `gameNode` (the run) is held there.
 class ZMGameScene : public sk::Scene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
+                    public ZMRunScene,
                     public sk::SceneFileNode {
 public:
     static constexpr const char* sceneFileName = "ZMGameScene";
@@ -38,11 +41,11 @@ public:
     // Loads the scene file; null when it cannot be loaded.
     static std::shared_ptr<ZMGameScene> loadFromFile();
 
-    // The game scene being shown: set when it moves into a view, cleared when it leaves.
+    // The game scene being shown (ZMRunScene::current): set when it moves into a view, cleared
+    // when it leaves.
     static std::shared_ptr<ZMGameScene> current();
 
-    // The run. Made by createGameNode; none after the scene has been left.
-    std::shared_ptr<ZMGameNode> gameNode;
+    // The run (ZMRunScene::gameNode) is made by createGameNode; none after the scene has been left.
     // The class of the run's node: a plain ZMGameNode unless set (editor play-test, tools).
     std::function<std::shared_ptr<ZMGameNode>()> makeGameNode;
 
@@ -69,23 +72,23 @@ public:
     void setupScene();
     // Places the display for the player's hand, parks the game-over and continue popups and
     // refreshes the counters.
-    void layoutForHandedness();
+    void layoutForHandedness() override;
     // One icon per knife of the level under knifeIconNode, at y = 25 x index: shown below
     // total, lit below thrown.
-    void updateKnifeIcons(int thrown, int total);
+    void updateKnifeIcons(int thrown, int total) override;
     // The stage dots for the stage at 0-based index among `stages`.
-    void updateStageProgress(int index, int stages);
+    void updateStageProgress(int index, int stages) override;
     // Writes a count >= 0 into eggLabel, scaled to its "limitWidth".
     void updateEggLabel(int count) override;
-    void updateHeartLabel();
+    void updateHeartLabel() override;
     // A label's scale: 1, or down to its user data's "limitWidth" when its unscaled width is wider.
     static void fitToLimitWidth(sk::LabelNode& label);
     // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
-    void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife);
+    void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) override;
     // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"
     // nothing happens. A transition started before an earlier one has run its block runs that
     // block at once first.
-    void flashTransition(std::function<void()> block);
+    void flashTransition(std::function<void()> block) override;
     // A tap: every queue throws while the run is being played.
     void throwOnTouch();
     // A blade touched the target, a knife or an obstacle.
@@ -94,6 +97,21 @@ public:
     void showCollideFlare(sk::Point point);
     // Leaving the scene: drops the chestnut listeners and the current reference.
     void prepareToLeave();
+
+    // The rest of what the run asks of its scene (ZMRunScene): the score label, lbLevel, and
+    // the popups found by name ("BossElert", "FreeContinueNode") or by the fields above.
+    sk::NodePtr sceneNode() override;
+    void updateScoreLabel(int score) override;
+    sk::NodePtr levelLabel() override { return lbLevel; }
+    bool showBossAlert(ZMBossElertType kind, std::function<void()> completion) override;
+    bool hasFreeContinue() const override;
+    void showFreeContinue(std::function<void()> completion) override;
+    bool hasContinueOffer() const override { return continueNode != nullptr; }
+    void showContinueOffer(ZMContinueItemUse item) override;
+    void showGameover() override;
+    void showFailedChallenge() override;
+    bool hasNextChallenge() const override { return nextChallengeNode != nullptr; }
+    void showNextChallenge(std::function<void()> completion) override;
 
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;

@@ -1,11 +1,110 @@
 #include "Platform/Services/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Json.h"
 
 namespace svc {
 
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool writesFile = false;
+    bool failureReported = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// UTC, ISO 8601 with milliseconds.
+std::string timestamp() {
+    auto now = fnd::Clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::time_t seconds = std::time_t(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    char full[48];
+    std::snprintf(full, sizeof full, "%s.%03dZ", text, int(ms % 1000));
+    return full;
+}
+
+// Appends the line in one write; a short write is cut back off, so the file only ever grows by
+// whole lines. An earlier line left unfinished (by a crash) is ended first. Empty on success,
+// else what went wrong.
+std::string appendLine(const std::string& path, std::string line) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string error;
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+    } else {
+        if (info.st_size > 0) {
+            char last = '\n';
+            int rfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (rfd >= 0) {
+                if (::pread(rfd, &last, 1, info.st_size - 1) != 1) last = '\n';
+                ::close(rfd);
+            }
+            if (last != '\n') line.insert(line.begin(), '\n');
+        }
+        ssize_t written = ::write(fd, line.data(), line.size());
+        if (written != ssize_t(line.size())) {
+            error = written < 0 ? std::strerror(errno) : "short write";
+            if (written > 0 && ::ftruncate(fd, info.st_size) != 0) error += " (and could not be undone)";
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
 void Analytics::logEvent(const std::string& name, const fnd::Dictionary& params) {
     fnd::EventLog::emit("analytics", {{"name", name}, {"params", params}});
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.writesFile) return;
+    fnd::Dictionary record{{"name", name}, {"params", params}, {"time", timestamp()}};
+    std::string path = filePath();
+    std::string error;
+    if (!fnd::Files::createDirectories(fnd::Files::dataDirectory())) error = "the data folder cannot be made";
+    else error = appendLine(path, fnd::Json::write(fnd::Value(record), false) + "\n");
+    if (error.empty()) {
+        s.failureReported = false;
+    } else if (!s.failureReported) {
+        s.failureReported = true;
+        fnd::consoleLog("Analytics could not be written to " + path + ": " + error);
+    }
 }
+
+void Analytics::setWritesFile(bool on) {
+    std::lock_guard lock(state().mutex);
+    state().writesFile = on;
+    state().failureReported = false;
+}
+
+bool Analytics::writesFile() {
+    std::lock_guard lock(state().mutex);
+    return state().writesFile;
+}
+
+std::string Analytics::filePath() { return fnd::Files::join(fnd::Files::dataDirectory(), "analytics.jsonl"); }
 
 } // namespace svc

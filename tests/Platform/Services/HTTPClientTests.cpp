@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Services/HTTPClient.h"
+#include "ServiceTestSupport.h"
+
+using svc::HTTPClient;
+using svc::HTTPError;
+using svc::HTTPRequest;
+
+namespace {
+
+class HTTPClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::DispatchQueue::main().reset();
+        auto& s = local.server;
+        s.Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x89PNG body", 9), "image/png");
+        });
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("<html><body>Not Found</body></html>", "text/html; charset=utf-8");
+        });
+        s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "application/json"); });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'x'), "application/octet-stream");
+        });
+        s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 64 * 1024) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(1024, 'y');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        s.Get("/to-app", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("fb://profile/1"); });
+        s.Get("/to-icon", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(local.url("/icon.png"));
+        });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            local.holdUntilReleased();
+            res.set_content("late", "text/plain");
+        });
+        s.Get("/download", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Disposition", "attachment; filename=\"../../etc/evil name.png\"");
+            res.set_content("x", "image/png");
+        });
+        s.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Cache-Control") + "|" + req.get_header_value("Pragma"), "text/plain");
+        });
+        ASSERT_TRUE(local.start());
+    }
+    void TearDown() override { fnd::DispatchQueue::main().reset(); }
+
+    svc::HTTPResult fetch(const std::string& path, size_t cap = 1024, double timeout = 5) {
+        HTTPRequest request;
+        request.url = local.url(path);
+        request.maxBodyBytes = cap;
+        request.timeoutSeconds = timeout;
+        return HTTPClient::fetch(request);
+    }
+
+    zmtest::LocalHttpServer local;
+};
+
+} // namespace
+
+TEST_F(HTTPClientTest, CompletedTransfersGiveTheBodyWhateverTheStatus) {
+    auto good = fetch("/icon.png");
+    ASSERT_TRUE(good.ok()) << good.error->description;
+    EXPECT_EQ(good.text(), std::string("\x89PNG body", 9));
+    EXPECT_EQ(good.response->statusCode, 200);
+    EXPECT_EQ(good.response->mimeType, "image/png");
+    EXPECT_EQ(good.response->suggestedFilename, "icon.png");
+
+    auto missing = fetch("/missing");
+    ASSERT_TRUE(missing.ok()) << "a 404 page is an answer, not a transfer error";
+    EXPECT_EQ(missing.response->statusCode, 404);
+    EXPECT_EQ(missing.response->mimeType, "text/html");
+    EXPECT_NE(missing.text().find("Not Found"), std::string::npos);
+
+    auto empty = fetch("/empty");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.data->empty());
+    EXPECT_EQ(empty.response->statusCode, 200);
+}
+
+TEST_F(HTTPClientTest, BodiesOverTheCapAreRefused) {
+    for (const char* path : {"/big", "/big-chunked"}) {
+        auto result = fetch(path, 1000);
+        ASSERT_TRUE(result.error) << path;
+        EXPECT_EQ(result.error->code, HTTPError::Code::TooLarge) << path << ": " << result.error->description;
+        EXPECT_FALSE(result.data) << path;
+    }
+    EXPECT_TRUE(fetch("/big", 4096).ok()) << "exactly the cap is allowed";
+}
+
+TEST_F(HTTPClientTest, OnlyHttpAndHttpsAreFollowedOrFetched) {
+    for (const char* path : {"/to-file", "/to-app"}) {
+        auto result = fetch(path);
+        ASSERT_TRUE(result.error) << path;
+        EXPECT_EQ(result.error->code, HTTPError::Code::UnsupportedURL) << path << ": " << result.error->description;
+        EXPECT_FALSE(result.data);
+    }
+    auto followed = fetch("/to-icon");
+    ASSERT_TRUE(followed.ok());
+    EXPECT_EQ(followed.response->url, local.url("/icon.png"));
+    EXPECT_EQ(fetch("/loop").error->code, HTTPError::Code::TooManyRedirects);
+
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "fb://profile/1", "gopher://127.0.0.1/", "", "http://"}) {
+        auto result = HTTPClient::fetch({url});
+        ASSERT_TRUE(result.error) << url;
+        EXPECT_EQ(result.error->code, HTTPError::Code::UnsupportedURL) << url;
+    }
+}
+
+TEST_F(HTTPClientTest, SlowServerTimesOut) {
+    auto result = fetch("/slow", 1024, 0.3);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, HTTPError::Code::TimedOut) << result.error->description;
+    EXPECT_FALSE(result.data);
+}
+
+TEST_F(HTTPClientTest, SuggestedFileNameIsNeverAPath) {
+    auto result = fetch("/download");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.response->suggestedFilename, "evil name.png");
+}
+
+TEST_F(HTTPClientTest, NoCacheAsksCachesToReload) {
+    EXPECT_EQ(fetch("/headers").text(), "|");
+    HTTPRequest request{local.url("/headers")};
+    request.noCache = true;
+    EXPECT_EQ(HTTPClient::fetch(request).text(), "no-cache|no-cache");
+}
+
+TEST_F(HTTPClientTest, GetCompletesOnTheMainQueue) {
+    std::optional<svc::HTTPResult> result;
+    std::thread::id completedOn;
+    HTTPClient::get({local.url("/icon.png")}, [&](svc::HTTPResult r) {
+        result = std::move(r);
+        completedOn = std::this_thread::get_id();
+    });
+    fnd::DispatchQueue::global().waitUntilIdle();
+    EXPECT_FALSE(result) << "the completion waits for the main queue";
+    zmtest::settleQueues();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok());
+    EXPECT_EQ(completedOn, std::this_thread::get_id());
+}

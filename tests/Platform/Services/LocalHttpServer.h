@@ -1,0 +1,56 @@
+#pragma once
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace zmtest {
+
+// An HTTP server on 127.0.0.1 at a free port, serving on its own thread from start() until the
+// object goes. Add routes to `server` before start(). Handlers that must be slow wait with
+// holdUntilReleased(), which the destructor ends so that the server can stop at once.
+class LocalHttpServer {
+public:
+    LocalHttpServer() = default;
+    ~LocalHttpServer() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        released_cv_.notify_all();
+        server.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    // Binds and starts serving; false when no port could be bound.
+    bool start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return false;
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        return true;
+    }
+    int port() const { return port_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Blocks a handler until the server goes (at most `limit`).
+    void holdUntilReleased(std::chrono::seconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        released_cv_.wait_for(lock, limit, [this] { return released_; });
+    }
+
+    httplib::Server server;
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_cv_;
+    bool released_ = false;
+};
+
+} // namespace zmtest
