@@ -10,9 +10,11 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/Reachability.h"
 #include "Platform/Services/StoreReview.h"
+#include "Platform/Services/URL.h"
+#include "Platform/Services/URLOpener.h"
 #include "SMSDK/SMAlertHelper.h"
-#include "SMSDK/SMServiceHooks.h"
 #include "SMSDK/SMUIAlertController.h"
 
 std::string RatePrompter::appId = "0";
@@ -75,8 +77,9 @@ RatePrompter::RatePrompter() {
 void RatePrompter::appEnteredForeground(bool canPrompt) { shared().incrementUseAndRate(canPrompt); }
 
 bool RatePrompter::connectedToNetwork() {
-    const auto& connected = SMServiceHooks::shared().connectedToNetwork;
-    return connected && connected();
+    // Reachable (2) and no connection required (4).
+    auto flags = svc::Reachability::flagsForZeroAddress();
+    return flags && (*flags & 6) == 2;
 }
 
 void RatePrompter::incrementUseAndRate(bool canPrompt) {
@@ -131,7 +134,7 @@ void RatePrompter::alertButtonTapped(size_t index, size_t declineIndex) {
 
 std::string RatePrompter::reviewURL() {
     std::string host = fnd::Bundle::main().objectForInfoDictionaryKey("ZMStoreHost").stringOr("apps.example.com");
-    return "https://" + host + "/app/id" + SMServiceHooks::percentEncode(appId) + "?action=write-review";
+    return "https://" + host + "/app/id" + svc::URL::percentEncode(appId) + "?action=write-review";
 }
 
 void RatePrompter::rateApp() {
@@ -145,7 +148,7 @@ void RatePrompter::rateApp() {
     }
     const std::string url = reviewURL();
     fnd::EventLog::emit("ratePrompter", {{"action", "openReviewPage"}, {"url", url}});
-    if (const auto& open = SMServiceHooks::shared().openURL) open(url);
+    svc::URLOpener::openURL(url);
     fnd::NotificationCenter::defaultCenter().post(notificationUserRateApp);
 }
 

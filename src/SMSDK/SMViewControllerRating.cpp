@@ -8,7 +8,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/MailComposer.h"
 #include "Platform/Services/RemoteConfig.h"
+#include "Platform/Services/URLOpener.h"
 #include "SMSDK/QPAppConfig.h"
 #include "SMSDK/RatePrompter.h"
 #include "SMSDK/SMAlertHelper.h"
@@ -219,7 +221,7 @@ std::string SMViewController::feedbackMailBody(int stars) {
 
 void SMViewController::sendFeedbackMail(const std::string& recipient, int stars) {
     const auto& hooks = SMServiceHooks::shared();
-    if (!hooks.canSendMail || !hooks.canSendMail()) {
+    if (!svc::MailComposer::canSendMail() || !hooks.composeMail) {
         auto alert = SMUIAlertController::makeAlertWithStyles(
             std::string("Unable to Send Email"),
             std::string("Your device could not send e-mail.  Please check e-mail configuration and try again."),
@@ -246,7 +248,7 @@ void SMViewController::openStorePage(const std::string& appId, std::shared_ptr<S
     if (landscape && device.isPhone()) {
         // Store identifiers are digits; anything else makes no address and nothing opens.
         const std::string url = svc::StoreProductViewController::webPageURL(appId);
-        if (!url.empty() && SMServiceHooks::shared().openURL) SMServiceHooks::shared().openURL(url);
+        if (!url.empty()) svc::URLOpener::openURL(url);
         return;
     }
     if (!presenter) {

@@ -11,11 +11,6 @@ constexpr double kDay = 86400;
 
 class RatePrompterTest : public zmtest::SdkTest {
 protected:
-    void SetUp() override {
-        SdkTest::SetUp();
-        SMServiceHooks::shared().connectedToNetwork = [this] { return online; };
-        SMServiceHooks::shared().openURL = [this](const std::string& url) { opened.push_back(url); };
-    }
     // The installation's first use `days` ago with `uses` uses counted so far.
     void installed(double days, int uses) {
         fnd::Clock::setNowForTesting(kNow - days * kDay);
@@ -31,8 +26,6 @@ protected:
         ui.step();
         return topAlert();
     }
-    bool online = true;
-    std::vector<std::string> opened;
 };
 
 TEST_F(RatePrompterTest, TheAlertWaitsForTenDaysAndTenUsesWhileOnline) {
@@ -46,7 +39,7 @@ TEST_F(RatePrompterTest, TheAlertWaitsForTenDaysAndTenUsesWhileOnline) {
         SCOPED_TRACE(std::to_string(c.days) + " days, " + std::to_string(c.usesBefore) + " uses");
         if (auto alert = topAlert()) alert->dismissViewController(false);
         installed(c.days, c.usesBefore);
-        online = c.online;
+        svc::Reachability::setReachableOverride(c.online);
         EXPECT_EQ(bool(foreground()), c.shown);
         EXPECT_EQ(store().integerForKey(RatePrompter::kUseCount), c.usesBefore + 1);  // always counted
     }
@@ -91,7 +84,7 @@ TEST_F(RatePrompterTest, TheFirstRatingRequestsAReviewAndLaterOnesOpenTheReviewP
     RatePrompter::rateApp();
     EXPECT_EQ(svc::StoreReview::requestCount(), 1);
     EXPECT_TRUE(store().boolForKey(RatePrompter::kRatedAppWithNativeRating));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(openedURLs().empty());
     EXPECT_EQ(posts, 0);
     auto card = ui.app->window()->subviews().back();
     EXPECT_TRUE(std::dynamic_pointer_cast<svc::ReviewRequestView>(card));
@@ -101,7 +94,7 @@ TEST_F(RatePrompterTest, TheFirstRatingRequestsAReviewAndLaterOnesOpenTheReviewP
     RatePrompter::appId = "0";
     RatePrompter::rateApp();
     EXPECT_EQ(svc::StoreReview::requestCount(), 1);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://apps.example.com/app/id0?action=write-review"});
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"https://apps.example.com/app/id0?action=write-review"});
     EXPECT_EQ(posts, 1);
 }
 

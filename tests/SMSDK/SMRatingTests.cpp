@@ -7,10 +7,6 @@ namespace {
 
 class RatingTest : public zmtest::SdkTest {
 protected:
-    void SetUp() override {
-        SdkTest::SetUp();
-        SMServiceHooks::shared().openURL = [this](const std::string& url) { opened.push_back(url); };
-    }
     void setRemote(const std::string& suffix, const fnd::Value& value) {
         svc::RemoteConfig::shared().setFetchedValueAndActivate("ZM" + suffix, value);
     }
@@ -21,7 +17,6 @@ protected:
         return filled;
     }
     void tapStar(int n) { controller->starButtons.at(size_t(n - 1))->sendActions(ui::ControlEvent::TouchDown); }
-    std::vector<std::string> opened;
     int continued = 0;
     std::function<void()> continuation = [this] { ++continued; };
 };
@@ -109,6 +104,7 @@ TEST_F(RatingTest, TheNativeFlagShowsTheOverlayWhoseLaterRunsThePlay) {
 }
 
 TEST_F(RatingTest, AStarFillsUpToItAndFinishesOnceHalfASecondAfterTheFirstChoice) {
+    svc::MailComposer::setMailAccountConfigured(false);
     controller->completedRatingBlock = continuation;
     controller->showRatingView();
     tapStar(3);
@@ -146,7 +142,6 @@ TEST_F(RatingTest, TheMinimumDecidesBetweenTheMailAndTheReview) {
         svc::StoreReview::resetRecording();
         if (!c.minimum.isNull()) setRemote("_MinRateStar", c.minimum);
         bool composed = false;
-        SMServiceHooks::shared().canSendMail = [] { return true; };
         SMServiceHooks::shared().composeMail = [&composed](auto&, auto&, auto&, auto&, auto) { composed = true; };
         controller->showRatingView();
         tapStar(c.stars);
@@ -183,7 +178,6 @@ TEST_F(RatingTest, TheFeedbackMailCarriesTheStarsAndTheDevice) {
     LocaleGuard locale("de_AT.UTF-8");
     std::vector<std::string> to;
     std::string subject, body;
-    SMServiceHooks::shared().canSendMail = [] { return true; };
     SMServiceHooks::shared().composeMail = [&](const std::vector<std::string>& r, const std::string& s, const std::string& b,
                                                const std::shared_ptr<ui::ViewController>&, std::function<void()>) {
         to = r;
@@ -207,12 +201,10 @@ TEST_F(RatingTest, TheStorePageNamesTheAppAndOffersItsWebPage) {
     advance(svc::StoreProductViewController::kLoadSeconds);
     EXPECT_EQ(page->state(), svc::StoreProductViewController::State::Loaded);
     EXPECT_TRUE(printed("Load Store Product with error: nil"));
-    svc::StoreProductViewController::setURLOpener([this](const std::string& url) { opened.push_back(url); });
     page->handleKey("Return");
-    EXPECT_EQ(opened, std::vector<std::string>{"https://apps.example.com/app/id987654321"});
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"https://apps.example.com/app/id987654321"});
     page->handleKey("Escape");
     EXPECT_FALSE(controller->presentedViewController());
-    svc::StoreProductViewController::setURLOpener(nullptr);
 
     // An identifier that is not digits: the page stays up with its error, and offers only Done.
     SMViewController::openStorePage("12&x=1");
@@ -225,10 +217,10 @@ TEST_F(RatingTest, TheStorePageNamesTheAppAndOffersItsWebPage) {
 
     // A phone held in landscape opens the web page instead.
     page->handleKey("Escape");
-    opened.clear();
+    svc::URLOpener::resetRecording();
     svc::Device::current().statusBarOrientation = svc::InterfaceOrientation::LandscapeLeft;
     SMViewController::openStorePage("42");
-    EXPECT_EQ(opened, std::vector<std::string>{"https://apps.example.com/app/id42"});
+    EXPECT_EQ(openedURLs(), std::vector<std::string>{"https://apps.example.com/app/id42"});
     EXPECT_FALSE(controller->presentedViewController());
 }
 

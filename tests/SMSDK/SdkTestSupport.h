@@ -10,9 +10,12 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Services/MailComposer.h"
+#include "Platform/Services/Reachability.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/RewardedVideo.h"
 #include "Platform/Services/StoreReview.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/UiTestHarness.h"
 #include "SMSDK/QPAppClient.h"
@@ -29,7 +32,8 @@ namespace zmtest {
 // The SDK's services fresh for each test: a new data folder and store, a fixed clock (2026-03-01
 // 12:00 UTC), a headless application with a base view controller as its root, the remote
 // configuration with the "ZM" keys and no source, the rewarded-video client, the rating prompt's
-// settings at their defaults, every event captured.
+// settings at their defaults, the network reachable, the URL opener recording, every event
+// captured.
 class SdkTest : public ::testing::Test {
 protected:
     static constexpr double kNow = 1772366400;  // seconds since 1970
@@ -39,6 +43,8 @@ protected:
         svc::RemoteConfig::resetShared();
         svc::RemoteConfig::shared().setSourceURL("");
         svc::StoreReview::resetRecording();
+        svc::URLOpener::resetRecording();
+        svc::Reachability::setReachableOverride(true);
         QPClickAdAnalytics::resetShared();
         RatePrompter::resetShared();
         RatePrompter::appId = "1234567890";
@@ -57,6 +63,7 @@ protected:
         RatePrompter::resetShared();
         QPClickAdAnalytics::resetShared();
         SMServiceHooks::shared() = SMServiceHooks();
+        svc::Reachability::reset();
         fnd::Clock::setNowForTesting(std::nullopt);
     }
 
@@ -85,6 +92,12 @@ protected:
     }
     fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
     std::shared_ptr<ui::AlertController> topAlert() const { return ui.app->topAlert(); }
+    // The addresses the URL opener was asked to open.
+    static std::vector<std::string> openedURLs() {
+        std::vector<std::string> urls;
+        for (const auto& record : svc::URLOpener::openedURLs()) urls.push_back(record.url);
+        return urls;
+    }
 
     ScopedDataDir dir;
     UiHarness ui;

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Services/HTTPClient.h"
 
 namespace svc {
 
@@ -17,16 +18,6 @@ namespace {
 RemoteConfig*& instance() {
     static RemoteConfig* config = nullptr;
     return config;
-}
-
-RemoteConfig::HttpGet& httpGet() {
-    static RemoteConfig::HttpGet get;
-    return get;
-}
-
-std::mutex& httpGetMutex() {
-    static std::mutex m;
-    return m;
 }
 
 std::string configuredURL() {
@@ -64,11 +55,6 @@ void RemoteConfig::resetShared() {
     config.status_ = RemoteConfigFetchStatus::NoFetchYet;
     config.url_ = configuredURL();
     config.timeout_ = kURLTimeoutSeconds;
-}
-
-void RemoteConfig::setHttpGet(HttpGet get) {
-    std::lock_guard lock(httpGetMutex());
-    httpGet() = std::move(get);
 }
 
 void RemoteConfig::setDefaults(const fnd::Dictionary& defaults) {
@@ -145,25 +131,25 @@ void RemoteConfig::fetch(double expirationSeconds, Completion completion) {
             finishFetch(std::nullopt, "The remote configuration URL is neither http nor https: " + url, completion);
             return;
         }
-        HttpGet get;
-        {
-            std::lock_guard lock(httpGetMutex());
-            get = httpGet();
-        }
-        if (!get) {
-            finishFetch(std::nullopt, "No HTTP client to fetch " + url, completion);
+        svc::HTTPRequest request;
+        request.url = url;
+        request.timeoutSeconds = timeout;
+        request.noCache = true;
+        request.maxBodyBytes = kMaxBodyBytes;
+        svc::HTTPResult result = svc::HTTPClient::fetch(request);
+        if (!result.ok()) {
+            finishFetch(std::nullopt, result.error ? result.error->description : "The remote configuration could not be fetched.",
+                        completion);
             return;
         }
-        get(url, timeout, kMaxBodyBytes, [this, completion](HttpResult result) {
-            if (!result.body) {
-                finishFetch(std::nullopt, result.error.empty() ? "The remote configuration could not be fetched." : result.error,
-                            completion);
-                return;
-            }
-            std::string error;
-            auto values = parse(*result.body, error);
-            finishFetch(std::move(values), error, completion);
-        });
+        if (result.response && result.response->statusCode != 200) {
+            finishFetch(std::nullopt, "The remote configuration server answered " + std::to_string(result.response->statusCode) + ".",
+                        completion);
+            return;
+        }
+        std::string error;
+        auto values = parse(result.text(), error);
+        finishFetch(std::move(values), error, completion);
     });
 }
 

@@ -59,16 +59,6 @@ public:
     // Sets one fetched value and activates it at once (the driver's `config`).
     void setFetchedValueAndActivate(const std::string& key, const fnd::Value& value);
 
-    // A GET of the source URL with a time-out and a body cap; calls back (on any thread) with
-    // the body, or with nullopt and a description of the failure. Set by the HTTP client.
-    struct HttpResult {
-        std::optional<std::string> body;
-        std::string error;
-    };
-    using HttpGet = std::function<void(const std::string& url, double timeoutSeconds, size_t maxBytes,
-                                       std::function<void(HttpResult)> done)>;
-    static void setHttpGet(HttpGet get);
-
 private:
     RemoteConfig();
     // Parses fetched text into values; nullopt and an error for anything but a JSON object.

@@ -7,15 +7,11 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/URLOpener.h"
 
 namespace svc {
 
 namespace {
-
-std::function<void(const std::string&)>& urlOpener() {
-    static std::function<void(const std::string&)> open;
-    return open;
-}
 
 bool isDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -58,8 +54,6 @@ private:
 StoreProductViewController::StoreProductViewController() {
     modalPresentationStyle = ui::ModalPresentationStyle::OverFullScreen;
 }
-
-void StoreProductViewController::setURLOpener(std::function<void(const std::string&)> open) { urlOpener() = std::move(open); }
 
 void StoreProductViewController::loadView() {
     setView(std::make_shared<SheetView>(Device::current().screenBounds(), *this));
@@ -118,7 +112,7 @@ void StoreProductViewController::press(Button button) {
         const std::string url = webPageURL();
         if (url.empty()) return;
         fnd::EventLog::emit("storePage", {{"action", "openWebPage"}, {"url", url}});
-        if (urlOpener()) urlOpener()(url);
+        svc::URLOpener::openURL(url);
         return;
     }
     fnd::EventLog::emit("storePage", {{"action", "done"}, {"itemIdentifier", itemIdentifier_}});

@@ -62,9 +62,6 @@ public:
 
     std::string className() const override { return "SKStoreProductViewController"; }
 
-    // How the web page is opened (the URL opener; until it is set, only reported).
-    static void setURLOpener(std::function<void(const std::string& url)> open);
-
     // Used by the view's touch handling.
     void setPressedButton(std::optional<Button> button) { pressed_ = button; }
     std::optional<Button> buttonAt(sk::Point p) const;

@@ -1,5 +1,5 @@
-// Remote configuration: defaults, fetching from the data folder's file, activation, typed
-// lookups, the expiration and the worker thread of the completion.
+// Remote configuration: defaults, fetching from the data folder's file or a local server,
+// activation, typed lookups, the expiration and the worker thread of the completion.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/RemoteConfig.h"
+#include "Platform/Services/LocalHttpServer.h"
 #include "Support/ScopedDataDir.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         fnd::Clock::setNowForTesting(1772366400.0);
     }
     void TearDown() override {
-        RemoteConfig::setHttpGet(nullptr);
+        config().setSourceURL("");
         fnd::Clock::setNowForTesting(std::nullopt);
     }
     RemoteConfig& config() { return RemoteConfig::shared(); }
@@ -90,6 +91,50 @@ TEST_F(RemoteConfigTest, ABadSourceFailsTheFetchAndTheValuesStand) {
         EXPECT_EQ(result.error->rfind(c.error, 0), 0u) << *result.error;
         EXPECT_FALSE(config().activate());
         EXPECT_EQ(config().numberForKey("ZM_MinRateStar"), 2.0);
+    }
+}
+
+TEST_F(RemoteConfigTest, AConfiguredURLIsFetchedInsteadOfTheFile) {
+    zmtest::LocalHttpServer server;
+    server.server.Get("/good", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.has_header("Cache-Control") ? R"({"ZM_ForceRatePercent": 25})" : "{}", "application/json");
+    });
+    server.server.Get("/malformed", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html>maintenance</html>", "text/html");
+    });
+    server.server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 404;
+        response.set_content(R"({"ZM_ForceRatePercent": 99})", "application/json");
+    });
+    server.server.Get("/slow", [&server](const httplib::Request&, httplib::Response& response) {
+        server.holdUntilReleased();
+        response.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(server.start());
+    writeFile(R"({"ZM_ForceRatePercent": 1})");  // not read while a URL is set
+
+    config().setSourceURL(server.url("/good"));
+    EXPECT_EQ(fetch().status, RemoteConfigFetchStatus::Success);
+    config().activate();
+    EXPECT_EQ(config().numberForKey("ZM_ForceRatePercent"), 25.0);
+
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {{"/malformed", "The remote configuration is not JSON"},
+                          {"/missing", "The remote configuration server answered 404."},
+                          {"/slow", ""}};
+    config().setURLTimeout(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        config().setSourceURL(server.url(c.path));
+        FetchResult result = fetch();
+        EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->rfind(c.error, 0), 0u) << *result.error;
+        EXPECT_FALSE(config().activate());
+        EXPECT_EQ(config().numberForKey("ZM_ForceRatePercent"), 25.0);
     }
 }
 
