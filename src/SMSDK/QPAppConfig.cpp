@@ -18,15 +18,15 @@ Keys& keys() {
     return k;
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
+} // namespace
+
+std::vector<std::string> QPAppConfig::splitAtCommas(const std::string& text) {
     std::vector<std::string> pieces;
     size_t from = 0;
     for (size_t at; (at = text.find(',', from)) != std::string::npos; from = at + 1) pieces.push_back(text.substr(from, at - from));
     pieces.push_back(text.substr(from));
     return pieces;
 }
-
-} // namespace
 
 void QPAppConfig::setupKeys(const std::string& prefix) {
     Keys& k = keys();

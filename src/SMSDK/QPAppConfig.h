@@ -40,6 +40,9 @@ public:
     // Every ","-separated piece, untrimmed, empty ones kept; nullopt when the value has no text.
     static std::optional<std::vector<std::string>> moreGames();
 
+    // Every ","-separated piece, untrimmed, empty ones kept.
+    static std::vector<std::string> splitAtCommas(const std::string& text);
+
     // The completion of every fetch: prints and activates on success, prints the error otherwise.
     static void handleRemoteConfigFetch(svc::RemoteConfigFetchStatus status, const std::optional<std::string>& error);
 };
