@@ -50,7 +50,7 @@ std::string QPAPIClient::lookUpURL(const std::string& bundleId) {
 void QPAPIClient::lookUp(const std::string& bundleId, LookUpCompletion completion) {
     svc::HTTPRequest request;
     request.url = lookUpURL(bundleId);
-    request.timeoutSeconds = kLookUpTimeoutSeconds;
+    request.timeoutSeconds = lookUpTimeoutSeconds;
     request.noCache = true;
     request.maxBodyBytes = kMaxLookUpBytes;
     svc::HTTPClient::get(request, [completion = std::move(completion)](svc::HTTPResult result) {
@@ -66,7 +66,7 @@ void QPAPIClient::lookUp(const std::string& bundleId, LookUpCompletion completio
 void QPAPIClient::downloadImage(const std::string& link, ImageCompletion completion) {
     svc::HTTPRequest request;
     request.url = link;
-    request.timeoutSeconds = kDownloadTimeoutSeconds;
+    request.timeoutSeconds = downloadTimeoutSeconds;
     request.maxBodyBytes = kMaxImageBytes;
     svc::HTTPClient::get(request, [link, completion = std::move(completion)](svc::HTTPResult result) {
         if (!result.ok()) {

@@ -15,8 +15,9 @@ public:
     using LookUpCompletion = std::function<void(std::optional<fnd::Dictionary> answer)>;
     using ImageCompletion = std::function<void(std::shared_ptr<const fnd::Image> image, bool failed)>;
 
-    static constexpr double kLookUpTimeoutSeconds = 10;
-    static constexpr double kDownloadTimeoutSeconds = 30;
+    // Time-outs of a whole transfer (tests shorten them).
+    static inline double lookUpTimeoutSeconds = 10;
+    static inline double downloadTimeoutSeconds = 30;
     static constexpr size_t kMaxLookUpBytes = 1024 * 1024;
     static constexpr size_t kMaxImageBytes = 4 * 1024 * 1024;
     static constexpr int kMaxImageSide = 2048;  // pixels; larger decoded icons are refused
