@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "GameItem/ZMRunState.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/Foundation/EventLog.h"
 
 namespace {
-
-std::shared_ptr<ZMChallengePackage>& currentSlot() {
-    static std::shared_ptr<ZMChallengePackage> current = ZMChallengeMode::packages().front();
-    return current;
-}
 
 std::string planText(const std::vector<int>& plan) {
     std::string text = "[";
@@ -28,16 +24,13 @@ const std::vector<std::shared_ptr<ZMChallengePackage>>& ZMChallengeMode::package
     return list;
 }
 
-std::shared_ptr<ZMChallengePackage> ZMChallengeMode::currentPackage() { return currentSlot(); }
+std::shared_ptr<ZMChallengePackage> ZMChallengeMode::currentPackage() { return ZMRunState::shared().currentPackage; }
 
 void ZMChallengeMode::setCurrentPackage(std::shared_ptr<ZMChallengePackage> package) {
-    if (package) currentSlot() = std::move(package);
+    if (package) ZMRunState::shared().currentPackage = std::move(package);
 }
 
-std::vector<int>& ZMChallengeMode::levelPlan() {
-    static std::vector<int> plan;
-    return plan;
-}
+std::vector<int>& ZMChallengeMode::levelPlan() { return ZMRunState::shared().levelPlan; }
 
 int ZMChallengeMode::stageLevel(int stage) {
     auto package = currentPackage();

@@ -6,7 +6,7 @@
 #include "GameItem/ZMChallengePackage.h"
 
 // The two challenge packages, the package being played and the random level plan of the
-// current challenge. Process-wide; made on first use.
+// current challenge. Process-wide; made on first use (the last two held in ZMRunState).
 class ZMChallengeMode {
 public:
     ZMChallengeMode() = delete;

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "GameItem/ZMMainCircleType.h"
+#include "Platform/Core/Geometry.h"
+#include "Platform/SpriteKit/Path.h"
 
 class ZMObstacle;
 namespace sk {
 class PhysicsBody;
 }
-
-// Process-wide run values: whether a challenge package is being played (false in the classic
-// mode), and the image name last put on the scene's "bg" sprite.
-inline bool isChallengeMode = false;
-inline std::optional<std::string> currentBackgroundName;
 
 // Constants of the level sequence and the level file, and the classic level order.
 class ZMGameConstant {
@@ -43,7 +40,7 @@ public:
     static constexpr uint32_t planetCategory = 8;
     static constexpr uint32_t extraCategory = 16;
 
-    // Level-file numbers by level; empty when the process starts.
+    // Level-file numbers by level; empty when the process starts (held in ZMRunState).
     static std::vector<int>& levelOrder();
     // Fills an empty order with 1...levelCount and saves it as the player's levelArray.
     static void resetLevelOrder();
@@ -54,7 +51,7 @@ public:
 
     // The target image a level shows instead of its file's type: none in editor play and on
     // boss levels; the first wooden target up to level 10 while the best level is below 11;
-    // otherwise one of the three wooden targets, drawn anew. (Defined with the target builders.)
+    // otherwise one of the three wooden targets, drawn anew.
     static std::optional<ZMMainCircleType> planetTypeForLevel(int level);
     // The obstacle for a level file's "type" minus 1 (1 chestnut, 2 spike, any other a placed
     // knife) with its body, before the builder sets the body's flags.
@@ -63,3 +60,6 @@ public:
     // 1, 2, ... levelCount.
     static std::vector<int> defaultLevelOrder();
 };
+
+// A closed path through the points, each moved by -offset (knife and obstacle outlines).
+sk::Path closedPolygonPath(const std::vector<sk::Point>& points, sk::Point offset);

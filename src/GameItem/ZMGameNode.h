@@ -10,17 +10,12 @@
 #include "GameItem/ZMMainCircleType.h"
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/Node.h"
-#include "Platform/SpriteKit/Path.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
-class ZMGameScene;
-
-// Chestnut price of the next chestnut continue: 100 when a run starts, raised by 50 by each
-// chestnut continue. Process-wide, main thread only.
-inline int continueEggCost = 100;
+#include "GameItem/ZMRunScene.h"
 
 // The controller of one run: builds each level's nodes into the shown game scene
-// (ZMGameScene::current()), keeps the score, level, flags and second chance, decides game over,
+// (ZMRunScene::current()), keeps the score, level, flags and second chance, decides game over,
 // continue and restart, and writes the run's progress into the player state.
 //
 // There is no per-frame work: everything starts from a call (the scene making the node, a tap,
@@ -116,7 +111,7 @@ public:
 
     // Runs 1.5 s after a game over: the free second chance, a chestnut or video continue, or
     // the end popup. Does nothing once the scene or the node is gone.
-    static void offerContinue(const std::weak_ptr<ZMGameScene>& scene, const std::weak_ptr<ZMGameNode>& node);
+    static void offerContinue(const std::weak_ptr<ZMRunScene>& scene, const std::weak_ptr<ZMGameNode>& node);
     void saveSecondChance();
     // The level label ("LEVEL 7"), or in a challenge the stage progress and the challenge text.
     void updateLevelLabel();
@@ -144,9 +139,9 @@ public:
 private:
     void countPlay();
     // The background step of a finished level, then nextLevel.
-    void showNextBackgroundThenNextLevel(const std::shared_ptr<ZMGameScene>& scene);
+    void showNextBackgroundThenNextLevel(ZMRunScene& scene);
     // Shows the "BossElert" banner of that kind; runs the completion at once without one.
-    void showBossBanner(const std::shared_ptr<ZMGameScene>& scene, int kind, std::function<void()> completion);
+    void showBossBanner(ZMRunScene& scene, ZMBossElertType kind, std::function<void()> completion);
     // A completion that runs `step` only while the run that scheduled it is still the run of
     // this node (a restart starts another) and the node exists.
     std::function<void()> whileSameRun(std::function<void(ZMGameNode&)> step);
@@ -154,6 +149,3 @@ private:
     int currentScore_ = 0;
     int runGeneration_ = 0;
 };
-
-// A closed path through the points, each moved by -offset.
-sk::Path closedPolygonPath(const std::vector<sk::Point>& points, sk::Point offset);

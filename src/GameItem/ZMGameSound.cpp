@@ -4,6 +4,7 @@
 
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMRunState.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Node.h"
@@ -11,6 +12,8 @@
 namespace {
 
 audio::SoundPlayer* player() { return audio::SoundPlayer::shared(); }
+
+ZMRunState& run() { return ZMRunState::shared(); }
 
 double fraction(double elapsed, double duration) {
     if (!(duration > 0)) return 1;
@@ -30,16 +33,6 @@ const std::vector<ZMGameSound::Music>& ZMGameSound::musicList() {
     return list;
 }
 
-ZMGameSound::Music& ZMGameSound::currentMusic() {
-    static Music music = musicList().front();
-    return music;
-}
-
-bool& ZMGameSound::isGameMusicPlaying() {
-    static bool playing = false;
-    return playing;
-}
-
 std::function<std::shared_ptr<sk::Node>()>& ZMGameSound::fadeScene() {
     static std::function<std::shared_ptr<sk::Node>()> lookup;
     return lookup;
@@ -47,8 +40,8 @@ std::function<std::shared_ptr<sk::Node>()>& ZMGameSound::fadeScene() {
 
 void ZMGameSound::playMusic(const std::optional<std::string>& name, float volume) {
     if (!name) return;
-    isGameMusicPlaying() = true;
-    currentMusic() = {*name, volume};
+    run().isGameMusicPlaying = true;
+    run().currentMusic = {*name, volume};
     if (auto* p = player()) {
         p->stopBackgroundMusic();
         p->playBackgroundMusic(*name, 0.0f, 0.0f, true);
@@ -60,9 +53,9 @@ void ZMGameSound::playMusic(const std::optional<std::string>& name, float volume
 }
 
 void ZMGameSound::playMenuMusic() {
-    if (!isGameMusicPlaying()) return;
+    if (!run().isGameMusicPlaying) return;
     const auto& list = musicList();
-    const std::string& name = currentMusic().first;
+    const std::string& name = run().currentMusic.first;
     if (std::any_of(list.begin(), list.end(), [&](const Music& m) { return m.first == name; })) return;
     auto scene = fadeScene() ? fadeScene()() : nullptr;
     if (!scene) return;
@@ -77,20 +70,20 @@ void ZMGameSound::startMenuMusic() {
         p->stopBackgroundMusic();
         if (!p->isBackgroundMusicPlaying()) p->playBackgroundMusic(menuMusicName, menuMusicVolume, 0.0f, true);
     }
-    isGameMusicPlaying() = false;
+    run().isGameMusicPlaying = false;
 }
 
 void ZMGameSound::rampMusicUp(double elapsed, double duration) {
-    if (auto* p = player()) p->setBackgroundMusicVolume(float(currentMusic().second * fraction(elapsed, duration)));
+    if (auto* p = player()) p->setBackgroundMusicVolume(float(run().currentMusic.second * fraction(elapsed, duration)));
 }
 
 void ZMGameSound::rampMusicDown(double elapsed, double duration) {
     if (auto* p = player())
-        p->setBackgroundMusicVolume(float(currentMusic().second * (1.0 - fraction(elapsed, duration))));
+        p->setBackgroundMusicVolume(float(run().currentMusic.second * (1.0 - fraction(elapsed, duration))));
 }
 
 void ZMGameSound::playBossBreak(int level) {
-    const bool boss = isChallengeMode ? ZMChallengeMode::currentPackage()->isBossStage(level)
+    const bool boss = run().isChallengeMode ? ZMChallengeMode::currentPackage()->isBossStage(level)
                                       : level >= 1 && level % 5 == 0;
     if (!boss) return;
     if (auto* p = player()) p->playEffect("Break.mp3", 1.0f, 1.0f, 0.0f, false);

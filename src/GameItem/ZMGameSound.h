@@ -27,11 +27,9 @@ public:
     static constexpr float effectVolume = 1.0f;
 
     // The game tracks; no operation starts them, and playMenuMusic leaves one of them playing.
+    // The playing track and whether a game track plays are run state (ZMRunState::currentMusic,
+    // ZMRunState::isGameMusicPlaying).
     static const std::vector<Music>& musicList();
-    // The track last started by playMusic; initially the first of the music list.
-    static Music& currentMusic();
-    // True from playMusic until startMenuMusic has run.
-    static bool& isGameMusicPlaying();
 
     // The scene a fade runs on: the game scene while it is showing, else the home scene; null
     // for none. The scenes install it; unset, no fade runs.

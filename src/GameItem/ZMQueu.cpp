@@ -9,11 +9,11 @@
 #include "Extension/ParticleSystem.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMRunScene.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/Action.h"
-#include "Scene/ZMGameScene.h"
 
 namespace {
 
@@ -58,12 +58,12 @@ sk::Point ZMQueu::rowPosition(int place) const {
 
 void ZMQueu::setKnifeCount(int count) {
     knifeCount_ = count;
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !scene->gameNode) return;
     // Knives left in every queue of the scene, this one included even before it is added.
     long left = 0;
     bool counted = false;
-    for (const auto& child : scene->children()) {
+    for (const auto& child : scene->sceneNode()->children()) {
         if (auto queue = sk::nodeCast<ZMQueu>(child)) {
             left += std::max(0, queue->knifeCount_);
             counted = counted || queue.get() == this;
@@ -87,7 +87,7 @@ void ZMQueu::addKnife() {
 }
 
 void ZMQueu::throwKnife() {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || children().empty() || !angle) return;
     auto gameNode = scene->gameNode;
     if (!gameNode || !gameNode->mainNode) return;
@@ -96,7 +96,7 @@ void ZMQueu::throwKnife() {
 
     knife->name = thrownKnifeName;
     knife->alpha = 1;
-    knife->moveToParent(scene);
+    knife->moveToParent(scene->sceneNode());
 
     double radians = degreesToRadians(*angle);
     double distance = gameNode->extraCircleDistance + knife->bonusDistance;
@@ -109,7 +109,7 @@ void ZMQueu::throwKnife() {
     });
     gameNode->shakeMainCircle();
 
-    std::weak_ptr<ZMGameScene> weakScene = scene;
+    std::weak_ptr<ZMRunScene> weakScene = scene;
     std::weak_ptr<ZMObstacle> weakKnife = knife;
     std::weak_ptr<ZMQueu> weakQueue = std::static_pointer_cast<ZMQueu>(shared_from_this());
     auto hit = sk::Action::run([weakScene, weakKnife] {
@@ -154,7 +154,7 @@ void ZMQueu::stepKnifeFlight(sk::Node& node, double elapsed, sk::Point start, sk
     } else if (auto old = knife->userValue(oldRatioTimeKey).asDouble()) {
         // Pinned: the knife lives in the target's space; cover the same share of the rest of
         // the way to the rim point as of the flight still to go.
-        auto scene = ZMGameScene::current();
+        auto scene = ZMRunScene::current();
         if (scene && scene->gameNode) {
             double share = *old >= 1 ? 1.0 : (ratio - *old) / (1 - *old);
             sk::Point rim = rimPoint(*knife, scene->gameNode->extraCircleDistance);
@@ -166,7 +166,7 @@ void ZMQueu::stepKnifeFlight(sk::Node& node, double elapsed, sk::Point start, sk
 }
 
 void ZMQueu::showHitEffect(const std::shared_ptr<ZMObstacle>& knife) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !knife || knife->hasBroken) return;
     auto gameNode = scene->gameNode;
     if (!gameNode || !gameNode->curMainCircleType) return;
@@ -180,14 +180,14 @@ void ZMQueu::showHitEffect(const std::shared_ptr<ZMObstacle>& knife) {
         emitter->particleColor = type.particleColor();
         emitter->particleColorBlendFactor = 1;
         parent->addChild(emitter);
-        emitter->targetNode = scene;
+        emitter->targetNode = scene->sceneNode();
     }
     auto [sound, volume] = type.hitSound();
     if (auto* player = audio::SoundPlayer::shared()) player->playEffect(sound, volume, 1, 0, false);
 }
 
 void ZMQueu::onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !knife) return;
     auto gameNode = scene->gameNode;
     if (!gameNode) return;

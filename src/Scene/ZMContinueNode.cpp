@@ -6,7 +6,7 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
-#include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMRunState.h"
 
 void ZMContinueNode::show(ZMContinueItemUse use) {
     item = use;
@@ -16,7 +16,7 @@ void ZMContinueNode::show(ZMContinueItemUse use) {
 
 void ZMContinueNode::refresh() {
     const bool egg = item == ZMContinueItemUse::egg;
-    setText("price", egg ? std::to_string(continueEggCost) : "FREE");
+    setText("price", egg ? std::to_string(ZMRunState::shared().continueEggCost) : "FREE");
     wireButton("acceptButton", calling(&ZMContinueNode::accept),
                egg                                 ? "ZM_Continue_EggButton"
                : item == ZMContinueItemUse::reward ? "ZM_Continue_VideoButton"
@@ -33,7 +33,7 @@ void ZMContinueNode::accept() {
     auto node = gameNode();
     if (item == ZMContinueItemUse::egg) {
         auto& data = ZMUserData::shared();
-        const int cost = continueEggCost;
+        const int cost = ZMRunState::shared().continueEggCost;
         if (data.egg() < cost) {
             decline();
             return;
@@ -41,7 +41,7 @@ void ZMContinueNode::accept() {
         park();
         data.setEgg(data.egg() - cost);
         if (node) node->continueGame();
-        continueEggCost += 50;
+        ZMRunState::shared().raiseContinueEggCost();
         return;
     }
     park();
@@ -66,7 +66,7 @@ void ZMContinueNode::decline() {
     park();
     auto scene = gameScene();
     if (!scene) return;
-    if (isChallengeMode) {
+    if (ZMRunState::shared().isChallengeMode) {
         if (scene->failedChallengeNode) scene->failedChallengeNode->show();
     } else if (scene->gameoverNode) {
         scene->gameoverNode->show();

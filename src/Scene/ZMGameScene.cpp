@@ -14,6 +14,7 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -109,9 +110,10 @@ void ZMGameScene::setupScene() {
     if (setUp_) return;
     setUp_ = true;
     physicsWorld->gravity = {0, gravityY};
-    currentBackgroundName.reset();
-    if (stageProgress) stageProgress->hidden = !isChallengeMode;
-    if (isChallengeMode) {
+    auto& run = ZMRunState::shared();
+    run.currentBackgroundName.reset();
+    if (stageProgress) stageProgress->hidden = !run.isChallengeMode;
+    if (run.isChallengeMode) {
         const auto& music = ZMChallengeMode::currentPackage()->challengeMusic;
         ZMGameSound::playMusic(music.first, music.second);
     }
@@ -145,7 +147,7 @@ void ZMGameScene::prepareToLeave() {
 }
 
 void ZMGameScene::createGameNode() {
-    continueEggCost = 100;
+    ZMRunState::shared().resetContinueEggCost();
     auto old = std::move(gameNode);
     if (old) old->removeLevelNodes();
     gameNode = makeGameNode ? makeGameNode() : ZMGameNode::create();

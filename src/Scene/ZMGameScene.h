@@ -64,7 +64,7 @@ public:
     std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
     std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
 
-    // Sets continueEggCost to 100, clears the old node's level, makes a new node (whose
+    // Puts the continue price back to its first value, clears the old node's level, makes a new node (whose
     // construction starts the run) and lays the display out.
     void createGameNode();
     // One-time set-up from the scene file: finds the nodes above, sets gravity, forgets the

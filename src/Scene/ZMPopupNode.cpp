@@ -3,6 +3,7 @@
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMRunState.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Texture.h"
@@ -50,7 +51,7 @@ void ZMPopupNode::restartRun() {
     park();
     auto node = gameNode();
     if (!node) return;
-    if (isChallengeMode) {
+    if (ZMRunState::shared().isChallengeMode) {
         auto package = ZMChallengeMode::currentPackage();
         node->currentLevel = package->firstStageOfGroup(package->groupOfStage(node->currentLevel));
     } else {

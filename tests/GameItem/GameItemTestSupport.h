@@ -7,6 +7,7 @@
 #include "Support/EventCapture.h"
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -15,17 +16,14 @@
 #include "Platform/SpriteKit/Random.h"
 #include "Support/ScopedDataDir.h"
 
-// A fresh data folder and store, fresh player state and settings, the classic mode with
-// the first package, no sound player, a seeded random source, and every event captured.
+// A fresh data folder and store, fresh player state, settings and run state (the classic mode
+// with the first package), no sound player, a seeded random source, and every event captured.
 class GameItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZMUserData::resetShared();
         ZMUserSetting::resetShared();
-        ZMGameConstant::levelOrder().clear();
-        ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages().front());
-        ZMChallengeMode::levelPlan().clear();
-        isChallengeMode = false;
+        ZMRunState::shared().reset();
         audio::SoundPlayer::destroyShared();
         sk::Random::shared().seed(1);
     }
@@ -34,7 +32,7 @@ protected:
         ZMUserData::resetShared();
         ZMUserSetting::resetShared();
         audio::SoundPlayer::destroyShared();
-        isChallengeMode = false;
+        ZMRunState::shared().reset();
     }
 
     std::string storePath() const { return dir.preferencesPath(); }

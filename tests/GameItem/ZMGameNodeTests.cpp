@@ -118,7 +118,7 @@ TEST_F(GameNodeTest, AFirstRunShowsNoNewBestEffectsAndCountsThePlay) {
 }
 
 TEST_F(GameNodeTest, AChallengeRunStartsAfterThePassedChallenges) {
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     auto jungle = ZMChallengeMode::packages()[0];
     ZMUserData::shared().setChallengeProgress(*jungle, 4);
     auto n = startWithLevels(nullptr);
@@ -134,7 +134,7 @@ TEST_F(GameNodeTest, AChallengeRunStartsAfterThePassedChallenges) {
 TEST_F(GameNodeTest, RestartStartsANewRunInTheSameNode) {
     auto n = startWithLevels([](int) { return spikeLevel(); });
     n->currentLevel = 3;
-    continueEggCost = 250;
+    ZMRunState::shared().continueEggCost = 250;
     dieOnSpike(*n);
     advance(3);
     n->currentLevel = 1;
@@ -143,7 +143,7 @@ TEST_F(GameNodeTest, RestartStartsANewRunInTheSameNode) {
     EXPECT_FALSE(n->isGameOver);
     EXPECT_EQ(n->currentScore(), 0);
     EXPECT_EQ(n->secondChance, 1);
-    EXPECT_EQ(continueEggCost, 100);
+    EXPECT_EQ(ZMRunState::shared().continueEggCost, 100);
     ASSERT_EQ(queues().size(), 1u);
     EXPECT_EQ(queues()[0]->knifeCount(), 3);
     EXPECT_FALSE(queues()[0]->hidden);
@@ -257,7 +257,7 @@ TEST_F(GameNodeTest, GameOversOfferTheSecondChanceThenChestnutsThenAVideoThenThe
     EXPECT_EQ(popups(), std::vector<std::string>{"ZMContinueNode:egg"});
     scene->continueNode->accept();
     EXPECT_EQ(ZMUserData::shared().egg(), 160);
-    EXPECT_EQ(continueEggCost, 150);
+    EXPECT_EQ(ZMRunState::shared().continueEggCost, 150);
     EXPECT_FALSE(n->isGameOver);
 
     // 3: 160 chestnuts buy the next continue at 150.
@@ -311,7 +311,7 @@ TEST_F(GameNodeTest, AVideoIsOfferedUnderTheDailyLimitOrWithoutOne) {
 TEST_F(GameNodeTest, DecliningTheOfferShowsTheEndPopupOfTheMode) {
     for (bool challenge : {false, true}) {
         SCOPED_TRACE(challenge);
-        isChallengeMode = challenge;
+        ZMRunState::shared().isChallengeMode = challenge;
         ZMUserData::shared().setEgg(500);
         auto n = startWithLevels([](int) { return spikeLevel(); });
         n->secondChance = 0;
@@ -383,7 +383,7 @@ TEST_F(GameNodeTest, LevelFilesFollowTheLevelOrderAndDrawPastTheLast) {
 }
 
 TEST_F(GameNodeTest, ChallengeStagesReadTheirBossOrPoolFile) {
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages()[1]);
     startWithLevels(nullptr);
     events.clear();
@@ -405,7 +405,7 @@ TEST_F(GameNodeTest, ChallengeStagesReadTheirBossOrPoolFile) {
 TEST_F(GameNodeTest, BossLevelsAreEveryFifthClassicLevelAndEachChallengesLastStage) {
     for (int level : {5, 10, 105}) EXPECT_TRUE(ZMGameNode::isBossLevel(level)) << level;
     for (int level : {0, 1, 4, 11}) EXPECT_FALSE(ZMGameNode::isBossLevel(level)) << level;
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     for (int stage : {3, 15, 19, 75, 80}) EXPECT_TRUE(ZMGameNode::isBossLevel(stage)) << stage;
     for (int stage : {1, 5, 16, 76}) EXPECT_FALSE(ZMGameNode::isBossLevel(stage)) << stage;
 }
@@ -478,13 +478,13 @@ TEST_F(GameNodeTest, TheNewBestLevelEffectShowsOnceAtTheFirstLevelPastTheOldBest
     EXPECT_EQ(banners(), 1);
 
     // The best level never changes in a challenge.
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     n->nextLevel();
     EXPECT_EQ(ZMUserData::shared().bestLevel(), 10);
 }
 
 TEST_F(GameNodeTest, WinningAChallengesBossRaisesThePassedCountAndShowsTheNextChallenge) {
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     auto jungle = ZMChallengeMode::packages()[0];
     ZMUserData::shared().setChallengeProgress(*jungle, 2);  // starts at stage 7, challenge 3
     auto n = startWithLevels([](int) { return CodeLevelNode::simpleLevel(1); });
@@ -520,7 +520,7 @@ TEST_F(GameNodeTest, WinningAChallengesBossRaisesThePassedCountAndShowsTheNextCh
 
 TEST_F(GameNodeTest, TheSecondPackageGetsItsBackgroundAtTheStartOfTheRun) {
     for (size_t package : {0u, 1u}) {
-        isChallengeMode = true;
+        ZMRunState::shared().isChallengeMode = true;
         ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages()[package]);
         startWithLevels(nullptr);
         auto bg = sk::nodeCast<sk::SpriteNode>(scene->childNodeWithName("bg"));
@@ -543,7 +543,7 @@ TEST_F(GameNodeTest, TheLevelLabelShowsTheLevelOrTheChallenge) {
         const double limit = bitmap->userValue("limitWidth").doubleOr(0);
         EXPECT_LE(bitmap->totalWidth() * bitmap->xScale, limit + 1e-9);
     }
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     node().currentLevel = 30;  // challenge 9, third of its four stages
     node().updateLevelLabel();
     EXPECT_EQ(scene->stageProgress->children().size(), 4u);

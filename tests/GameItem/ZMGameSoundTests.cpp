@@ -25,8 +25,6 @@ protected:
                                  "Appearing Flash Whoosh (short version)"})
             fnd::Files::writeTextAtomically(bundle.file(std::string("Sounds/") + stem + ".wav"), "");
         player = &audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        GS::isGameMusicPlaying() = false;
-        GS::currentMusic() = GS::musicList().front();
         GS::fadeScene() = [this] { return scene; };
     }
     void TearDown() override {
@@ -62,7 +60,7 @@ TEST_F(ZMGameSoundTest, MenuMusicBeforeAnyTrackDoesNothing) {
 
 TEST_F(ZMGameSoundTest, ChallengeTrackFadesInAndBackToTheMenuTrack) {
     GS::playMusic("Jungle.mp3", 1.0f);
-    EXPECT_TRUE(GS::isGameMusicPlaying());
+    EXPECT_TRUE(ZMRunState::shared().isGameMusicPlaying);
     EXPECT_EQ(player->backgroundMusicName(), "Jungle.mp3");
     EXPECT_FLOAT_EQ(player->backgroundMusicVolume(), 0.0f);
     advance(0.15);
@@ -78,7 +76,7 @@ TEST_F(ZMGameSoundTest, ChallengeTrackFadesInAndBackToTheMenuTrack) {
     EXPECT_EQ(player->backgroundMusicName(), "Music3.mp3");
     EXPECT_FLOAT_EQ(player->backgroundMusicVolume(), 0.7f);
     EXPECT_TRUE(player->isBackgroundMusicPlaying());
-    EXPECT_FALSE(GS::isGameMusicPlaying());
+    EXPECT_FALSE(ZMRunState::shared().isGameMusicPlaying);
 }
 
 TEST_F(ZMGameSoundTest, AGameTrackKeepsPlaying) {
@@ -87,7 +85,7 @@ TEST_F(ZMGameSoundTest, AGameTrackKeepsPlaying) {
     GS::playMenuMusic();
     advance(0.4);
     EXPECT_EQ(player->backgroundMusicName(), "GameMusic2.mp3");
-    EXPECT_TRUE(GS::isGameMusicPlaying());
+    EXPECT_TRUE(ZMRunState::shared().isGameMusicPlaying);
 }
 
 TEST_F(ZMGameSoundTest, ASecondTrackRestartsFromSilenceAndReplacesTheFade) {
@@ -95,7 +93,7 @@ TEST_F(ZMGameSoundTest, ASecondTrackRestartsFromSilenceAndReplacesTheFade) {
     advance(0.1);
     GS::playMusic("Ancient.mp3", 0.5f);
     EXPECT_FLOAT_EQ(player->backgroundMusicVolume(), 0.0f);
-    EXPECT_EQ(GS::currentMusic(), GS::Music("Ancient.mp3", 0.5f));
+    EXPECT_EQ(ZMRunState::shared().currentMusic, GS::Music("Ancient.mp3", 0.5f));
     advance(0.15);
     EXPECT_NEAR(player->backgroundMusicVolume(), 0.25f, 0.01);
     advance(0.2);
@@ -110,14 +108,14 @@ TEST_F(ZMGameSoundTest, WithoutASceneNoFadeRuns) {
     GS::playMenuMusic();
     EXPECT_EQ(player->backgroundMusicName(), "Jungle.mp3");
     GS::playMusic(std::nullopt, 1.0f);
-    EXPECT_EQ(GS::currentMusic().first, "Jungle.mp3");
+    EXPECT_EQ(ZMRunState::shared().currentMusic.first, "Jungle.mp3");
 }
 
 TEST_F(ZMGameSoundTest, BossBreakOnBossLevelsAndStages) {
     for (int level : {5, 10, 100, 0, -5, 7}) GS::playBossBreak(level);
     EXPECT_EQ(effects(), (std::vector<std::string>{"Break.mp3", "Break.mp3", "Break.mp3"}));
     events.clear();
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     for (int stage : {2, 3, 15, 16, 19, 80}) GS::playBossBreak(stage);
     EXPECT_EQ(effects(), (std::vector<std::string>{"Break.mp3", "Break.mp3", "Break.mp3", "Break.mp3"}));
 }

@@ -192,7 +192,7 @@ TEST_F(ZMUserDataTest, LevelOrderAndChallengeBackground) {
     EXPECT_EQ(store().arrayForKey(ZMUserData::kZMUserDefaultLevelArray)->size(), 2u);
 
     EXPECT_FALSE(ZMGameConstant::challengeBackground());
-    isChallengeMode = true;
+    ZMRunState::shared().isChallengeMode = true;
     EXPECT_FALSE(ZMGameConstant::challengeBackground());
     ZMChallengeMode::setCurrentPackage(ZMChallengeMode::packages()[1]);
     EXPECT_EQ(ZMGameConstant::challengeBackground(), "ZM_Challenge_Background_Ancient");

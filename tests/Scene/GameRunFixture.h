@@ -53,9 +53,6 @@ protected:
         QPAppClient::createShared();
         QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks; ready half a second in
         ZMPopupLog::clear();
-        continueEggCost = 100;
-        currentBackgroundName.reset();
-        GameViewController::shared().playAsEditor = false;
         GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 

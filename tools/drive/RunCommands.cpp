@@ -22,6 +22,7 @@
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMQueu.h"
+#include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "SMSDK/QPAppClient.h"
@@ -93,7 +94,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
     if (mode == "classic") {
         c.expectCount(2);
         const int level = wholeNumber(c, 1, 1, 100000);
-        isChallengeMode = false;
+        ZMRunState::shared().isChallengeMode = false;
         data.clearCurrentGame();
         if (level > 1) {
             // A saved game at that level, as a player resuming it would have.
@@ -106,7 +107,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
         c.expectCount(3);
         auto package = packageNamed(c.text(1));
         const int challenge = wholeNumber(c, 2, 1, package->challengeCount + 1);
-        isChallengeMode = true;
+        ZMRunState::shared().isChallengeMode = true;
         ZMChallengeMode::setCurrentPackage(package);
         data.setChallengeProgress(*package, challenge - 1);
         startRun(host, std::nullopt);
@@ -114,7 +115,7 @@ Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME
         c.expectCount(2);
         const std::string& name = c.text(1);
         if (!ZMLevelFile::load(name)) throw CommandError("no level file '" + name + "'");
-        isChallengeMode = false;
+        ZMRunState::shared().isChallengeMode = false;
         data.clearCurrentGame();
         startRun(host, name);
     } else {
@@ -130,9 +131,10 @@ Registration state("state", "", [](Host& host, const Command& c) {
     const auto& data = ZMUserData::shared();
     fnd::Dictionary fields;
     fields["time"] = host.view().currentTime();
-    fields["mode"] = isChallengeMode ? "challenge" : "classic";
+    const auto& run = ZMRunState::shared();
+    fields["mode"] = run.isChallengeMode ? "challenge" : "classic";
     fields["level"] = node.currentLevel;
-    if (isChallengeMode) {
+    if (run.isChallengeMode) {
         auto package = ZMChallengeMode::currentPackage();
         fields["package"] = package->name;
         fields["challenge"] = package->groupOfStage(node.currentLevel);
@@ -149,7 +151,7 @@ Registration state("state", "", [](Host& host, const Command& c) {
     fields["bestLevel"] = data.bestLevel();
     fields["chestnuts"] = data.egg();
     fields["secondChance"] = node.secondChance;
-    fields["continueEggCost"] = continueEggCost;
+    fields["continueEggCost"] = run.continueEggCost;
     fnd::Array queues, rows;
     for (const auto& child : scene->children())
         if (auto queue = sk::nodeCast<ZMQueu>(child)) {

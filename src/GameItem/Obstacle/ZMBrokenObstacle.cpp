@@ -1,8 +1,8 @@
 #include "GameItem/Obstacle/ZMBrokenObstacle.h"
 
+#include "GameItem/ZMRunScene.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
-#include "Scene/ZMGameScene.h"
 
 namespace {
 
@@ -34,13 +34,14 @@ void ZMBrokenObstacle::knockOff(const std::shared_ptr<ZMObstacle>&) { breakObsta
 
 void ZMBrokenObstacle::breakObstacle() { shatter(); }
 
-std::shared_ptr<ZMGameScene> ZMBrokenObstacle::shatter() {
-    auto scene = ZMGameScene::current();
+std::shared_ptr<ZMRunScene> ZMBrokenObstacle::shatter() {
+    auto scene = ZMRunScene::current();
     if (!scene || hasBroken) return nullptr;
     hasBroken = true;
 
+    const sk::NodePtr root = scene->sceneNode();
     removeAllActions();
-    moveToParent(scene);
+    moveToParent(root);
     sk::Point place = position;
     if (brokenSprites) {
         for (size_t i = 0; i < brokenSprites->size(); ++i) {
@@ -64,7 +65,7 @@ std::shared_ptr<ZMGameScene> ZMBrokenObstacle::shatter() {
             piece->physicsBody = body;
 
             piece->runAction(sk::Action::sequence({sk::Action::wait(kPieceLife), sk::Action::removeFromParent()}));
-            scene->addChild(piece);
+            root->addChild(piece);
         }
     }
     removeFromParent();

@@ -6,7 +6,7 @@
 
 #include "GameItem/Obstacle/ZMObstacle.h"
 
-class ZMGameScene;
+class ZMRunScene;
 
 // An obstacle that shatters into piece sprites when a blade touches it.
 class ZMBrokenObstacle : public ZMObstacle {
@@ -32,5 +32,5 @@ public:
 protected:
     // The break itself; the shown scene when it happened now, null when there is no scene or
     // the obstacle was broken before.
-    std::shared_ptr<ZMGameScene> shatter();
+    std::shared_ptr<ZMRunScene> shatter();
 };

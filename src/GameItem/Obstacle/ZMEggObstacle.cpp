@@ -1,8 +1,8 @@
 #include "GameItem/Obstacle/ZMEggObstacle.h"
 
+#include "GameItem/ZMRunScene.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
-#include "Scene/ZMGameScene.h"
 
 void ZMEggObstacle::breakObstacle() {
     auto scene = shatter();

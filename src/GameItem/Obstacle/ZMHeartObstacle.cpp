@@ -1,8 +1,8 @@
 #include "GameItem/Obstacle/ZMHeartObstacle.h"
 
+#include "GameItem/ZMRunScene.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
-#include "Scene/ZMGameScene.h"
 
 void ZMHeartObstacle::breakObstacle() {
     auto scene = shatter();

@@ -2,10 +2,10 @@
 
 #include "Extension/MathHelpers.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMRunScene.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
-#include "Scene/ZMGameScene.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ ZMObstacle::ZMObstacle(sk::TexturePtr texture_, sk::Color color_, sk::Size size_
 ZMObstacle::~ZMObstacle() = default;
 
 void ZMObstacle::knockOff(const std::shared_ptr<ZMObstacle>& knife) {
-    auto scene = ZMGameScene::current();
+    auto scene = ZMRunScene::current();
     if (!scene || !knife || knife->hasBroken) return;
 
     knife->hasBroken = true;
     knife->removeAllActions();
     knife->removeAllChildren();
-    knife->moveToParent(scene);
+    knife->moveToParent(scene->sceneNode());
     knife->zPosition = kKnockZ;
     knife->alpha = 1;
 

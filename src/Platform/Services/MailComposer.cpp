@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/TimestampedFile.h"
 
 namespace svc {
 
@@ -246,16 +247,7 @@ MailComposer::Sent MailComposer::send(const MailMessage& message) {
     }
     const double now = fnd::Clock::secondsSince1970();
     const std::string token = randomToken();
-    std::time_t t = std::time_t(now);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::string path;
-    for (int n = 1;; ++n) {
-        path = fnd::Files::join(dir, std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".eml");
-        if (!fnd::Files::exists(path)) break;
-    }
+    const std::string path = newTimestampedPath(dir, "", ".eml");
     std::string text = format(message, senderAddress(), now, token);
     if (!fnd::Files::writeBytesAtomically(path, text.data(), text.size())) {
         sent.error = "The mail could not be written to " + path + ".";
