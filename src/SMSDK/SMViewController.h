@@ -10,6 +10,7 @@
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/ViewController.h"
 
 // The name of the notification on which the waiting overlay goes away; the application
@@ -21,7 +22,9 @@ inline constexpr const char* kNotificationInterstitialDidFailToPresent = "notifi
 // all sound while another controller covers it, sizes scenes for the display and takes
 // screenshots of the current controller's view. It also shows the five-star rating overlay,
 // the feedback mail and the store page of another application.
-class SMViewController : public ui::ViewController, public svc::StoreProductViewControllerDelegate {
+class SMViewController : public ui::ViewController,
+                         public svc::StoreProductViewControllerDelegate,
+                         public ui::MailComposeViewControllerDelegate {
 public:
     SMViewController();
     ~SMViewController() override;
@@ -70,7 +73,8 @@ public:
     void sendFeedbackMail(const std::string& recipient, int stars);
     static std::string feedbackMailSubject();
     static std::string feedbackMailBody(int stars);
-    void mailComposeControllerDidFinish();
+    void mailComposeControllerDidFinish(ui::MailComposeViewController& controller, ui::MailComposeResult result,
+                                        const std::optional<std::string>& error) override;
 
     // Opens the store page of an application by its store identifier: on a landscape phone the
     // store's web page, otherwise the in-app page presented from `presenter` (else the top-most

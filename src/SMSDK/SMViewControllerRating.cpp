@@ -8,7 +8,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/Device.h"
-#include "Platform/Services/MailComposer.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/URLOpener.h"
 #include "SMSDK/QPAppConfig.h"
@@ -16,7 +15,6 @@
 #include "SMSDK/SMAlertHelper.h"
 #include "SMSDK/SMButton.h"
 #include "SMSDK/SMRatingView.h"
-#include "SMSDK/SMServiceHooks.h"
 #include "SMSDK/SMUIAlertController.h"
 #include "SMSDK/SMViewController.h"
 
@@ -220,8 +218,7 @@ std::string SMViewController::feedbackMailBody(int stars) {
 }
 
 void SMViewController::sendFeedbackMail(const std::string& recipient, int stars) {
-    const auto& hooks = SMServiceHooks::shared();
-    if (!svc::MailComposer::canSendMail() || !hooks.composeMail) {
+    if (!ui::MailComposeViewController::canSendMail()) {
         auto alert = SMUIAlertController::makeAlertWithStyles(
             std::string("Unable to Send Email"),
             std::string("Your device could not send e-mail.  Please check e-mail configuration and try again."),
@@ -229,13 +226,17 @@ void SMViewController::sendFeedbackMail(const std::string& recipient, int stars)
         presentViewController(alert, true);
         return;
     }
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    hooks.composeMail({recipient}, feedbackMailSubject(), feedbackMailBody(stars), shared_from_this(), [weak] {
-        if (auto self = std::static_pointer_cast<SMViewController>(weak.lock())) self->mailComposeControllerDidFinish();
-    });
+    auto mail = std::make_shared<ui::MailComposeViewController>();
+    auto self = std::static_pointer_cast<SMViewController>(shared_from_this());
+    mail->mailComposeDelegate = std::shared_ptr<ui::MailComposeViewControllerDelegate>(self, this);
+    mail->setToRecipients({recipient});
+    mail->setSubject(feedbackMailSubject());
+    mail->setMessageBody(feedbackMailBody(stars), false);
+    presentViewController(mail, true);
 }
 
-void SMViewController::mailComposeControllerDidFinish() {
+void SMViewController::mailComposeControllerDidFinish(ui::MailComposeViewController&, ui::MailComposeResult,
+                                                      const std::optional<std::string>&) {
     if (presentedViewController()) dismissViewController(true);
 }
 

@@ -141,11 +141,11 @@ TEST_F(RatingTest, TheMinimumDecidesBetweenTheMailAndTheReview) {
         store().removeObjectForKey(RatePrompter::kRatedAppWithNativeRating);
         svc::StoreReview::resetRecording();
         if (!c.minimum.isNull()) setRemote("_MinRateStar", c.minimum);
-        bool composed = false;
-        SMServiceHooks::shared().composeMail = [&composed](auto&, auto&, auto&, auto&, auto) { composed = true; };
+        if (auto presented = controller->presentedViewController()) presented->dismissViewController(false);
         controller->showRatingView();
         tapStar(c.stars);
         advance(SMViewController::kRatingFinishDelay + SMViewController::kRatingFadeSeconds);
+        const bool composed = bool(std::dynamic_pointer_cast<ui::MailComposeViewController>(controller->presentedViewController()));
         EXPECT_EQ(composed, c.mail);
         EXPECT_EQ(svc::StoreReview::requestCount(), c.mail ? 0 : 1);
     }
@@ -176,20 +176,17 @@ private:
 
 TEST_F(RatingTest, TheFeedbackMailCarriesTheStarsAndTheDevice) {
     LocaleGuard locale("de_AT.UTF-8");
-    std::vector<std::string> to;
-    std::string subject, body;
-    SMServiceHooks::shared().composeMail = [&](const std::vector<std::string>& r, const std::string& s, const std::string& b,
-                                               const std::shared_ptr<ui::ViewController>&, std::function<void()>) {
-        to = r;
-        subject = s;
-        body = b;
-    };
     controller->sendFeedbackMail("support@example.com", 2);
-    EXPECT_EQ(to, std::vector<std::string>{"support@example.com"});
-    EXPECT_EQ(subject, "[ZM Knife v1] Feedbacks");
-    EXPECT_EQ(body, "\u2605\u2605\n\n\n\n\n\n\n\n\nApp Name: ZM Knife \nModel: iPhone \nSystem Version: 17.0 \nLanguage: de-AT "
+    auto mail = std::dynamic_pointer_cast<ui::MailComposeViewController>(controller->presentedViewController());
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->message().toRecipients, std::vector<std::string>{"support@example.com"});
+    EXPECT_EQ(mail->message().subject, "[ZM Knife v1] Feedbacks");
+    EXPECT_EQ(mail->message().body, "\u2605\u2605\n\n\n\n\n\n\n\n\nApp Name: ZM Knife \nModel: iPhone \nSystem Version: 17.0 \nLanguage: de-AT "
                     "\nCountry: de_AT \nApp Version: 1");
     EXPECT_EQ(SMViewController::feedbackMailBody(0).substr(0, 10), std::string(9, '\n') + "A");
+    EXPECT_TRUE(mail->confirm());  // Send: the mail goes to the outbox and the sheet away
+    EXPECT_TRUE(mail->sentPath());
+    EXPECT_FALSE(controller->presentedViewController());
 }
 
 TEST_F(RatingTest, TheStorePageNamesTheAppAndOffersItsWebPage) {

@@ -22,7 +22,6 @@
 #include "SMSDK/QPAppConfig.h"
 #include "SMSDK/QPClickAdAnalytics.h"
 #include "SMSDK/RatePrompter.h"
-#include "SMSDK/SMServiceHooks.h"
 #include "SMSDK/SMViewController.h"
 #include "Support/EventCapture.h"
 #include "Support/ScopedDataDir.h"
@@ -49,7 +48,6 @@ protected:
         RatePrompter::resetShared();
         RatePrompter::appId = "1234567890";
         RatePrompter::debugMode = false;
-        SMServiceHooks::shared() = SMServiceHooks();
         QPAppConfig::setupKeys("ZM");
         controller = std::make_shared<SMViewController>();
         ui.launch(controller);
@@ -62,7 +60,6 @@ protected:
         QPAppClient::destroyShared();
         RatePrompter::resetShared();
         QPClickAdAnalytics::resetShared();
-        SMServiceHooks::shared() = SMServiceHooks();
         svc::Reachability::reset();
         fnd::Clock::setNowForTesting(std::nullopt);
     }

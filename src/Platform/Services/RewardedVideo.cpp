@@ -163,6 +163,12 @@ void RewardedVideo::close() {
     }
 }
 
+void RewardedVideo::setReadyForTesting(bool ready) {
+    if (state_ == State::Playing) close();
+    ++generation_;
+    state_ = ready ? State::Ready : State::Idle;
+}
+
 bool RewardedVideo::finish() {
     if (state_ != State::Playing) return false;
     switch (playing_) {

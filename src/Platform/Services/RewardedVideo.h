@@ -89,6 +89,10 @@ public:
     // video is playing.
     bool finish();
 
+    // Puts the network at once in the state of a loaded video, or of none (tests); nothing is
+    // reported.
+    void setReadyForTesting(bool ready);
+
     const AdReward& reward() const { return reward_; }
     const std::string& unitId() const { return unitId_; }
 

@@ -1,7 +1,0 @@
-#include "SMSDK/SMServiceHooks.h"
-
-SMServiceHooks& SMServiceHooks::shared() {
-    static SMServiceHooks hooks;
-    return hooks;
-}
-
