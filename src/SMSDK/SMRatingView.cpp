@@ -31,8 +31,6 @@ std::string displayName() {
 
 SMRatingView::SMRatingView(sk::Rect frame) : ui::View(frame) {
     const double s = frame.width() / kWidth;  // the layout's scale
-    auto board = ui::ImageView::create(bounds(), sk::Texture::named(kBoardImage));
-    addSubview(board);
 
     auto iconView = ui::ImageView::create({bounds().midX() - 36 * s, 18 * s, 72 * s, 72 * s});
     addSubview(iconView);

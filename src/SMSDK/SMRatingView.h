@@ -7,14 +7,13 @@
 #include "Platform/UIKit/Button.h"
 #include "Platform/UIKit/Label.h"
 
-// The content of the five-star rating overlay: the application's icon, a question, five star
-// buttons and a later button on a board. Its layout is built in code in place of an interface
-// file, at a width that suits the screen.
+// The content of the five-star rating overlay, drawn as a board: the application's icon, a
+// question, five star buttons and a later button. Its layout is built in code in place of an
+// interface file, at a width that suits the screen.
 class SMRatingView : public ui::View {
 public:
     static constexpr const char* kSelectedStarImage = "SMRatingStarSelected";
     static constexpr const char* kStarImage = "SMRatingStar";
-    static constexpr const char* kBoardImage = "SMRatingView_Board";
 
     explicit SMRatingView(sk::Rect frame);
 

@@ -17,6 +17,7 @@
 #include "SMSDK/SMRatingView.h"
 #include "SMSDK/SMUIAlertController.h"
 #include "SMSDK/SMViewController.h"
+#include "Platform/UIKit/RatingOverlayView.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ bool SMViewController::isRatingViewOpen() const { return !ratingOverlay_.expired
 void SMViewController::showRatingView() {
     if (isRatingViewOpen()) return;
     ui::ViewPtr root = view();
-    auto dimming = ui::Button::create(root->bounds());
+    auto dimming = ui::RatingOverlayView::create(root->bounds());
+    dimming->selectedStarImage = SMRatingView::kSelectedStarImage;
     dimming->backgroundColor = sk::Color::black().withAlpha(0.7f);
     root->addSubview(dimming);
     dimming->tag = ratingOverlayViewTag;
@@ -112,6 +114,10 @@ void SMViewController::showRatingView() {
     }
     if (auto icon = rating->icon.lock())
         if (auto image = SMRatingView::appIconImage()) icon->image = image;
+    dimming->onKey = [weak](const std::string& key) {
+        auto self = std::static_pointer_cast<SMViewController>(weak.lock());
+        return self && self->handleRatingKey(key);
+    };
     if (auto later = rating->btnLater.lock())
         later->addTarget(
             [weak](ui::Button&) {
