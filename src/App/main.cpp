@@ -1,9 +1,10 @@
-// zmknife: opens the game window, starts a classic run and runs the frame loop until it is closed.
+// zmknife: opens the game window on the home scene and runs the frame loop until it is closed.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "App/AppDelegate.h"
+#include "GameItem/ZMUserData.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -11,23 +12,19 @@
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
-#include "Platform/SpriteKit/SceneLoader.h"
-#include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/SpriteView.h"
-#include "SMSDK/SMViewController.h"
-#include "Scene/ZMGameScene.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMSceneClasses.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene NAME]\n";
+    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N]\n";
 
 struct Options {
     std::string device = "phone";
     std::string dataDir;
     std::string seed;
-    std::string scene;
 };
 
 // False (after printing why) for an unknown option or a missing value.
@@ -37,7 +34,6 @@ bool parse(int argc, char** argv, Options& options) {
         std::string* target = arg == "--device" ? &options.device
                             : arg == "--data-dir" ? &options.dataDir
                             : arg == "--seed" ? &options.seed
-                            : arg == "--scene" ? &options.scene
                             : nullptr;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "%s", kUsage);
@@ -47,20 +43,6 @@ bool parse(int argc, char** argv, Options& options) {
     }
     return true;
 }
-
-// The root controller: shows the start scene in the 2D view once its view has loaded.
-class ShellViewController : public SMViewController {
-public:
-    explicit ShellViewController(sk::ScenePtr scene) : scene_(std::move(scene)) {}
-    void viewDidLoad() override {
-        SMViewController::viewDidLoad();
-        if (auto* view = dynamic_cast<ui::SpriteView*>(this->view().get()))
-            SMViewController::presentSizedScene(scene_, view->skView());
-    }
-
-private:
-    sk::ScenePtr scene_;
-};
 
 } // namespace
 
@@ -85,26 +67,19 @@ int main(int argc, char** argv) {
 
     auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
     if (!platform) return 1;
-    ZMGameScene::registerClasses();
+    registerSceneClasses();
     svc::Haptics::enableGameControllers();
     svc::URLOpener::setUsesDesktopOpener(true);
     svc::Analytics::setWritesFile(true);
     ui::Application app(*platform);
-
-    sk::ScenePtr scene;
-    if (!options.scene.empty()) {
-        scene = sk::loadScene(options.scene);
-        if (!scene) fnd::consoleLog("Scene '" + options.scene + "' could not be loaded");
-    }
-    if (!scene) scene = ZMGameScene::loadFromFile();
-    if (!scene) {
-        fnd::consoleLog("The game scene could not be loaded");
-        return 1;
-    }
     app.delegate = std::make_shared<AppDelegate>();
-    app.window()->setRootViewController(std::make_shared<ShellViewController>(scene));
+    // The root controller presents the home scene when its view loads.
+    app.window()->setRootViewController(std::make_shared<GameViewController>());
     app.launch();
     platform->run();
     app.terminate();
+    // The scenes go while everything they report through is still there.
+    GameViewController::setShared(nullptr);
+    ZMUserData::shared().eggDelegate.events = {};
     return 0;
 }

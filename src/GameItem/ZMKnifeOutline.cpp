@@ -31,7 +31,7 @@ std::optional<std::vector<sk::Point>> outline(const fnd::Value& value) {
 }
 
 std::vector<ZMKnifeOutline> loadTable() {
-    std::vector<ZMKnifeOutline> rows(size_t(ZMKnifeType::count()));
+    std::vector<ZMKnifeOutline> rows(size_t(ZMKnifeType::caseCount()));
     auto path = fnd::Bundle::main().pathForResource("KnifeOutlines", "json", "Data");
     std::string error;
     auto root = path ? fnd::Json::readFile(*path, &error) : std::nullopt;

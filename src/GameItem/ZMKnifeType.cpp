@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kKnifeCount = ZMKnifeType::gecko + 1;
+constexpr int kKnifeCount = ZMKnifeType::lastCase + 1;
 
 constexpr std::array<const char*, kKnifeCount> kCaseNames = {
     "normal", "blood", "bone", "darkLight", "diamond", "doubleSide", "eropi", "gold", "goldWing", "green",
@@ -31,21 +31,7 @@ std::optional<int> rewardCount(ZMKnifeType knife) {
 
 } // namespace
 
-std::optional<ZMKnifeType> ZMKnifeType::initRawValue(int64_t rawValue) {
-    if (rawValue < 0 || rawValue >= kKnifeCount) return std::nullopt;
-    return ZMKnifeType(static_cast<Case>(rawValue));
-}
-
-int ZMKnifeType::count() {
-    static const int n = [] {
-        int raw = 0;
-        while (initRawValue(raw)) ++raw;
-        return raw;
-    }();
-    return n;
-}
-
-std::string ZMKnifeType::caseName() const { return kCaseNames[size_t(value_)]; }
+std::string ZMKnifeType::caseName() const { return kCaseNames[size_t(rawValue())]; }
 
 std::string ZMKnifeType::textureName() const {
     std::string name = caseName();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameItem/ZMKnifeGroup.h"
+#include "GameItem/ZMRawEnum.h"
 
 namespace sk {
 class PhysicsBody;
@@ -16,7 +17,7 @@ class PhysicsBody;
 
 // One of the 81 knife skins. The raw value (0...80) is the knife's identity wherever it leaves
 // memory: the stored current knife and owned list, the shop's cell names, the video-counter keys.
-class ZMKnifeType {
+class ZMKnifeType : public ZMRawEnum<ZMKnifeType> {
 public:
     enum Case : int {
         normal, blood, bone, darkLight, diamond, doubleSide, eropi, gold, goldWing, green,
@@ -29,21 +30,15 @@ public:
         blueEnergy, rubyThorn, tripleSlice, spine, godEye, sacredFire, fang, curtains, octopus, seahorse,
         gecko,
     };
+    static constexpr Case lastCase = gecko;
 
     // (knife, price in chestnuts or number of videos); -1 where the list carries no price.
     using Entry = std::pair<ZMKnifeType, int>;
     using List = std::vector<Entry>;
 
-    constexpr ZMKnifeType(Case c = normal) : value_(c) {}
+    constexpr ZMKnifeType(Case c = normal) : ZMRawEnum(c) {}
 
-    // The case with that raw value; none outside 0...80.
-    static std::optional<ZMKnifeType> initRawValue(int64_t rawValue);
-    // 81: the first raw value, counting up from 0, that names no knife.
-    static int count();
-
-    constexpr int rawValue() const { return value_; }
-    constexpr Case value() const { return value_; }
-    constexpr bool operator==(const ZMKnifeType&) const = default;
+    // initRawValue: none outside 0...80; caseCount: 81.
 
     // "redJew"
     std::string caseName() const;
@@ -68,15 +63,7 @@ public:
     // outline table has no row for the knife.
     std::pair<std::shared_ptr<sk::PhysicsBody>, std::shared_ptr<sk::PhysicsBody>> physicsBodies(
         double anchorOffsetX, double anchorOffsetY) const;
-
-private:
-    Case value_;
 };
 
 // Whether the knife is the first member of any pair of the list.
 bool knifeListContains(const ZMKnifeType::List& list, ZMKnifeType knife);
-
-template <>
-struct std::hash<ZMKnifeType> {
-    size_t operator()(const ZMKnifeType& k) const noexcept { return std::hash<int>()(k.rawValue()); }
-};

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kTypeCount = ZMMainCircleType::native10 + 1;
-
 struct Series {
     int firstRaw;
     const char* stem;       // case name stem
@@ -83,40 +81,26 @@ std::vector<std::string> pieces(std::initializer_list<const char*> suffixes) {
 
 } // namespace
 
-std::optional<ZMMainCircleType> ZMMainCircleType::initRawValue(int64_t rawValue) {
-    if (rawValue < 0 || rawValue >= kTypeCount) return std::nullopt;
-    return ZMMainCircleType(static_cast<Case>(rawValue));
-}
-
-int ZMMainCircleType::caseCount() {
-    static const int n = [] {
-        int raw = 0;
-        while (initRawValue(raw)) ++raw;
-        return raw;
-    }();
-    return n;
-}
-
 std::string ZMMainCircleType::caseName() const {
-    if (auto s = single(value_)) return s->caseName;
-    auto [s, k] = series(value_);
+    if (auto s = single(rawValue())) return s->caseName;
+    auto [s, k] = series(rawValue());
     return std::string(s->stem) + std::to_string(k);
 }
 
 std::string ZMMainCircleType::textureName() const {
-    if (auto s = single(value_)) return std::string("ZM_Gameplay_Planet_") + s->imageStem;
-    auto [s, k] = series(value_);
+    if (auto s = single(rawValue())) return std::string("ZM_Gameplay_Planet_") + s->imageStem;
+    auto [s, k] = series(rawValue());
     return std::string("ZM_Gameplay_Planet_") + s->imageStem + "_" + std::to_string(k);
 }
 
 std::string ZMMainCircleType::editorName() const {
-    if (auto s = single(value_)) return s->editorName;
-    auto [s, k] = series(value_);
+    if (auto s = single(rawValue())) return s->editorName;
+    auto [s, k] = series(rawValue());
     return s->editorStem + std::to_string(k);
 }
 
 std::vector<std::string> ZMMainCircleType::brokenPieceTextures() const {
-    switch (value_) {
+    switch (value()) {
     case wood1:
     case wood2:
         switch (sk::Random::shared().uniform(3)) {

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "GameItem/ZMRawEnum.h"
 #include "Platform/Core/Color.h"
 
 // One of the 123 target images: three wooden targets (0...2), twenty single bosses (3...19,
 // 30...32) and ten series of ten boss faces. The raw value is a level file's "planet_type".
-class ZMMainCircleType {
+class ZMMainCircleType : public ZMRawEnum<ZMMainCircleType> {
 public:
     enum Case : int {
         wood1, wood2, wood3, bigteeth, blackBear, cactus, clown, dirtyFace, fearFace, flowerFace,
@@ -27,20 +28,14 @@ public:
         junLion1, junLion2, junLion3, junLion4, junLion5, junLion6, junLion7, junLion8, junLion9, junLion10,
         native1, native2, native3, native4, native5, native6, native7, native8, native9, native10,
     };
+    static constexpr Case lastCase = native10;
 
     // (file name, volume)
     using Sound = std::pair<std::string, float>;
 
-    constexpr ZMMainCircleType(Case c = wood1) : value_(c) {}
+    constexpr ZMMainCircleType(Case c = wood1) : ZMRawEnum(c) {}
 
-    // The type with that raw value; none outside 0...122.
-    static std::optional<ZMMainCircleType> initRawValue(int64_t rawValue);
-    // 123, counted once on first use.
-    static int caseCount();
-
-    constexpr int rawValue() const { return value_; }
-    constexpr Case value() const { return value_; }
-    constexpr bool operator==(const ZMMainCircleType&) const = default;
+    // initRawValue: none outside 0...122; caseCount: 123.
 
     // "junLion7"
     std::string caseName() const;
@@ -54,7 +49,4 @@ public:
     Sound hitSound() const;
     // The title the level editor's picker shows.
     std::string editorName() const;
-
-private:
-    Case value_;
 };

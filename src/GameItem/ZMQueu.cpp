@@ -38,7 +38,7 @@ ZMKnifeType chooseSkin() {
     auto& userData = ZMUserData::shared();
     if (!ZMUserSetting::shared().useAll()) return userData.currentKnife();
     if (userData.knifeArr().empty()) return ZMKnifeType::normal;
-    int count = ZMKnifeType::count();
+    int count = ZMKnifeType::caseCount();
     while (true) {
         ZMKnifeType skin = ZMKnifeType::initRawValue(randomInt(0, count - 1)).value_or(ZMKnifeType::normal);
         if (userData.hasKnife(skin)) return skin;

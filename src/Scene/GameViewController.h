@@ -1,14 +1,53 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "GameItem/ZMRunState.h"
+#include "Platform/Services/Device.h"
+#include "Platform/SpriteKit/Scene.h"
+#include "SMSDK/SMScrollView.h"
+#include "SMSDK/SMViewController.h"
+#include "Scene/ZMPScene.h"
 
-// The game's one view controller, reachable process-wide. Only what the run needs of it:
-// whether the level being played comes from the level editor.
-class GameViewController {
+// The application's only view controller: it hosts the 2D view with the shared scroll view laid
+// over it, presents the first scene and switches between the home scene and the game scene.
+class GameViewController : public SMViewController {
 public:
-    static GameViewController& shared();
+    static constexpr const char* homeSceneFile = "ZMHomeScene";
+    static constexpr const char* gameSceneFile = "ZMGameScene";
+    static constexpr double firstSceneFade = 0.6;  // seconds
 
-    // True while a level is played from the level editor. Held in the run state, where the
-    // game core reads it.
+    // The controller whose view loaded (never cleared); null before. Tests and tools may put
+    // their own in place.
+    static std::shared_ptr<GameViewController> shared();
+    static void setShared(std::shared_ptr<GameViewController> controller);
+
+    // True while a level is played from the level editor: every game node is then a play-test.
+    // Held in the run state, where the game core reads it.
     bool& playAsEditor = ZMRunState::shared().playAsEditor;
+    // The scene last chosen by presentScene; it names the new scene while the old one flashes.
+    std::shared_ptr<ZMPScene> curScene;
+    // The facade of the shared scroll view, made when the view loads.
+    std::shared_ptr<SMScrollView> scrollView;
+
+    // Loads the game scene (game) or the home scene and shows it: the first scene fades in over
+    // 0.6 s; later, the old scene's "bgTop" fades in over 0.3 s, the old scene is prepared to
+    // leave and the new one is presented at once. Nothing happens without a 2D view or when the
+    // file cannot be loaded as a scene of the right class.
+    virtual void presentScene(bool game);
+    // The same switch to a scene already loaded (it must adopt ZMPScene); false, and nothing
+    // changes, otherwise.
+    bool presentLoadedScene(const sk::ScenePtr& scene);
+
+    // The 2D view the scenes are shown in; null when the root view is not one.
+    sk::View* spriteKitView();
+
+    bool shouldAutorotate() const { return true; }
+    bool prefersStatusBarHidden() const { return true; }
+    // Every orientation but upside down on a phone, all four elsewhere.
+    std::vector<svc::InterfaceOrientation> supportedInterfaceOrientations() const;
+
+    void viewDidLoad() override;
+    std::string className() const override { return "GameViewController"; }
 };

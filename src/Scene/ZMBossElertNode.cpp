@@ -5,12 +5,10 @@
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/ZMPopupLog.h"
-#include "Scene/ZMPopupNode.h"
 
-ZMBossElertNode::ZMBossElertNode() {
-    hidden = true;
-    position = {ZMPopupNode::parkedX, bannerY};
-    zPosition = 180;
+void ZMBossElertNode::setup() {
+    if (!findBaseNode()) return;
+    blockTouches();
 }
 
 std::string ZMBossElertNode::titleTexture(ZMBossElertType kind) {
@@ -20,15 +18,16 @@ std::string ZMBossElertNode::titleTexture(ZMBossElertType kind) {
 void ZMBossElertNode::showBossAlert(ZMBossElertType kind, std::function<void()> onShown,
                                     std::function<void()> completion) {
     ZMPopupLog::record(className(), kind == ZMBossElertType::fight ? "fight" : "defeat");
-    if (auto title = sk::nodeCast<sk::SpriteNode>(childNodeWithName("title"))) {
+    refresh();
+    if (auto title = sk::nodeCast<sk::SpriteNode>(baseNode ? baseNode->childNodeWithName("title") : nullptr)) {
         title->texture = sk::Texture::named(titleTexture(kind));
         title->size = title->texture->size();
     }
     removeAllActions();
-    position = {0, bannerY};
-    hidden = false;
+    showImmediately();
     alpha = 0;
-    if (auto spark = ParticleSystem::makeEmitter("ZM_Particle_KnifeCollide", 0, -50, 0.1, 1)) addChild(spark);
+    if (auto spark = ParticleSystem::makeEmitter("ZM_Particle_KnifeCollide", 0, -50, 0.1, 1))
+        (baseNode ? baseNode : shared_from_this())->addChild(spark);
     std::weak_ptr<sk::Node> weak = weak_from_this();
     runAction(sk::Action::sequence({
         sk::Action::fadeIn(fadeDuration),
@@ -38,9 +37,9 @@ void ZMBossElertNode::showBossAlert(ZMBossElertType kind, std::function<void()> 
         }),
         sk::Action::fadeOut(fadeDuration),
         sk::Action::run([weak] {
-            if (auto banner = weak.lock()) {
-                banner->hidden = true;
-                banner->position = {ZMPopupNode::parkedX, bannerY};
+            if (auto banner = std::static_pointer_cast<ZMBossElertNode>(weak.lock())) {
+                banner->hideImmediately();
+                banner->removeParticleEffects();
             }
         }),
         sk::Action::run([completion = std::move(completion)] {

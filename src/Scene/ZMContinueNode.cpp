@@ -1,27 +1,42 @@
 #include "Scene/ZMContinueNode.h"
 
+#include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/QPAppClient.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
 #include "GameItem/ZMRunState.h"
+#include "Scene/ZMPopupLog.h"
+
+void ZMContinueNode::setup() {
+    if (!findBaseNode()) return;
+    blockTouches();
+    prepareAnimatedNode(baseNode);
+    acceptButton_ = setupButton("acceptButton", calling(&ZMContinueNode::accept));
+    setupButton("declineButton", calling(&ZMContinueNode::decline));
+}
 
 void ZMContinueNode::show(ZMContinueItemUse use) {
     item = use;
-    refresh();
-    present(use == ZMContinueItemUse::egg ? "egg" : use == ZMContinueItemUse::reward ? "reward" : "heart");
+    ZMPopupLog::record(className(),
+                       use == ZMContinueItemUse::egg ? "egg" : use == ZMContinueItemUse::reward ? "reward" : "heart");
+    showPopup();
 }
 
-void ZMContinueNode::refresh() {
+void ZMContinueNode::updateContent() {
     const bool egg = item == ZMContinueItemUse::egg;
     setText("price", egg ? std::to_string(ZMRunState::shared().continueEggCost) : "FREE");
-    wireButton("acceptButton", calling(&ZMContinueNode::accept),
-               egg                                 ? "ZM_Continue_EggButton"
-               : item == ZMContinueItemUse::reward ? "ZM_Continue_VideoButton"
-                                                   : "ZM_Continue_HeartButton");
-    wireButton("declineButton", calling(&ZMContinueNode::decline));
+    if (acceptButton_) {
+        const std::string look = egg                                 ? "ZM_Continue_EggButton"
+                                 : item == ZMContinueItemUse::reward ? "ZM_Continue_VideoButton"
+                                                                     : "ZM_Continue_HeartButton";
+        acceptButton_->texture = sk::Texture::named(look);
+        acceptButton_->size = acceptButton_->texture->size();
+        acceptButton_->setupButton(look + "_Hover", calling(&ZMContinueNode::accept));
+    }
     if (auto node = gameNode()) {
         setText("levelLabel", "LEVEL " + std::to_string(node->currentLevel));
         setText("scoreText", std::to_string(node->currentScore()));
@@ -38,13 +53,13 @@ void ZMContinueNode::accept() {
             decline();
             return;
         }
-        park();
+        hideImmediately();
         data.setEgg(data.egg() - cost);
         if (node) node->continueGame();
         ZMRunState::shared().raiseContinueEggCost();
         return;
     }
-    park();
+    hideImmediately();
     auto client = QPAppClient::shared();
     std::weak_ptr<ZMGameNode> weakNode = node;
     std::weak_ptr<sk::Node> weakSelf = weak_from_this();
@@ -63,7 +78,7 @@ void ZMContinueNode::accept() {
 }
 
 void ZMContinueNode::decline() {
-    park();
+    hideImmediately();
     auto scene = gameScene();
     if (!scene) return;
     if (ZMRunState::shared().isChallengeMode) {

@@ -17,6 +17,10 @@ public:
     void decline();
     std::string className() const override { return "ZMContinueNode"; }
 
+protected:
+    void setup() override;
+    void updateContent() override;
+
 private:
-    void refresh();
+    ZMButtonPtr acceptButton_;
 };

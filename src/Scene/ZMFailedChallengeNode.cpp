@@ -1,8 +1,17 @@
 #include "Scene/ZMFailedChallengeNode.h"
 
+#include "Scene/ZMPopupLog.h"
+
+void ZMFailedChallengeNode::setup() {
+    if (!findBaseNode()) return;
+    blockTouches();
+    prepareAnimatedNode(baseNode);
+    setupButton("restartButton", calling(&ZMFailedChallengeNode::performRestart));
+}
+
 void ZMFailedChallengeNode::show() {
-    wireButton("restartButton", calling(&ZMFailedChallengeNode::performRestart));
-    present();
+    ZMPopupLog::record(className());
+    showPopup();
 }
 
 void ZMFailedChallengeNode::performRestart() { restartRun(); }

@@ -9,4 +9,7 @@ public:
     // Hides the popup and starts the challenge again from its first stage.
     void performRestart();
     std::string className() const override { return "ZMFailedChallengeNode"; }
+
+protected:
+    void setup() override;
 };

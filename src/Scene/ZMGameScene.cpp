@@ -1,6 +1,5 @@
 #include "Scene/ZMGameScene.h"
 
-#include <mutex>
 #include <utility>
 
 #include "Extension/NodeHelpers.h"
@@ -24,7 +23,9 @@
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SMSceneClasses.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMScene.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -62,20 +63,9 @@ std::shared_ptr<T> find(const sk::Node& root, const std::string& name) {
 
 } // namespace
 
-void ZMGameScene::registerClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        registerSMSceneClasses();
-        auto& registry = sk::ClassRegistry::shared();
-        registry.registerClass<ZMGameScene>("ZMGameScene", "scene");
-        registry.registerClass<ZMBossElertNode>("ZMBossElertNode", "node");
-        registry.registerClass<ZMFreeContinueNode>("ZMFreeContinueNode", "node");
-        registry.registerClass<ZMContinueNode>("ZMContinueNode", "node");
-        registry.registerClass<ZMGameoverNode>("ZMGameoverNode", "node");
-        registry.registerClass<ZMFailedChallengeNode>("ZMFailedChallengeNode", "node");
-        registry.registerClass<ZMNextChallengeNode>("ZMNextChallengeNode", "node");
-    });
-}
+void ZMGameScene::registerClasses() { registerSceneClasses(); }
+
+ZMGameScene::~ZMGameScene() { fnd::consoleLog("deinit Game Scene"); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
     registerClasses();
@@ -85,6 +75,8 @@ std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
 std::shared_ptr<ZMGameScene> ZMGameScene::current() {
     return std::dynamic_pointer_cast<ZMGameScene>(ZMRunScene::current());
 }
+
+bool ZMGameScene::isCurrent() const { return ZMRunScene::current().get() == static_cast<const ZMRunScene*>(this); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
     return std::static_pointer_cast<ZMGameScene>(shared_from_this());
@@ -100,10 +92,10 @@ void ZMGameScene::didLoadFromSceneFile() {
     knifeIconNode = childNodeWithName("//knifeIconNode");
     stageProgress = childNodeWithName("//ChallengeLevel");
     levelChooser = childNodeWithName("//levelChooser");
-    continueNode = find<ZMContinueNode>(*this, "continueNode");
-    gameoverNode = find<ZMGameoverNode>(*this, "gameoverNode");
-    failedChallengeNode = find<ZMFailedChallengeNode>(*this, "failedChallengeNode");
-    nextChallengeNode = find<ZMNextChallengeNode>(*this, "nextChallengeNode");
+    continueNode = sk::nodeCast<ZMContinueNode>(childNodeWithName("ContinueNode"));
+    gameoverNode = sk::nodeCast<ZMGameoverNode>(childNodeWithName("GameoverNode"));
+    failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"));
+    nextChallengeNode = sk::nodeCast<ZMNextChallengeNode>(childNodeWithName("NextChallengeNode"));
 }
 
 void ZMGameScene::setupScene() {
@@ -128,22 +120,36 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
-    ZMGameSound::fadeScene() = [] { return std::static_pointer_cast<sk::Node>(ZMGameScene::current()); };
+    ZMScene::isGameSceneShowing = true;
+    ZMScene::installMusicFades();
     setupScene();
     if (!gameNode) createGameNode();
 }
 
 void ZMGameScene::willMoveFromView(sk::View& view) {
-    prepareToLeave();
+    // A scene replaced without the switch (tools, tests) lets go of the services and its run.
+    if (isCurrent()) releaseSceneReferences();
     sk::Scene::willMoveFromView(view);
 }
 
-void ZMGameScene::prepareToLeave() {
-    ZMUserData::shared().eggDelegate.events = {};
+void ZMGameScene::releaseSceneReferences() {
+    releaseSharedServices();
+    if (isCurrent()) ZMRunScene::setCurrent(nullptr);
     if (gameNode) gameNode->removeLevelNodes();
     gameNode.reset();
-    pendingFlashBlock_ = nullptr;
-    if (ZMRunScene::current().get() == static_cast<ZMRunScene*>(this)) ZMRunScene::setCurrent(nullptr);
+}
+
+void ZMGameScene::prepareToLeave() {
+    releaseSceneReferences();
+    stripChildrenButBackground();
+}
+
+void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr>, bool,
+                                  std::function<void()> completion) {
+    auto& data = ZMUserData::shared();
+    if (isEgg) data.setEgg(data.egg() + count);
+    else data.setHeart(data.heart() + count);
+    if (completion) completion();
 }
 
 void ZMGameScene::createGameNode() {
@@ -170,8 +176,8 @@ void ZMGameScene::layoutForHandedness() {
     if (stageProgress) stageProgress->position = {0, top - kStageRowInset};
     if (knifeIconNode) knifeIconNode->position = {leftHand ? right : left, shown.minY() + kIconsBottomInset};
 
-    if (gameoverNode) gameoverNode->park();
-    if (continueNode) continueNode->park();
+    if (gameoverNode) gameoverNode->hideImmediately();
+    if (continueNode) continueNode->hideImmediately();
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
 }
@@ -284,24 +290,6 @@ void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_
     if (knife->physicsBody) knife->physicsBody->isDynamic = true;
     knife->zPosition = -1;
     knife->hasPunc = true;
-}
-
-void ZMGameScene::flashTransition(std::function<void()> block) {
-    auto top = childNodeWithName("bgTop");
-    if (!top) return;
-    // An earlier transition's block runs now rather than being dropped.
-    while (pendingFlashBlock_) std::exchange(pendingFlashBlock_, nullptr)();
-    pendingFlashBlock_ = std::move(block);
-    top->removeAllActions();
-    top->alpha = 0;
-    std::weak_ptr<ZMGameScene> weak = self();
-    top->runAction(sk::Action::sequence({sk::Action::fadeIn(flashDuration), sk::Action::run([weak] {
-                                             auto scene = weak.lock();
-                                             if (!scene) return;
-                                             if (auto pending = std::exchange(scene->pendingFlashBlock_, nullptr))
-                                                 pending();
-                                         }),
-                                         sk::Action::fadeOut(flashDuration)}));
 }
 
 void ZMGameScene::throwOnTouch() {

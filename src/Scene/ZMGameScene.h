@@ -10,6 +10,7 @@
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "Scene/ZMPScene.h"
 
 class ZMGameNode;
 class ZMObstacle;
@@ -25,6 +26,7 @@ class ZMNextChallengeNode;
 // holds the popups around a run. Knife queues and knives in flight are its direct children.
 // The run reaches it as its ZMRunScene; `gameNode` (the run) is held there.
 class ZMGameScene : public sk::Scene,
+                    public ZMPScene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
                     public ZMRunScene,
@@ -34,7 +36,6 @@ public:
     // Scene gravity, in metres per second squared.
     static constexpr double gravityY = -25;
     static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
-    static constexpr double flashDuration = 0.3;
 
     // The scene classes (this scene, its popups and the kit's) for the scene-file loader.
     static void registerClasses();
@@ -85,18 +86,22 @@ public:
     static void fitToLimitWidth(sk::LabelNode& label);
     // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
     void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) override;
-    // "bgTop" fades in over 0.3 s, the block runs, it fades out over 0.3 s. Without "bgTop"
-    // nothing happens. A transition started before an earlier one has run its block runs that
-    // block at once first.
-    void flashTransition(std::function<void()> block) override;
+    // The scenes' flash (ZMPScene), for the run too.
+    void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     // A tap: every queue throws while the run is being played.
     void throwOnTouch();
     // A blade touched the target, a knife or an obstacle.
     void handleContact(const sk::PhysicsContact& contact);
     // The spark of a blade striking a spike, at a scene point.
     void showCollideFlare(sk::Point point);
-    // Leaving the scene: drops the chestnut listeners and the current reference.
-    void prepareToLeave();
+    // Leaving the scene: the shared services' references, the current reference and the run
+    // dropped, every child but "bg" stripped and removed.
+    void prepareToLeave() override;
+    // No gift popup in this scene yet: the gift is paid at once.
+    void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
+                         std::function<void()> completion) override;
+    sk::Scene& asScene() override { return *this; }
+    ~ZMGameScene() override;
 
     // The rest of what the run asks of its scene (ZMRunScene): the score label, lbLevel, and
     // the popups found by name ("BossElert", "FreeContinueNode") or by the fields above.
@@ -122,6 +127,9 @@ public:
 
 private:
     std::shared_ptr<ZMGameScene> self();
-    std::function<void()> pendingFlashBlock_;
+    // This scene is ZMRunScene::current().
+    bool isCurrent() const;
+    // Leaving steps 1 to 5: the shared services, the current reference and the run.
+    void releaseSceneReferences();
     bool setUp_ = false;
 };

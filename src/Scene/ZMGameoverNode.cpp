@@ -2,14 +2,21 @@
 
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
+#include "Scene/ZMPopupLog.h"
 
-void ZMGameoverNode::show() {
-    refresh();
-    wireButton("restartButton", calling(&ZMGameoverNode::performRestart));
-    present();
+void ZMGameoverNode::setup() {
+    if (!findBaseNode()) return;
+    blockTouches();
+    prepareAnimatedNode(baseNode);
+    setupButton("restartButton", calling(&ZMGameoverNode::performRestart));
 }
 
-void ZMGameoverNode::refresh() {
+void ZMGameoverNode::show() {
+    ZMPopupLog::record(className());
+    showPopup();
+}
+
+void ZMGameoverNode::updateContent() {
     auto node = gameNode();
     if (!node) return;
     const auto& data = ZMUserData::shared();

@@ -9,7 +9,10 @@ public:
     // Hides the panel and starts a new run at level 1 (the first stage of the challenge in a
     // challenge).
     void performRestart();
-    // The panel's texts from the run and the player state.
-    void refresh();
     std::string className() const override { return "ZMGameoverNode"; }
+
+protected:
+    void setup() override;
+    // The panel's texts from the run and the player state.
+    void updateContent() override;
 };

@@ -2,14 +2,23 @@
 
 #include <utility>
 
+#include "Scene/ZMPopupLog.h"
+
+void ZMNextChallengeNode::setup() {
+    if (!findBaseNode()) return;
+    blockTouches();
+    prepareAnimatedNode(baseNode);
+    setupButton("nextButton", calling(&ZMNextChallengeNode::next));
+}
+
 void ZMNextChallengeNode::show(std::function<void()> completion) {
     completion_ = std::move(completion);
-    wireButton("nextButton", calling(&ZMNextChallengeNode::next));
-    present();
+    ZMPopupLog::record(className());
+    showPopup();
 }
 
 void ZMNextChallengeNode::next() {
     if (!isShowing()) return;
-    park();
+    hideImmediately();
     if (auto completion = std::exchange(completion_, nullptr)) completion();
 }

@@ -11,6 +11,9 @@ public:
     void next();
     std::string className() const override { return "ZMNextChallengeNode"; }
 
+protected:
+    void setup() override;
+
 private:
     std::function<void()> completion_;
 };

@@ -4,37 +4,151 @@
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMRunState.h"
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/Action.h"
-#include "Platform/SpriteKit/Texture.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMGameScene.h"
-#include "Scene/ZMPopupLog.h"
+#include "Scene/ZMUntouchedBackground.h"
+#include "Scene/ZMUntouchedNode.h"
+#include "Scene/ZMUserDataLayout.h"
 
-ZMPopupNode::ZMPopupNode() {
-    hidden = true;
-    position = {parkedX, 0};
-    zPosition = popupZ;
-    // Taps on a shown popup do not reach the scene below.
-    userInteractionEnabled = true;
+std::shared_ptr<ZMPScene> ZMPopupNode::currentScene() {
+    auto controller = GameViewController::shared();
+    return controller ? controller->curScene : nullptr;
 }
 
-void ZMPopupNode::park() {
-    removeAllActions();
-    hideAway();
+void ZMPopupNode::refresh() {
+    if (!hasInit) {
+        setup();
+        hasInit = true;
+    }
+    updateContent();
 }
 
-void ZMPopupNode::hideAway() {
-    hidden = true;
-    position = {parkedX, 0};
+bool ZMPopupNode::findBaseNode() {
+    baseNode = childNodeWithName("node");
+    return static_cast<bool>(baseNode);
 }
 
-void ZMPopupNode::present(const std::string& kind) {
-    removeAllActions();
-    position = {0, 0};
+void ZMPopupNode::blockTouches() {
+    auto shade = sk::nodeCast<ZMUntouchedBackground>(childNodeWithName("bg"));
+    auto base = sk::nodeCast<ZMUntouchedNode>(baseNode);
+    if (shade) shade->userInteractionEnabled = true;
+    if (base) base->userInteractionEnabled = true;
+}
+
+std::shared_ptr<ZMBackgroundButton> ZMPopupNode::backgroundButton(std::function<void()> action) {
+    auto shade = sk::nodeCast<ZMBackgroundButton>(childNodeWithName("bg"));
+    if (shade) shade->setupButton(std::nullopt, action ? std::move(action) : [] {});
+    return shade;
+}
+
+void ZMPopupNode::prepareAnimatedNode(const sk::NodePtr& node) {
+    animatedNode_ = node;
+    if (!node) return;
+    node->removeAllActions();
+    startPos = node->position;
+    startRot = node->zRotation;
+    appearAction = ZMUserDataLayout::namedAction(*node, "anim");
+}
+
+sk::NodePtr ZMPopupNode::prepareLabel(const std::string& name) {
+    if (!baseNode) return nullptr;
+    auto label = baseNode->childNodeWithName("//" + name);
+    if (!label) return nullptr;
+    ZMUserDataLayout::moveUnderNamedSibling(label);
+    return ZMUserDataLayout::applyBitmapFont(label);
+}
+
+ZMButtonPtr ZMPopupNode::setupButton(const std::string& name, std::function<void()> action, bool soundOn) {
+    if (!baseNode) return nullptr;
+    auto button = sk::nodeCast<ZMButton>(baseNode->childNodeWithName("//" + name));
+    if (!button) return nullptr;
+    if (button->userValue("hoverName").isString()) {
+        button->setupButtonWithHoverName("hoverName", std::move(action));
+        button->muted = !soundOn;
+    } else {
+        button->setupButtonWithSound(std::nullopt, soundOn, std::move(action));
+    }
+    ZMUserDataLayout::alignByAnchorHori(*button);
+    buttons_.push_back(button);
+    return button;
+}
+
+std::vector<std::shared_ptr<SMButton>> ZMPopupNode::buttons() const {
+    std::vector<std::shared_ptr<SMButton>> live;
+    for (const auto& weak : buttons_)
+        if (auto button = weak.lock()) live.push_back(button);
+    return live;
+}
+
+void ZMPopupNode::prepareToShow() {
+    refresh();
+    if (baseNode) baseNode->removeAllActions();
+    if (animatedNode_) {
+        animatedNode_->removeAllActions();
+        animatedNode_->position = startPos;
+        animatedNode_->zRotation = startRot;
+    }
+}
+
+void ZMPopupNode::showPopup(std::function<void()> onShown, const std::string& sound) {
+    prepareToShow();
+    if (auto scene = currentScene()) {
+        std::weak_ptr<sk::Node> weak = weak_from_this();
+        scene->flashTransition([weak, onShown = std::move(onShown)] {
+            if (auto self = std::dynamic_pointer_cast<ZMPopupNode>(weak.lock())) self->moveIn(onShown);
+        });
+    }
     hidden = false;
-    alpha = 0;
-    runAction(sk::Action::fadeIn(0.15));
-    ZMPopupLog::record(className(), kind);
+    if (!sound.empty())
+        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(sound);
+}
+
+void ZMPopupNode::showImmediately(std::function<void()> onShown) {
+    prepareToShow();
+    moveIn(onShown);
+    hidden = false;
+}
+
+void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
+    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
+    position.x = shownX;
+    if (onShown) onShown();
+}
+
+void ZMPopupNode::hide(std::function<void()> completion) {
+    if (baseNode) baseNode->removeAllActions();
+    auto scene = currentScene();
+    if (!scene) return;
+    std::weak_ptr<sk::Node> weak = weak_from_this();
+    scene->flashTransition([weak, completion = std::move(completion)] {
+        if (auto self = std::dynamic_pointer_cast<ZMPopupNode>(weak.lock())) self->moveOut();
+        if (completion) completion();
+    });
+}
+
+void ZMPopupNode::hideImmediately() {
+    if (baseNode) baseNode->removeAllActions();
+    moveOut();
+}
+
+void ZMPopupNode::moveOut() {
+    position.x = hiddenX;
+    hidden = true;
+}
+
+void ZMPopupNode::removeParticleEffects() {
+    if (!baseNode) return;
+    const auto children = baseNode->children();
+    for (const auto& child : children)
+        if (sk::nodeCast<sk::EmitterNode>(child)) {
+            child->removeAllActions();
+            child->removeFromParent();
+        }
 }
 
 std::shared_ptr<ZMGameScene> ZMPopupNode::gameScene() const {
@@ -48,7 +162,7 @@ std::shared_ptr<ZMGameNode> ZMPopupNode::gameNode() const {
 }
 
 void ZMPopupNode::restartRun() {
-    park();
+    hideImmediately();
     auto node = gameNode();
     if (!node) return;
     if (ZMRunState::shared().isChallengeMode) {
@@ -62,18 +176,8 @@ void ZMPopupNode::restartRun() {
 }
 
 void ZMPopupNode::setText(const std::string& childName, const std::string& text) {
-    if (auto label = sk::nodeCast<sk::LabelNode>(childNodeWithName("//" + childName))) label->text = text;
-}
-
-SMButtonPtr ZMPopupNode::wireButton(const std::string& childName, std::function<void()> action,
-                                    const std::string& texture) {
-    auto sprite = sk::nodeCast<sk::SpriteNode>(childNodeWithName("//" + childName));
-    if (!sprite) return nullptr;
-    auto button = SMButton::convertToButton(sprite, "hoverName", true, action);
-    if (!texture.empty()) {
-        button->texture = sk::Texture::named(texture);
-        button->size = button->texture->size();
-        button->setupButton(texture + "_Hover", std::move(action));
-    }
-    return button;
+    auto root = baseNode ? baseNode : childNodeWithName("node");
+    auto found = (root ? root : shared_from_this())->childNodeWithName("//" + childName);
+    if (auto shadow = sk::nodeCast<SKDropShadowLabelNode>(found)) shadow->setText(text);
+    else if (auto label = sk::nodeCast<sk::LabelNode>(found)) label->text = text;
 }

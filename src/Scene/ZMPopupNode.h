@@ -2,42 +2,79 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Node.h"
-#include "SMSDK/SMButton.h"
+#include "Scene/ZMButton.h"
+#include "Scene/ZMPScene.h"
 
 class ZMGameScene;
 class ZMGameNode;
+class ZMBackgroundButton;
 
-// Base of the popups laid over a run. A popup waits parked off screen and hidden; presenting it
-// puts it at the scene's centre above the play and reports the request (ZMPopupLog).
+// The base of every popup: a node of its scene's file, laid out there, whose class is the
+// popup's. It wires its named children once (setup, run by refresh) and comes in and goes out
+// inside the current scene's flash transition. Shown: visible at x 0 with its animated node at
+// the end of its appear action; hidden: hidden at x 768, y as laid out.
+//
+// The animated node is the child "title_board" of the base node (a title banner) or the base
+// node itself; its pose as laid out and its appear action (user data "anim") are kept.
 class ZMPopupNode : public sk::Node {
 public:
-    ZMPopupNode();
+    static constexpr double shownX = 0;
+    static constexpr double hiddenX = 768;
 
-    static constexpr double parkedX = 4000;
-    static constexpr double popupZ = 200;
+    bool hasInit = false;        // setup has run
+    sk::NodePtr baseNode;        // the child "node": everything that moves in and out
+    sk::Point startPos;          // the animated node's position as laid out
+    double startRot = 0;         // its rotation as laid out
+    sk::ActionPtr appearAction;  // its entrance, from the action file
 
+    // Runs setup once, then brings the content up to date (updateContent).
+    void refresh();
     bool isShowing() const { return !hidden; }
-    // Moves the popup off screen, hidden, without actions.
-    void park();
-    // Off screen and hidden, its actions left alone (the last steps of its own sequences).
-    void hideAway();
+    // Takes the popup out inside the flash: x 768, hidden, then the completion. Nothing happens
+    // without a current scene.
+    void hide(std::function<void()> completion = {});
+    // The same at once.
+    void hideImmediately();
+    // Stops and removes the particle emitters that are direct children of the base node.
+    void removeParticleEffects();
+    // The buttons wired by setupButton, in set-up order.
+    std::vector<std::shared_ptr<SMButton>> buttons() const;
+
+    // The scene being shown, through the view controller; null when there is none.
+    static std::shared_ptr<ZMPScene> currentScene();
 
 protected:
-    // Shows the popup at the centre and records the request.
-    void present(const std::string& kind = "");
-    // The shown game scene and its game node when this popup is part of it.
-    std::shared_ptr<ZMGameScene> gameScene() const;
-    std::shared_ptr<ZMGameNode> gameNode() const;
-    // Hides the popup and starts a new run: at level 1, or in a challenge at the first stage of
-    // the challenge being played.
-    void restartRun();
-    // A child label's text, when the popup has that label.
-    void setText(const std::string& childName, const std::string& text);
-    // Makes the child sprite childName a live button running action; a texture name, when not
-    // empty, becomes its look with "<texture>_Hover" as its pressed look. Null without that child.
-    SMButtonPtr wireButton(const std::string& childName, std::function<void()> action, const std::string& texture = "");
+    // The popup's one-time wiring (setup steps 2 to 7).
+    virtual void setup() {}
+    // Labels, switches and other content brought up to date after setup.
+    virtual void updateContent() {}
+
+    // Set-up steps. Each returns or keeps what it found; a missing child skips its step.
+    // baseNode = the child "node"; false without it.
+    bool findBaseNode();
+    // "bg" a ZMUntouchedBackground and the base node a ZMUntouchedNode: both swallow touches.
+    void blockTouches();
+    // "bg" a ZMBackgroundButton running `action` (an empty one only swallows the tap).
+    std::shared_ptr<ZMBackgroundButton> backgroundButton(std::function<void()> action);
+    // Remembers the animated node's pose and loads its "anim".
+    void prepareAnimatedNode(const sk::NodePtr& node);
+    // The base node's label `name` after "parent" and "bitmapFont" (null without it).
+    sk::NodePtr prepareLabel(const std::string& name);
+    // The base node's descendant `name`, when a ZMButton, given its action: with its "hoverName"
+    // pressed texture when it has one, else with the click sound or `soundOn`; then aligned by
+    // its "anchorHori".
+    ZMButtonPtr setupButton(const std::string& name, std::function<void()> action, bool soundOn = true);
+
+    // Show steps: refresh, actions stopped, the animated node back to its pose, then inside the
+    // flash the appear action, x 0 and `onShown`; the popup unhidden at once and `sound` played.
+    void showPopup(std::function<void()> onShown = {}, const std::string& sound = "");
+    // The same without the flash: in place at once.
+    void showImmediately(std::function<void()> onShown = {});
+
     // A closure calling method on this popup while it lives.
     template <class T>
     std::function<void()> calling(void (T::*method)()) {
@@ -46,4 +83,22 @@ protected:
             if (auto self = std::dynamic_pointer_cast<T>(weak.lock())) (self.get()->*method)();
         };
     }
+
+    // The run's helpers for the popups of the game scene.
+    std::shared_ptr<ZMGameScene> gameScene() const;
+    std::shared_ptr<ZMGameNode> gameNode() const;
+    // Hides the popup at once and starts a new run: at level 1, or in a challenge at the first
+    // stage of the challenge being played.
+    void restartRun();
+    // A label's text under the base node (or the popup), when it has that label.
+    void setText(const std::string& childName, const std::string& text);
+
+private:
+    // Show steps 1 to 3: refresh, the base node's actions stopped, the animated node back to its
+    // start pose.
+    void prepareToShow();
+    void moveIn(const std::function<void()>& onShown);
+    void moveOut();
+    sk::NodePtr animatedNode_;
+    std::vector<std::weak_ptr<SMButton>> buttons_;
 };

@@ -642,9 +642,9 @@ TEST_F(GameNodeTest, TheTargetImageIsWoodenOnOrdinaryLevelsAndTheFilesOnBosses) 
     drawn.clear();
     for (int i = 0; i < 30; ++i) drawn.insert(ZMGameConstant::planetTypeForLevel(3)->rawValue());
     EXPECT_EQ(drawn.size(), 3u);
-    GameViewController::shared().playAsEditor = true;
+    controller->playAsEditor = true;
     EXPECT_EQ(ZMGameConstant::planetTypeForLevel(3), std::nullopt);
-    GameViewController::shared().playAsEditor = false;
+    controller->playAsEditor = false;
 }
 
 TEST_F(GameNodeTest, TheTargetTurnsThroughItsStepsAndPausesWithTheRun) {

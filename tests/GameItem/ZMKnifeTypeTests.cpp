@@ -3,9 +3,11 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <unordered_set>
 
 #include "GameItem/ZMKnifeOutline.h"
 #include "GameItem/ZMKnifeType.h"
+#include "GameItem/ZMMainCircleType.h"
 #include "GameItemTestSupport.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
@@ -16,8 +18,21 @@ namespace {
 
 using K = ZMKnifeType;
 
+// Both catalogue types are keys by their raw value: equal cases hash alike, other cases differ.
+TEST(ZMRawEnum, CasesCompareAndHashByRawValue) {
+    std::unordered_set<K> knives{K::gecko, *K::initRawValue(80), K::normal};
+    EXPECT_EQ(knives.size(), 2u);
+    EXPECT_TRUE(knives.contains(K(K::gecko)));
+    using T = ZMMainCircleType;
+    std::unordered_set<T> targets{T::wood1, *T::initRawValue(0), T::native10};
+    EXPECT_EQ(targets.size(), 2u);
+    EXPECT_TRUE(targets.contains(*T::initRawValue(122)));
+    EXPECT_NE(T(T::wideMouth), T(T::wideMouth1));
+    EXPECT_EQ(T(T::supFace3).value(), T::supFace3);
+}
+
 TEST(ZMKnifeType, RawValuesNamesAndImages) {
-    EXPECT_EQ(K::count(), 81);
+    EXPECT_EQ(K::caseCount(), 81);
     EXPECT_EQ(K::initRawValue(0), K(K::normal));
     EXPECT_EQ(K::initRawValue(80), K(K::gecko));
     EXPECT_FALSE(K::initRawValue(81));
@@ -36,7 +51,7 @@ TEST(ZMKnifeType, RawValuesNamesAndImages) {
         EXPECT_EQ(r.knife.textureName(), r.image);
     }
     std::set<std::string> images;
-    for (int raw = 0; raw < K::count(); ++raw) images.insert(K::initRawValue(raw)->textureName());
+    for (int raw = 0; raw < K::caseCount(); ++raw) images.insert(K::initRawValue(raw)->textureName());
     EXPECT_EQ(images.size(), 81u);
 }
 
@@ -158,7 +173,7 @@ TEST(ZMKnifeOutline, EveryKnifeHasItsOwnRow) {
         for (auto q : p) k.emplace_back(q.x, q.y);
         return k;
     };
-    for (int raw = 0; raw < K::count(); ++raw) {
+    for (int raw = 0; raw < K::caseCount(); ++raw) {
         const auto& row = ZMKnifeOutline::forKnife(*K::initRawValue(raw));
         ASSERT_FALSE(row.isEmpty()) << raw;
         EXPECT_TRUE(seen.insert(key(row.blade)).second) << raw;
@@ -170,7 +185,7 @@ TEST(ZMKnifeOutline, EveryKnifeHasItsOwnRow) {
 // sideways from the knife's axis (the middle of its image).
 TEST(ZMKnifeOutline, OutlinesStayWithinTheLevelCheckWidths) {
     const levelcheck::Widths widths;
-    for (int raw = 0; raw < K::count(); ++raw) {
+    for (int raw = 0; raw < K::caseCount(); ++raw) {
         const K knife = *K::initRawValue(raw);
         const double width = imageWidth(knife.textureName());
         if (width == 0) GTEST_SKIP() << "knife textures not generated";

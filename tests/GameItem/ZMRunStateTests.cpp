@@ -6,8 +6,9 @@
 
 TEST_F(GameItemTest, ResetPutsEveryRunValueBackAsAtStart) {
     auto& run = ZMRunState::shared();
+    auto controller = std::make_shared<GameViewController>();
     run.isChallengeMode = true;
-    GameViewController::shared().playAsEditor = true;
+    controller->playAsEditor = true;
     run.raiseContinueEggCost();
     run.currentBackgroundName = "ZM_Challenge_Background_Ancient";
     run.currentMusic = {"Jungle.mp3", 1.0f};
@@ -20,7 +21,7 @@ TEST_F(GameItemTest, ResetPutsEveryRunValueBackAsAtStart) {
 
     run.reset();
     EXPECT_FALSE(run.isChallengeMode);
-    EXPECT_FALSE(GameViewController::shared().playAsEditor);
+    EXPECT_FALSE(controller->playAsEditor);
     EXPECT_EQ(run.continueEggCost, 100);
     EXPECT_EQ(run.currentBackgroundName, std::nullopt);
     EXPECT_EQ(run.currentMusic, ZMGameSound::musicList().front());

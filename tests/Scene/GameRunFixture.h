@@ -53,11 +53,14 @@ protected:
         QPAppClient::createShared();
         QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks; ready half a second in
         ZMPopupLog::clear();
+        controller = std::make_shared<GameViewController>();
+        GameViewController::setShared(controller);
         GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
     void TearDown() override {
         view.reset();
+        GameViewController::setShared(nullptr);
         QPAppClient::destroyShared();
         GameItemTest::TearDown();
     }
@@ -68,6 +71,8 @@ protected:
         EXPECT_TRUE(scene);
         if (!scene) return nullptr;
         scene->makeGameNode = std::move(make);
+        // The controller names the scene, so popups show and hide in its flash.
+        controller->curScene = scene;
         view->present(scene);
         return scene;
     }
@@ -118,4 +123,5 @@ protected:
 
     std::unique_ptr<zmtest::Headless> view = std::make_unique<zmtest::Headless>();
     std::shared_ptr<ZMGameScene> scene;
+    std::shared_ptr<GameViewController> controller;
 };

@@ -104,7 +104,7 @@ uint64_t pixelHash(const fnd::Image& img) {
 
 std::vector<std::string> knifeTextures() {
     std::vector<std::string> names;
-    for (int i = 0; i < ZMKnifeType::count(); ++i) names.push_back(ZMKnifeType::initRawValue(i)->textureName());
+    for (int i = 0; i < ZMKnifeType::caseCount(); ++i) names.push_back(ZMKnifeType::initRawValue(i)->textureName());
     return names;
 }
 
@@ -115,8 +115,8 @@ std::vector<std::string> targetTextures() {
 }
 
 TEST(ArtgenOutlines, OneRowPerKnifeUnderItsCaseName) {
-    ASSERT_EQ(outlines().size(), size_t(ZMKnifeType::count()));
-    for (int i = 0; i < ZMKnifeType::count(); ++i) {
+    ASSERT_EQ(outlines().size(), size_t(ZMKnifeType::caseCount()));
+    for (int i = 0; i < ZMKnifeType::caseCount(); ++i) {
         const std::string name = ZMKnifeType::initRawValue(i)->caseName();
         auto it = outlines().find(name);
         ASSERT_NE(it, outlines().end()) << name;
@@ -185,7 +185,7 @@ TEST(ArtgenOutlines, EveryRowKeepsThePhysicsRules) {
 // Points well inside each outline (1.5 points from its edges) fall on opaque pixels of the
 // knife's image, so the bodies never reach past what the player sees.
 TEST(ArtgenOutlines, OutlinesLieOnTheKnifesOpaquePixels) {
-    for (int i = 0; i < ZMKnifeType::count(); ++i) {
+    for (int i = 0; i < ZMKnifeType::caseCount(); ++i) {
         const ZMKnifeType knife = *ZMKnifeType::initRawValue(i);
         SCOPED_TRACE(knife.caseName());
         auto img = fnd::Image::readPNG((kTextures / (knife.textureName() + ".png")).string());

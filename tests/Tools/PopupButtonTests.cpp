@@ -35,10 +35,10 @@ TEST(PopupButtonTest, ContinueDeclineAndTryAgainButtonsAnswerTheLostRunsWithoutT
     // Two throws four frames apart land too close: the second hits the first.
     const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run classic 1\nadvance 0.3\nstate\n" + die + "advance 4\n" +  // the free second chance
-                           die + "advance 1.5\nstate\n" +                                  // the continue offer
-                           "tap-node //continueNode/acceptButton\nstate\n" +               //
-                           die + "advance 1.5\ntap-node //continueNode/declineButton\nstate\n" +
-                           "tap-node //gameoverNode/restartButton\nadvance 0.3\nstate\n");
+                           die + "advance 2.2\nstate\n" +                                  // the continue offer
+                           "tap-node //ContinueNode/node/acceptButton\nstate\n" +           //
+                           die + "advance 2.2\ntap-node //ContinueNode/node/declineButton\nadvance 0.7\nstate\n" +
+                           "tap-node //GameoverNode/node/restartButton\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 5u);
     EXPECT_EQ(states[1]["popup"]["name"], "ZMContinueNode");
@@ -62,7 +62,7 @@ TEST(PopupButtonTest, ContinueDeclineAndTryAgainButtonsAnswerTheLostRunsWithoutT
 
 TEST(PopupButtonTest, TheNextButtonGoesOnToTheNextChallenge) {
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 2\nadvance 4\n"
-                           "autoplay 60 1\nadvance 4\nstate\ntap-node //nextChallengeNode/nextButton\nstate\n");
+                           "autoplay 60 1\nadvance 4.7\nstate\ntap-node //NextChallengeNode/node/nextButton\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["popup"]["name"], "ZMNextChallengeNode");
@@ -74,8 +74,8 @@ TEST(PopupButtonTest, TheRetryButtonRestartsAFailedChallengeAtItsFirstStage) {
     // This stage spins slower: a third throw makes sure of the knock-off.
     const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 1\nadvance 4\nstate\n" + die +
-                           "advance 4\n" + die + "advance 1.5\ntap-node //continueNode/declineButton\nstate\n" +
-                           "tap-node //failedChallengeNode/restartButton\nadvance 0.3\nstate\n");
+                           "advance 4\n" + die + "advance 2.2\ntap-node //ContinueNode/node/declineButton\nadvance 0.7\nstate\n" +
+                           "tap-node //FailedChallengeNode/node/restartButton\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0]["level"], 5);

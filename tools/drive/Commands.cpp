@@ -25,11 +25,6 @@ void tapAt(Host& host, sk::Point scenePoint) {
     host.view().step();
 }
 
-Registration present("present", "SCENE", [](Host& host, const Command& c) {
-    c.expectCount(1);
-    host.presentScene(c.text(0));
-});
-
 Registration advance("advance", "SECONDS", [](Host& host, const Command& c) {
     c.expectCount(1);
     double seconds = c.number(0);

@@ -3,12 +3,20 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "App/AppDelegate.h"
 #include "CommandTable.h"
+#include "GameItem/ZMUserData.h"
+#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Core/Platform.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Device.h"
+#include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Renderer.h"
 #include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/UIKit/Application.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMSceneClasses.h"
 
 namespace drive {
 
@@ -26,10 +34,25 @@ Host::Host(const Options& options) : options_(options) {
     svc::Device::current().applyPreset(preset);
     view_ = std::make_unique<sk::View>(preset.screen);
     view_->setRenderer(sk::makeSoftwareRenderer());
+
+    registerSceneClasses();
+    if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);
+    app_ = std::make_unique<ui::Application>(*view_);
+    app_->delegate = std::make_shared<AppDelegate>();
+    app_->window()->setRootViewController(std::make_shared<GameViewController>());
+    app_->launch();
+    // A script's random numbers start from the seed whatever the launch drew.
+    if (options_.seed) sk::Random::shared().seed(*options_.seed);
 }
 
 Host::~Host() {
+    // Shutting down is not part of the script's output.
+    auto sink = fnd::EventLog::setSink(nullptr);
+    GameViewController::setShared(nullptr);
+    ZMUserData::shared().eggDelegate.events = {};
+    app_.reset();
     view_.reset();
+    fnd::EventLog::setSink(std::move(sink));
     if (!temporaryDataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(temporaryDataDir_, ec);

@@ -7,6 +7,10 @@
 #include "Platform/Core/Geometry.h"
 #include "Platform/SpriteKit/View.h"
 
+namespace ui {
+class Application;
+}
+
 namespace drive {
 
 struct Options {
@@ -18,8 +22,9 @@ struct Options {
 
 
 // What the commands drive. This is the one place that decides how the program is started:
-// the data folder, the random seed, and today a bare view on the software renderer into
-// which `present` puts scene files.
+// the data folder, the random seed, and the application itself (its delegate and view
+// controller over a view on the software renderer, the sound player recording), launched and
+// active on the home scene as the program starts; `present` may put other scene files in it.
 class Host {
 public:
     explicit Host(const Options& options);
@@ -27,6 +32,7 @@ public:
 
     const Options& options() const { return options_; }
     sk::View& view() { return *view_; }
+    ui::Application& application() { return *app_; }
 
     // Presents a scene file by name or path; throws CommandError when it cannot be loaded.
     void presentScene(const std::string& name);
@@ -38,6 +44,7 @@ private:
     Options options_;
     std::string temporaryDataDir_;
     std::unique_ptr<sk::View> view_;
+    std::unique_ptr<ui::Application> app_;
 };
 
 } // namespace drive

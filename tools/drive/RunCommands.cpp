@@ -26,6 +26,7 @@
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "SMSDK/QPAppClient.h"
+#include "Scene/GameViewController.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
@@ -82,7 +83,10 @@ void startRun(Host& host, std::optional<std::string> levelFile) {
         return std::static_pointer_cast<ZMGameNode>(node);
     };
     ZMPopupLog::clear();
-    host.view().presentScene(scene);
+    // At once, without the flash: the run starts on this very frame.
+    auto controller = GameViewController::shared();
+    if (controller) controller->curScene = scene;
+    SMViewController::presentSizedScene(scene, host.view());
     if (!scene->gameNode) throw CommandError("the run did not start");
     QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks
 }

@@ -1,6 +1,5 @@
-// The application's commands: alerts, the life cycle, and kit scenes made live. The
-// application (its window with a root controller showing the 2D view) starts with the first
-// of these commands.
+// The application's commands: alerts, the life cycle, and kit scenes made live. The host starts
+// the application (its window with the game's view controller showing the 2D view).
 //
 //   alert                      prints the alert on top: title, message, style, buttons
 //   alert-tap INDEX            taps a button of the alert on top
@@ -38,18 +37,7 @@ namespace {
 // Scene files of the driver may use the kit's classes.
 const bool kKitClasses = (registerSMSceneClasses(), true);
 
-// The application over the driver's view, started on first use. It lives as long as the
-// process: the host's view goes first at exit, and nothing runs after it.
-ui::Application& application(Host& host) {
-    static ui::Application* app = nullptr;
-    if (ui::Application* shared = ui::Application::shared(); shared && &shared->skView() == &host.view()) return *shared;
-    if (!app) {
-        app = new ui::Application(host.view());
-        app->window()->setRootViewController(std::make_shared<SMViewController>());
-        app->launch();
-    }
-    return *app;
-}
+ui::Application& application(Host& host) { return host.application(); }
 
 const char* styleName(ui::AlertActionStyle style) {
     switch (style) {
@@ -195,6 +183,8 @@ Registration scrollAttach("scroll-attach", "NODE PAGES", [](Host& host, const Co
     auto view = SMScrollView::sharedScrollView();
     view->showsHorizontalScrollIndicator = view->showsVerticalScrollIndicator = false;
     view->pagingEnabled = true;
+    view->hidden = false;
+    view->removeFromSuperview();
     app.spriteView()->addSubview(view);
     view->moveableNode = node;
     SMScrollView::setContentSize(576 * pages, 480);

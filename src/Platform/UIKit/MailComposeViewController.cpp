@@ -76,7 +76,7 @@ double MailComposeViewController::layoutContent(Layout& l, double width, double 
         y += sheet::kRowHeight;
     }
     y += sheet::kGap;
-    const double bodyHeight = std::clamp(screen.height * 0.3, 140.0, 340.0);
+    const double bodyHeight = std::clamp(screen.height * 0.42, 140.0, 420.0);
     l.textBox = {sheet::kPadding, y, inner, bodyHeight};
     y += bodyHeight;
     for (const auto& a : message_.attachments) {

@@ -24,6 +24,7 @@ class Sheets : public ::testing::Test {
 protected:
     void SetUp() override {
         svc::URLOpener::resetRecording();
+        ui::SheetController::forgetLastPresented();
         root = ui.launch();
     }
     void TearDown() override {

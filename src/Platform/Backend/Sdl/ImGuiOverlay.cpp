@@ -14,7 +14,9 @@
 
 #include "Platform/Backend/OverlayHook.h"
 #include "Platform/Backend/Sdl/ImGuiInput.h"
+#include "Platform/Backend/Sdl/ImGuiLook.h"
 #include "Platform/Backend/Sdl/ImGuiRenderer.h"
+#include "Platform/Backend/Sdl/SheetPainter.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/SpriteKit/FontRegistry.h"
 #include "Platform/UIKit/AlertController.h"
@@ -49,9 +51,20 @@ public:
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 2;
+        // Latin with Vietnamese, dashes, quotes, the ellipsis and stars; glyphs the font lacks
+        // come from the fallback font.
+        static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x01A0, 0x01B0, 0x1EA0, 0x1EF9,
+                                          0x2013, 0x2026, 0x2605, 0x2606, 0};
+        config.GlyphRanges = kRanges;
         ImFont* font = nullptr;
         std::string path = sk::FontRegistry::shared().fontPath(alias);
         if (!path.empty()) font = atlas_->AddFontFromFileTTF(path.c_str(), kRasterPixels, &config);
+        std::string fallback = sk::FontRegistry::shared().fallbackPath();
+        if (font && !fallback.empty() && fallback != path) {
+            ImFontConfig merge = config;
+            merge.MergeMode = true;
+            atlas_->AddFontFromFileTTF(fallback.c_str(), kRasterPixels, &merge);
+        }
         if (!font) font = atlas_->AddFontDefault();
         fonts_[alias] = font;
         build();
@@ -111,24 +124,7 @@ std::vector<Line> wrapLines(ImFont* font, float size, const std::string& text, f
     return lines;
 }
 
-ImU32 rgba(sk::Color c, double alpha = 1) {
-    return IM_COL32(int(std::lround(std::clamp(c.r, 0.f, 1.f) * 255)), int(std::lround(std::clamp(c.g, 0.f, 1.f) * 255)),
-                    int(std::lround(std::clamp(c.b, 0.f, 1.f) * 255)),
-                    int(std::lround(std::clamp(double(c.a) * alpha, 0.0, 1.0) * 255)));
-}
-
-sk::Color darker(sk::Color c, float f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
-sk::Color lighter(sk::Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
-
-// The alert's look.
-const sk::Color kCard = sk::Color::rgb255(255, 247, 230);
-const sk::Color kCardEdge = sk::Color::rgb255(92, 58, 30);
-const sk::Color kTitleInk = sk::Color::rgb255(84, 46, 16);
-const sk::Color kMessageInk = sk::Color::rgb255(96, 74, 56);
-const sk::Color kDefaultButton = sk::Color::rgb255(86, 186, 70);
-const sk::Color kCancelButton = sk::Color::rgb255(122, 136, 158);
-const sk::Color kDestructiveButton = sk::Color::rgb255(226, 74, 60);
-constexpr double kCardRadius = 22, kCardEdgeWidth = 3, kShadowDrop = 7, kButtonDepth = 5, kPressShift = 3;
+using namespace sk::backend::look;
 
 // A view's rectangle in window points (the bounding box of its corners).
 sk::Rect rectInWindow(const ui::View& v) {
@@ -150,7 +146,7 @@ ui::AlertController* alertOf(const ui::View& v) { return dynamic_cast<ui::AlertC
 // Whether the view or a descendant draws something.
 bool draws(const ui::View& v) {
     if (v.hidden || v.alpha <= 0) return false;
-    if (alertOf(v) || dynamic_cast<const ui::Label*>(&v)) return true;
+    if (alertOf(v) || dynamic_cast<const ui::Label*>(&v) || sk::backend::SheetPainter::draws(v)) return true;
     if (v.backgroundColor.a > 0 && !dynamic_cast<const ui::SpriteView*>(&v) && !dynamic_cast<const ui::ScrollView*>(&v))
         return true;
     for (const auto& sub : v.subviews())
@@ -166,6 +162,8 @@ void loadFonts(const ui::View& v) {
         fonts().font(ui::AlertController::kButtonFont);
     }
     if (auto* label = dynamic_cast<const ui::Label*>(&v)) fonts().font(label->fontName);
+    if (sk::backend::SheetPainter::draws(v))
+        for (const std::string& name : sk::backend::SheetPainter::fonts()) fonts().font(name);
     for (const auto& sub : v.subviews()) loadFonts(*sub);
 }
 
@@ -185,7 +183,10 @@ public:
     void drawTree(const ui::View& v, double alpha) {
         if (v.hidden || v.alpha <= 0) return;
         alpha *= v.alpha;
-        if (auto* alert = alertOf(v)) {
+        if (sk::backend::SheetPainter::draws(v)) {
+            sk::backend::SheetCanvas canvas{frame_, list_, interactive_, [](const std::string& name) { return fonts().font(name); }};
+            sk::backend::SheetPainter::paint(v, alpha, canvas);
+        } else if (auto* alert = alertOf(v)) {
             drawAlert(*alert, v, alpha);
         } else if (auto* label = dynamic_cast<const ui::Label*>(&v)) {
             drawLabel(*label, alpha);
@@ -230,18 +231,13 @@ private:
         drawText(label.fontName, label.fontSize, label.text, r, r.width(), label.textAlignment, label.textColor, alpha, true);
     }
 
-    void roundRect(sk::Rect r, double radius, sk::Color color, double alpha) {
-        list_->AddRectFilled(px(r.origin), px({r.maxX(), r.maxY()}), rgba(color, alpha), len(radius));
-    }
 
     void drawAlert(ui::AlertController& alert, const ui::View& view, double alpha) {
         const auto& layout = alert.cardLayout();
         sk::Rect card = rectInWindow(view);
-        roundRect({card.minX(), card.minY() + kShadowDrop, card.width(), card.height()}, kCardRadius,
-                  sk::Color::black().withAlpha(0.35f), alpha);
-        roundRect(card, kCardRadius, kCard, alpha);
-        list_->AddRect(px(card.origin), px({card.maxX(), card.maxY()}), rgba(kCardEdge, alpha), len(kCardRadius), 0,
-                       len(kCardEdgeWidth));
+        const Pixels pixels{frame_};
+        cardFace(list_, pixels, card, alpha);
+        cardEdge(list_, pixels, card, alpha);
         auto offset = [&](sk::Rect r) { return sk::Rect(r.origin + card.origin, r.size); };
         drawText(ui::AlertController::kTitleFont, ui::AlertController::kTitleSize, alert.title, offset(layout.titleRect),
                  layout.wrapWidth, ui::TextAlignment::Center, kTitleInk, alpha, false);
@@ -265,12 +261,7 @@ private:
                              : action.style == ui::AlertActionStyle::Destructive ? kDestructiveButton
                                                                                  : kDefaultButton;
             double a = action.enabled ? alpha : alpha * 0.45;
-            double radius = b.height() / 2;
-            roundRect({b.minX(), b.minY() + kButtonDepth, b.width(), b.height()}, radius, darker(face, 0.35f), a);
-            if (pressed) b.origin.y += kPressShift;
-            roundRect(b, radius, pressed ? darker(face, 0.12f) : face, a);
-            roundRect({b.minX() + 6, b.minY() + 4, b.width() - 12, b.height() * 0.42}, radius * 0.8,
-                      lighter(face, 0.35f).withAlpha(0.55f), a);
+            b = pill(list_, pixels, b, face, a, pressed);
             drawText(ui::AlertController::kButtonFont, ui::AlertController::kButtonSize, action.title, b, 0,
                      ui::TextAlignment::Center, sk::Color::white(), a, true, darker(face, 0.5f));
         }
@@ -368,6 +359,10 @@ struct Overlay {
     // Window events: ImGui sees the input while something is drawn; Enter and Escape answer
     // the alert on top.
     bool observe(const SDL_Event& event) {
+        if (sk::backend::SheetPainter::observe(event)) {
+            input.push(event);
+            return true;
+        }
         ui::Application* app = ui::Application::shared();
         auto alert = app ? app->topAlert() : nullptr;
         if (alert && event.type == SDL_KEYDOWN && !event.key.repeat) {

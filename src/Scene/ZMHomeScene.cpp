@@ -1,0 +1,115 @@
+#include "Scene/ZMHomeScene.h"
+
+#include "Extension/ParticleSystem.h"
+#include "GameItem/ZMRunState.h"
+#include "GameItem/ZMGameSound.h"
+#include "GameItem/ZMUserData.h"
+#include "GameItem/ZMUserSetting.h"
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/SpriteKit/View.h"
+#include "SMSDK/SKNodeLayout.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMButton.h"
+#include "Scene/ZMScene.h"
+#include "Scene/ZMUserDataLayout.h"
+
+namespace {
+std::weak_ptr<ZMHomeScene>& currentSlot() {
+    static std::weak_ptr<ZMHomeScene> scene;
+    return scene;
+}
+} // namespace
+
+ZMHomeScene::~ZMHomeScene() { fnd::consoleLog("Deinit Home scene"); }
+
+std::shared_ptr<ZMHomeScene> ZMHomeScene::current() { return currentSlot().lock(); }
+
+void ZMHomeScene::didMoveToView(sk::View& view) {
+    SMScene::didMoveToView(view);
+    auto self = std::static_pointer_cast<ZMHomeScene>(shared_from_this());
+    currentSlot() = self;
+    ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(self, this));
+    view.multipleTouchEnabled = false;
+    ZMScene::isGameSceneShowing = false;
+    ZMScene::installMusicFades();
+    setupScene();
+    tellEggListeners();
+    if (auto* player = audio::SoundPlayer::shared(); player && !player->isBackgroundMusicPlaying()) {
+        player->setBackgroundMusicMuted(!ZMUserSetting::shared().musicOn());
+        player->playBackgroundMusic(ZMGameSound::menuMusicName, ZMGameSound::menuMusicVolume, 0.0f, true);
+    }
+    if (ZMUserSetting::shared().playFirstTime())
+        if (auto tile = newGameNode.lock()) tile->hidden = true;
+    ZMGameSound::playMenuMusic();
+}
+
+void ZMHomeScene::willMoveFromView(sk::View& view) {
+    // A scene replaced without the switch (tools, tests) lets go of the services.
+    if (current().get() == this) releaseSceneReferences();
+    SMScene::willMoveFromView(view);
+}
+
+void ZMHomeScene::setupScene() {
+    if (hasInit) return;
+    hasInit = true;
+    if (auto bg = childNodeWithName("bg"))
+        if (auto logo = bg->childNodeWithName("Logo"))
+            if (const std::string* particle = logo->userValue("particle").asString())
+                if (auto emitter = ParticleSystem::makeEmitter(*particle, logo->position.x, logo->position.y, 4, 0))
+                    bg->addChild(emitter);
+    if (auto label = sk::nodeCast<sk::LabelNode>(childNodeWithName("eggLb"))) {
+        label->text = "";
+        eggLb = SKDropShadowLabelNode::initWithLabel(label, sk::Color::black(), {1, -1});
+        alignToScreen(*eggLb, HorizontalAnchorType::right, VerticalAnchorType::center);
+    }
+    eggIcon = childNodeWithName("eggIcon");
+    if (eggIcon) alignToScreen(*eggIcon, HorizontalAnchorType::right, VerticalAnchorType::center);
+    if (auto board = childNodeWithName("eggBoard"))
+        alignToScreen(*board, HorizontalAnchorType::right, VerticalAnchorType::center);
+    std::weak_ptr<sk::Node> weak = weak_from_this();
+    if (auto play = sk::nodeCast<ZMButton>(childNodeWithName("HomeButtons/playBtn")))
+        play->setupButton(std::nullopt, [weak] {
+            if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) self->playClassic();
+        });
+}
+
+void ZMHomeScene::playClassic() {
+    ZMRunState::shared().isChallengeMode = false;
+    // A saved classic game resumes in the game scene's new run.
+    startGame();
+}
+
+void ZMHomeScene::startGame() { startGameAfterGate(); }
+
+void ZMHomeScene::startGameAfterGate() {
+    if (hasChangedScene) return;
+    auto controller = GameViewController::shared();
+    if (!controller) return;
+    hasChangedScene = true;
+    controller->presentScene(true);
+}
+
+void ZMHomeScene::updateEggLabel(int count) {
+    if (count < 0 || !eggLb) return;
+    eggLb->setText(std::to_string(count));
+    ZMUserDataLayout::fitToLimitWidth(*eggLb);
+}
+
+void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr>, bool, std::function<void()> completion) {
+    // No gift popup in this scene yet: the gift is paid at once.
+    auto& data = ZMUserData::shared();
+    if (isEgg) data.setEgg(data.egg() + count);
+    else data.setHeart(data.heart() + count);
+    if (completion) completion();
+}
+
+void ZMHomeScene::releaseSceneReferences() {
+    releaseSharedServices();
+    if (currentSlot().lock().get() == this) currentSlot().reset();
+}
+
+void ZMHomeScene::prepareToLeave() {
+    releaseSceneReferences();
+    stripChildrenButBackground();
+}

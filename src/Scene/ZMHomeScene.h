@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "GameItem/ZMPEgg.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
+#include "SMSDK/SMScene.h"
+#include "Scene/ZMPScene.h"
+
+// The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
+// and the one every run returns to. It shows the logo, the chestnut count and the menu buttons,
+// keeps the menu music going and starts the classic game (which resumes a saved one).
+class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
+public:
+    ~ZMHomeScene() override;
+
+    // The home scene being shown: set when it moves into a view, cleared when it leaves.
+    static std::shared_ptr<ZMHomeScene> current();
+
+    bool hasInit = false;
+    std::shared_ptr<SKDropShadowLabelNode> eggLb;
+    sk::NodePtr eggIcon;
+    // The switch to the game scene has been asked for; it is asked for once.
+    bool hasChangedScene = false;
+
+    // One-time wiring of the scene file's nodes.
+    virtual void setupScene();
+    // A count >= 0 into eggLb, scaled to its "limitWidth"; also the chestnut listener's call.
+    void updateEggLabel(int count) override;
+    // Starts the game scene.
+    virtual void startGame();
+    // The play button: the classic mode, then startGame.
+    void playClassic();
+
+    void didMoveToView(sk::View& view) override;
+    void willMoveFromView(sk::View& view) override;
+    void prepareToLeave() override;
+    void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
+                         std::function<void()> completion) override;
+    sk::Scene& asScene() override { return *this; }
+    std::string className() const override { return "ZMHomeScene"; }
+
+private:
+    void startGameAfterGate();
+    // Leaving steps 1 to 6: the shared services and the current reference.
+    void releaseSceneReferences();
+};

@@ -1,0 +1,38 @@
+#include "Scene/ZMSceneClasses.h"
+
+#include <mutex>
+
+#include "Platform/SpriteKit/SceneLoader.h"
+#include "SMSDK/SMSceneClasses.h"
+#include "Scene/ZMBackgroundButton.h"
+#include "Scene/ZMBossElertNode.h"
+#include "Scene/ZMButton.h"
+#include "Scene/ZMContinueNode.h"
+#include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMFreeContinueNode.h"
+#include "Scene/ZMGameScene.h"
+#include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMHomeScene.h"
+#include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMUntouchedBackground.h"
+#include "Scene/ZMUntouchedNode.h"
+
+void registerSceneClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerSMSceneClasses();
+        auto& registry = sk::ClassRegistry::shared();
+        registry.registerClass<ZMGameScene>("ZMGameScene", "scene");
+        registry.registerClass<ZMHomeScene>("ZMHomeScene", "scene");
+        registry.registerClass<ZMButton>("ZMButton", "sprite");
+        registry.registerClass<ZMBackgroundButton>("ZMBackgroundButton", "sprite");
+        registry.registerClass<ZMUntouchedNode>("ZMUntouchedNode", "node");
+        registry.registerClass<ZMUntouchedBackground>("ZMUntouchedBackground", "sprite");
+        registry.registerClass<ZMBossElertNode>("ZMBossElertNode", "node");
+        registry.registerClass<ZMFreeContinueNode>("ZMFreeContinueNode", "node");
+        registry.registerClass<ZMContinueNode>("ZMContinueNode", "node");
+        registry.registerClass<ZMGameoverNode>("ZMGameoverNode", "node");
+        registry.registerClass<ZMFailedChallengeNode>("ZMFailedChallengeNode", "node");
+        registry.registerClass<ZMNextChallengeNode>("ZMNextChallengeNode", "node");
+    });
+}

@@ -1,0 +1,148 @@
+// The view controller's scene switching: the home scene first with its fade, then each switch
+// through the old scene's flash, which leaves no listener, delegate or node of the old scene
+// behind and destroys it.
+#include <gtest/gtest.h>
+
+#include "GameItem/GameItemTestSupport.h"
+#include "Platform/UIKit/Application.h"
+#include "SMSDK/QPAppClient.h"
+#include "SMSDK/SMScrollView.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMGameScene.h"
+#include "Scene/ZMHomeScene.h"
+#include "Scene/ZMScene.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Support/Headless.h"
+
+namespace {
+
+class SceneSwitchTest : public GameItemTest {
+protected:
+    void SetUp() override {
+        GameItemTest::SetUp();
+        registerSceneClasses();
+        audio::SoundPlayer::createShared(audio::BackendKind::Null);
+        QPAppClient::createShared();
+        app = std::make_unique<ui::Application>(headless.view());
+        controller = std::make_shared<GameViewController>();
+        app->window()->setRootViewController(controller);
+        app->launch();
+    }
+    void TearDown() override {
+        GameViewController::setShared(nullptr);
+        ZMUserData::shared().eggDelegate.events = {};
+        controller.reset();
+        app.reset();
+        SMScrollView::destroySharedScrollView();
+        QPAppClient::destroyShared();
+        GameItemTest::TearDown();
+    }
+
+    sk::Scene* shown() { return headless.view().scene().get(); }
+    std::vector<ZMPEgg*> listeners() const {
+        std::vector<ZMPEgg*> all;
+        for (const auto& l : ZMUserData::shared().eggDelegate.events) all.push_back(l.get());
+        return all;
+    }
+    size_t consoleLines(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& t : events.texts("console")) n += t == text;
+        return n;
+    }
+
+    zmtest::Headless headless;
+    std::unique_ptr<ui::Application> app;
+    std::shared_ptr<GameViewController> controller;
+};
+
+} // namespace
+
+TEST_F(SceneSwitchTest, TheFirstSceneIsTheHomeSceneFadingIn) {
+    EXPECT_EQ(GameViewController::shared(), controller);
+    auto home = ZMHomeScene::current();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(shown(), home.get());
+    EXPECT_EQ(&controller->curScene->asScene(), home.get());
+    EXPECT_TRUE(headless.view().isTransitioning());  // the 0.6 s fade
+    EXPECT_FALSE(ZMScene::isGameSceneShowing);
+    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{home.get()});
+    EXPECT_TRUE(SMScrollView::sharedScrollView());
+    EXPECT_EQ(SMScrollView::sharedScrollView()->superview(), controller->view().get());
+}
+
+TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
+    headless.advance(1);
+    std::weak_ptr<ZMHomeScene> home = ZMHomeScene::current();
+    auto strip = sk::Node::create();
+    SMScrollView::sharedScrollView()->moveableNode = strip;
+
+    controller->presentScene(true);
+    // The controller names the game scene at once; the home scene flashes for 0.3 s.
+    ASSERT_TRUE(controller->curScene);
+    EXPECT_EQ(controller->curScene->asScene().className(), "ZMGameScene");
+    headless.advance(0.25);
+    EXPECT_EQ(shown(), home.lock().get());
+    EXPECT_GT(home.lock()->childNodeWithName("bgTop")->alpha, 0.5);
+    headless.advance(0.1);
+    auto game = ZMGameScene::current();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(shown(), game.get());
+    EXPECT_FALSE(headless.view().isTransitioning());  // shown at once
+    EXPECT_TRUE(home.expired());
+    EXPECT_EQ(consoleLines("Deinit Home scene"), 1u);
+    EXPECT_FALSE(ZMHomeScene::current());
+    EXPECT_FALSE(SMScrollView::sharedScrollView()->moveableNode);
+    EXPECT_TRUE(ZMScene::isGameSceneShowing);
+    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{game.get()});
+    ASSERT_TRUE(game->gameNode);
+    std::weak_ptr<ZMGameNode> run = game->gameNode;
+    std::weak_ptr<ZMGameScene> weakGame = game;
+    game.reset();
+
+    headless.advance(1);
+    controller->presentScene(false);
+    headless.advance(0.35);
+    EXPECT_TRUE(weakGame.expired());
+    EXPECT_TRUE(run.expired());
+    EXPECT_EQ(consoleLines("deinit Game Scene"), 1u);
+    EXPECT_FALSE(ZMGameScene::current());
+    auto back = ZMHomeScene::current();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(shown(), back.get());
+    EXPECT_FALSE(ZMScene::isGameSceneShowing);
+    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{back.get()});
+}
+
+TEST_F(SceneSwitchTest, SwitchingToTheGameSceneWhileItShowsLoadsAFreshOne) {
+    controller->presentScene(true);
+    headless.advance(0.35);
+    std::weak_ptr<ZMGameScene> first = ZMGameScene::current();
+    controller->presentScene(true);
+    headless.advance(0.35);
+    EXPECT_TRUE(first.expired());
+    ASSERT_TRUE(ZMGameScene::current());
+    EXPECT_EQ(shown(), ZMGameScene::current().get());
+}
+
+TEST_F(SceneSwitchTest, LeavingStripsEveryChildButTheBackground) {
+    controller->presentScene(true);
+    headless.advance(0.35);
+    auto game = ZMGameScene::current();
+    ASSERT_TRUE(game);
+    auto popup = game->childNodeWithName("GameoverNode");
+    ASSERT_TRUE(popup);
+    game->prepareToLeave();
+    ASSERT_EQ(game->children().size(), 1u);
+    EXPECT_EQ(game->children()[0]->name, "bg");
+    EXPECT_FALSE(popup->parent());
+    EXPECT_TRUE(popup->children().empty());
+    EXPECT_FALSE(game->gameNode);
+    EXPECT_FALSE(ZMGameScene::current());
+    EXPECT_TRUE(listeners().empty());
+}
+
+TEST_F(SceneSwitchTest, ASceneOfAnotherKindChangesNothing) {
+    auto before = controller->curScene;
+    EXPECT_FALSE(controller->presentLoadedScene(sk::Scene::create({768, 1024})));
+    EXPECT_EQ(controller->curScene, before);
+}
