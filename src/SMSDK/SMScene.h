@@ -5,9 +5,8 @@
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "SMSDK/NewGame_MoreGames/QPMoreGamesPopup.h"
+#include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
 #include "SMSDK/SMButton.h"
-
-class QPNewGameNode;
 
 // The base of the game's scenes. Each time it is shown in a view it works out how much of the
 // scene the view shows (screenSize), sets the gravity, builds the cross-promotion nodes its
