@@ -8,9 +8,13 @@
 
 namespace {
 
+// Until setupKeys runs, the keys are the suffixes alone (an empty prefix).
 struct Keys {
     std::string prefix;
-    std::string forceRatePercent, minRateStar, newGame, moreGames;
+    std::string forceRatePercent = QPAppConfig::kForceRatePercentSuffix;
+    std::string minRateStar = QPAppConfig::kMinRateStarSuffix;
+    std::string newGame = QPAppConfig::kNewGameSuffix;
+    std::string moreGames = QPAppConfig::kMoreGamesSuffix;
 };
 
 Keys& keys() {

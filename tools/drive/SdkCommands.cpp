@@ -8,6 +8,8 @@
 //   config KEY VALUE           sets a fetched remote-configuration value and activates it (VALUE
 //                              is read as JSON when it is a number, true/false or "text", else
 //                              taken as text)
+//   network-wait [SECONDS]     waits (real time, at most SECONDS, default 15) until the transfers
+//                              in flight are done and what they report has run
 //   rating [show|star N|later|key NAME]
 //                              prints the rating prompt and the overlay; `show` opens the
 //                              overlay, `star`/`later` tap it, `key` presses a key on it
@@ -17,6 +19,7 @@
 #include "Host.h"
 #include "Output.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/RemoteConfig.h"
@@ -24,11 +27,16 @@
 #include "Platform/Services/StoreReview.h"
 #include "Platform/UIKit/Application.h"
 #include "SMSDK/QPAppClient.h"
+#include "SMSDK/QPAppConfig.h"
 #include "SMSDK/RatePrompter.h"
 #include "SMSDK/SMViewController.h"
 
 namespace drive {
 namespace {
+
+// The game's remote-configuration keys ("ZM_..."), as its launch sets them up, so that `config`
+// names them the same way before and after the application starts.
+const bool kGameKeys = (QPAppConfig::setupKeys("ZM"), true);
 
 // The base view controller on screen; the application starts (with one as its root) when the
 // script has not started it yet.
@@ -66,6 +74,22 @@ Registration config("config", "KEY VALUE", [](Host&, const Command& c) {
     if (auto parsed = fnd::Json::parse(text); parsed && (parsed->isNumber() || parsed->isString())) value = *parsed;
     svc::RemoteConfig::shared().setFetchedValueAndActivate(key, value);
     printEvent("config", {{"key", key}, {"value", value}});
+});
+
+Registration networkWait("network-wait", "[SECONDS]", [](Host& host, const Command& c) {
+    double seconds = 15;
+    if (!c.args.empty()) {
+        c.expectCount(1);
+        seconds = c.number(0);
+        if (seconds < 0 || seconds > 120) throw CommandError("'network-wait' takes 0 to 120 seconds");
+    }
+    // A completion may start the next transfer (a lookup its icon's download): a few rounds.
+    bool idle = true;
+    for (int round = 0; round < 4; ++round) {
+        idle = fnd::DispatchQueue::global().waitUntilIdle(seconds) && idle;
+        host.view().step();
+    }
+    if (!idle) throw CommandError("transfers were still running after " + std::to_string(int(seconds)) + " s");
 });
 
 void printRating(const std::shared_ptr<SMViewController>& vc) {

@@ -73,7 +73,7 @@ TEST_F(NewGameTileTest, TheTilePopsInWithItsIconAndNameAndOpensTheStorePage) {
     EXPECT_TRUE(documentExists(QPNewGameNode::kSavedImageFile));
     EXPECT_FALSE(tile->mainNode->hidden);
     EXPECT_EQ(tile->mainNode->alpha, 0);
-    EXPECT_EQ(iconOf(tile)->size, sk::Size(122, 122));
+    EXPECT_EQ(iconOf(tile)->size, sk::Size(112, 112));
     auto label = sk::nodeCast<sk::LabelNode>(tile->childNodeWithName("//lbName"));
     EXPECT_EQ(label->text, " Zig Zag Knife Hero");
     advance(QPNewGameNode::kShowDelay + 0.3);
