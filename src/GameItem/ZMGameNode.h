@@ -127,8 +127,9 @@ public:
     // The geometry of a level without file (scale 1), set before a level is read.
     void resetLevelGeometry();
     // Builds a level that has been read: its geometry, the target with its obstacles, the knife
-    // queues and icons, the rotation and the level-start sound.
-    void buildLevel(const ZMLevel& level);
+    // queues and icons, the rotation and (unless told not to: the editor's play-test) the
+    // level-start sound.
+    void buildLevel(const ZMLevel& level, bool withStartSound = true);
     // Whether a level (a stage in a challenge) is a boss level.
     static bool isBossLevel(int level);
 

@@ -147,7 +147,7 @@ void ZMGameNode::readLevelFile(int level, bool isBoss) {
     if (read) buildLevel(*read);
 }
 
-void ZMGameNode::buildLevel(const ZMLevel& level) {
+void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     mainCircleRadius = level.mainCircleRadius();
@@ -171,7 +171,7 @@ void ZMGameNode::buildLevel(const ZMLevel& level) {
                                 ->withTimingMode(timingModeOf(step.timingMode)));
         mainCircle->runAction(sk::Action::repeatForever(sk::Action::sequence(std::move(steps))), mainCircleActionKey);
     }
-    playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
+    if (withStartSound) playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
 }
 
 void ZMGameNode::checkLevelCompleted() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Platform/SpriteKit/Scene.h"
-#include "SMSDK/SMScrollView.h"
 
 std::shared_ptr<CustomScrollView> CustomScrollView::create(sk::NodePtr node, ScrollDirection direction, sk::Rect frame) {
     auto view = std::make_shared<CustomScrollView>(std::move(node), direction, frame);
@@ -126,7 +125,7 @@ void CustomScrollView::touchesCancelled(const ui::Touches& touches) {
 
 void CustomScrollView::scrollViewDidScroll(ui::ScrollView& view) {
     if (moveableNode) {
-        const double s = SMScrollView::pointsPerSceneUnit();
+        const double s = pointsPerSceneUnit ? pointsPerSceneUnit() : 1;
         if (scrollDirection == ScrollDirection::horizontal) moveableNode->position.x = contentOffset().x / s;
         else moveableNode->position.y = contentOffset().y / s;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     bool enableTouchFunction = true;
     // Held weakly: the screen that follows the pages may go before the view.
     std::weak_ptr<SMScrollViewDelegate> smDelegate;
+    // Screen points per scene unit, asked at every scroll; the facade that makes the view sets
+    // it (SMScrollView::pointsPerSceneUnit). Unset: 1.
+    std::function<double()> pointsPerSceneUnit;
 
     // Drops exception nodes that are gone or not in the moveable node's scene.
     virtual void cleanExceptionNodes();

@@ -4,7 +4,8 @@
 
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/Texture.h"
-#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Control.h"
+#include "Platform/UIKit/ImageView.h"
 #include "Platform/UIKit/Label.h"
 
 // The content of the five-star rating overlay, drawn as a board: the application's icon, a

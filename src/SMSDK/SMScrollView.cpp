@@ -51,6 +51,7 @@ SMScrollView::SMScrollView(bool horizontal, double x, double y, double width, do
     sharedSlot() = CustomScrollView::create(sk::Node::create(),
                                             horizontal ? ScrollDirection::horizontal : ScrollDirection::vertical,
                                             {0, 0, width * s, height * s});
+    sharedSlot()->pointsPerSceneUnit = &SMScrollView::pointsPerSceneUnit;
     pos_ = {x, y};
     size_ = {width, height};
     placeShared(width, height, x, y);

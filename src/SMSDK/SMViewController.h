@@ -9,7 +9,7 @@
 #include "Platform/Services/StoreProductViewController.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
-#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Control.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/ViewController.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UIKit/Button.h"
+#include "Platform/UIKit/Control.h"
 
 namespace ui {
 
