@@ -94,4 +94,5 @@ private:
     bool ratingClosing_ = false;
     int chosenStars_ = 0;           // the last star chosen on the open overlay (0: none yet)
     size_t ratingFocus_ = 4;        // 0-4 the stars, 5 Later
+    void showRatingFocus();
 };

@@ -124,6 +124,7 @@ void SMViewController::showRatingView() {
                 if (auto self = std::static_pointer_cast<SMViewController>(weak.lock())) self->btnRatingLater();
             },
             ui::ControlEvent::TouchUpInside);
+    showRatingFocus();
     fnd::EventLog::emit("rating", {{"action", "show"}});
 }
 
@@ -147,6 +148,7 @@ void SMViewController::ratingStarTapped(ui::Button& star) {
         starButtons[i]->setImage(sk::Texture::named(int(i) < n ? SMRatingView::kSelectedStarImage : SMRatingView::kStarImage),
                                  ui::ControlState::Normal);
     ratingFocus_ = size_t(std::clamp(n - 1, 0, 4));
+    showRatingFocus();
     const bool first = chosenStars_ == 0;
     chosenStars_ = n;
     fnd::EventLog::emit("rating", {{"action", "star"}, {"stars", n}});
@@ -199,9 +201,16 @@ bool SMViewController::handleRatingKey(const std::string& key) {
         if (ratingFocus_ < starButtons.size()) starButtons[ratingFocus_]->sendActions(ui::ControlEvent::TouchDown);
         else if (later) later->sendActions(ui::ControlEvent::TouchUpInside);
     }
-    for (size_t i = 0; i < starButtons.size(); ++i) starButtons[i]->focused = i == ratingFocus_;
-    if (later) later->focused = ratingFocus_ == 5;
+    showRatingFocus();
     return true;
+}
+
+void SMViewController::showRatingFocus() {
+    for (size_t i = 0; i < starButtons.size(); ++i) starButtons[i]->focused = i == ratingFocus_;
+    auto overlay = ratingOverlay_.lock();
+    auto rating = overlay && !overlay->subviews().empty() ? std::dynamic_pointer_cast<SMRatingView>(overlay->subviews().back())
+                                                          : nullptr;
+    if (auto later = rating ? rating->btnLater.lock() : nullptr) later->focused = ratingFocus_ == 5;
 }
 
 std::string SMViewController::feedbackMailSubject() {

@@ -113,6 +113,8 @@ TEST_F(RatingTest, AStarFillsUpToItAndFinishesOnceHalfASecondAfterTheFirstChoice
     tapStar(5);  // a second choice within the half second changes the rating, not the count of finishes
     tapStar(2);
     EXPECT_EQ(filledStars(), (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_TRUE(controller->starButtons.at(1)->focused);  // the keyboard goes on from the tapped star
+    EXPECT_FALSE(controller->starButtons.at(4)->focused);
     advance(0.2);
     EXPECT_EQ(analytics(), std::vector<std::string>{"RATE_2_STAR"});
     advance(1);

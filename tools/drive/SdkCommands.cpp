@@ -13,6 +13,8 @@
 //   rating [show|star N|later|key NAME]
 //                              prints the rating prompt and the overlay; `show` opens the
 //                              overlay, `star`/`later` tap it, `key` presses a key on it
+//   store-page ID [done]       opens the store page of an application as the new-game tile does;
+//                              `done` closes the page on top
 #include <string>
 
 #include "CommandTable.h"
@@ -24,6 +26,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/RewardedVideo.h"
+#include "Platform/Services/StoreProductViewController.h"
 #include "Platform/Services/StoreReview.h"
 #include "Platform/UIKit/Application.h"
 #include "SMSDK/QPAppClient.h"
@@ -149,6 +152,21 @@ Registration rating("rating", "[show|star N|later|key NAME]", [](Host& host, con
     }
     host.view().step();
     printRating(vc);
+});
+
+Registration storePage("store-page", "ID|done", [](Host& host, const Command& c) {
+    c.expectCount(1);
+    auto vc = controller(host);
+    if (c.text(0) == "done") {
+        auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(vc->presentedViewController());
+        if (!page) throw CommandError("no store page is open");
+        page->press(svc::StoreProductViewController::Button::Done);
+    } else {
+        SMViewController::openStorePage(c.text(0), vc);
+    }
+    host.view().step();
+    auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(vc->presentedViewController());
+    printEvent("store-page", {{"open", bool(page)}, {"itemIdentifier", page ? page->itemIdentifier() : ""}});
 });
 
 } // namespace
