@@ -275,11 +275,11 @@ TEST_F(GameNodeTest, GameOversOfferTheSecondChanceThenChestnutsThenAVideoThenThe
     EXPECT_EQ(popups(), std::vector<std::string>{"ZMContinueNode:reward"});
     scene->continueNode->accept();
     EXPECT_EQ(client->rewardVideoCount(), 1);
-    view->step();
+    svc::RewardedVideo::shared().setOutcome(svc::RewardedVideoOutcome::LoadFails);  // for the next video
+    advance(svc::RewardedVideo::kVideoSeconds + 1);
     EXPECT_FALSE(n->isGameOver);
 
     // 5: no video either: the game-over popup.
-    client->rewardVideoReady = false;
     events.clear();
     dieOnSpike(*n);
     advance(1.6);

@@ -51,6 +51,7 @@ protected:
         GameItemTest::SetUp();
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
+        QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks; ready half a second in
         ZMPopupLog::clear();
         controller = std::make_shared<GameViewController>();
         GameViewController::setShared(controller);

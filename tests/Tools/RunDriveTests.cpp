@@ -110,7 +110,7 @@ TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheE
     auto lines = runScript("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
                            die + "advance 1.5\nstate\npopup accept\nstate\n" +  //
                            die + "advance 1.5\npopup accept\nstate\n" +          //
-                           die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nstate\n" + die +
+                           die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nvideo-finish\nstate\n" + die +
                            "advance 1.5\npopup decline\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 9u);

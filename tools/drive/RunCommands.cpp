@@ -88,6 +88,7 @@ void startRun(Host& host, std::optional<std::string> levelFile) {
     if (controller) controller->curScene = scene;
     SMViewController::presentSizedScene(scene, host.view());
     if (!scene->gameNode) throw CommandError("the run did not start");
+    QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks
 }
 
 Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME", [](Host& host, const Command& c) {
