@@ -60,10 +60,17 @@ protected:
             if (e.kind == "analytics") out.push_back("analytics:" + fields["name"].stringOr(""));
             else if (e.kind == "rewardVideo") out.push_back("rewardVideo:" + fields["action"].stringOr(""));
             else if (e.kind == "interstitial-failed") out.push_back(e.kind);
-            else if (e.kind == "console" && e.text().rfind("Uh-oh. Got an error fetching remote values: ", 0) == 0)
-                out.push_back("fetch-failed");
         }
         return out;
+    }
+    // Fetches end on a worker thread, so their lines are counted once the work is done, not
+    // placed in the order.
+    int failedFetches() const {
+        fnd::DispatchQueue::global().waitUntilIdle();
+        int count = 0;
+        for (const auto& e : events.events())
+            if (e.kind == "console" && e.text().rfind("Uh-oh. Got an error fetching remote values: ", 0) == 0) ++count;
+        return count;
     }
     int64_t sessions() { return store().integerForKey("UserKeySession"); }
     int64_t rateUses() { return store().integerForKey(RatePrompter::kUseCount); }
@@ -78,8 +85,10 @@ protected:
 
 TEST_F(LaunchTest, AColdStartSetsEveryServiceUpThenBecomesActiveOnce) {
     app->launch();
-    EXPECT_EQ(steps(), (std::vector<std::string>{"rewardVideo:start", "fetch-failed", "analytics:app_open",
-                                                 "interstitial-failed", "fetch-failed"}));
+    // The view loads its first video after the launch steps, before the app becomes active.
+    EXPECT_EQ(steps(), (std::vector<std::string>{"rewardVideo:start", "analytics:app_open", "rewardVideo:load",
+                                                 "interstitial-failed"}));
+    EXPECT_EQ(failedFetches(), 2) << "one fetch at launch, one on becoming active";
     EXPECT_EQ(svc::RewardedVideo::applicationId(), "com.zealmark.zmknife.ads");
     EXPECT_EQ(QPAppConfig::prefix(), "ZM");
     ASSERT_TRUE(QPAppClient::shared());
@@ -95,10 +104,12 @@ TEST_F(LaunchTest, AColdStartSetsEveryServiceUpThenBecomesActiveOnce) {
 
 TEST_F(LaunchTest, EveryReturnFromTheBackgroundActivatesAgainAndCountsARatingUseAfterTheEvent) {
     app->launch();
+    fnd::DispatchQueue::global().waitUntilIdle();
     events.clear();
     app->enterBackground();
     app->becomeActive();
-    EXPECT_EQ(steps(), (std::vector<std::string>{"interstitial-failed", "fetch-failed", "analytics:SESSIONS_2"}));
+    EXPECT_EQ(steps(), (std::vector<std::string>{"interstitial-failed", "analytics:SESSIONS_2"}));
+    EXPECT_EQ(failedFetches(), 1);
     EXPECT_EQ(sessions(), 2);
     EXPECT_EQ(rateUses(), 0) << "queued on the main queue, not run inside the handler";
     headless.step();
