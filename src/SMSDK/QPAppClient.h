@@ -10,6 +10,7 @@ class QPAppClient {
 public:
     static constexpr const char* userKeyRewardVideoCount = "userKeyRewardVideoCount";
     static constexpr const char* userKeyCurrentDay = "userKeyCurrentDay";
+    static constexpr const char* userKeyPlayCount = "userKeyPlayCount";
 
     // The one client, or null before createShared.
     static QPAppClient* shared();
@@ -33,4 +34,9 @@ public:
     // Counts the video at once and, on the main queue, runs `success` when it has been watched;
     // without an available video prints "Can't show rewarded video" and runs `failure` at once.
     void showRewardVideo(std::function<void()> success, std::function<void()> failure);
+
+    // The rate request at the start of a play: counts the play and runs `continuation` unless it
+    // asks for a rating instead (true).
+    static bool checkRatePrompt(std::function<void()> continuation);
+    static int playCount();
 };

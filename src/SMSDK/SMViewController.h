@@ -42,6 +42,9 @@ public:
     // controller has loaded its view.
     static std::optional<fnd::Image> screenshotWithoutAds();
 
+    // The five-star rating overlay; its later button runs completedRatingBlock.
+    void showRatingView();
+
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/UIKit/ComposeViewController.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/SpriteView.h"
 #include "Scene/ZMGameScene.h"
@@ -80,4 +81,26 @@ bool GameViewController::presentLoadedScene(const sk::ScenePtr& scene) {
         if (view) SMViewController::presentSizedScene(scene, *view);
     });
     return true;
+}
+
+namespace {
+void compose(GameViewController& controller, ui::ComposeServiceType service, std::function<void()> completion) {
+    auto sheet = ui::ComposeViewController::make(service);
+    sheet->completionHandler = [completion = std::move(completion)](ui::ComposeResult result) {
+        if (result == ui::ComposeResult::Done && completion) completion();
+    };
+    controller.presentViewController(sheet, true);
+}
+} // namespace
+
+void GameViewController::shareToFacebook(std::function<void()> completion) {
+    compose(*this, ui::ComposeServiceType::Facebook, std::move(completion));
+}
+
+void GameViewController::shareToTwitter(std::function<void()> completion) {
+    compose(*this, ui::ComposeServiceType::Twitter, std::move(completion));
+}
+
+void GameViewController::showLeaderboard(std::optional<std::string>) {
+    // The game services' screen is not part of this build yet.
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,13 @@ public:
     // The same switch to a scene already loaded (it must adopt ZMPScene); false, and nothing
     // changes, otherwise.
     bool presentLoadedScene(const sk::ScenePtr& scene);
+
+    // Posting to a social service through its compose sheet; `completion` runs only once the
+    // post was sent.
+    virtual void shareToFacebook(std::function<void()> completion);
+    virtual void shareToTwitter(std::function<void()> completion);
+    // The game services' leaderboard screen (the given board, or the default one).
+    void showLeaderboard(std::optional<std::string> leaderboardId = std::nullopt);
 
     // The 2D view the scenes are shown in; null when the root view is not one.
     sk::View* spriteKitView();

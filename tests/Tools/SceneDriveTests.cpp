@@ -27,7 +27,10 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
     EXPECT_EQ(run.events("state")[0]["level"], 1);
     std::vector<std::string> console;
     for (const auto& e : run.events("console")) console.push_back(e["text"]);
-    EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "deinit Game Scene"}));
+    // Each scene goes with its popups: the home scene's settings, the game scene's settings,
+    // pause popup and level chooser.
+    EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "Deinit Setting", "Deinit Setting",
+                                                 "deinit Game Scene", "Deinit Pause", "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {
