@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Libs/GCHub.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/UIKit/ComposeViewController.h"
 #include "Platform/SpriteKit/View.h"
@@ -101,6 +102,6 @@ void GameViewController::shareToTwitter(std::function<void()> completion) {
     compose(*this, ui::ComposeServiceType::Twitter, std::move(completion));
 }
 
-void GameViewController::showLeaderboard(std::optional<std::string>) {
-    // The game services' screen is not part of this build yet.
+void GameViewController::showLeaderboard(std::optional<std::string> leaderboardId) {
+    GCHub::showLeaderboard(std::move(leaderboardId));
 }

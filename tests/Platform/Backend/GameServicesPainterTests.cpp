@@ -149,7 +149,7 @@ TEST_F(GameServicesScreenTest, TheMatchmakerShowsItsPlaces) {
 TEST_F(GameServicesScreenTest, InTheWindowAClickOnDoneClosesTheScreen) {
     zmtest::PlatformHarness app(backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "game services"));
     if (!app.platform) GTEST_SKIP() << "no video";
-    auto& window = static_cast<sk::SdlPlatform&>(*app.platform);
+    auto& window = static_cast<backend::sdl::SdlPlatform&>(*app.platform);
     window.view().presentScene(gameScene());
     GCHub::sharedInstance(app.root);
     GCHub::showLeaderboard();
@@ -162,7 +162,7 @@ TEST_F(GameServicesScreenTest, InTheWindowAClickOnDoneClosesTheScreen) {
 
     int w = 0, h = 0;
     SDL_GetWindowSize(window.window(), &w, &h);
-    const SDL_Rect fit = sk::fitRect(window.view().size(), w, h);
+    const SDL_Rect fit = backend::sdl::fitRect(window.view().size(), w, h);
     auto click = [&](sk::Point p) {
         const int x = fit.x + int(p.x * fit.w / window.view().size().width);
         const int y = fit.y + int(p.y * fit.h / window.view().size().height);
