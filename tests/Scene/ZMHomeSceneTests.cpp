@@ -203,8 +203,9 @@ TEST_F(HomeSceneTest, TheFirstPostToEachServicePaysItsGiftOnce) {
 
 TEST_F(HomeSceneTest, EscapeClosesTheResumePromptKeepingTheSavedGame) {
     ZMUserData::shared().setCurLevel(5);
+    ZMUserData::shared().setCurScore(10);
     tap("playBtn");
-    ASSERT_TRUE(home()->yesNoPopup->isShowing());
+    ASSERT_TRUE(home() && home()->yesNoPopup->isShowing());
     EXPECT_TRUE(ZMSceneKeys::handleKey("Escape"));
     headless.advance(0.7);
     EXPECT_FALSE(home()->yesNoPopup->isShowing());
