@@ -21,6 +21,7 @@ class ZMContinueNode;
 class ZMGameoverNode;
 class ZMFailedChallengeNode;
 class ZMNextChallengeNode;
+class ZMPauseNode;
 
 // The play screen, loaded from the scene file "ZMGameScene", which holds the heads-up display
 // and every popup of a run. When shown it registers with the shared services, wires its named
@@ -61,7 +62,7 @@ public:
 
     bool hasInit = false;  // setupScene has run
     sk::NodePtr lbLevel;   // "LevelLb": a plain, shadowed or bitmap-font label
-    // The level chooser; taps throw only while it is hidden. None in this scene yet.
+    // The level chooser, made hidden at every entry; taps throw only while it is hidden.
     sk::NodePtr levelNode;
     sk::LabelNodePtr eggLabel;    // "EggLb", shadowed
     sk::NodePtr eggIcon;          // "EggIcon"
@@ -77,6 +78,7 @@ public:
     std::shared_ptr<ZMContinueNode> continueNode;
     std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
     std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
+    std::shared_ptr<ZMPauseNode> pauseNode;
 
     // The class of the run's node for this scene only (tools, tests); unset, createGameNode
     // decides.

@@ -67,7 +67,9 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     EXPECT_TRUE(home.expired());
     EXPECT_EQ(consoleLines("Deinit Home scene"), 1u);
     EXPECT_FALSE(ZMHomeScene::current());
-    EXPECT_FALSE(SMScrollView::sharedScrollView()->moveableNode);
+    // The game scene's level chooser points the scroll view at its grid.
+    EXPECT_NE(SMScrollView::sharedScrollView()->moveableNode, strip);
+    EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
     EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{game.get()});
     ASSERT_TRUE(game->gameNode);
