@@ -142,12 +142,12 @@ int main(int argc, char** argv) {
     if (options.scene == "game")
         if (auto controller = GameViewController::shared()) controller->presentScene(true);
     if (options.editor) ZMEStoryboard::presentEditor();
-    // F2 on the home scene opens the level editor; Escape closes the topmost popup; L opens the
-    // level chooser in the game scene.
+    // F2 on the home scene opens the level editor; L opens the level chooser in the game scene
+    // ("back" comes through the input map).
     platform->onKey = [](const sk::KeyEvent& key) {
         if (!key.down || key.repeat) return;
         if (key.name == "F2") ZMEStoryboard::openFromHomeScene();
-        else ZMSceneKeys::handleKey(key.key == sk::Key::Escape ? "Escape" : key.name);
+        else ZMSceneKeys::handleKey(key.name);
     };
     platform->run();
     app.terminate();

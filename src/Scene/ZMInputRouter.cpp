@@ -4,6 +4,7 @@
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMPopupNode.h"
+#include "Scene/ZMSceneKeys.h"
 
 void ZMInputRouter::install() { input::InputMap::shared().responder = &ZMInputRouter::handle; }
 
@@ -15,6 +16,7 @@ bool ZMInputRouter::handle(input::Command command) {
     sk::View* view = chosen.view();
     auto scene = view ? view->scene() : nullptr;
     if (!scene || scene.get() != &chosen) return false;
+    if (command == input::Command::Back && ZMSceneKeys::handleBack()) return true;
     if (auto popup = ZMPopupNode::topmostShowing(*scene)) {
         popup->handleCommand(command);
         return true;

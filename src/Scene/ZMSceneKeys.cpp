@@ -38,14 +38,16 @@ bool openChooser(ZMGameScene& scene) {
 bool ZMSceneKeys::handleKey(const std::string& name) {
     std::string key = name;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (key != "l" || !ZMScene::isGameSceneShowing) return false;
+    auto scene = ZMGameScene::current();
+    return scene && openChooser(*scene);
+}
+
+bool ZMSceneKeys::handleBack() {
     if (ZMScene::isGameSceneShowing) {
         auto scene = ZMGameScene::current();
-        if (!scene) return false;
-        if (key == "escape") return escapeInGame(*scene);
-        if (key == "l") return openChooser(*scene);
-        return false;
+        return scene && escapeInGame(*scene);
     }
-    if (key == "escape")
-        if (auto home = ZMHomeScene::current()) return home->closeTopmostPopup();
+    if (auto home = ZMHomeScene::current()) return home->closeTopmostPopup();
     return false;
 }

@@ -153,10 +153,10 @@ TEST_F(HomeSceneTest, SwitchesAreSavedAndAppliedToTheSoundPlayerAtOnce) {
     headless.advance(0.7);
     EXPECT_FALSE(settings->soundToggle->isOn);
     EXPECT_TRUE(settings->leftHandToggle->isOn);
-    EXPECT_TRUE(ZMSceneKeys::handleKey("Escape"));
+    EXPECT_TRUE(ZMSceneKeys::handleBack());
     headless.advance(0.7);
     EXPECT_FALSE(settings->isShowing());
-    EXPECT_FALSE(ZMSceneKeys::handleKey("Escape"));
+    EXPECT_FALSE(ZMSceneKeys::handleBack());
 }
 
 TEST_F(HomeSceneTest, TheFirstPostToEachServicePaysItsGiftOnce) {
@@ -206,7 +206,7 @@ TEST_F(HomeSceneTest, EscapeClosesTheResumePromptKeepingTheSavedGame) {
     ZMUserData::shared().setCurScore(10);
     tap("playBtn");
     ASSERT_TRUE(home() && home()->yesNoPopup->isShowing());
-    EXPECT_TRUE(ZMSceneKeys::handleKey("Escape"));
+    EXPECT_TRUE(ZMSceneKeys::handleBack());
     headless.advance(0.7);
     EXPECT_FALSE(home()->yesNoPopup->isShowing());
     EXPECT_EQ(ZMUserData::shared().curLevel(), 5);

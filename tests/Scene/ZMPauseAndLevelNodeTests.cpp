@@ -54,7 +54,7 @@ TEST_F(GameScenePopupTest, PauseSwallowsTapsAndStopsNothing) {
     headless.advance(0.5);
     EXPECT_NE(game->gameNode->mainCircle->zRotation, angle);
 
-    EXPECT_TRUE(ZMSceneKeys::handleKey("escape"));
+    EXPECT_TRUE(ZMSceneKeys::handleBack());
     headless.advance(0.7);
     EXPECT_FALSE(pause->isShowing());
     EXPECT_EQ(pause->position.x, ZMPopupNode::hiddenX);
@@ -181,7 +181,7 @@ TEST_F(GameScenePopupTest, LOpensTheChooserAndAPickedLevelStartsAFreshRunThere) 
     // Escape hides it again; the chosen level is now the lit one.
     ZMSceneKeys::handleKey("L");
     EXPECT_EQ(button->texture->name(), "JJ_hole_hover");
-    EXPECT_TRUE(ZMSceneKeys::handleKey("Escape"));
+    EXPECT_TRUE(ZMSceneKeys::handleBack());
     EXPECT_TRUE(levels->hidden);
 }
 

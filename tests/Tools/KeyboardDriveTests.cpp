@@ -2,6 +2,7 @@
 // offer and the end popup, Escape, fullscreen keys, and the driver's own help.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -89,4 +90,36 @@ TEST(KeyboardDriveTest, HelpListsTheCommandsAndAnUnwritableScreenshotIsAnError) 
     EXPECT_EQ(pclose(pipe), 0);
     for (const char* part : {"--data-dir", "--seed", "--device", "--script", "\n  key NAME", "\n  screenshot FILE"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+namespace {
+
+// The x of the first node named `name` in a tree event; NaN when there is none.
+double nodeX(const json& node, const std::string& name) {
+    if (node.is_object()) {
+        if (node.value("name", "") == name && node.contains("position")) return node["position"][0].get<double>();
+        for (const auto& [key, child] : node.items())
+            if (double x = nodeX(child, name); x == x) return x;
+    } else if (node.is_array()) {
+        for (const auto& child : node)
+            if (double x = nodeX(child, name); x == x) return x;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+// Back is answered once: the scene's own popups first, and the pause popup opens only when none
+// is shown.
+TEST(KeyboardDriveTest, EscapeOpensThePausePopupAndTheNextOneClosesIt) {
+    auto lines = runScript("home\ntap-node playBtn\nadvance 2\nkey escape\nadvance 1\ntree\nstate\n"
+                           "key escape\nadvance 1\ntree\nkey space\nadvance 0.5\nstate\n");
+    auto trees = eventsOf(lines, "tree");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(trees.size(), 2u);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(nodeX(trees[0], "PauseNode"), 0.0);    // shown
+    EXPECT_EQ(nodeX(trees[1], "PauseNode"), 768.0);  // hidden
+    EXPECT_EQ(states[0]["queues"][0], 6);
+    EXPECT_EQ(states[1]["queues"][0], 5);  // play goes on: Space throws again
 }
