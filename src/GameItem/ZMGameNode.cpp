@@ -208,8 +208,7 @@ void ZMGameNode::continueGame() {
     pauseRotation(false);
     for (const auto& queue : queuesOf(*scene->sceneNode())) {
         queue->hidden = false;
-        const int missing = queue->knifeCount() - int(queue->children().size());
-        for (int i = 0; i < missing; ++i) queue->addKnife();
+        queue->refill();
     }
     isGameOver = false;
     playEffect(updateSound);

@@ -333,7 +333,7 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
             if (auto queue = sk::nodeCast<ZMQueu>(child); queue && queue->knifeCount() > 0) anyLeft = true;
         if (!anyLeft) return;
         if (auto owner = sk::nodeCast<ZMKnifeObstacle>(other->parentPtr())) {
-            if (owner != knife && !knife->hasPunc) owner->knockOff(knife);
+            if (owner != knife && knife->inFlight) owner->knockOff(knife);
             return;
         }
         auto obstacle = sk::nodeCast<ZMObstacle>(other);
@@ -342,12 +342,12 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
             broken->breakObstacle();
             return;
         }
-        if (knife->hasPunc) return;
+        if (!knife->inFlight) return;
         obstacle->knockOff(knife);
         if (sk::nodeCast<ZMStaticObstacle>(obstacle)) showCollideFlare(contact.contactPoint);
         return;
     }
-    if (other->name == "MotionName" && !knife->hasPunc) {
+    if (other->name == "MotionName" && knife->inFlight) {
         for (auto node = other; node; node = node->parentPtr())
             if (auto motion = sk::nodeCast<ZMMotionObstacle>(node)) {
                 motion->knockOff(knife);
