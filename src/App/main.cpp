@@ -4,8 +4,10 @@
 #include <string>
 
 #include "App/AppDelegate.h"
+#include "Editor/View/ZMEStoryboard.h"
 #include "GameItem/ZMUserData.h"
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Analytics.h"
@@ -19,18 +21,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N]\n";
+    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--editor]\n";
 
 struct Options {
     std::string device = "phone";
     std::string dataDir;
     std::string seed;
+    bool editor = false;  // opens the level editor's level list over the game
 };
 
 // False (after printing why) for an unknown option or a missing value.
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--editor") {
+            options.editor = true;
+            continue;
+        }
         std::string* target = arg == "--device" ? &options.device
                             : arg == "--data-dir" ? &options.dataDir
                             : arg == "--seed" ? &options.seed
@@ -65,7 +72,8 @@ int main(int argc, char** argv) {
         sk::Random::shared().seed(seed);
     }
 
-    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, *device, "zmknife");
+    backend::sdl::install();
+    auto platform = sk::Backend::current().createPlatform(*device, "zmknife");
     if (!platform) return 1;
     registerSceneClasses();
     svc::Haptics::enableGameControllers();
@@ -76,6 +84,11 @@ int main(int argc, char** argv) {
     // The root controller presents the home scene when its view loads.
     app.window()->setRootViewController(std::make_shared<GameViewController>());
     app.launch();
+    if (options.editor) ZMEStoryboard::presentEditor();
+    // F2 on the home scene opens the level editor.
+    platform->onKey = [](const sk::KeyEvent& key) {
+        if (key.down && !key.repeat && key.name == "F2") ZMEStoryboard::openFromHomeScene();
+    };
     platform->run();
     app.terminate();
     // The scenes go while everything they report through is still there.

@@ -130,9 +130,10 @@ public:
     // console and the level counts as cleared (no target, no queues).
     void loadLevel(const std::string& name);
     // Builds a level that has been read (from the file `name`, when known): its geometry, the
-    // target with its obstacles, the knife queues and icons, the rotation and the level-start
-    // sound. A level without a knife to throw is reported and counts as cleared.
-    void buildLevel(const ZMLevel& level, const std::string& name = {});
+    // target with its obstacles, the knife queues and icons, the rotation and (unless told not
+    // to: the editor's play-test) the level-start sound. A level without a knife to throw is
+    // reported and counts as cleared.
+    void buildLevel(const ZMLevel& level, bool withStartSound = true, const std::string& name = {});
     // Whether a level (a stage in a challenge) is a boss level.
     static bool isBossLevel(int level);
 

@@ -150,7 +150,7 @@ void ZMGameNode::loadLevel(const std::string& name) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     if (auto read = ZMLevelFile::load(name)) {
-        buildLevel(*read, name);
+        buildLevel(*read, true, name);
         return;
     }
     fnd::consoleLog("Level file '" + name + "' cannot be read; the level counts as cleared");
@@ -170,7 +170,7 @@ void ZMGameNode::clearLevelWithoutKnives() {
     }));
 }
 
-void ZMGameNode::buildLevel(const ZMLevel& level, const std::string& name) {
+void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound, const std::string& name) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     mainCircleRadius = level.mainCircleRadius();
@@ -194,7 +194,7 @@ void ZMGameNode::buildLevel(const ZMLevel& level, const std::string& name) {
                                 ->withTimingMode(timingModeOf(step.timingMode)));
         mainCircle->runAction(sk::Action::repeatForever(sk::Action::sequence(std::move(steps))), mainCircleActionKey);
     }
-    playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
+    if (withStartSound) playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
 
     if (allKnifeCount == 0) {
         fnd::consoleLog((name.empty() ? "Level " + std::to_string(currentLevel) : "Level file '" + name + "'") +

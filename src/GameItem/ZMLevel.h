@@ -33,8 +33,9 @@ struct ZMLevelObstacle {
 // never in less than one frame.
 struct ZMLevelRotationStep {
     enum TimingMode : int { linear = 0, easeInEaseOut = 1, easeOut = 2 };
-    // One frame at 60 frames per second, in seconds.
-    static constexpr double shortestDuration = 1.0 / 60;
+    // Steps per second beyond which a step lasts one frame at 60 frames per second.
+    static constexpr double fastestSpeed = 60;
+    static constexpr double shortestDuration = 1 / fastestSpeed;
 
     double angle = 0;
     int direction = 1;  // 1 counter-clockwise, -1 clockwise

@@ -103,7 +103,6 @@ void ZMQueu::throwKnife() {
     sk::Point target = gameNode->mainNode->position + sk::Point(std::cos(radians), std::sin(radians)) * distance;
     sk::Point start = knife->position;
     knife->userData = std::make_shared<fnd::Dictionary>(fnd::Dictionary{{oldRatioTimeKey, 0.0}});
-    knife->inFlight = true;
     std::erase_if(thrown_, [](const std::weak_ptr<ZMObstacle>& k) { return k.expired(); });
     thrown_.push_back(knife);
 
@@ -117,9 +116,7 @@ void ZMQueu::throwKnife() {
     std::weak_ptr<ZMQueu> weakQueue = std::static_pointer_cast<ZMQueu>(shared_from_this());
     auto hit = sk::Action::run([weakScene, weakKnife] {
         auto knife = weakKnife.lock();
-        if (!knife) return;
-        knife->inFlight = false;
-        if (weakScene.lock()) showHitEffect(knife);
+        if (weakScene.lock() && knife) showHitEffect(knife);
     });
     auto stuck = sk::Action::run([weakScene, weakKnife, weakQueue] {
         auto queue = weakQueue.lock();

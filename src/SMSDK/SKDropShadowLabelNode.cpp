@@ -22,7 +22,15 @@ void copyLabelProperties(const sk::LabelNode& from, sk::LabelNode& to) {
     to.preferredMaxLayoutWidth = from.preferredMaxLayoutWidth;
 }
 
-SKDropShadowLabelNode::SKDropShadowLabelNode() = default;
+SKDropShadowLabelNode::SKDropShadowLabelNode() { wantsFrameUpdates_ = true; }
+
+void SKDropShadowLabelNode::updateFrame(double) {
+    // A text or size written straight into the label reaches the shadow before the frame is drawn.
+    auto* s = shadow();
+    if (!s) return;
+    if (s->text != text) s->text = text;
+    if (s->fontSize != fontSize) s->fontSize = fontSize;
+}
 
 std::shared_ptr<SKDropShadowLabelNode> SKDropShadowLabelNode::withFontNamed(const std::string& fontName) {
     auto label = create();

@@ -10,8 +10,9 @@
 void copyLabelProperties(const sk::LabelNode& from, sk::LabelNode& to);
 
 // A label with a drop shadow: a second label, its child, just behind it (z -0.001) at the
-// shadow offset in the shadow colour. Setting the text or the font size through setText and
-// setFontSize keeps the shadow in step; other properties reach the shadow only at setShadow.
+// shadow offset in the shadow colour. setText and setFontSize keep the shadow in step at once;
+// a text or font size assigned directly reaches it at the next frame; other properties reach
+// the shadow only at setShadow.
 class SKDropShadowLabelNode : public sk::LabelNode {
 public:
     SKDropShadowLabelNode();
@@ -38,6 +39,7 @@ public:
     // of the child, else black at 0.6), the label itself otherwise.
     static sk::LabelNodePtr convertShadowConfig(const sk::LabelNodePtr& label, const std::string& configName);
 
+    void updateFrame(double dt) override;
     std::string className() const override { return "SKDropShadowLabelNode"; }
 
 protected:

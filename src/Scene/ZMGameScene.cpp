@@ -1,5 +1,6 @@
 #include "Scene/ZMGameScene.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Extension/NodeHelpers.h"
@@ -9,7 +10,6 @@
 #include "GameItem/Obstacle/ZMMotionObstacle.h"
 #include "GameItem/Obstacle/ZMStaticObstacle.h"
 #include "GameItem/ZMChallengeMode.h"
-#include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMQueu.h"
@@ -17,55 +17,64 @@
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
-#include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "Scene/ZMSceneClasses.h"
-#include "Scene/ZMScene.h"
-#include "Platform/Foundation/EventLog.h"
+#include "SMSDK/SKNodeLayout.h"
+#include "Scene/GameViewController.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMScene.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMUserDataLayout.h"
 
 namespace {
 
-// Display margins inside the visible rectangle, in points.
-constexpr double kSideMargin = 34;
-constexpr double kTopRowInset = 62;
-constexpr double kLevelRowInset = 150;
-constexpr double kStageRowInset = 214;
-constexpr double kIconsBottomInset = 70;
-constexpr double kIconSpacing = 25;
-constexpr double kCounterHalfWidth = 81;  // the chestnut and heart boards, as scaled
-// Screens taller than this (height / width) get the 1248-point layout.
-constexpr double kTallAspect = 2.0;
+const sk::Color kShadowColor = sk::Color::black();
+const sk::Point kShadowOffset{1, -1};
 
-// Labels whose user data names a "bitmapFont" become bitmap-font labels.
-void convertBitmapLabels(const sk::NodePtr& root) {
-    std::vector<sk::LabelNodePtr> labels;
-    root->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) {
-        if (auto label = sk::nodeCast<sk::LabelNode>(node); label && label->userValue("bitmapFont").isString())
-            labels.push_back(label);
-    });
-    for (const auto& label : labels) replaceWithBitmapLabel(*label->userValue("bitmapFont").asString(), label);
+// The scene-file label as a shadowed label in its place; null when the node is not a label.
+std::shared_ptr<SKDropShadowLabelNode> shadowed(const sk::NodePtr& node) {
+    auto label = sk::nodeCast<sk::LabelNode>(node);
+    if (!label) return nullptr;
+    return SKDropShadowLabelNode::initWithLabel(label, kShadowColor, kShadowOffset);
 }
 
-template <class T>
-std::shared_ptr<T> find(const sk::Node& root, const std::string& name) {
-    return sk::nodeCast<T>(root.childNodeWithName("//" + name));
+void alignLeft(const sk::NodePtr& node) {
+    if (node) alignToScreen(*node, HorizontalAnchorType::left, VerticalAnchorType::center);
+}
+
+void alignRight(const sk::NodePtr& node) {
+    if (node) alignToScreen(*node, HorizontalAnchorType::right, VerticalAnchorType::center);
+}
+
+std::optional<double> numberValue(const sk::Node& node, const std::string& key) {
+    const fnd::Value& v = node.userValue(key);
+    if (v.isInteger() || v.isDouble()) return v.doubleOr(0);
+    return std::nullopt;
+}
+
+// The drop-and-fade of a marker: down 70 points over 1 s while it waits 0.5 s and fades out over
+// 0.5 s.
+sk::ActionPtr dropAndFade() {
+    return sk::Action::group({sk::Action::moveBy(0, -70, 1.0),
+                              sk::Action::sequence({sk::Action::wait(0.5), sk::Action::fadeOut(0.5)})});
 }
 
 } // namespace
 
-void ZMGameScene::registerClasses() { registerSceneClasses(); }
-
 ZMGameScene::~ZMGameScene() { fnd::consoleLog("deinit Game Scene"); }
+
+void ZMGameScene::registerClasses() { registerSceneClasses(); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::loadFromFile() {
     registerClasses();
@@ -76,60 +85,51 @@ std::shared_ptr<ZMGameScene> ZMGameScene::current() {
     return std::dynamic_pointer_cast<ZMGameScene>(ZMRunScene::current());
 }
 
+std::function<std::shared_ptr<ZMGameNode>()>& ZMGameScene::playTestNodeFactory() {
+    static std::function<std::shared_ptr<ZMGameNode>()> factory;
+    return factory;
+}
+
 bool ZMGameScene::isCurrent() const { return ZMRunScene::current().get() == static_cast<const ZMRunScene*>(this); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
     return std::static_pointer_cast<ZMGameScene>(shared_from_this());
 }
 
-void ZMGameScene::didLoadFromSceneFile() {
-    convertBitmapLabels(shared_from_this());
-    scoreLabel = find<SKDropShadowLabelNode>(*this, "scoreLabel");
-    if (scoreLabel) scoreLabel->setShadow(sk::Color(0, 0, 0, 0.55f), {3, -3});
-    lbLevel = childNodeWithName("//lbLevel");
-    eggLabel = find<sk::LabelNode>(*this, "eggLabel");
-    heartLabel = find<sk::LabelNode>(*this, "heartLabel");
-    knifeIconNode = childNodeWithName("//knifeIconNode");
-    stageProgress = childNodeWithName("//ChallengeLevel");
-    levelChooser = childNodeWithName("//levelChooser");
-    continueNode = sk::nodeCast<ZMContinueNode>(childNodeWithName("ContinueNode"));
-    gameoverNode = sk::nodeCast<ZMGameoverNode>(childNodeWithName("GameoverNode"));
-    failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"));
-    nextChallengeNode = sk::nodeCast<ZMNextChallengeNode>(childNodeWithName("NextChallengeNode"));
+sk::NodePtr ZMGameScene::sceneNode() { return shared_from_this(); }
+
+void ZMGameScene::setText(const sk::LabelNodePtr& label, const std::string& text) {
+    if (auto shadow = sk::nodeCast<SKDropShadowLabelNode>(label)) shadow->setText(text);
+    else if (label) label->text = text;
 }
 
-void ZMGameScene::setupScene() {
-    if (setUp_) return;
-    setUp_ = true;
-    physicsWorld->gravity = {0, gravityY};
-    auto& run = ZMRunState::shared();
-    run.currentBackgroundName.reset();
-    if (stageProgress) stageProgress->hidden = !run.isChallengeMode;
-    if (run.isChallengeMode) {
-        const auto& music = ZMChallengeMode::currentPackage()->challengeMusic;
-        ZMGameSound::playMusic(music.first, music.second);
-    }
-}
+// MARK: - Entering and leaving
 
 void ZMGameScene::didMoveToView(sk::View& view) {
-    sk::Scene::didMoveToView(view);
-    // Tall phones show the taller layout.
-    const sk::Size screen = view.size();
-    if (screen.width > 0) size.height = screen.height / screen.width > kTallAspect ? 1248 : 1024;
+    SMScene::didMoveToView(view);
     auto me = self();
+    ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
     ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
-    ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
+    physicsWorld->gravity = {0, gravityY};
+    physicsWorld->speed = physicsSpeed;
+    view.multipleTouchEnabled = false;
     ZMScene::isGameSceneShowing = true;
     ZMScene::installMusicFades();
     setupScene();
+    // A fresh scene has no run yet; one given a run before it is shown (tests) keeps it.
     if (!gameNode) createGameNode();
+    tellEggListeners();
+    if (auto* client = QPAppClient::shared()) {
+        client->resetDailyCountersIfNeeded();
+        setRewardVideoAvailable(client->isRewardVideoAvailable());
+    }
 }
 
 void ZMGameScene::willMoveFromView(sk::View& view) {
     // A scene replaced without the switch (tools, tests) lets go of the services and its run.
     if (isCurrent()) releaseSceneReferences();
-    sk::Scene::willMoveFromView(view);
+    SMScene::willMoveFromView(view);
 }
 
 void ZMGameScene::releaseSceneReferences() {
@@ -152,93 +152,218 @@ void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
     if (completion) completion();
 }
 
+// MARK: - Set-up
+
+void ZMGameScene::setupScene() {
+    if (hasInit) return;
+    hasInit = true;
+    setupTopNode();
+    if (auto column = childNodeWithName("LeftNode")) {
+        column->zPosition = 20;
+        knifeIconNode = column->childNodeWithName("Knife");
+        leftNode = column;
+        alignLeft(column);
+        leftNodePosX = column->position.x;
+    }
+    setupPopups();
+    auto& run = ZMRunState::shared();
+    run.currentBackgroundName.reset();
+    if (run.isChallengeMode) {
+        const auto package = ZMChallengeMode::currentPackage();
+        if (auto effect = ParticleSystem::nodesFromScene("ZMBackgroundEffectNode", package->name, 0, 0, 0.5, 0))
+            if (auto bg = childNodeWithName("bg")) bg->addChild(effect);
+        ZMGameSound::playMusic(package->challengeMusic.first, package->challengeMusic.second);
+    }
+}
+
+void ZMGameScene::setupTopNode() {
+    auto top = childNodeWithName("TopNode");
+    if (!top) return;
+    top->zPosition = 20;
+    const bool challenge = ZMRunState::shared().isChallengeMode;
+    if (auto score = top->childNodeWithName("ScoreLb")) {
+        const auto anchor = ZMUserDataLayout::anchorHori(*score);
+        scoreLabel = shadowed(score);
+        if (scoreLabel && anchor == HorizontalAnchorType::left) alignLeft(scoreLabel);
+        if (scoreLabel && anchor == HorizontalAnchorType::right) alignRight(scoreLabel);
+    }
+    setupLevelLabel(*top);
+    if (auto board = top->childNodeWithName("board")) {
+        if (challenge) board->hidden = true;
+        if (auto down = ZMUserDataLayout::namedAction(*board, "animDown")) board->runAction(down);
+    }
+    if (auto egg = top->childNodeWithName("Egg")) {
+        eggLabel = shadowed(egg->childNodeWithName("EggLb"));
+        eggIcon = egg->childNodeWithName("EggIcon");
+        alignRight(egg);
+    }
+    if ((heartLabel = shadowed(top->childNodeWithName("HeartLb")))) alignLeft(heartLabel);
+    if ((heartIcon = sk::nodeCast<ZMButton>(top->childNodeWithName("HeartIcon")))) alignLeft(heartIcon);
+    alignLeft(top->childNodeWithName("HeartCircle"));
+    if ((brokenHeart = top->childNodeWithName("BrokenHeart"))) brokenHeart->hidden = true;
+    stageProgress = top->childNodeWithName("ChallengeLevel");
+    if (auto pause = sk::nodeCast<ZMButton>(top->childNodeWithName("pauseBtn"))) {
+        alignLeft(pause);
+        std::weak_ptr<sk::Node> weak = weak_from_this();
+        pause->setupButtonWithSound(std::nullopt, true, [weak] {
+            if (auto scene = std::dynamic_pointer_cast<ZMGameScene>(weak.lock())) scene->showPauseOnTap();
+        });
+    }
+}
+
+void ZMGameScene::setupLevelLabel(sk::Node& top) {
+    lbLevel = top.childNodeWithName("LevelLb");
+    if (!lbLevel) return;
+    if (ZMRunState::shared().isChallengeMode) {
+        if (lbLevel->userData) lbLevel->userData->erase("bitmapFont");
+        auto x = numberValue(*lbLevel, "challengeX"), y = numberValue(*lbLevel, "challengeY");
+        if (x && y) lbLevel->position = {*x, *y};
+        if (auto label = sk::nodeCast<sk::LabelNode>(lbLevel)) {
+            if (auto size = numberValue(*label, "challengeSize")) label->fontSize = *size;
+            const fnd::Value& shadow = label->userValue("challengeShadow");
+            if (shadow.isBool() && shadow.boolOr(false)) lbLevel = shadowed(label);
+        }
+    } else {
+        ZMUserDataLayout::moveUnderNamedSibling(lbLevel);
+    }
+    const std::string* font = lbLevel->userValue("bitmapFont").asString();
+    if (!font || font->empty()) return;
+    if (auto label = sk::nodeCast<sk::LabelNode>(lbLevel)) lbLevel = ZMUserDataLayout::applyBitmapFont(label);
+    else lbLevel = nullptr;
+}
+
+void ZMGameScene::setupPopups() {
+    gameoverNode = sk::nodeCast<ZMGameoverNode>(childNodeWithName("GameoverNode"));
+    continueNode = sk::nodeCast<ZMContinueNode>(childNodeWithName("ContinueNode"));
+    if ((nextChallengeNode = sk::nodeCast<ZMNextChallengeNode>(childNodeWithName("NextChallengeNode"))))
+        nextChallengeNode->hidden = true;
+    if ((failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"))))
+        failedChallengeNode->hidden = true;
+}
+
+// MARK: - The run and the display
+
 void ZMGameScene::createGameNode() {
     ZMRunState::shared().resetContinueEggCost();
-    auto old = std::move(gameNode);
-    if (old) old->removeLevelNodes();
-    gameNode = makeGameNode ? makeGameNode() : ZMGameNode::create();
+    if (gameNode) gameNode->removeLevelNodes();
+    gameNode.reset();
+    const bool playTest = ZMRunState::shared().playAsEditor && playTestNodeFactory();
+    gameNode = makeGameNode ? makeGameNode() : playTest ? playTestNodeFactory()() : ZMGameNode::create();
     layoutForHandedness();
 }
 
 void ZMGameScene::layoutForHandedness() {
-    const sk::Rect shown = visibleRect();
     const bool leftHand = ZMUserSetting::shared().leftHandOn();
-    const double left = shown.minX() + kSideMargin, right = shown.maxX() - kSideMargin;
-    const double top = shown.maxY();
-    // The score stands on the side of the playing hand's thumb-free corner, the counters opposite.
-    if (auto group = childNodeWithName("scoreGroup")) group->position = {leftHand ? right : left, top - kTopRowInset};
-    if (scoreLabel)
-        scoreLabel->horizontalAlignmentMode =
-            leftHand ? sk::LabelHorizontalAlignment::Right : sk::LabelHorizontalAlignment::Left;
-    if (auto group = childNodeWithName("counterGroup"))
-        group->position = {leftHand ? left + kCounterHalfWidth : right - kCounterHalfWidth, top - kTopRowInset};
-    if (auto group = childNodeWithName("levelGroup")) group->position = {0, top - kLevelRowInset};
-    if (stageProgress) stageProgress->position = {0, top - kStageRowInset};
-    if (knifeIconNode) knifeIconNode->position = {leftHand ? right : left, shown.minY() + kIconsBottomInset};
-
-    if (gameoverNode) gameoverNode->hideImmediately();
-    if (continueNode) continueNode->hideImmediately();
+    if (leftNode) leftNode->position.x = leftHand ? -leftNodePosX : leftNodePosX;
+    if (knifeIconNode) knifeIconNode->position.x = leftHand ? -knifeIconX : knifeIconX;
+    if (gameoverNode) {
+        gameoverNode->refresh();
+        gameoverNode->removeParticleEffects();
+        gameoverNode->hideImmediately();
+    }
+    if (continueNode) {
+        continueNode->removeParticleEffects();
+        continueNode->hideImmediately();
+    }
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
 }
 
-void ZMGameScene::updateKnifeIcons(int thrown, int total) {
-    if (!knifeIconNode) return;
-    auto icons = knifeIconNode->children();
-    for (int i = int(icons.size()); i < total; ++i) {
-        auto icon = sk::SpriteNode::withImageNamed("ZM_Gameplay_Knife_Iconblack");
-        icon->position = {0, i * kIconSpacing};
-        auto active = sk::SpriteNode::withImageNamed("ZM_Gameplay_Knife_Icon");
-        active->name = "active";
-        active->zPosition = 0.1;
-        icon->addChild(active);
-        knifeIconNode->addChild(icon);
-        icons.push_back(icon);
-    }
-    for (int i = 0; i < int(icons.size()); ++i) {
-        icons[size_t(i)]->hidden = i >= total;
-        if (auto active = icons[size_t(i)]->childNodeWithName("active")) active->hidden = i >= thrown;
-    }
-}
-
-void ZMGameScene::updateStageProgress(int index, int stages) {
-    if (!stageProgress) return;
-    stageProgress->removeAllChildren();
-    const double distance = stageProgress->userValue("distance").doubleOr(38);
-    const double distanceBoss = stageProgress->userValue("distanceBoss").doubleOr(46);
-    if (stages <= 0) return;
-    const double width = stages > 1 ? (stages - 2) * distance + distanceBoss : 0;
-    double x = -width / 2;
-    for (int i = 0; i < stages; ++i) {
-        const bool boss = i == stages - 1;
-        const bool reached = i <= index;
-        std::string image = boss ? "ZM_HUD_StageBoss" : "ZM_HUD_Stage";
-        if (reached) image += "_Hover";
-        auto dot = sk::SpriteNode::withImageNamed(image);
-        dot->name = boss ? "bossLevel" : "normalLevel";
-        dot->position = {x, 0};
-        stageProgress->addChild(dot);
-        x += i == stages - 2 ? distanceBoss : distance;
-    }
-}
-
 void ZMGameScene::updateEggLabel(int count) {
     if (count < 0 || !eggLabel) return;
-    eggLabel->text = std::to_string(count);
-    fitToLimitWidth(*eggLabel);
+    setText(eggLabel, std::to_string(count));
+    ZMUserDataLayout::fitToLimitWidth(*eggLabel);
 }
 
-void ZMGameScene::fitToLimitWidth(sk::LabelNode& label) { fitLabelToLimitWidth(label); }
-
-void ZMGameScene::updateHeartLabel() {
-    if (heartLabel) heartLabel->text = std::to_string(ZMUserData::shared().heart());
-}
-
-sk::NodePtr ZMGameScene::sceneNode() { return shared_from_this(); }
+void ZMGameScene::updateHeartLabel() { setText(heartLabel, std::to_string(ZMUserData::shared().heart())); }
 
 void ZMGameScene::updateScoreLabel(int score) {
     if (scoreLabel) scoreLabel->setText(std::to_string(score));
 }
+
+void ZMGameScene::updateKnifeIcons(int active, int total) {
+    if (!knifeIconNode) return;
+    const auto icons = knifeIconNode->children();
+    const int existing = int(icons.size());
+    for (int i = 0; i < std::max(existing, total); ++i) {
+        if (i < existing) {
+            const auto& icon = icons[size_t(i)];
+            icon->hidden = i >= total;
+            if (i < total)
+                if (auto lit = icon->childNodeWithName("active")) lit->hidden = i >= active;
+            continue;
+        }
+        auto icon = sk::SpriteNode::withImageNamed("ZM_Gameplay_Knife_Iconblack");
+        icon->position = {0, knifeIconSpacing * i};
+        auto lit = sk::SpriteNode::withImageNamed("ZM_Gameplay_Knife_Icon");
+        lit->name = "active";
+        lit->zPosition = 0.1;
+        lit->hidden = i >= active;
+        icon->addChild(lit);
+        knifeIconNode->addChild(icon);
+    }
+}
+
+void ZMGameScene::updateStageProgress(int current, int count) {
+    const sk::NodePtr& dots = stageProgress;
+    if (!dots) return;
+    const auto d = numberValue(*dots, "distance"), b = numberValue(*dots, "distanceBoss");
+    const std::string* normal = dots->userValue("normalLevel").asString();
+    const std::string* boss = dots->userValue("bossLevel").asString();
+    if (!d || !b || !normal || !boss) return;
+    auto textureOf = [&](int j) { return j == count - 1 ? *boss : *normal; };
+    if (int(dots->children().size()) != count) {
+        dots->removeAllChildren();
+        if (count <= 0) return;
+        const double width = *d * (count - 2) + *b;
+        for (int j = 0; j < count; ++j) {
+            auto dot = sk::SpriteNode::withImageNamed(textureOf(j));
+            dot->position = {j == count - 1 ? width / 2 : -width / 2 + *d * j, 0};
+            dot->name = std::to_string(j);
+            dots->addChild(dot);
+        }
+    }
+    for (int j = 0; j < count; ++j)
+        if (auto dot = sk::nodeCast<sk::SpriteNode>(dots->childNodeWithName(std::to_string(j)))) {
+            dot->texture = sk::Texture::named(textureOf(j) + (j <= current ? "_Hover" : ""));
+            dot->size = dot->texture->size();
+        }
+}
+
+void ZMGameScene::showBrokenHeart() {
+    if (!brokenHeart || !heartIcon) return;
+    brokenHeart->removeAllActions();
+    brokenHeart->position = heartIcon->position;
+    brokenHeart->alpha = 1;
+    brokenHeart->hidden = false;
+    brokenHeart->runAction(sk::Action::sequence({dropAndFade(), sk::Action::hide()}));
+}
+
+void ZMGameScene::showEggSpent() {
+    const int cost = ZMRunState::shared().continueEggCost;
+    auto label = sk::nodeCast<SKDropShadowLabelNode>(eggLabel);
+    auto parent = label ? label->parentPtr() : nullptr;
+    if (cost <= 0 || !parent) return;
+    auto spent = label->cloneLabel();
+    spent->setText("-" + std::to_string(cost));
+    spent->alpha = 1;
+    parent->addChild(spent);
+    spent->runAction(sk::Action::sequence({dropAndFade(), sk::Action::removeFromParent()}));
+}
+
+void ZMGameScene::setRewardVideoAvailable(bool available) {
+    if (!available) return;
+    const int gift = 30 + 5 * int(sk::Random::shared().uniform(11));
+    if (nextChallengeNode) nextChallengeNode->armVideoGift(gift);
+    if (failedChallengeNode) failedChallengeNode->armVideoGift(gift);
+}
+
+void ZMGameScene::showPauseOnTap() {
+    if (!gameNode || gameNode->isGameOver) return;
+    // The pause popup ("PauseNode") has no class of its own yet: nothing to show.
+}
+
+// MARK: - Popups the run asks for
 
 bool ZMGameScene::showBossAlert(ZMBossElertType kind, std::function<void()> completion) {
     auto banner = sk::nodeCast<ZMBossElertNode>(childNodeWithName("BossElert"));
@@ -272,17 +397,102 @@ void ZMGameScene::showNextChallenge(std::function<void()> completion) {
     if (nextChallengeNode) nextChallengeNode->show(std::move(completion));
 }
 
+// MARK: - Taps and contacts
+
+void ZMGameScene::touchesBegan(const sk::Touches&) { throwOnTouch(); }
+
+void ZMGameScene::throwOnTouch() {
+    if (levelNode && !levelNode->hidden) return;
+    auto node = gameNode;
+    if (!node || !node->gameStarted || node->isGameOver || node->isPause) return;
+    node->isChecked = false;
+    bool anyQueue = false;
+    // A copy: each throw moves a knife into this scene.
+    const auto all = children();
+    for (const auto& child : all) {
+        if (child->name != ZMQueu::queuName) continue;
+        anyQueue = true;
+        if (auto queue = sk::nodeCast<ZMQueu>(child)) queue->throwKnife();
+    }
+    if (anyQueue)
+        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(throwSound, 1, 1, 0, false);
+}
+
+void ZMGameScene::didBeginContact(const sk::PhysicsContact& contact) { handleContact(contact); }
+
+bool ZMGameScene::isInFlight(const ZMObstacle& knife) {
+    // A thrown knife runs its flight as actions; pinned, it still moves in to its rim point
+    // (the share of the way covered is below 1) and rests there until it is counted.
+    if (knife.hasBroken || knife.name != ZMQueu::thrownKnifeName || !knife.hasActions()) return false;
+    const auto covered = knife.userValue(ZMQueu::oldRatioTimeKey).asDouble();
+    return !knife.hasPunc || (covered && *covered < 1);
+}
+
+void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
+    const sk::NodePtr& a = contact.nodeA;
+    const sk::NodePtr& b = contact.nodeB;
+    if (!a || !b || a->name.empty() || b->name.empty()) return;
+    auto has = [&](const char* name) { return a->name == name || b->name == name; };
+    auto named = [&](const char* name) { return a->name == name ? a : b; };
+
+    if (has(kBladeObName) && has("MotionName")) {
+        for (const auto& [node, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            auto knife = sk::nodeCast<ZMKnifeObstacle>(node->parentPtr());
+            auto motion = sk::nodeCast<ZMMotionObstacle>(other->parentPtr());
+            if (knife && isInFlight(*knife) && motion) {
+                motion->knockOff(knife);
+                break;
+            }
+        }
+        showCollideFlare(contact.contactPoint);
+        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(impactSound, 1, 1, 0, false);
+        return;
+    }
+    if (has(kBladeObName) && has(kMainObName)) {
+        bladeHitsObstacle(named(kBladeObName), named(kMainObName), contact.contactPoint);
+        return;
+    }
+    if (has(kBladeObName) && has(ZMGameNode::mainPlanetName)) {
+        auto target = gameNode ? gameNode->mainCircle : nullptr;
+        auto knife = sk::nodeCast<ZMKnifeObstacle>(named(kBladeObName)->parentPtr());
+        if (target && knife && !knife->hasPunc) stickKnife(target, knife);
+    }
+}
+
+void ZMGameScene::bladeHitsObstacle(const sk::NodePtr& blade, const sk::NodePtr& hit, sk::Point contactPoint) {
+    auto flying = sk::nodeCast<ZMKnifeObstacle>(blade->parentPtr());
+    if (!flying) return;
+    // Once every queue has run empty the level is complete: such contacts no longer count.
+    bool knivesLeft = false;
+    for (const auto& child : children())
+        if (auto queue = sk::nodeCast<ZMQueu>(child); queue && queue->knifeCount() > 0) knivesLeft = true;
+    if (!knivesLeft) return;
+    if (auto hitKnife = sk::nodeCast<ZMKnifeObstacle>(hit->parentPtr())) {
+        if (hitKnife == flying || !isInFlight(*flying)) return;
+        hitKnife->knockOff(flying);
+        showCollideFlare(contactPoint);
+        return;
+    }
+    flying->alpha = 1;
+    auto obstacle = sk::nodeCast<ZMObstacle>(hit);
+    if (!obstacle) return;
+    // Breakable obstacles break whatever touches them; only a knife in flight is knocked off.
+    if (!sk::nodeCast<ZMBrokenObstacle>(obstacle) && !isInFlight(*flying)) return;
+    obstacle->knockOff(flying);
+    if (sk::nodeCast<ZMStaticObstacle>(obstacle)) showCollideFlare(contactPoint);
+}
+
 void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) {
-    if (!gameNode || !gameNode->mainCircle || !target || !knife) return;
+    if (!target || !knife) return;
+    const auto parts = knife->children();
+    knife->removeAllChildren();
     auto parent = knife->parentPtr();
     const sk::Point place = parent ? parent->convertPointToNode(knife->position, *target) : knife->position;
-    const double turn = knife->zRotation;
-    auto parts = knife->children();
-    knife->removeAllChildren();
     knife->removeFromParent();
     knife->position = place;
     target->addChild(knife);
-    knife->zRotation = turn - gameNode->mainCircle->zRotation;
+    const double targetTurn = gameNode && gameNode->mainCircle ? gameNode->mainCircle->zRotation : 0;
+    knife->zRotation -= targetTurn;
     for (const auto& part : parts) {
         part->zRotation = 0;
         knife->addChild(part);
@@ -292,70 +502,12 @@ void ZMGameScene::stickKnife(const sk::SpriteNodePtr& target, const std::shared_
     knife->hasPunc = true;
 }
 
-void ZMGameScene::throwOnTouch() {
-    if (levelChooser && !levelChooser->hidden) return;
-    auto node = gameNode;
-    if (!node || !node->gameStarted || node->isGameOver || node->isPause) return;
-    node->isChecked = false;
-    // A copy: each throw moves a knife into this scene.
-    const auto queues = children();
-    for (const auto& child : queues)
-        if (child->name == ZMQueu::queuName)
-            if (auto queue = sk::nodeCast<ZMQueu>(child)) queue->throwKnife();
-    if (auto player = audio::SoundPlayer::shared()) player->playEffect(throwSound);
-}
-
-void ZMGameScene::touchesBegan(const sk::Touches&) { throwOnTouch(); }
-
-void ZMGameScene::didBeginContact(const sk::PhysicsContact& contact) { handleContact(contact); }
-
-void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
-    sk::NodePtr blade, other;
-    if (contact.nodeA && contact.nodeA->name == kBladeObName) {
-        blade = contact.nodeA;
-        other = contact.nodeB;
-    } else if (contact.nodeB && contact.nodeB->name == kBladeObName) {
-        blade = contact.nodeB;
-        other = contact.nodeA;
-    }
-    if (!blade || !other) return;
-    auto knife = sk::nodeCast<ZMObstacle>(blade->parentPtr());
-    if (!knife) return;
-
-    if (other->name == ZMGameNode::mainPlanetName) {
-        if (!knife->hasPunc) stickKnife(sk::nodeCast<sk::SpriteNode>(other), knife);
-        return;
-    }
-    if (other->name == kMainObName) {
-        // Hits count while a queue still holds knives, and only for a knife still in flight.
-        bool anyLeft = false;
-        for (const auto& child : children())
-            if (auto queue = sk::nodeCast<ZMQueu>(child); queue && queue->knifeCount() > 0) anyLeft = true;
-        if (!anyLeft) return;
-        if (auto owner = sk::nodeCast<ZMKnifeObstacle>(other->parentPtr())) {
-            if (owner != knife && knife->inFlight) owner->knockOff(knife);
-            return;
-        }
-        auto obstacle = sk::nodeCast<ZMObstacle>(other);
-        if (!obstacle) return;
-        if (auto broken = sk::nodeCast<ZMBrokenObstacle>(obstacle)) {
-            broken->breakObstacle();
-            return;
-        }
-        if (!knife->inFlight) return;
-        obstacle->knockOff(knife);
-        if (sk::nodeCast<ZMStaticObstacle>(obstacle)) showCollideFlare(contact.contactPoint);
-        return;
-    }
-    if (other->name == "MotionName" && knife->inFlight) {
-        for (auto node = other; node; node = node->parentPtr())
-            if (auto motion = sk::nodeCast<ZMMotionObstacle>(node)) {
-                motion->knockOff(knife);
-                return;
-            }
-    }
-}
-
 void ZMGameScene::showCollideFlare(sk::Point point) {
-    if (auto flare = ParticleSystem::makeEmitter("ZM_Particle_CollideFlare", point.x, point.y, 5, 1)) addChild(flare);
+    auto bg = childNodeWithName("bg");
+    if (auto light = sk::nodeCast<sk::SpriteNode>(bg ? bg->childNodeWithName("light") : nullptr)) {
+        light->removeAllActions();
+        light->alpha = 1;
+        light->runAction(sk::Action::sequence({sk::Action::unhide(), sk::Action::fadeOut(0.1), sk::Action::hide()}));
+    }
+    if (auto flare = ParticleSystem::makeEmitter(collideFlare, point.x, point.y, 5, 1)) addChild(flare);
 }

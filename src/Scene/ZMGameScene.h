@@ -2,14 +2,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameItem/ZMPEgg.h"
 #include "GameItem/ZMRunScene.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
-#include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "SMSDK/SMScene.h"
+#include "Scene/ZMButton.h"
 #include "Scene/ZMPScene.h"
 
 class ZMGameNode;
@@ -20,91 +22,110 @@ class ZMGameoverNode;
 class ZMFailedChallengeNode;
 class ZMNextChallengeNode;
 
-// The scene a run is played in, loaded from the scene file "ZMGameScene". It owns the run's
-// game node, shows the heads-up display (score, level, chestnuts, hearts, knife icons, the
-// stage progress of a challenge), turns taps into throws and physics contacts into hits, and
-// holds the popups around a run. Knife queues and knives in flight are its direct children.
+// The play screen, loaded from the scene file "ZMGameScene", which holds the heads-up display
+// and every popup of a run. When shown it registers with the shared services, wires its named
+// children once, starts the run's game node and lays the display out for the player's hand;
+// then it keeps the chestnut, heart, knife and stage displays current, turns taps into throws
+// and physics contacts into hits. Knife queues and knives in flight are its direct children.
 // The run reaches it as its ZMRunScene; `gameNode` (the run) is held there.
-class ZMGameScene : public sk::Scene,
+class ZMGameScene : public SMScene,
                     public ZMPScene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
-                    public ZMRunScene,
-                    public sk::SceneFileNode {
+                    public ZMRunScene {
 public:
     static constexpr const char* sceneFileName = "ZMGameScene";
-    // Scene gravity, in metres per second squared.
+    // Scene gravity, in metres per second squared, and the physics speed.
     static constexpr double gravityY = -25;
+    static constexpr double physicsSpeed = 0.999;
     static constexpr const char* throwSound = "Short_Whoosh_1.mp3";
+    static constexpr const char* impactSound = "sword_hit_impact.mp3";
+    static constexpr const char* collideFlare = "ZM_Particle_CollideFlare";
+    // The knife icons: 25 points apart upward, the column's x for the right hand (the left
+    // hand mirrors it).
+    static constexpr double knifeIconSpacing = 25;
+    static constexpr double knifeIconX = 30;
+
+    ~ZMGameScene() override;
 
     // The scene classes (this scene, its popups and the kit's) for the scene-file loader.
     static void registerClasses();
     // Loads the scene file; null when it cannot be loaded.
     static std::shared_ptr<ZMGameScene> loadFromFile();
-
     // The game scene being shown (ZMRunScene::current): set when it moves into a view, cleared
     // when it leaves.
     static std::shared_ptr<ZMGameScene> current();
+    // Makes the editor's play-test node while the view controller's playAsEditor is on; the
+    // editor installs it. Unset, the run is a plain game node.
+    static std::function<std::shared_ptr<ZMGameNode>()>& playTestNodeFactory();
 
-    // The run (ZMRunScene::gameNode) is made by createGameNode; none after the scene has been left.
-    // The class of the run's node: a plain ZMGameNode unless set (editor play-test, tools).
+    bool hasInit = false;  // setupScene has run
+    sk::NodePtr lbLevel;   // "LevelLb": a plain, shadowed or bitmap-font label
+    // The level chooser; taps throw only while it is hidden. None in this scene yet.
+    sk::NodePtr levelNode;
+    sk::LabelNodePtr eggLabel;    // "EggLb", shadowed
+    sk::NodePtr eggIcon;          // "EggIcon"
+    sk::LabelNodePtr heartLabel;  // "HeartLb", shadowed
+    ZMButtonPtr heartIcon;        // "HeartIcon"
+    sk::NodePtr brokenHeart;      // "BrokenHeart"
+    std::shared_ptr<SKDropShadowLabelNode> scoreLabel;  // "ScoreLb", the game node writes it
+    sk::NodePtr leftNode;         // "LeftNode": the knife column
+    double leftNodePosX = 0;      // its x for right-handed play
+    sk::NodePtr knifeIconNode;    // "Knife" in "LeftNode": parent of the knife icons
+    sk::NodePtr stageProgress;    // "ChallengeLevel" in "TopNode": the stage dots
+    std::shared_ptr<ZMGameoverNode> gameoverNode;
+    std::shared_ptr<ZMContinueNode> continueNode;
+    std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
+    std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
+
+    // The class of the run's node for this scene only (tools, tests); unset, createGameNode
+    // decides.
     std::function<std::shared_ptr<ZMGameNode>()> makeGameNode;
 
-    // Heads-up display, found in the scene file by these names.
-    std::shared_ptr<SKDropShadowLabelNode> scoreLabel;  // "scoreLabel"
-    sk::NodePtr lbLevel;          // "lbLevel": a label or a bitmap-font label
-    sk::LabelNodePtr eggLabel;    // "eggLabel"
-    sk::LabelNodePtr heartLabel;  // "heartLabel"
-    sk::NodePtr knifeIconNode;    // "knifeIconNode"
-    sk::NodePtr stageProgress;    // "ChallengeLevel": the stage dots of a challenge
-    sk::NodePtr levelChooser;     // "levelChooser" when the scene has one: taps throw only while it is hidden
-
-    // Popups ("continueNode", "gameoverNode", "failedChallengeNode", "nextChallengeNode").
-    std::shared_ptr<ZMContinueNode> continueNode;
-    std::shared_ptr<ZMGameoverNode> gameoverNode;
-    std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
-    std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
-
-    // Puts the continue price back to its first value, clears the old node's level, makes a new node (whose
-    // construction starts the run) and lays the display out.
-    void createGameNode();
-    // One-time set-up from the scene file: finds the nodes above, sets gravity, forgets the
-    // background name and starts a challenge package's music.
-    void setupScene();
-    // Places the display for the player's hand, parks the game-over and continue popups and
-    // refreshes the counters.
+    // Starts a new run: the continue price back to its first value, the old run's level nodes
+    // removed, a new game node (the play-test node while playAsEditor is on) whose creation
+    // starts the run, then the display laid out.
+    virtual void createGameNode();
+    // One-time wiring of the scene file's display and popups; in a challenge also the
+    // package's background particles and music.
+    virtual void setupScene();
+    // The knife column on the playing hand's side (x = ±leftNodePosX, icons at ∓30), the
+    // game-over and continue popups parked off screen, the counters redrawn.
     void layoutForHandedness() override;
-    // One icon per knife of the level under knifeIconNode, at y = 25 x index: shown below
-    // total, lit below thrown.
-    void updateKnifeIcons(int thrown, int total) override;
-    // The stage dots for the stage at 0-based index among `stages`.
-    void updateStageProgress(int index, int stages) override;
-    // Writes a count >= 0 into eggLabel, scaled to its "limitWidth".
-    void updateEggLabel(int count) override;
-    void updateHeartLabel() override;
-    // A label's scale: 1, or down to its user data's "limitWidth" when its unscaled width is wider.
-    static void fitToLimitWidth(sk::LabelNode& label);
-    // Pins a flying knife into the target where it is, turning with it (z -1, hasPunc).
+    virtual void handleContact(const sk::PhysicsContact& contact);
     void stickKnife(const sk::SpriteNodePtr& target, const std::shared_ptr<ZMObstacle>& knife) override;
-    // The scenes' flash (ZMPScene), for the run too.
-    void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
-    // A tap: every queue throws while the run is being played.
+    void updateEggLabel(int count) override;
+    // `total` icons shown, the first `active` of them lit. Icons are made once, at y = 25 i,
+    // and then only shown, hidden and relit.
+    void updateKnifeIcons(int active, int total) override;
+    void updateHeartLabel() override;
+    // The stage dots of "ChallengeLevel" (index of the current stage from 0, number of
+    // stages): rebuilt only when their number changes; lit up to the current one.
+    void updateStageProgress(int current, int count) override;
+    // The broken heart drops from the heart icon and fades out.
+    virtual void showBrokenHeart();
+    // "-price" drops from the chestnut count and fades out; nothing for a price <= 0.
+    virtual void showEggSpent();
+    // The flash of a blade striking something hard: "bg"'s "light" and a spark at a scene point.
+    virtual void showCollideFlare(sk::Point point);
+    // Passes on whether a rewarded video can be shown; when it can, arms one chestnut gift of
+    // 30 + 5 r (r from 0 to 10, drawn once) on both challenge popups.
+    virtual void setRewardVideoAvailable(bool available);
+    void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) { setRewardVideoAvailable(available); }
+    // The pause button: the pause popup while the run is not over.
+    void showPauseOnTap();
+    // A tap: every knife queue throws while the run is being played.
     void throwOnTouch();
-    // A blade touched the target, a knife or an obstacle.
-    void handleContact(const sk::PhysicsContact& contact);
-    // The spark of a blade striking a spike, at a scene point.
-    void showCollideFlare(sk::Point point);
-    // Leaving the scene: the shared services' references, the current reference and the run
-    // dropped, every child but "bg" stripped and removed.
+
+    // ZMPScene.
     void prepareToLeave() override;
     // No gift popup in this scene yet: the gift is paid at once.
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
+    void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     sk::Scene& asScene() override { return *this; }
-    ~ZMGameScene() override;
 
-    // The rest of what the run asks of its scene (ZMRunScene): the score label, lbLevel, and
-    // the popups found by name ("BossElert", "FreeContinueNode") or by the fields above.
+    // The rest of what the run asks of its scene (ZMRunScene).
     sk::NodePtr sceneNode() override;
     void updateScoreLabel(int score) override;
     sk::NodePtr levelLabel() override { return lbLevel; }
@@ -122,8 +143,10 @@ public:
     void willMoveFromView(sk::View& view) override;
     void touchesBegan(const sk::Touches& touches) override;
     void didBeginContact(const sk::PhysicsContact& contact) override;
-    void didLoadFromSceneFile() override;
     std::string className() const override { return "ZMGameScene"; }
+    // A knife that left its queue and is still on its way in: not pinned yet, or pinned and
+    // still moving in to its rim point.
+    static bool isInFlight(const ZMObstacle& knife);
 
 private:
     std::shared_ptr<ZMGameScene> self();
@@ -131,5 +154,11 @@ private:
     bool isCurrent() const;
     // Leaving steps 1 to 5: the shared services, the current reference and the run.
     void releaseSceneReferences();
-    bool setUp_ = false;
+    void setupTopNode();
+    void setupLevelLabel(sk::Node& topNode);
+    void setupPopups();
+    // A blade (the knife its parent) against a knife's or an obstacle's main body.
+    void bladeHitsObstacle(const sk::NodePtr& blade, const sk::NodePtr& hit, sk::Point contactPoint);
+    // A label's text, through the shadow when it has one.
+    static void setText(const sk::LabelNodePtr& label, const std::string& text);
 };

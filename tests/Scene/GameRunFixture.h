@@ -72,7 +72,7 @@ protected:
         scene->makeGameNode = std::move(make);
         // The controller names the scene, so popups show and hide in its flash.
         controller->curScene = scene;
-        view->present(scene);
+        SMViewController::presentSizedScene(scene, view->view());
         return scene;
     }
 

@@ -257,20 +257,20 @@ TEST_F(GameSceneTest, ChestnutLabelFitsItsWidthAndIgnoresNegativeCounts) {
     EXPECT_EQ(scene->eggLabel->text, "1234567890");
 }
 
-TEST_F(GameSceneTest, TheDisplayFollowsThePlayersHand) {
+TEST_F(GameSceneTest, TheKnifeColumnFollowsThePlayersHandAndComesBackExactly) {
     start();
-    const double scoreRight = scene->childNodeWithName("scoreGroup")->position.x;
-    EXPECT_LT(scoreRight, 0);
-    EXPECT_GT(scene->childNodeWithName("counterGroup")->position.x, 0);
+    ASSERT_TRUE(scene->leftNode);
+    const double right = scene->leftNodePosX;
+    EXPECT_LT(right, 0);
+    EXPECT_EQ(scene->knifeIconNode->position.x, 30);
     ZMUserSetting::shared().setLeftHandOn(true);
     scene->layoutForHandedness();
-    EXPECT_GT(scene->childNodeWithName("scoreGroup")->position.x, 0);
-    EXPECT_LT(scene->childNodeWithName("counterGroup")->position.x, 0);
-    EXPECT_GT(scene->knifeIconNode->position.x, 0);
-    // Everything stays on the visible part of the scene.
-    const sk::Rect shown = scene->visibleRect();
-    for (const char* name : {"scoreGroup", "counterGroup", "levelGroup"})
-        EXPECT_TRUE(shown.contains(scene->childNodeWithName(name)->position)) << name;
+    EXPECT_EQ(scene->leftNode->position.x, -right);
+    EXPECT_EQ(scene->knifeIconNode->position.x, -30);
+    ZMUserSetting::shared().setLeftHandOn(false);
+    scene->layoutForHandedness();
+    EXPECT_EQ(scene->leftNode->position.x, right);
+    EXPECT_EQ(scene->knifeIconNode->position.x, 30);
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneDropsTheRunAndItsDelayedSteps) {
@@ -287,11 +287,4 @@ TEST_F(GameSceneTest, LeavingTheSceneDropsTheRunAndItsDelayedSteps) {
     EXPECT_TRUE(weakNode.expired());
     advance(2);
     EXPECT_TRUE(popups().empty());
-}
-
-TEST_F(GameSceneTest, TallScreensGetTheTallLayout) {
-    view = std::make_unique<zmtest::Headless>(sk::Size(414, 896));
-    start();
-    EXPECT_EQ(scene->size.height, 1248);
-    EXPECT_NEAR(scene->childNodeWithName("scoreGroup")->position.y, 624 - 62, 1e-9);
 }

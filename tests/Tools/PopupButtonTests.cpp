@@ -71,8 +71,8 @@ TEST(PopupButtonTest, TheNextButtonGoesOnToTheNextChallenge) {
 }
 
 TEST(PopupButtonTest, TheRetryButtonRestartsAFailedChallengeAtItsFirstStage) {
-    // This stage spins slower: a third throw makes sure of the knock-off.
-    const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
+    // Throws one frame apart: the next knife meets the one before it.
+    const std::string die = "tap 0 -300\ntap 0 -300\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 1\nadvance 4\nstate\n" + die +
                            "advance 4\n" + die + "advance 2.2\ntap-node //ContinueNode/node/declineButton\nadvance 0.7\nstate\n" +
                            "tap-node //FailedChallengeNode/node/restartButton\nadvance 0.3\nstate\n");

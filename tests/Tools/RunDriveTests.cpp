@@ -204,8 +204,21 @@ TEST_F(RunScreenshotTest, ALevelInPlayABossLevelAndAnExplosion) {
     EXPECT_FALSE(backdrop(at(play, 0, -240))) << at(play, 0, -240);  // the waiting knife
     EXPECT_TRUE(backdrop(at(play, -200, -100))) << at(play, -200, -100);
 
+    // The target is gone: its pieces fly apart, so much of the disc where it stood shows the
+    // backdrop (none of it does in play).
     auto explosion = load("game-explosion");
-    EXPECT_TRUE(backdrop(at(explosion, 0, 150))) << at(explosion, 0, 150);  // the target is gone
+    auto backdropShare = [&](const fnd::Image& image) {
+        int inside = 0, open = 0;
+        for (int x = -130; x <= 130; x += 10)
+            for (int y = 20; y <= 280; y += 10)
+                if (x * x + (y - 150) * (y - 150) < 130 * 130) {
+                    ++inside;
+                    open += backdrop(at(image, x, y));
+                }
+        return double(open) / inside;
+    };
+    EXPECT_LT(backdropShare(play), 0.05);
+    EXPECT_GT(backdropShare(explosion), 0.25);
 
     auto banner = load("game-boss-banner");
     const auto red = at(banner, -250, 100);

@@ -64,7 +64,7 @@ bool isChestnut(const sk::Node* node, const sk::Node* target) {
 bool knifeInFlight(const sk::Node& node) {
     for (const auto& child : node.children()) {
         auto knife = sk::nodeCast<ZMObstacle>(child);
-        if (knife && knife->inFlight) return true;
+        if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
     return false;
 }
@@ -78,16 +78,17 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
     int completedAtStart = -1;
     while (view.currentTime() - start + 1e-9 < seconds) {
         auto scene = ZMGameScene::current();
-        auto node = scene ? std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode) : nullptr;
-        if (node) {
-            if (completedAtStart < 0) completedAtStart = node->levelsCompleted;
-            result.levelsCompleted = node->levelsCompleted - completedAtStart;
+        auto node = scene ? scene->gameNode : nullptr;
+        auto* run = dynamic_cast<DriveRun*>(node.get());
+        if (run) {
+            if (completedAtStart < 0) completedAtStart = run->levelsCompleted;
+            result.levelsCompleted = run->levelsCompleted - completedAtStart;
             if (node->isGameOver) {
                 result.gameOver = true;
                 break;
             }
             if (levels > 0 && result.levelsCompleted >= levels) break;
-            if (shouldTap(*scene, *node)) {
+            if (shouldTap(*scene, *node, *run)) {
                 view.touchDownAtScene(kTapPoint);
                 view.touchUpAtScene(kTapPoint);
                 ++result.taps;
@@ -96,24 +97,24 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
         view.step();
     }
     if (auto scene = ZMGameScene::current())
-        if (auto node = std::dynamic_pointer_cast<DriveGameNode>(scene->gameNode)) {
-            if (completedAtStart >= 0) result.levelsCompleted = node->levelsCompleted - completedAtStart;
-            result.gameOver = node->isGameOver;
+        if (auto* run = dynamic_cast<DriveRun*>(scene->gameNode.get())) {
+            if (completedAtStart >= 0) result.levelsCompleted = run->levelsCompleted - completedAtStart;
+            result.gameOver = scene->gameNode->isGameOver;
         }
     result.seconds = view.currentTime() - start;
     return result;
 }
 
-bool Autoplayer::readyToThrow(ZMGameScene& scene, DriveGameNode& node) const {
+bool Autoplayer::readyToThrow(ZMGameScene& scene, ZMGameNode& node) const {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
-    if (scene.levelChooser && !scene.levelChooser->hidden) return false;
+    if (scene.levelNode && !scene.levelNode->hidden) return false;
     return !knifeInFlight(scene) && !knifeInFlight(*node.mainCircle);
 }
 
-bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
+bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) {
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
-    const int frame = int(std::lround(*node.targetClock / kStep));
+    const int frame = int(std::lround(*run.targetClock / kStep));
     const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
     bool anyThrow = false, free = true;
     long samples = 0;
@@ -130,7 +131,7 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, DriveGameNode& node) {
     return free && anyThrow;
 }
 
-void Autoplayer::followTarget(const sk::SpriteNode& target, DriveGameNode& node) {
+void Autoplayer::followTarget(const sk::SpriteNode& target, ZMGameNode& node) {
     auto rotation = target.actionForKey(node.mainCircleActionKey);
     if (&target == target_ && rotation == rotation_) return;
     target_ = &target;
@@ -186,7 +187,7 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
     return pieces;
 }
 
-bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame,
+bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
                            long& samples) {
     auto knife = sk::nodeCast<ZMObstacle>(queue.childNodeWithName("0"));
     if (!knife || !knife->bladePhysicObject || !knife->bladePhysicObject->physicsBody) return false;
@@ -216,11 +217,13 @@ bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::
     const double baseRotation = rotationAt(frame);
     auto angleAfter = [&](int frames) { return angleNow + rotationAt(frame + frames) - baseRotation; };
 
+    // Once the blade reaches the target the knife is pinned: it turns with the target and only
+    // its way in remains, but it can still be knocked off until its flight ends.
+    std::optional<double> pinnedAngle;
     std::vector<sk::Point> turned;
-    std::optional<double> pinnedAngle;  // the target's angle when the blade reached it
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
-        const double a0 = pinnedAngle.value_or(angleAfter(j - 1)), a1 = pinnedAngle.value_or(angleAfter(j));
+        const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
         // A target that turns a whole turn or more in a frame sweeps every angle: one turn is
         // enough, and bounds the samples however fast it turns.
         const double turn = std::abs(a1 - a0) >= 2 * M_PI ? std::copysign(2 * M_PI, a1 - a0) : a1 - a0;
@@ -242,8 +245,6 @@ bool Autoplayer::landsFree(const ZMQueu& queue, DriveGameNode& node, const std::
                 if (polygonMeetsBox(turned, along, across)) return false;
             }
         }
-        // The blade has reached the target: the knife is pinned and turns with it, but it can
-        // still be hit until its flight ends.
         if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
     }
     return true;

@@ -10,12 +10,13 @@ class Node;
 class SpriteNode;
 class View;
 } // namespace sk
+class ZMGameNode;
 class ZMGameScene;
 class ZMQueu;
 
 namespace drive {
 
-class DriveGameNode;
+class DriveRun;
 
 // Plays a run by tapping: it throws whenever every front knife would land on a free part of
 // the rim. The target's angle over the next frames comes from its rotation action, replayed on
@@ -40,7 +41,7 @@ public:
     Result play(sk::View& view, double seconds, int levels);
 
     // A tap now would be accepted and every front knife would land free.
-    bool shouldTap(ZMGameScene& scene, DriveGameNode& node);
+    bool shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run);
 
     // Sideways room added around a blade, in points.
     static constexpr double margin = 2.0;
@@ -50,16 +51,16 @@ private:
         std::vector<sk::Point> points;  // convex, in the target's space
         double reach = 0;               // farthest point from the target's centre
     };
-    bool readyToThrow(ZMGameScene& scene, DriveGameNode& node) const;
+    bool readyToThrow(ZMGameScene& scene, ZMGameNode& node) const;
     // `samples` counts the blade placements tested.
-    bool landsFree(const ZMQueu& queue, DriveGameNode& node, const std::vector<Piece>& blockers, int frame,
+    bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
                    long& samples);
     // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
     // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
     static std::vector<Piece> blockersOf(const sk::SpriteNode& target, double rimDistance);
     // The target's rotation after `frame` frames of its actions.
     double rotationAt(int frame);
-    void followTarget(const sk::SpriteNode& target, DriveGameNode& node);
+    void followTarget(const sk::SpriteNode& target, ZMGameNode& node);
 
     Result result_;  // of the play under way
     const sk::Node* target_ = nullptr;

@@ -14,20 +14,28 @@ void DriveGameNode::readLevelFile(int level, bool isBoss) {
     if (auto read = ZMLevelFile::load(lastLevelFile)) buildLevel(*read);
 }
 
-void DriveGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) {
-    ZMGameNode::createMainCircle(type, obstacles);
-    if (!mainCircle) return;
+void DriveRun::startTargetClock(ZMGameNode& node) {
+    if (!node.mainCircle) return;
     auto clock = std::make_shared<double>(0);
     targetClock = clock;
     constexpr double forever = 1e9;
-    mainCircle->runAction(sk::Action::customAction(forever, [clock](sk::Node&, double elapsed) { *clock = elapsed; }),
-                          clockActionKey);
+    node.mainCircle->runAction(
+        sk::Action::customAction(forever, [clock](sk::Node&, double elapsed) { *clock = elapsed; }), clockActionKey);
+}
+
+void DriveRun::countCompletion(bool pausedBefore, const ZMGameNode& node) {
+    if (node.isPause && !pausedBefore) ++levelsCompleted;
+}
+
+void DriveGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) {
+    ZMGameNode::createMainCircle(type, obstacles);
+    startTargetClock(*this);
 }
 
 void DriveGameNode::checkLevelCompleted() {
     const bool before = isPause;
     ZMGameNode::checkLevelCompleted();
-    if (isPause && !before) ++levelsCompleted;
+    countCompletion(before, *this);
 }
 
 void DriveGameNode::nextLevel() {

@@ -8,18 +8,30 @@
 
 namespace drive {
 
-// The driver's run: a ZMGameNode that counts the levels completed, starts a clock on every new
-// target (the autoplayer reads the target's rotation phase from it) and can play one level file
-// instead of the level sequence.
-class DriveGameNode : public ZMGameNode {
+// What the driver keeps of a run, whatever game-node class plays it: the levels completed, and
+// a clock started on every new target (the autoplayer reads the target's rotation phase from it).
+class DriveRun {
 public:
     static constexpr const char* clockActionKey = "driveTargetClock";
+    virtual ~DriveRun() = default;
 
-    // Played as every level; after it is cleared the run stays on it.
-    std::optional<std::string> levelFile;
     int levelsCompleted = 0;
     // Seconds the current target's actions have run (they stop while it is paused).
     std::shared_ptr<double> targetClock = std::make_shared<double>(0);
+
+protected:
+    // Called after the node made its target.
+    void startTargetClock(ZMGameNode& node);
+    // Called around the node's level-completed check: counts a level that was found complete.
+    void countCompletion(bool pausedBefore, const ZMGameNode& node);
+};
+
+// The driver's run: a ZMGameNode with the driver's records that can play one level file instead
+// of the level sequence.
+class DriveGameNode : public ZMGameNode, public DriveRun {
+public:
+    // Played as every level; after it is cleared the run stays on it.
+    std::optional<std::string> levelFile;
     // The level file read last.
     std::string lastLevelFile;
 

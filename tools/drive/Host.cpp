@@ -7,12 +7,12 @@
 #include "CommandTable.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Null/NullBackend.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Random.h"
-#include "Platform/SpriteKit/Renderer.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
@@ -21,6 +21,7 @@
 namespace drive {
 
 Host::Host(const Options& options) : options_(options) {
+    backend::null::install();
     // The seed must be in place before anything draws a random number.
     if (options_.seed) setenv("ZM_SEED", std::to_string(*options_.seed).c_str(), 1);
     std::string dataDir = options_.dataDir;
@@ -33,7 +34,7 @@ Host::Host(const Options& options) : options_(options) {
     const auto preset = sk::DevicePreset::named(options_.device).value_or(sk::DevicePreset::phone());
     svc::Device::current().applyPreset(preset);
     view_ = std::make_unique<sk::View>(preset.screen);
-    view_->setRenderer(sk::makeSoftwareRenderer());
+    view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
 
     registerSceneClasses();
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);

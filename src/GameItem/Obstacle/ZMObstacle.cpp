@@ -33,7 +33,6 @@ void ZMObstacle::knockOff(const std::shared_ptr<ZMObstacle>& knife) {
     if (!scene || !knife || knife->hasBroken) return;
 
     knife->hasBroken = true;
-    knife->inFlight = false;
     knife->removeAllActions();
     knife->removeAllChildren();
     knife->moveToParent(scene->sceneNode());

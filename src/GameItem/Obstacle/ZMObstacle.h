@@ -28,9 +28,6 @@ public:
     bool hasPunc = false;
     // Knocked off; set once, never cleared.
     bool hasBroken = false;
-    // A thrown knife from its throw until its flight ends, even when its blade has pinned it a
-    // moment earlier. Only a knife in flight can be knocked off through its blade.
-    bool inFlight = false;
     // Knives only: the children "MainObName" (handle body) and "BladeObName" (blade body).
     // The knife owns them as children; these only point at them.
     sk::NodePtr mainPhysicObject;

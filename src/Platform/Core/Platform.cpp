@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "Platform/Backend/Null/NullPlatform.h"
-#include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/SpriteKit/View.h"
 
 namespace sk {
@@ -21,12 +19,8 @@ Platform::Platform(DevicePreset device) : device_(std::move(device)), view_(std:
 
 Platform::~Platform() = default;
 
-std::unique_ptr<Platform> Platform::create(Backend backend, const DevicePreset& device, const std::string& title) {
-    if (backend == Backend::Null) return std::make_unique<NullPlatform>(device);
-    return SdlPlatform::open(device, title);
-}
-
 void Platform::dispatchKey(const KeyEvent& event) {
+    if (keyFilter && keyFilter(event)) return;
     if ((event.key == Key::Space || event.key == Key::Enter) && !event.repeat) {
         Point centre(view_->size().width / 2, view_->size().height / 2);
         if (event.down) view_->touchDown(centre);

@@ -20,25 +20,24 @@ struct DevicePreset {
     static DevicePreset phone() { return {"phone", {450, 800}}; }
 };
 
-enum class Key { Space, Enter, Escape, Other };
+// The keys the platform tells apart; Escape is also the back key, Enter the keypad's.
+enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, Other };
 
 struct KeyEvent {
     Key key = Key::Other;
     std::string name;  // the key's name ("Space", "Return", "Escape", "A", ...)
     bool down = true;
     bool repeat = false;
+    bool shift = false;  // a shift key is held
 };
 
 enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored };
 
-// The running backend: the window (SDL) or none (Null), with the view, its input and the
-// frame loop. Space and Enter also tap the view's centre (down on press, up on release).
+// The running back-end: the window (SDL) or none (Null), with the view, its input and the
+// frame loop; made by sk::Backend::createPlatform. Space and Enter also tap the view's centre
+// (down on press, up on release).
 class Platform {
 public:
-    enum class Backend { Null, Sdl };
-
-    // Null when the backend cannot start (no display); the reason is printed.
-    static std::unique_ptr<Platform> create(Backend backend, const DevicePreset& device, const std::string& title);
     virtual ~Platform();
 
     View& view() { return *view_; }
@@ -46,6 +45,8 @@ public:
     const DevicePreset& device() const { return device_; }
 
     std::function<void(const KeyEvent&)> onKey;
+    // Sees each key first (the application's views on screen); true keeps it from the game.
+    std::function<bool(const KeyEvent&)> keyFilter;
     std::function<void(WindowEvent)> onWindowEvent;
 
     // Handles pending window events; false once the window has been closed or quit() called.
@@ -57,8 +58,8 @@ public:
     void run();
     void quit() { quitRequested_ = true; }
 
-    // Delivers a key as the window does (the headless driver presses keys this way): the
-    // centre tap for Space and Enter, then onKey.
+    // Delivers a key as the window does (the headless driver presses keys this way): the key
+    // filter, then the centre tap for Space and Enter, then onKey.
     void dispatchKey(const KeyEvent& event);
     void dispatchWindowEvent(WindowEvent event);
 

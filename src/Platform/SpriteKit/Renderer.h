@@ -18,7 +18,4 @@ public:
     virtual fnd::Image rasterize(const DrawList& list, int width, int height) = 0;
 };
 
-// The software rasteriser every backend uses for screenshots (no window needed).
-std::shared_ptr<Renderer> makeSoftwareRenderer();
-
 } // namespace sk

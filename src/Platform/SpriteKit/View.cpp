@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/SpriteKit/HitTest.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
@@ -195,7 +196,7 @@ fnd::Image View::screenshot(double scale) {
     if (!(scale > 0)) scale = 1;
     const DrawList& list = drawList();
     int w = int(std::lround(size_.width * scale)), h = int(std::lround(size_.height * scale));
-    if (!renderer_) renderer_ = makeSoftwareRenderer();
+    if (!renderer_) renderer_ = Backend::current().makeSoftwareRenderer();
     return renderer_->rasterize(list, w, h);
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Application.h"
 
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Device.h"
 #include "Platform/UIKit/AlertController.h"
@@ -19,6 +20,7 @@ constexpr int kTouchId = 1;
 Application::Application(sk::Platform& platform) : platform_(&platform), view_(&platform.view()) {
     svc::Device::current().applyPreset(platform.device());
     platform.onWindowEvent = [this](sk::WindowEvent e) { handleWindowEvent(e); };
+    platform.keyFilter = [](const sk::KeyEvent& e) { return sk::Backend::current().overlay().handleKey(e); };
     setUp();
 }
 
@@ -33,12 +35,14 @@ void Application::setUp() {
     window_ = Window::create(screen);
     spriteView_ = std::make_shared<SpriteView>(*view_, screen);
     view_->touchFilter = [this](sk::View::TouchPhase phase, sk::Point p) { return routeTouch(phase, p); };
-    installOverlay();
 }
 
 Application::~Application() {
     view_->touchFilter = nullptr;
-    if (platform_) platform_->onWindowEvent = nullptr;
+    if (platform_) {
+        platform_->onWindowEvent = nullptr;
+        platform_->keyFilter = nullptr;
+    }
     if (Window::keyWindow() == window_) Window::resignKeyWindow();
     if (sharedSlot() == this) sharedSlot() = nullptr;
 }

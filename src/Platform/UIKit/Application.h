@@ -45,8 +45,8 @@ enum class ApplicationState { Active, Inactive, Background };
 // repeating a state does nothing. Will-enter-foreground never happens at launch.
 class Application {
 public:
-    // The window backend's view; window focus and minimise drive the life cycle; the device
-    // takes the preset's screen.
+    // The window backend's view; window focus and minimise drive the life cycle, keys go to the
+    // views on screen first (sk::Backend::overlay); the device takes the preset's screen.
     explicit Application(sk::Platform& platform);
     // A bare view (headless); the device takes the view's size as its screen.
     explicit Application(sk::View& view);

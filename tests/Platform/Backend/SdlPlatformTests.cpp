@@ -3,11 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "Platform/Backend/Null/NullBackend.h"
 #include "Platform/Backend/Null/NullPlatform.h"
 #include "Platform/Backend/Null/NullRenderer.h"
-#include "Platform/Backend/OverlayHook.h"
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/Backend/SdlEvents.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/View.h"
 #include "Support/Headless.h"
@@ -40,23 +41,7 @@ protected:
         SDL_SetWindowSize(platform_->window(), 900, 1600);  // twice the phone screen
         SDL_GetWindowSize(platform_->window(), &w_, &h_);
     }
-    void TearDown() override {
-        backend::setEventObserver(nullptr);
-        backend::setOverlayPainter(nullptr);
-    }
-    void mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        platform_->handleEvent(e);
-    }
+    void mouse(Uint32 type, int x, int y) { platform_->handleEvent(zmtest::mouseEvent(type, x, y)); }
     void key(Uint32 type, SDL_Keycode code) {
         SDL_Event e{};
         e.type = type;
@@ -115,7 +100,7 @@ TEST_F(SdlPlatformTest, SpaceAndEnterTapTheCentreAndEveryKeyReachesTheCallback) 
     EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down Return", "up Return", "down back"}));
 }
 
-TEST_F(SdlPlatformTest, WindowEventsQuitAndTheEventObserver) {
+TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
@@ -128,12 +113,15 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheEventObserver) {
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
                                                 WindowEvent::FocusGained}));
 
-    // An overlay that takes mouse events keeps them from the game.
-    int seen = 0;
-    backend::setEventObserver([&](const SDL_Event& e) { return ++seen, e.type == SDL_MOUSEBUTTONDOWN; });
-    mouse(SDL_MOUSEBUTTONDOWN, w_ / 2, h_ / 2);
+    // A key the filter takes reaches neither the centre tap nor the callback.
+    std::vector<std::string> filtered, passed;
+    platform_->keyFilter = [&](const KeyEvent& k) { return filtered.push_back(k.name), k.key == Key::Space; };
+    platform_->onKey = [&](const KeyEvent& k) { passed.push_back(k.name); };
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    key(SDL_KEYDOWN, SDLK_a);
     platform_->view().step();
-    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(filtered, (std::vector<std::string>{"Space", "A"}));
+    EXPECT_EQ(passed, (std::vector<std::string>{"A"}));
     EXPECT_TRUE(scene_->log.empty());
 
     EXPECT_TRUE(platform_->pumpEvents());
@@ -143,25 +131,8 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheEventObserver) {
     EXPECT_FALSE(platform_->pumpEvents());
 }
 
-TEST_F(SdlPlatformTest, OverlayPainterDrawsOverWindowFramesAndScreenshots) {
-    std::vector<bool> calls;
-    backend::setOverlayPainter([&](const backend::OverlayFrame& frame) {
-        calls.push_back(frame.screenshot);
-        SDL_SetRenderDrawBlendMode(frame.renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(frame.renderer, 0, 0, 255, 255);
-        SDL_Rect corner{frame.viewport.x, frame.viewport.y, 10, 10};
-        SDL_RenderFillRect(frame.renderer, &corner);
-    });
-    scene_->backgroundColor = Color::red();
-    platform_->renderFrame();
-    auto image = platform_->view().screenshot();
-    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
-    EXPECT_EQ(zmtest::pixelAt(image, 2, 2), zmtest::Rgba({0, 0, 255, 255}));
-    EXPECT_EQ(zmtest::pixelAt(image, 200, 200), zmtest::Rgba({255, 0, 0, 255}));
-}
-
 TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
-    auto platform = Platform::create(Platform::Backend::Null, *DevicePreset::named("tall"), "test");
+    auto platform = ::backend::null::NullBackend().createPlatform(*DevicePreset::named("tall"), "test");
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->view().size(), Size(414, 896));
     auto scene = std::make_shared<LoggingScene>();

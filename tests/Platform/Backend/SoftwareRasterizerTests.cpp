@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Platform/Core/Platform.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
@@ -50,7 +50,7 @@ fnd::Image gradient(int width, int height) {
 // A sprite nearly as large as the screen, from a texture larger than the screenshot, lands
 // whole and once: the triangles of such a quad used to sample sheared, wrapped texels.
 TEST(SoftwareRasterizer, LargeTexturedSpriteRendersWholeAndOnce) {
-    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    auto platform = Backend::current().createPlatform(DevicePreset::phone(), "test");
     ASSERT_TRUE(platform);
     Size view = platform->view().size();
     auto scene = std::make_shared<Scene>(view);  // centred origin, one point per view point
@@ -90,7 +90,7 @@ TEST(SoftwareRasterizer, LargeTexturedSpriteRendersWholeAndOnce) {
 // A board wider than the screen (a popup on the phone's narrow visible width): its visible
 // part must still sample the right texels on both sides of the quad's diagonal.
 TEST(SoftwareRasterizer, SpriteWiderThanTheScreenKeepsItsTexels) {
-    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    auto platform = Backend::current().createPlatform(DevicePreset::phone(), "test");
     ASSERT_TRUE(platform);
     Size view = platform->view().size();
     auto scene = std::make_shared<Scene>(view);
@@ -109,7 +109,7 @@ TEST(SoftwareRasterizer, SpriteWiderThanTheScreenKeepsItsTexels) {
 // The game-over board: a 600 x 700 board from a 1200 x 1400 texture under a popup scaled by
 // 0.86, in an aspect-filled 768 x 1024 scene; every sampled pixel comes from its own texel.
 TEST(SoftwareRasterizer, ScaledPopupBoardKeepsItsTexels) {
-    auto platform = Platform::create(Platform::Backend::Null, DevicePreset::phone(), "test");
+    auto platform = Backend::current().createPlatform(DevicePreset::phone(), "test");
     ASSERT_TRUE(platform);
     auto scene = std::make_shared<Scene>(Size(768, 1024));
     auto popup = Node::create();

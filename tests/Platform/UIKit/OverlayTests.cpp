@@ -2,7 +2,7 @@
 // and in the window of the SDL backend.
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/Label.h"
@@ -92,27 +92,19 @@ TEST(Overlay, TextIsMeasuredByWords) {
 }
 
 TEST(Overlay, TheWindowDrawsAlertsToo) {
-    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, sk::DevicePreset::phone(), "overlay");
-    if (!platform) GTEST_SKIP() << "no video";
-    {
-        ui::Application app(*platform);
-        auto root = std::make_shared<ui::ViewController>();
-        root->setView(app.spriteView());
-        app.window()->setRootViewController(root);
-        app.launch();
-        platform->view().presentScene(solidScene(sk::Color::red()));
-        auto alert = rateAlert();
-        root->presentViewController(alert, false);
-        platform->renderFrame();
-        platform->renderFrame();
-        // A screenshot taken meanwhile uses its own context and leaves the window's alone.
-        fnd::Image shot = platform->view().screenshot(1);
-        EXPECT_FALSE(shot.empty());
-        platform->renderFrame();
-        EXPECT_EQ(app.topAlert(), alert);
-    }
-    ui::Window::resignKeyWindow();
-    svc::Device::reset();
+    zmtest::PlatformHarness window(backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "overlay"));
+    if (!window.platform) GTEST_SKIP() << "no video";
+    sk::Platform& platform = *window.platform;
+    platform.view().presentScene(solidScene(sk::Color::red()));
+    auto alert = rateAlert();
+    window.root->presentViewController(alert, false);
+    platform.renderFrame();
+    platform.renderFrame();
+    // A screenshot taken meanwhile uses its own context and leaves the window's alone.
+    fnd::Image shot = platform.view().screenshot(1);
+    EXPECT_FALSE(shot.empty());
+    platform.renderFrame();
+    EXPECT_EQ(window.app->topAlert(), alert);
 }
 
 } // namespace

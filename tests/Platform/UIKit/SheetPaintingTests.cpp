@@ -1,7 +1,7 @@
 // The sheets and the status overlay as screenshots show them.
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Platform.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include <SDL.h>
 
@@ -93,7 +93,7 @@ void pushKey(SDL_Keycode key, Uint16 mod = 0) {
 // text, typed text lands in it, Enter on the focused button posts.
 TEST(SheetPainting, TheWindowAnswersKeysOnASheet) {
     zmtest::ScopedDataDir data;
-    auto platform = sk::Platform::create(sk::Platform::Backend::Sdl, sk::DevicePreset::phone(), "sheets");
+    auto platform = backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "sheets");
     if (!platform) GTEST_SKIP() << "no video";
     int gameKeys = 0;
     platform->onKey = [&](const sk::KeyEvent&) { ++gameKeys; };

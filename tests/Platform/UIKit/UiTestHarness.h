@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "Platform/Core/Platform.h"
 #include "Platform/Services/Device.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/SpriteView.h"
@@ -48,6 +49,29 @@ private:
         (headless.view().*phase)(p);
         headless.step();
     }
+};
+
+// An application over a platform (a window or a Null one), launched with a plain root
+// controller showing the 2D view.
+class PlatformHarness {
+public:
+    explicit PlatformHarness(std::unique_ptr<sk::Platform> made) : platform(std::move(made)) {
+        if (!platform) return;
+        app = std::make_unique<ui::Application>(*platform);
+        root = std::make_shared<ui::ViewController>();
+        root->setView(app->spriteView());
+        app->window()->setRootViewController(root);
+        app->launch();
+    }
+    ~PlatformHarness() {
+        app.reset();
+        ui::Window::resignKeyWindow();
+        svc::Device::reset();
+    }
+
+    std::unique_ptr<sk::Platform> platform;  // null when it could not start
+    std::unique_ptr<ui::Application> app;
+    ui::ViewControllerPtr root;
 };
 
 } // namespace zmtest

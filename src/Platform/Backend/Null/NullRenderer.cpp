@@ -16,6 +16,5 @@ fnd::Image NullRenderer::rasterize(const DrawList& list, int width, int height) 
     return rasterizer_->rasterize(list, width, height);
 }
 
-std::shared_ptr<Renderer> makeSoftwareRenderer() { return std::make_shared<NullRenderer>(); }
 
 } // namespace sk

@@ -50,6 +50,19 @@ void ImGuiInput::setUpKeyMap(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
 }
 
+void ImGuiInput::apply(ImGuiIO& io) {
+    setUpKeyMap(io);
+    float sx = 1, sy = 1;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+        sx = float(ow) / float(ww);
+        sy = float(oh) / float(wh);
+    }
+    apply(io, sx, sy);
+}
+
 void ImGuiInput::apply(ImGuiIO& io, float scaleX, float scaleY) {
     bool buttonChanged[3] = {false, false, false};
     bool keyChanged = false;

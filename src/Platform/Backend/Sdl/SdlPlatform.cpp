@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Backend/OverlayHook.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/View.h"
@@ -19,6 +18,11 @@ Key keyFor(SDL_Keycode code) {
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
         default: return Key::Other;
     }
 }
@@ -88,7 +92,7 @@ bool SdlPlatform::pumpEvents() {
 void SdlPlatform::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) closed_ = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-    if (const auto& observer = backend::eventObserver(); observer && observer(event)) return;
+    windowRenderer_->overlayInput().push(event);
 
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -113,6 +117,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             key.name = SDL_GetKeyName(event.key.keysym.sym);
             key.down = event.type == SDL_KEYDOWN;
             key.repeat = event.key.repeat != 0;
+            key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             dispatchKey(key);
             break;
         }

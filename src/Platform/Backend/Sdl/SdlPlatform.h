@@ -12,7 +12,7 @@ class SdlWindowRenderer;
 
 // The window backend: a resizable window showing the view letterboxed; the left mouse
 // button is the one touch; keys and window focus/minimise go to the platform's callbacks.
-// Every event is offered to the overlay's event observer first.
+// The overlay sees every event too.
 class SdlPlatform : public Platform {
 public:
     static std::unique_ptr<SdlPlatform> open(const DevicePreset& device, const std::string& title);

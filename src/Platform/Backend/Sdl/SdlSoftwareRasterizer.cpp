@@ -1,6 +1,6 @@
 #include "Platform/Backend/Sdl/SdlSoftwareRasterizer.h"
 
-#include "Platform/Backend/OverlayHook.h"
+#include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Sdl/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
 
@@ -35,7 +35,7 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
     SDL_Rect viewport{0, 0, width, height};
     drawer_->draw(list, viewport);
     double scale = list.viewSize.width > 0 ? width / list.viewSize.width : 1;
-    backend::paintOverlay({renderer_, width, height, viewport, scale, true});
+    ::backend::imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
     SDL_RenderPresent(renderer_);
 
     image = imageFromSurface(surface_);

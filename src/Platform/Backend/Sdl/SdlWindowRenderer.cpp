@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Backend/OverlayHook.h"
+#include "Platform/Backend/ImGui/ImGuiOverlay.h"
 
 namespace sk {
 
@@ -15,7 +15,7 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 }
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), drawer_(renderer) {}
+    : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {}
 
 SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
     int w = 0, h = 0;
@@ -33,7 +33,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-    backend::paintOverlay({renderer_, w, h, view, scale, false});
+    ::backend::imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
     SDL_RenderPresent(renderer_);
 }
 

@@ -1,11 +1,11 @@
-#include "Platform/Backend/Sdl/ImGuiRenderer.h"
+#include "Platform/Backend/ImGui/ImGuiRenderer.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
 
-namespace sk::backend {
+namespace backend::imgui {
 
 namespace {
 constexpr const char* kWindowDataKey = "zm.imgui.font";
@@ -33,7 +33,7 @@ void renderImGuiDrawData(SDL_Renderer* renderer, const ImDrawData& data, SDL_Tex
             if (x1 <= x0 || y1 <= y0 || cmd.ElemCount == 0) continue;
             SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
             SDL_RenderSetClipRect(renderer, &clip);
-            SDL_Texture* texture = cmd.TextureId == kImGuiFontTextureId ? fontTexture : static_cast<SDL_Texture*>(cmd.TextureId);
+            SDL_Texture* texture = cmd.TextureId == kFontTextureId ? fontTexture : static_cast<SDL_Texture*>(cmd.TextureId);
             const ImDrawVert* first = vertices + cmd.VtxOffset;
             const int stride = int(sizeof(ImDrawVert));
             // ImDrawVert's colour is packed R, G, B, A in memory: SDL_Color's layout.
@@ -72,4 +72,4 @@ SDL_Texture* windowImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas, 
     return texture;
 }
 
-} // namespace sk::backend
+} // namespace backend::imgui

@@ -4,11 +4,11 @@
 struct ImDrawData;
 struct ImFontAtlas;
 
-namespace sk::backend {
+namespace backend::imgui {
 
 // The texture id the font atlas carries in draw commands; the renderer draws it with the atlas
 // texture of the renderer at hand.
-inline void* const kImGuiFontTextureId = reinterpret_cast<void*>(1);
+inline void* const kFontTextureId = reinterpret_cast<void*>(1);
 
 // Draws Dear ImGui's draw data with SDL_RenderGeometry; ImGui's coordinates are the renderer's
 // output pixels. Other texture ids are SDL textures of this renderer.
@@ -20,4 +20,4 @@ SDL_Texture* createImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas);
 // when the atlas's generation changes; null for a renderer without a window.
 SDL_Texture* windowImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas, int generation);
 
-} // namespace sk::backend
+} // namespace backend::imgui

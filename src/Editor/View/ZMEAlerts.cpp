@@ -1,0 +1,54 @@
+#include "Editor/View/ZMEAlerts.h"
+
+#include "Editor/ZMEUserData.h"
+#include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/NavigationController.h"
+
+namespace {
+
+void show(ui::ViewController& screen, const std::string& title, const std::string& message) {
+    auto alert = ui::AlertController::make(title, message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::make("OK", ui::AlertActionStyle::Cancel));
+    std::shared_ptr<ui::ViewController> presenter = ui::navigationControllerOf(screen);
+    if (!presenter) presenter = screen.shared_from_this();
+    while (presenter->presentedViewController()) presenter = presenter->presentedViewController();
+    presenter->presentViewController(alert, true);
+}
+
+std::string fileOf(int level) { return ZMEInfo::fileName(level) + ".json"; }
+
+} // namespace
+
+namespace ZMEAlerts {
+
+void showUnreadableLevel(ui::ViewController& screen, int level) {
+    show(screen, "Level " + std::to_string(level),
+         "The file " + fileOf(level) +
+             " cannot be read, so the level opens empty. The file is left as it is; saves of this level are "
+             "refused until it is fixed or moved away.");
+}
+
+void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result) {
+    std::string why = result == ZMESaveResult::unreadableFile
+                          ? "The file " + fileOf(level) + " there cannot be read by the editor and is left as it is."
+                      : result == ZMESaveResult::noDocuments ? "There is no documents folder to save it in."
+                                                             : "The file " + fileOf(level) + " could not be written.";
+    show(screen, "Level " + std::to_string(level) + " was not saved", why);
+}
+
+} // namespace ZMEAlerts
+
+bool ZMEAlerts::saveModel(ui::ViewController& screen, bool listTheLevel) {
+    auto& model = ZMEInfo::shared();
+    if (listTheLevel) {
+        auto& list = ZMEUserData::shared();
+        if (!list.contains(model.level)) {
+            list.levelFiles.push_back(model.level);
+            list.saveLevelFiles();
+        }
+    }
+    const ZMESaveResult result = model.saveLevel();
+    if (result == ZMESaveResult::saved) return true;
+    showNotSaved(screen, model.level, result);
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+// The editor's saved list of level numbers, kept in the standard store under
+// "kZMEUserDefaultJsonFileNames" as an ascending array of integers. Callers change levelFiles
+// and then call saveLevelFiles. Level files and the list are independent: a file may exist
+// without its number on the list, and a listed number may have no file.
+class ZMEUserData {
+public:
+    static constexpr const char* kZMEUserDefaultJsonFileNames = "kZMEUserDefaultJsonFileNames";
+
+    // The one instance, made on first use; making it reads the stored list.
+    static ZMEUserData& shared();
+    // Forgets the instance; the next shared() reads the store afresh (tests, a new store).
+    static void resetShared();
+
+    // Registers the integer 0 as the key's default, then takes the stored list when it is an
+    // array of integers that fit an Int (else the list stays empty).
+    ZMEUserData();
+    ZMEUserData(const ZMEUserData&) = delete;
+    ZMEUserData& operator=(const ZMEUserData&) = delete;
+
+    std::vector<int> levelFiles;
+
+    // Sorts the list ascending, stores it and writes the store at once.
+    void saveLevelFiles();
+    // Whether the list holds the number.
+    bool contains(int level) const;
+};
+
+// The numbers in ascending order (three-way quicksort on the middle element; repeats kept).
+std::vector<int> quickSortLevelNumbers(const std::vector<int>& numbers);

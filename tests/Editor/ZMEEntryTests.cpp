@@ -1,0 +1,94 @@
+// The ways into the editor in the running program, and a play-test started from the home scene.
+#include "EditorTestSupport.h"
+#include "Editor/View/ZMELevelListViewController.h"
+#include "Editor/View/ZMELevelViewController.h"
+#include "Editor/View/ZMEStoryboard.h"
+#include "Editor/ZMEGameNode.h"
+#include "GameItem/GameItemTestSupport.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/NavigationController.h"
+#include "SMSDK/QPAppClient.h"
+#include "SMSDK/SMScrollView.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMGameScene.h"
+#include "Scene/ZMHomeScene.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Support/Headless.h"
+
+namespace {
+
+// The program as it starts: the application with GameViewController on the home scene.
+class ZMEEntryTest : public GameItemTest {
+protected:
+    void SetUp() override {
+        GameItemTest::SetUp();
+        ZMEInfo::shared() = ZMEInfo();
+        ZMEUserData::resetShared();
+        ZMELevelViewController::current().reset();
+        registerSceneClasses();
+        audio::SoundPlayer::createShared(audio::BackendKind::Null);
+        QPAppClient::createShared();
+        app = std::make_unique<ui::Application>(headless.view());
+        controller = std::make_shared<GameViewController>();
+        app->window()->setRootViewController(controller);
+        app->launch();
+        headless.advance(1);  // the first scene's fade
+    }
+    void TearDown() override {
+        ZMELevelViewController::current().reset();
+        ZMGameScene::playTestNodeFactory() = nullptr;
+        GameViewController::setShared(nullptr);
+        ZMUserData::shared().eggDelegate.events = {};
+        controller.reset();
+        app.reset();
+        SMScrollView::destroySharedScrollView();
+        QPAppClient::destroyShared();
+        ZMEInfo::shared() = ZMEInfo();
+        ZMEUserData::resetShared();
+        GameItemTest::TearDown();
+    }
+
+    zmtest::Headless headless;
+    std::unique_ptr<ui::Application> app;
+    std::shared_ptr<GameViewController> controller;
+};
+
+TEST_F(ZMEEntryTest, F2OpensTheEditorOnTheHomeSceneOnly) {
+    ASSERT_TRUE(ZMHomeScene::current());
+    auto editor = ZMEStoryboard::openFromHomeScene();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(ui::topMostViewController(), editor);
+    EXPECT_FALSE(ZMEStoryboard::openFromHomeScene());  // already open
+    editor->goBack();                                  // Done closes it
+    EXPECT_EQ(ui::topMostViewController(), controller);
+
+    controller->presentScene(true);
+    headless.advance(1);
+    ASSERT_TRUE(ZMGameScene::current());
+    EXPECT_FALSE(ZMEStoryboard::openFromHomeScene());
+}
+
+// The play row on the home scene closes the editor; the next run is the play-test.
+TEST_F(ZMEEntryTest, PlayFromTheHomeSceneThenStartARun) {
+    auto editor = ZMEStoryboard::openFromHomeScene();
+    ASSERT_TRUE(editor);
+    auto list = std::dynamic_pointer_cast<ZMELevelListViewController>(editor->topViewController());
+    list->addButtonClicked();
+    auto level = std::dynamic_pointer_cast<ZMELevelViewController>(editor->topViewController());
+    ASSERT_TRUE(level);
+    level->targetCount.lock()->typeText("4");
+    level->tableView()->selectRow({0, ZMELevelViewController::playRow});
+    EXPECT_EQ(ui::topMostViewController(), controller);
+    EXPECT_TRUE(controller->playAsEditor);
+    EXPECT_TRUE(ZMHomeScene::current());  // no game scene: nothing plays yet
+
+    controller->presentScene(true);
+    headless.advance(1.5);
+    auto scene = ZMGameScene::current();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZMEGameNode>(scene->gameNode));
+    EXPECT_EQ(scene->gameNode->currentLevel, 1);
+    EXPECT_EQ(scene->gameNode->allKnifeCount, 4);
+}
+
+} // namespace

@@ -1,0 +1,405 @@
+// The editor's level model, its level files, the saved list and the mail export.
+#include <cmath>
+
+#include "EditorTestSupport.h"
+#include "GameItem/ZMLevelFile.h"
+#include "Platform/Services/MailComposer.h"
+#include "Platform/UIKit/MailComposeViewController.h"
+#include "Platform/UIKit/UiTestHarness.h"
+
+namespace {
+
+class ZMEModelTest : public EditorTest {
+protected:
+    ZMEInfo& model() { return ZMEInfo::shared(); }
+};
+
+TEST_F(ZMEModelTest, DefaultLevelFile) {
+    model().level = 3;
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
+    fnd::Value file = readLevel(3);
+    ASSERT_TRUE(file.isDictionary());
+    EXPECT_EQ(file.asDictionary()->size(), 5u);
+    ASSERT_EQ(file["targets"].asArray()->size(), 1u);
+    const fnd::Value target = (*file["targets"].asArray())[0];
+    EXPECT_TRUE(target["angle"].isDouble());
+    EXPECT_EQ(target["angle"].doubleOr(0), 270.0);
+    EXPECT_TRUE(target["count"].isInteger());
+    EXPECT_EQ(target["count"].intOr(0), 1);
+    EXPECT_TRUE(file["obstacles"].asArray()->empty());
+    EXPECT_TRUE(file["rotate_array"].asArray()->empty());
+    EXPECT_TRUE(file["planet_scale"].isDouble());
+    EXPECT_EQ(file["planet_scale"].doubleOr(0), 1.0);
+    EXPECT_TRUE(file["planet_type"].isInteger());
+    EXPECT_EQ(file["planet_type"].intOr(-1), 0);
+    // Pretty-printed, one member a line.
+    EXPECT_NE(fnd::Files::readText(levelPath(3))->find("\n  \"planet_scale\": 1.0"), std::string::npos);
+}
+
+// A level made in the editor goes through its file into the game's own level reader.
+TEST_F(ZMEModelTest, RoundTripThroughTheFileIntoTheGamesReader) {
+    ZMEInfo& m = model();
+    m.level = 12;
+    m.targetAngle = -90.5;
+    m.targetCount = 9;
+    m.planetScale = 1.25;
+    m.planetType = *ZMMainCircleType::initRawValue(122);
+    auto knife = std::make_shared<ZMEObstacle>();
+    knife->angle = 45;
+    auto spike = std::make_shared<ZMEObstacle>();
+    spike->type = 3;
+    spike->angle = 0;
+    spike->state = 1;
+    spike->timeUp = 0.5;
+    spike->timeDown = 0.25;
+    spike->delay = 2;
+    spike->ratio = 40;
+    m.obstacleArr = {knife, spike};
+    auto quarter = std::make_shared<ZMERotate>();
+    quarter->direction = -1;
+    quarter->speed = 2;
+    quarter->timingMode = 1;
+    auto half = std::make_shared<ZMERotate>();
+    half->angle = 180;
+    half->speed = 0.5;
+    m.rotateArr = {quarter, half};
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+
+    ZMEInfo back;
+    back.level = 12;
+    ASSERT_EQ(back.loadLevel(), ZMELoadResult::loaded);
+    EXPECT_EQ(back.targetAngle, -90.5);
+    EXPECT_EQ(back.targetCount, 9);
+    EXPECT_EQ(back.planetScale, 1.25);
+    EXPECT_EQ(back.planetType.rawValue(), 122);
+    ASSERT_EQ(back.obstacleArr.size(), 2u);
+    // Unset optional values come back as the values written for them.
+    EXPECT_EQ(back.obstacleArr[0]->timeUp, 0.0);
+    EXPECT_EQ(back.obstacleArr[0]->timeDown, 0.0);
+    EXPECT_EQ(back.obstacleArr[0]->delay, 0.0);
+    EXPECT_EQ(back.obstacleArr[0]->ratio, 100.0);
+    EXPECT_EQ(back.obstacleArr[1]->type, 3);
+    EXPECT_EQ(back.obstacleArr[1]->state, 1);
+    EXPECT_EQ(back.obstacleArr[1]->delay, 2.0);
+    ASSERT_EQ(back.rotateArr.size(), 2u);
+    EXPECT_EQ(back.rotateArr[0]->direction, -1);
+    EXPECT_EQ(back.rotateArr[1]->angle, 180);
+    EXPECT_EQ(fnd::Value(back.levelDictionary()), fnd::Value(m.levelDictionary()));
+
+    auto file = readLevel(12);
+    auto level = ZMLevelFile::read(*file.asDictionary());
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->rejectedValues, 0);
+    EXPECT_EQ(level->targets, (std::vector<ZMLevelTarget>{{-90.5, 9}}));
+    EXPECT_EQ(level->planetScale, 1.25);
+    EXPECT_EQ(level->planetType.rawValue(), 122);
+    ASSERT_EQ(level->obstacles.size(), 2u);
+    EXPECT_EQ(level->obstacles[0].type, ZMLevelObstacle::knife);
+    EXPECT_EQ(level->obstacles[0].angle, 45);
+    EXPECT_EQ(level->obstacles[0].ratio, 100);
+    EXPECT_EQ(level->obstacles[1].type, ZMLevelObstacle::spike);
+    EXPECT_EQ(level->obstacles[1].ratio, 40);
+    EXPECT_EQ(level->rotateArray,
+              (std::vector<ZMLevelRotationStep>{{90, -1, 2, ZMLevelRotationStep::easeInEaseOut},
+                                                {180, 1, 0.5, ZMLevelRotationStep::linear}}));
+    EXPECT_NEAR(level->mainCircleRadius(), 143.33333333333334 * 1.25, 1e-9);
+}
+
+// Zero and negative values are kept on the way out and back.
+TEST_F(ZMEModelTest, ZeroAndNegativeValuesRoundTrip) {
+    ZMEInfo& m = model();
+    m.targetAngle = 0;
+    m.targetCount = -3;
+    m.planetScale = -2;
+    auto o = std::make_shared<ZMEObstacle>();
+    o->angle = -720;
+    o->timeUp = -1;
+    o->ratio = 0;
+    m.obstacleArr = {o};
+    auto r = std::make_shared<ZMERotate>();
+    r->angle = -0.001;
+    r->direction = 0;
+    r->speed = 0;
+    r->timingMode = 7;
+    m.rotateArr = {r};
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    ZMEInfo back;
+    back.loadLevel();
+    EXPECT_EQ(fnd::Value(back.levelDictionary()), fnd::Value(m.levelDictionary()));
+    EXPECT_EQ(back.targetCount, -3);
+    EXPECT_EQ(back.rotateArr[0]->timingMode, 7);
+    EXPECT_EQ(back.obstacleArr[0]->ratio, 0.0);
+}
+
+struct LoadCase {
+    const char* name;
+    const char* file;
+    double angle;
+    int count;
+    double scale;
+    int type;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class ZMELoadTable : public EditorTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ZMELoadTable, ReadsWhatItCanTake) {
+    const LoadCase& c = GetParam();
+    writeLevelText(1, c.file);
+    ZMEInfo m;
+    EXPECT_EQ(m.loadLevel(), ZMELoadResult::loaded);
+    EXPECT_EQ(m.targetAngle, c.angle);
+    EXPECT_EQ(m.targetCount, c.count);
+    EXPECT_EQ(m.planetScale, c.scale);
+    EXPECT_EQ(m.planetType.rawValue(), c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ZMELoadTable,
+    ::testing::Values(
+        LoadCase{"LastCompleteTargetWins",
+                 R"({"targets":[{"angle":10,"count":2},{"angle":20,"count":3},{"angle":30,"count":4}]})", 30, 4, 1, 0},
+        LoadCase{"IncompleteTargetsSkipped", R"({"targets":[{"angle":10,"count":2},{"angle":20},{"count":5}]})", 10, 2, 1,
+                 0},
+        LoadCase{"ElementNotAnObjectDropsTheArray", R"({"targets":[{"angle":10,"count":2},7]})", 270, 1, 1, 0},
+        LoadCase{"WholeFractionIsAnInteger", R"({"targets":[{"angle":5,"count":2.0}]})", 5, 2, 1, 0},
+        LoadCase{"FractionIsNotAnInteger", R"({"targets":[{"angle":5,"count":2},{"angle":6,"count":2.5}]})", 5, 2, 1, 0},
+        LoadCase{"StringIsAbsent", R"({"targets":[{"angle":"5","count":2}],"planet_scale":"2"})", 270, 1, 1, 0},
+        LoadCase{"TypeOutsideTheCodes", R"({"planet_type":500,"planet_scale":0.5})", 270, 1, 0.5, 0},
+        LoadCase{"TypeTwelve", R"({"planet_type":12})", 270, 1, 1, 12},
+        LoadCase{"TypeAsFraction", R"({"planet_type":12.5})", 270, 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZMEModelTest, ObstacleAndStepElements) {
+    writeLevelText(1, R"({"obstacles":[{},{"type":2,"angle":33,"state":1.0,"ratio":"x","delay":1}],
+                          "rotate_array":[{"angle":45,"direction":0,"timingMode":7.0},{"speed":3}]})");
+    ZMEInfo m;
+    ASSERT_EQ(m.loadLevel(), ZMELoadResult::loaded);
+    ASSERT_EQ(m.obstacleArr.size(), 2u);
+    const ZMEObstacle& empty = *m.obstacleArr[0];
+    EXPECT_EQ(empty.type, 1);
+    EXPECT_EQ(empty.angle, 0);
+    EXPECT_EQ(empty.state, 0);
+    EXPECT_FALSE(empty.timeUp || empty.timeDown || empty.delay || empty.ratio);
+    EXPECT_EQ(m.obstacleArr[1]->type, 2);
+    EXPECT_EQ(m.obstacleArr[1]->state, 1);
+    EXPECT_FALSE(m.obstacleArr[1]->ratio);
+    EXPECT_EQ(m.obstacleArr[1]->delay, 1.0);
+    ASSERT_EQ(m.rotateArr.size(), 2u);
+    EXPECT_EQ(m.rotateArr[0]->direction, 0);  // kept as read
+    EXPECT_EQ(m.rotateArr[0]->timingMode, 7);
+    EXPECT_EQ(m.rotateArr[1]->angle, 90);
+    EXPECT_EQ(m.rotateArr[1]->speed, 3);
+}
+
+// Keys the editor does not keep are gone after a save; only one target is written back.
+TEST_F(ZMEModelTest, ResaveDropsForeignKeysAndExtraTargets) {
+    writeLevelText(1, R"({"plus_orbit_radius":4,"speed":2,"targets":[{"angle":1,"count":1},{"angle":2,"count":2}]})");
+    ZMEInfo m;
+    m.loadLevel();
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    fnd::Value file = readLevel(1);
+    EXPECT_TRUE(file["plus_orbit_radius"].isNull());
+    EXPECT_TRUE(file["speed"].isNull());
+    ASSERT_EQ(file["targets"].asArray()->size(), 1u);
+    EXPECT_EQ((*file["targets"].asArray())[0]["count"].intOr(0), 2);
+}
+
+TEST_F(ZMEModelTest, MissingFileGivesTheDefaultsUnderItsNumber) {
+    ZMEInfo& m = model();
+    m.level = 7;
+    m.targetCount = 40;
+    m.obstacleArr.push_back(std::make_shared<ZMEObstacle>());
+    EXPECT_EQ(m.loadLevel(), ZMELoadResult::missing);
+    EXPECT_EQ(m.level, 7);
+    EXPECT_EQ(m.targetCount, 1);
+    EXPECT_TRUE(m.obstacleArr.empty());
+    ASSERT_EQ(console().size(), 1u);  // the platform's error, alone
+    EXPECT_NE(console()[0].find("ZMELevel_7.json"), std::string::npos);
+    EXPECT_NE(console()[0].find("No such file"), std::string::npos);
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    EXPECT_TRUE(fnd::Files::exists(levelPath(7)));
+}
+
+// A file the editor cannot read is reported, and no save replaces it.
+TEST_F(ZMEModelTest, UnreadableFileIsLeftInPlace) {
+    for (const char* text : {"{not json", "[1, 2]", "42", ""}) {
+        SCOPED_TRACE(text);
+        writeLevelText(5, text);
+        ZMEInfo m;
+        m.level = 5;
+        m.targetCount = 9;
+        EXPECT_EQ(m.loadLevel(), ZMELoadResult::unreadable);
+        EXPECT_EQ(m.targetCount, 1);
+        events.clear();
+        EXPECT_EQ(m.saveLevel(), ZMESaveResult::unreadableFile);
+        EXPECT_EQ(*fnd::Files::readText(levelPath(5)), text);
+        ASSERT_FALSE(console().empty());
+        EXPECT_NE(console().back().find("left as it is"), std::string::npos);
+    }
+}
+
+TEST_F(ZMEModelTest, ResetKeepsTheNumber) {
+    ZMEInfo& m = model();
+    m.level = 9;
+    m.targetAngle = 3;
+    m.planetType = ZMMainCircleType::sun;
+    m.rotateArr.push_back(std::make_shared<ZMERotate>());
+    m.resetToDefaults();
+    EXPECT_EQ(m.level, 9);
+    EXPECT_EQ(fnd::Value(m.levelDictionary()), fnd::Value(ZMEInfo().levelDictionary()));
+}
+
+// JSON has no infinities: such a value is written as the field's default, never as null.
+TEST_F(ZMEModelTest, NonFiniteValuesAreWrittenAsDefaults) {
+    ZMEInfo& m = model();
+    m.targetAngle = INFINITY;
+    m.planetScale = NAN;
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    ZMEInfo back;
+    back.loadLevel();
+    EXPECT_EQ(back.targetAngle, 270);
+    EXPECT_EQ(back.planetScale, 1);
+}
+
+// --- The file store ---------------------------------------------------------------------------
+
+TEST_F(ZMEModelTest, ReadJSONFile) {
+    writeLevelText(1, R"({"a": [1, 2.5]})");
+    auto value = ZMEJson::readJSONFile("ZMELevel_1");
+    ASSERT_TRUE(value);
+    EXPECT_TRUE((*(*value)["a"].asArray())[0].isInteger());
+    EXPECT_TRUE((*(*value)["a"].asArray())[1].isDouble());
+    writeLevelText(2, "[3]");
+    EXPECT_TRUE(ZMEJson::readJSONFile("ZMELevel_2"));  // arrays are read too
+    writeLevelText(3, "\"text\"");
+    events.clear();
+    EXPECT_FALSE(ZMEJson::readJSONFile("ZMELevel_3"));
+    EXPECT_EQ(console().size(), 1u);
+}
+
+// Without a documents folder (here: the data folder would have to be inside a plain file)
+// every operation does nothing and says nothing.
+TEST_F(ZMEModelTest, MissingDocumentsFolder) {
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("plain"), "x"));
+    zmtest::UiHarness ui;
+    auto presenter = ui.launch();
+    fnd::Files::setDataDirectory(dir.file("plain/data"));
+    events.clear();
+    EXPECT_FALSE(ZMEJson::documentsDirectory());
+    EXPECT_FALSE(ZMEJson::readJSONFile("ZMELevel_1"));
+    EXPECT_FALSE(ZMEJson::writeJSONFile("ZMELevel_1", {}));
+    ZMEInfo m;
+    m.targetCount = 5;
+    EXPECT_EQ(m.loadLevel(), ZMELoadResult::missing);
+    EXPECT_EQ(m.targetCount, 1);
+    EXPECT_EQ(m.saveLevel(), ZMESaveResult::noDocuments);
+    ZMEJson::mailLevelFile(*presenter, "ZMELevel_1");
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_TRUE(console().empty());
+    fnd::Files::setDataDirectory(dir.path());
+}
+
+TEST_F(ZMEModelTest, SavedListOnAFreshInstall) {
+    EXPECT_TRUE(ZMEUserData::shared().levelFiles.empty());
+    // The registered default of the list's key is the integer 0.
+    EXPECT_EQ(fnd::UserDefaults::standard().integerForKey(ZMEUserData::kZMEUserDefaultJsonFileNames), 0);
+    EXPECT_TRUE(fnd::UserDefaults::standard().storedObjectForKey(ZMEUserData::kZMEUserDefaultJsonFileNames).isNull());
+}
+
+TEST_F(ZMEModelTest, SavedListIsStoredAscending) {
+    ZMEUserData::shared().levelFiles = {5, 1, 3};
+    ZMEUserData::shared().saveLevelFiles();
+    EXPECT_EQ(ZMEUserData::shared().levelFiles, (std::vector<int>{1, 3, 5}));
+    // Written through at once: a fresh store from the file has it.
+    fnd::UserDefaults::standard().resetToFile(dir.preferencesPath());
+    ZMEUserData::resetShared();
+    EXPECT_EQ(ZMEUserData::shared().levelFiles, (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(ZMEModelTest, StoredListWithAnythingButIntegersLoadsEmpty) {
+    auto& store = fnd::UserDefaults::standard();
+    for (fnd::Value stored : {fnd::Value(fnd::Array{1, 2.5}), fnd::Value(fnd::Array{1, "2"}), fnd::Value(7),
+                              fnd::Value(fnd::Array{int64_t(1) << 40})}) {
+        store.setObject(stored, ZMEUserData::kZMEUserDefaultJsonFileNames);
+        ZMEUserData::resetShared();
+        EXPECT_TRUE(ZMEUserData::shared().levelFiles.empty());
+    }
+}
+
+TEST(ZMEQuickSort, Table) {
+    struct Case {
+        std::vector<int> in, out;
+    };
+    for (const Case& c : {Case{{}, {}}, Case{{7}, {7}}, Case{{2, 1}, {1, 2}}, Case{{4, 4, 1}, {1, 4, 4}},
+                          Case{{5, -1, 3, 3, 0, 9}, {-1, 0, 3, 3, 5, 9}}, Case{{3, 2, 1, 2, 3}, {1, 2, 2, 3, 3}}})
+        EXPECT_EQ(quickSortLevelNumbers(c.in), c.out);
+}
+
+// --- Mail export ------------------------------------------------------------------------------
+
+class MailPresenter : public ui::ViewController, public ui::MailComposeViewControllerDelegate {
+public:
+    std::vector<ui::MailComposeResult> results;
+    void mailComposeControllerDidFinish(ui::MailComposeViewController& sheet, ui::MailComposeResult result,
+                                        const std::optional<std::string>&) override {
+        results.push_back(result);
+        sheet.dismissViewController(true);
+    }
+};
+
+TEST_F(ZMEModelTest, MailOfASavedLevelAttachesTheFile) {
+    zmtest::UiHarness ui;
+    auto presenter = std::make_shared<MailPresenter>();
+    ui.launch(presenter);
+    model().level = 12;
+    model().targetCount = 4;
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
+    model().targetCount = 8;  // unsaved: not in the mail
+    events.clear();
+    ZMEJson::mailLevelFile(*presenter, "ZMELevel_12");
+    auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(presenter->presentedViewController());
+    ASSERT_TRUE(sheet);
+    const svc::MailMessage& mail = sheet->message();
+    EXPECT_EQ(mail.subject, "File json từ game Zeal Mark");
+    EXPECT_EQ(mail.body, "File json ZMELevel_12 từ zeal mark");
+    EXPECT_FALSE(mail.bodyIsHTML);
+    ASSERT_EQ(mail.toRecipients.size(), 1u);
+    EXPECT_NE(mail.toRecipients[0].find("@example.com"), std::string::npos);
+    ASSERT_EQ(mail.attachments.size(), 1u);
+    EXPECT_EQ(mail.attachments[0].mimeType, "application/json");
+    EXPECT_EQ(mail.attachments[0].fileName, "ZMELevel_12.json");
+    EXPECT_EQ(mail.attachments[0].data, *fnd::Files::readBytes(levelPath(12)));
+    EXPECT_EQ(console(), (std::vector<std::string>{"Can send email.", "File data loaded."}));
+
+    // Send writes the mail into the outbox; the presenter, as delegate, closes the sheet.
+    ASSERT_TRUE(sheet->confirm());
+    EXPECT_EQ(presenter->results, (std::vector<ui::MailComposeResult>{ui::MailComposeResult::Sent}));
+    EXPECT_FALSE(presenter->presentedViewController());
+    ASSERT_TRUE(sheet->sentPath());
+    auto eml = fnd::Files::readText(*sheet->sentPath());
+    ASSERT_TRUE(eml);
+    EXPECT_NE(eml->find("ZMELevel_12.json"), std::string::npos);
+    EXPECT_NE(eml->find("application/json"), std::string::npos);
+}
+
+TEST_F(ZMEModelTest, MailOfAnUnsavedLevelHasNoAttachment) {
+    zmtest::UiHarness ui;
+    auto presenter = ui.launch();  // no delegate: the sheet closes itself
+    ZMEJson::mailLevelFile(*presenter, "ZMELevel_3");
+    auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(presenter->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->message().attachments.empty());
+    EXPECT_EQ(console(), (std::vector<std::string>{"Can send email."}));
+    sheet->cancel();
+    EXPECT_FALSE(presenter->presentedViewController());
+
+    svc::MailComposer::setMailAccountConfigured(false);
+    events.clear();
+    ZMEJson::mailLevelFile(*presenter, "ZMELevel_3");
+    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_TRUE(console().empty());
+}
+
+} // namespace

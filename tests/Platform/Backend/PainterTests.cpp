@@ -1,0 +1,175 @@
+// Painters of the application's views: a kind of view registered from a file of its own is
+// drawn in screenshots and in the window, takes taps through its buttons, and sees keys while
+// it is on screen, the front view first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/Backend/ImGui/Painter.h"
+#include "Platform/Backend/Null/NullBackend.h"
+#include "Platform/Backend/Sdl/SdlBackend.h"
+#include "Platform/Backend/Sdl/SdlPlatform.h"
+#include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/Backend/SdlEvents.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/UiTestHarness.h"
+
+namespace {
+
+using backend::imgui::ButtonStyle;
+using backend::imgui::Canvas;
+using zmtest::pixelAt;
+using zmtest::Rgba;
+
+// A kind of view only these tests draw: a blue panel with a text and a button in its corner.
+class Panel : public ui::View {
+public:
+    using ui::View::View;
+    static std::shared_ptr<Panel> make(sk::Rect frame) { return std::make_shared<Panel>(frame); }
+    std::string text, font = "HelveticaNeue";
+    bool takesKeys = true;
+    int taps = 0;
+    std::vector<std::string> keys;
+    static sk::Rect buttonRect(sk::Rect panel) { return {panel.minX() + 10, panel.minY() + 10, 120, 44}; }
+};
+
+void paintPanel(Panel& panel, Canvas& canvas) {
+    const sk::Rect r = canvas.viewRect();
+    canvas.fill(r, sk::Color::rgb255(0, 0, 255));
+    canvas.text(panel.text, r, {panel.font, 60, sk::Color::white(), ui::TextAlignment::Center, true});
+    if (canvas.button("Tap", Panel::buttonRect(r), ButtonStyle::Default))
+        canvas.onMainQueue(panel, [](Panel& p) { ++p.taps; });
+}
+
+bool panelKey(Panel& panel, const sk::KeyEvent& key) {
+    panel.keys.push_back(key.name);
+    return panel.takesKeys;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    std::unique_ptr<backend::imgui::Registration> registration =
+        std::make_unique<backend::imgui::Registration>(backend::imgui::viewPainter<Panel>(paintPanel, panelKey));
+};
+
+sk::ScenePtr solidScene(sk::Color color) {
+    auto scene = sk::Scene::create({768, 1024});
+    scene->addChild(sk::SpriteNode::withColor(color, {768, 1024}));
+    return scene;
+}
+
+TEST_F(PainterTest, ARegisteredKindIsDrawnInScreenshotsWhileItsRegistrationLives) {
+    zmtest::UiHarness ui;
+    ui.headless.present(solidScene(sk::Color::white()));
+    auto root = ui.launch();
+    root->view()->addSubview(Panel::make({100, 300, 250, 200}));
+    EXPECT_TRUE(pixelAt(ui.headless.screenshot(1), 300, 450).near({0, 0, 255, 255}, 2));
+    EXPECT_TRUE(pixelAt(ui.headless.screenshot(1), 50, 50).near({255, 255, 255, 255}, 2));
+    registration.reset();
+    EXPECT_TRUE(pixelAt(ui.headless.screenshot(1), 300, 450).near({255, 255, 255, 255}, 2));
+}
+
+TEST_F(PainterTest, AFontFirstAskedForInAFrameIsDrawnInThatFrame) {
+    zmtest::UiHarness ui;
+    ui.headless.present(solidScene(sk::Color::white()));
+    auto root = ui.launch();
+    auto panel = Panel::make({0, 200, 450, 300});
+    panel->text = "Orbit";
+    panel->font = "Orbitron Bold";
+    root->view()->addSubview(panel);
+    fnd::Image first = ui.headless.screenshot(1);
+    fnd::Image again = ui.headless.screenshot(1);
+    EXPECT_EQ(first.rgba, again.rgba);
+    int white = 0;
+    for (int y = 300; y < 400; ++y)
+        for (int x = 0; x < 450; ++x) white += pixelAt(first, x, y).r > 200;
+    EXPECT_GT(white, 500);
+}
+
+zmtest::PlatformHarness headlessApp() {
+    return zmtest::PlatformHarness(backend::null::NullBackend().createPlatform(sk::DevicePreset::phone(), "keys"));
+}
+
+TEST_F(PainterTest, KeysGoToTheViewsOnScreenFrontFirst) {
+    auto app = headlessApp();
+    sk::Platform& platform = *app.platform;
+    auto back = Panel::make({0, 0, 200, 200}), front = Panel::make({0, 0, 100, 100});
+    app.root->view()->addSubview(back);
+    app.root->view()->addSubview(front);
+    std::vector<std::string> game;
+    platform.onKey = [&](const sk::KeyEvent& k) { game.push_back(k.name); };
+
+    platform.dispatchKey({sk::Key::Other, "A", true, false});
+    front->takesKeys = false;
+    platform.dispatchKey({sk::Key::Other, "B", true, false});
+    back->takesKeys = false;
+    platform.dispatchKey({sk::Key::Other, "C", true, false});
+    front->hidden = true;  // a hidden view takes no keys
+    platform.dispatchKey({sk::Key::Other, "D", true, false});
+    EXPECT_EQ(front->keys, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(back->keys, (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(game, (std::vector<std::string>{"C", "D"}));
+}
+
+TEST(AlertKeys, EnterAndEscapeAnswerTheAlertAndNoPressReachesTheGame) {
+    auto app = headlessApp();
+    sk::Platform& platform = *app.platform;
+    std::vector<std::string> taps, game;
+    platform.onKey = [&](const sk::KeyEvent& k) { game.push_back(k.name); };
+    auto ask = [&] {
+        auto alert = ui::AlertController::make("Quit?", "", ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::make("Stay", ui::AlertActionStyle::Cancel,
+                                               [&](ui::AlertAction& a) { taps.push_back(a.title); }));
+        alert->addAction(ui::AlertAction::make("Quit", ui::AlertActionStyle::Default,
+                                               [&](ui::AlertAction& a) { taps.push_back(a.title); }));
+        app.root->presentViewController(alert, false);
+    };
+    ask();
+    platform.dispatchKey({sk::Key::Space, "Space", true, false});
+    platform.dispatchKey({sk::Key::Enter, "Return", true, false});
+    platform.view().step();
+    EXPECT_EQ(taps, (std::vector<std::string>{"Quit"}));
+    ask();
+    platform.dispatchKey({sk::Key::Escape, "Escape", true, false});
+    platform.view().step();
+    EXPECT_EQ(taps, (std::vector<std::string>{"Quit", "Stay"}));
+    EXPECT_TRUE(game.empty());
+    platform.dispatchKey({sk::Key::Other, "A", true, false});  // no alert: the game has it
+    EXPECT_EQ(game, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(PainterTest, TheWindowDrawsThePainterAndItsButtonTakesAClick) {
+    zmtest::PlatformHarness app(backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "painter"));
+    if (!app.platform) GTEST_SKIP() << "no video";
+    auto& window = static_cast<sk::SdlPlatform&>(*app.platform);
+    window.view().presentScene(solidScene(sk::Color::red()));
+    auto panel = Panel::make({100, 300, 250, 200});
+    app.root->view()->addSubview(panel);
+
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.window(), &w, &h);
+    const SDL_Rect fit = sk::fitRect(window.view().size(), w, h);
+    const sk::Rect button = Panel::buttonRect({100, 300, 250, 200});
+    const int x = fit.x + int(button.midX() * fit.w / window.view().size().width);
+    const int y = fit.y + int(button.midY() * fit.h / window.view().size().height);
+    window.renderFrame();
+    window.handleEvent(zmtest::mouseEvent(SDL_MOUSEMOTION, x, y));
+    window.handleEvent(zmtest::mouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+    window.renderFrame();
+    window.handleEvent(zmtest::mouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    window.renderFrame();
+    EXPECT_EQ(panel->taps, 0);  // taps run on the main queue, outside drawing
+    window.view().step();
+    EXPECT_EQ(panel->taps, 1);
+
+    // A screenshot meanwhile draws the panel without taking the window's input.
+    fnd::Image shot = window.view().screenshot(1);
+    EXPECT_TRUE(pixelAt(shot, 300, 450).near({0, 0, 255, 255}, 2)) << pixelAt(shot, 300, 450);
+    window.renderFrame();
+    window.view().step();
+    EXPECT_EQ(panel->taps, 1);
+}
+
+} // namespace

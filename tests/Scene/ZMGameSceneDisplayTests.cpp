@@ -1,0 +1,325 @@
+// The game scene's set-up from its scene file, its heads-up display on the three device presets,
+// the stage dots, the chestnut markers, the video gift and the contact table.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "GameItem/Obstacle/ZMBrokenObstacle.h"
+#include "GameItem/Obstacle/ZMKnifeObstacle.h"
+#include "Platform/Core/Platform.h"
+#include "Platform/Services/Device.h"
+#include "Platform/SpriteKit/BitmapLabelNode.h"
+#include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/PhysicsWorld.h"
+#include "Scene/GameRunFixture.h"
+#include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMScene.h"
+
+namespace {
+
+// A node's accumulated frame in scene coordinates.
+sk::Rect sceneFrame(const sk::Node& node, const sk::Scene& scene) {
+    sk::Rect r = node.calculateAccumulatedFrame();
+    const sk::Node* parent = node.parent();
+    if (!parent) return r;
+    sk::Point a = parent->convertPointToNode({r.minX(), r.minY()}, scene);
+    sk::Point b = parent->convertPointToNode({r.maxX(), r.maxY()}, scene);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool overlap(const sk::Rect& a, const sk::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+sk::Rect unite(const sk::Rect& a, const sk::Rect& b) {
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+class GameDisplayTest : public GameRunTest {
+protected:
+    void TearDown() override {
+        GameRunTest::TearDown();
+        svc::Device::reset();
+    }
+
+    // A run on a device preset, its display filled with wide values, the entrance over.
+    void startOn(const std::string& preset, bool challenge) {
+        const auto device = *sk::DevicePreset::named(preset);
+        svc::Device::current().applyPreset(device);
+        view = std::make_unique<zmtest::Headless>(device.screen);
+        ZMRunState::shared().isChallengeMode = challenge;
+        ZMUserData::shared().setEgg(99999);
+        ZMUserData::shared().setHeart(99);
+        startWithLevels([](int) { return CodeLevelNode::simpleLevel(12); });
+        advance(1);
+        scene->updateScoreLabel(8888);
+        if (challenge) {
+            if (auto label = sk::nodeCast<sk::LabelNode>(scene->lbLevel)) label->text = "ANCIENT CHALLENGE 50";
+            advance(0.1);
+            scene->updateStageProgress(2, 5);
+        }
+    }
+
+    // The display's parts, each as one rectangle of the scene.
+    std::vector<std::pair<std::string, sk::Rect>> displayParts() const {
+        auto top = scene->childNodeWithName("TopNode");
+        auto frameOf = [&](const std::string& name) { return sceneFrame(*top->childNodeWithName(name), *scene); };
+        std::vector<std::pair<std::string, sk::Rect>> parts = {
+            {"pause", frameOf("pauseBtn")},
+            {"score", sceneFrame(*scene->scoreLabel, *scene)},
+            {"chestnuts", frameOf("Egg")},
+            {"hearts", unite(unite(frameOf("HeartCircle"), frameOf("HeartIcon")), sceneFrame(*scene->heartLabel, *scene))},
+            {"knives", sceneFrame(*scene->leftNode, *scene)},
+        };
+        if (ZMRunState::shared().isChallengeMode) {
+            parts.push_back({"challenge", sceneFrame(*scene->lbLevel, *scene)});
+            parts.push_back({"stages", frameOf("ChallengeLevel")});
+        } else {
+            parts.push_back({"level", frameOf("board")});
+        }
+        return parts;
+    }
+
+    int flares() const {
+        int n = 0;
+        for (const auto& child : scene->children()) n += sk::nodeCast<sk::EmitterNode>(child) && child->zPosition == 5;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(GameDisplayTest, NothingOfTheDisplayOverlapsOrLeavesTheScreenOnAnyDevice) {
+    for (const char* preset : {"phone", "tall", "tablet"})
+        for (bool challenge : {false, true}) {
+            SCOPED_TRACE(std::string(preset) + (challenge ? " challenge" : " classic"));
+            startOn(preset, challenge);
+            const sk::Rect shown = scene->visibleRect();
+            const auto parts = displayParts();
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const sk::Rect& r = parts[i].second;
+                EXPECT_TRUE(r.minX() >= shown.minX() && r.maxX() <= shown.maxX() && r.minY() >= shown.minY() &&
+                            r.maxY() <= shown.maxY())
+                    << parts[i].first;
+                for (size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].second.minX() << " "
+                                                              << parts[j].first;
+            }
+            view->saveScreenshot(std::string("game-display-") + preset + (challenge ? "-challenge" : ""), 2);
+            scene.reset();
+            view.reset();
+            GameViewController::setShared(nullptr);
+            controller = std::make_shared<GameViewController>();
+            GameViewController::setShared(controller);
+        }
+}
+
+TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
+    start();
+    EXPECT_EQ(ZMGameScene::current(), scene);
+    EXPECT_TRUE(ZMScene::isGameSceneShowing);
+    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 1u);
+    EXPECT_EQ(ZMUserData::shared().eggDelegate.events[0].get(), static_cast<ZMPEgg*>(scene.get()));
+    EXPECT_EQ(scene->physicsWorld->gravity, sk::Vector(0, -25));
+    EXPECT_DOUBLE_EQ(scene->physicsWorld->speed, 0.999);
+    EXPECT_FALSE(view->view().multipleTouchEnabled);
+    EXPECT_EQ(scene->childNodeWithName("TopNode")->zPosition, 20);
+    EXPECT_EQ(scene->leftNode->zPosition, 20);
+    EXPECT_TRUE(scene->brokenHeart && scene->brokenHeart->hidden);
+    EXPECT_TRUE(scene->heartIcon);
+    EXPECT_EQ(scene->eggLabel->text, std::to_string(ZMUserData::shared().egg()));
+    EXPECT_EQ(scene->heartLabel->text, "5");
+    EXPECT_TRUE(sk::nodeCast<SKDropShadowLabelNode>(scene->eggLabel));
+}
+
+TEST_F(GameDisplayTest, TheLevelLabelIsABitmapLabelOnTheBoardInClassicAndAShadowedLabelInAChallenge) {
+    start();
+    ASSERT_TRUE(sk::nodeCast<sk::BitmapLabelNode>(scene->lbLevel));
+    auto board = scene->childNodeWithName("TopNode")->childNodeWithName("board");
+    EXPECT_EQ(scene->lbLevel->parent(), board.get());
+    EXPECT_FALSE(board->hidden);
+    scene.reset();
+
+    view = std::make_unique<zmtest::Headless>();
+    ZMRunState::shared().isChallengeMode = true;
+    startWithLevels(nullptr);
+    auto label = sk::nodeCast<SKDropShadowLabelNode>(scene->lbLevel);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->parent()->name, "TopNode");
+    EXPECT_EQ(label->position, sk::Point(label->userValue("challengeX").doubleOr(-1), label->userValue("challengeY").doubleOr(-1)));
+    EXPECT_EQ(label->fontSize, label->userValue("challengeSize").doubleOr(-1));
+    EXPECT_TRUE(label->userValue("bitmapFont").isNull());
+    board = scene->childNodeWithName("TopNode")->childNodeWithName("board");
+    EXPECT_TRUE(board->hidden);
+    EXPECT_TRUE(board->hasActions());  // its "animDown" still runs
+}
+
+TEST_F(GameDisplayTest, StageDotsAreRebuiltOnlyWhenTheirNumberChangesAndLitUpToTheCurrentOne) {
+    start();
+    auto dots = scene->stageProgress;
+    ASSERT_TRUE(dots);
+    const double d = dots->userValue("distance").doubleOr(0), b = dots->userValue("distanceBoss").doubleOr(0);
+    scene->updateStageProgress(1, 4);
+    ASSERT_EQ(dots->children().size(), 4u);
+    const double w = d * 2 + b;
+    const double xs[] = {-w / 2, -w / 2 + d, -w / 2 + 2 * d, w / 2};
+    const char* textures[] = {"ZM_HUD_Stage_Hover", "ZM_HUD_Stage_Hover", "ZM_HUD_Stage", "ZM_HUD_StageBoss"};
+    for (int j = 0; j < 4; ++j) {
+        auto dot = sk::nodeCast<sk::SpriteNode>(dots->childNodeWithName(std::to_string(j)));
+        ASSERT_TRUE(dot);
+        EXPECT_DOUBLE_EQ(dot->position.x, xs[j]);
+        EXPECT_EQ(dot->texture->name(), textures[j]);
+    }
+    auto first = dots->children()[0];
+    scene->updateStageProgress(3, 4);  // same number: relit, not rebuilt
+    EXPECT_EQ(dots->children()[0], first);
+    EXPECT_EQ(sk::nodeCast<sk::SpriteNode>(dots->childNodeWithName("3"))->texture->name(), "ZM_HUD_StageBoss_Hover");
+    scene->updateStageProgress(0, 1);  // a single dot follows the general rule: x = W / 2
+    ASSERT_EQ(dots->children().size(), 1u);
+    EXPECT_DOUBLE_EQ(dots->children()[0]->position.x, (b - d) / 2);
+    scene->updateStageProgress(0, 0);
+    EXPECT_TRUE(dots->children().empty());
+}
+
+TEST_F(GameDisplayTest, TheSpentPriceDropsFromTheChestnutCountAndGoes) {
+    start();
+    auto parent = scene->eggLabel->parentPtr();
+    const size_t before = parent->children().size();
+    ZMRunState::shared().continueEggCost = 150;
+    scene->showEggSpent();
+    ASSERT_EQ(parent->children().size(), before + 1);
+    auto spent = sk::nodeCast<sk::LabelNode>(parent->children().back());
+    ASSERT_TRUE(spent);
+    EXPECT_EQ(spent->text, "-150");
+    const double y = spent->position.y;
+    advance(0.6);
+    EXPECT_LT(spent->position.y, y);
+    EXPECT_LT(spent->alpha, 1);
+    advance(0.5);
+    EXPECT_EQ(parent->children().size(), before);
+    ZMRunState::shared().continueEggCost = 0;
+    scene->showEggSpent();
+    EXPECT_EQ(parent->children().size(), before);
+}
+
+TEST_F(GameDisplayTest, AVideoArmsOneGiftOnBothChallengePopups) {
+    start();
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        scene->setRewardVideoAvailable(true);
+        const int gift = scene->nextChallengeNode->videoGift;
+        EXPECT_EQ(scene->failedChallengeNode->videoGift, gift);
+        EXPECT_EQ(gift % 5, 0);
+        seen.insert(gift);
+    }
+    EXPECT_EQ(*seen.begin(), 30);
+    EXPECT_EQ(*seen.rbegin(), 80);
+    EXPECT_EQ(seen.size(), 11u);
+    const int armed = scene->nextChallengeNode->videoGift;
+    scene->setRewardVideoAvailable(false);
+    EXPECT_EQ(scene->nextChallengeNode->videoGift, armed);
+}
+
+// Every row of the contact table, with knives and obstacles made by hand on a level with a
+// spike and a chestnut.
+TEST_F(GameDisplayTest, TheContactTableDispatchesEveryPairOfNames) {
+    ZMLevel level = CodeLevelNode::simpleLevel(3);
+    for (auto [type, angle] : {std::pair{ZMLevelObstacle::spike, 90.0}, {ZMLevelObstacle::chestnut, 180.0}}) {
+        ZMLevelObstacle o;
+        o.type = type;
+        o.angle = angle;
+        o.ratio = 100;
+        level.obstacles.push_back(o);
+    }
+    auto node = startWithLevels([level](int) { return level; });
+    advance(0.25);
+    auto target = node->mainCircle;
+    auto childOf = [](const sk::NodePtr& parent, auto pred) -> sk::NodePtr {
+        for (const auto& c : parent->children())
+            if (pred(c)) return c;
+        return nullptr;
+    };
+    auto spike = childOf(target, [](const sk::NodePtr& c) { return sk::nodeCast<ZMStaticObstacle>(c) && !sk::nodeCast<ZMKnifeObstacle>(c); });
+    auto chestnut = sk::nodeCast<ZMBrokenObstacle>(childOf(target, [](const sk::NodePtr& c) { return sk::nodeCast<ZMBrokenObstacle>(c) != nullptr; }));
+    ASSERT_TRUE(spike && chestnut);
+    auto flying = [&] {
+        auto knife = makeKnifeObstacle(ZMKnifeType::normal);
+        knife->name = ZMQueu::thrownKnifeName;
+        knife->position = {0, -100};
+        scene->addChild(knife);
+        knife->runAction(sk::Action::wait(10));  // still on its way
+        return knife;
+    };
+    auto blade = [](const sk::NodePtr& knife) { return knife->childNodeWithName(kBladeObName); };
+    auto main = [](const sk::NodePtr& knife) { return knife->childNodeWithName(kMainObName); };
+    auto contact = [&](const sk::NodePtr& a, const sk::NodePtr& b) { scene->handleContact({nullptr, nullptr, a, b, {5, 6}}); };
+
+    // Blade against the target: pinned once.
+    auto stuck = flying();
+    contact(blade(stuck), target);
+    EXPECT_EQ(stuck->parent(), target.get());
+    EXPECT_TRUE(stuck->hasPunc);
+    stuck->removeAllActions();  // counted: its flight is over
+    const sk::Point pinned = stuck->position;
+    contact(target, blade(stuck));
+    EXPECT_EQ(stuck->position, pinned);
+
+    // Blade against a knife's main body: the flying knife is knocked off, with a flare; its own
+    // body, or a knife that is no longer flying, does nothing.
+    auto own = flying();
+    contact(blade(own), main(own));
+    EXPECT_FALSE(own->hasBroken);
+    contact(blade(stuck), main(own));
+    EXPECT_FALSE(stuck->hasBroken);
+    EXPECT_EQ(flares(), 0);
+    contact(main(stuck), blade(own));
+    EXPECT_TRUE(own->hasBroken);
+    EXPECT_TRUE(node->isGameOver);
+    EXPECT_EQ(flares(), 1);
+
+    // Blade against a spike: knocked off with a flare, also a knife pinned a moment ago that is
+    // still moving in to its rim point, but not one pinned at rest there; against a chestnut:
+    // it breaks and pays, the knife flies on, no flare.
+    auto resting = flying();
+    resting->hasPunc = true;
+    resting->setUserValue(ZMQueu::oldRatioTimeKey, 1.0);
+    contact(blade(resting), spike);
+    EXPECT_FALSE(resting->hasBroken);
+    auto spiked = flying();
+    spiked->hasPunc = true;
+    spiked->setUserValue(ZMQueu::oldRatioTimeKey, 0.8);
+    contact(blade(spiked), spike);
+    EXPECT_TRUE(spiked->hasBroken);
+    EXPECT_EQ(flares(), 2);
+    const int eggs = ZMUserData::shared().egg();
+    auto nutty = flying();
+    contact(chestnut, blade(nutty));
+    EXPECT_TRUE(chestnut->hasBroken);
+    EXPECT_EQ(ZMUserData::shared().egg(), eggs + 1);
+    EXPECT_FALSE(nutty->hasBroken);
+    EXPECT_EQ(flares(), 2);
+
+    // Blade against a moving obstacle's body: the flare and the impact sound in any case.
+    events.clear();
+    auto mover = sk::Node::create();
+    mover->name = "MotionName";
+    contact(blade(flying()), mover);
+    EXPECT_EQ(flares(), 3);
+    EXPECT_TRUE(played(ZMGameScene::impactSound));
+
+    // Other pairs and nameless nodes do nothing.
+    auto other = flying();
+    contact(main(other), target);
+    contact(blade(other), sk::Node::create());
+    contact(blade(other), nullptr);
+    EXPECT_FALSE(other->hasBroken);
+    EXPECT_FALSE(other->hasPunc);
+
+    // Once every queue is empty the level is complete: blades meet nothing.
+    for (const auto& q : queues()) q->setKnifeCount(0);
+    contact(blade(other), spike);
+    EXPECT_FALSE(other->hasBroken);
+    EXPECT_EQ(flares(), 3);
+}
