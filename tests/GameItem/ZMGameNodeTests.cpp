@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "Extension/ZMMainCircleShadow.h"
@@ -831,4 +832,12 @@ TEST_F(GameNodeTest, TheRealLevelOneBuildsFromItsFile) {
     ASSERT_EQ(queues().size(), 1u);
     EXPECT_TRUE(node().mainCircle->actionForKey(node().mainCircleActionKey));
     EXPECT_TRUE(played("Appearing Flash Whoosh (short version).mp3"));
+}
+
+TEST_F(GameNodeTest, TheScoreSaturatesAtTheMaximum) {
+    auto n = startWithLevels([](int) { return CodeLevelNode::simpleLevel(3); });
+    n->setCurrentScore(ZMUserData::maxCounter - 1);
+    n->addScore(1);
+    n->addScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(n->currentScore(), ZMUserData::maxCounter);
 }
