@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 #include "GameItem/Obstacle/ZMObstacle.h"
 #include "GameItem/ZMLevelFile.h"
+#include "GameItem/ZMUserData.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Scene/GameRunFixture.h"
 #include "Support/TempDir.h"
@@ -121,4 +126,108 @@ TEST_F(MutatedFilesTest, EveryMutatedLevelFileIsPlayedOrCountsAsCleared) {
             EXPECT_EQ(consoleLinesWith("counts as cleared"), 0u);
         }
     }
+}
+
+// Each class of mutated store in place of Preferences.json: the progress it gives, and whether a
+// save lands. A save that cannot land is said once on the console and posted once, and the game
+// goes on with its values in memory; nothing but a regular file (or a link to one) is written.
+TEST_F(MutatedFilesTest, EveryMutatedStoreLoadsWithoutHangingAndFailedSavesAreSaidOnce) {
+    auto& store = fnd::UserDefaults::standard();
+    const std::string original = store.path();
+    const std::string format = R"({"format": "zmknife.preferences", "version": 1, "values": )";
+    auto text = [](const std::string& path, const std::string& content) {
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(path, content));
+    };
+    struct Row {
+        const char* what;
+        // Puts the mutated store in place; returns the path the game is told to use.
+        std::function<std::string(const std::string& dir)> prepare;
+        int egg, bestLevel, curScore;  // as read
+        bool saves;
+        std::function<void(const std::string& dir)> after = nullptr;
+    };
+    const Row rows[] = {
+        {"huge numbers",
+         [&](const std::string& dir) {
+             text(dir + "/Preferences.json",
+                  format + R"({"kZMUserDefaultEgg": 9223372036854775807, "kZMUserDefaultBestLevel": -2147483648,
+                               "kZMUserDefaultCurrentScore": 9223372036854775807}})");
+             return dir + "/Preferences.json";
+         },
+         ZMUserData::maxCounter, 1, -1, true},
+        {"wrong types",
+         [&](const std::string& dir) {
+             text(dir + "/Preferences.json",
+                  format + R"({"kZMUserDefaultEgg": "-40", "kZMUserDefaultBestLevel": [7], "kZMUserDefaultCurrentScore": {}}})");
+             return dir + "/Preferences.json";
+         },
+         0, 1, 0, true},
+        {"a FIFO in place of the store",
+         [](const std::string& dir) {
+             EXPECT_EQ(::mkfifo((dir + "/Preferences.json").c_str(), 0644), 0);
+             return dir + "/Preferences.json";
+         },
+         300, 1, -1, false,
+         [](const std::string& dir) {
+             struct stat st {};
+             ASSERT_EQ(::lstat((dir + "/Preferences.json").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        {"a symlink in place of the store",
+         [&](const std::string& dir) {
+             fs::create_directories(dir + "/real");
+             text(dir + "/real/Store.json", format + R"({"kZMUserDefaultEgg": 42}})");
+             fs::create_symlink("real/Store.json", dir + "/Preferences.json");
+             return dir + "/Preferences.json";
+         },
+         42, 1, -1, true,
+         [](const std::string& dir) {
+             EXPECT_TRUE(fs::is_symlink(dir + "/Preferences.json"));
+             EXPECT_EQ(fnd::UserDefaults(dir + "/real/Store.json").integerForKey(ZMUserData::kZMUserDefaultEgg), 43);
+         }},
+        {"an unwritable data folder (a file)",
+         [&](const std::string& dir) {
+             text(dir + "/data", "not a folder");
+             return dir + "/data/Preferences.json";
+         },
+         300, 1, -1, false,
+         [](const std::string& dir) { EXPECT_EQ(fnd::Files::readText(dir + "/data"), "not a folder"); }},
+        {"temporary files of a killed save",
+         [&](const std::string& dir) {
+             text(dir + "/Preferences.json.tmp-999999999-3", "{");
+             text(dir + "/Preferences.json.tmp-notapid", "kept");
+             return dir + "/Preferences.json";
+         },
+         300, 1, -1, true,
+         [](const std::string& dir) {
+             EXPECT_FALSE(fs::exists(dir + "/Preferences.json.tmp-999999999-3"));
+             EXPECT_TRUE(fs::exists(dir + "/Preferences.json.tmp-notapid"));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        zmtest::TempDir dir;
+        const std::string path = row.prepare(dir.path());
+        int posted = 0;
+        auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+            fnd::UserDefaults::saveFailedNotification, nullptr, [&](const fnd::Notification&) { ++posted; });
+        events.clear();
+        store.resetToFile(path);
+        ZMUserData::resetShared();
+        auto& data = ZMUserData::shared();
+        EXPECT_EQ(data.egg(), row.egg);
+        EXPECT_EQ(data.bestLevel(), row.bestLevel);
+        EXPECT_EQ(data.curScore(), row.curScore);
+        data.setEgg(data.egg() + 1);
+        data.setHeart(data.heart() + 1);
+        EXPECT_EQ(data.egg(), std::min(row.egg + 1, ZMUserData::maxCounter));  // kept in memory
+        EXPECT_EQ(posted, row.saves ? 0 : 1);
+        EXPECT_EQ(consoleLinesWith("Cannot save preferences"), row.saves ? 0u : 1u);
+        if (row.saves) {
+            EXPECT_EQ(fnd::UserDefaults(path).integerForKey(ZMUserData::kZMUserDefaultHeart), 6);
+        }
+        if (row.after) row.after(dir.path());
+    }
+    store.resetToFile(original);
+    ZMUserData::resetShared();
 }

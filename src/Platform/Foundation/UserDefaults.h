@@ -27,8 +27,15 @@ public:
     // The store of the program: <data folder>/Preferences.json, loaded at first use.
     static UserDefaults& standard();
 
-    // A store backed by the given file, loaded now. An unreadable or foreign file is renamed
-    // aside to "<file>.corrupt-<UTC timestamp>" with one console line; the store starts empty.
+    // Posted (object: the store) at the first failed write of a store's file, after one console
+    // line; the values stay in memory and the program goes on.
+    static constexpr const char* saveFailedNotification = "UserDefaultsSaveFailedNotification";
+
+    // A store backed by the given file, loaded now; temporary files left by writes of a killed
+    // process are removed first. An unreadable or foreign file is renamed aside to
+    // "<file>.corrupt-<UTC timestamp>" (with "-2", "-3"... when that name is taken) with one
+    // console line; something other than a regular file (a folder, a FIFO) is left alone with
+    // one console line. Either way the store starts empty.
     explicit UserDefaults(std::string path);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
@@ -63,7 +70,8 @@ public:
     void removeObjectForKey(const std::string& key);
 
     // Writes the file when something changed since the last write. False when writing failed
-    // (the values stay in memory and stay dirty).
+    // (the values stay in memory and stay dirty; the first failure is reported, see
+    // saveFailedNotification).
     bool synchronize();
 
     // Stored values merged over the registered defaults (a deep copy).
@@ -79,6 +87,7 @@ private:
     Dictionary values_;
     Dictionary registered_;
     bool dirty_ = false;
+    bool failureReported_ = false;
     uint64_t generation_ = 0;  // bumped by every change
 };
 
