@@ -7,7 +7,9 @@
 #include "Platform/Services/Analytics.h"
 #include "SMSDK/QPAppClient.h"
 
-bool AppDelegate::didFinishLaunching(ui::Application&) {
+bool AppDelegate::didFinishLaunching(ui::Application& application) {
+    // Space and Enter tap the middle of the screen, as a touch there would.
+    if (sk::Platform* platform = application.platform()) platform->centreTapKeys = {sk::Key::Space, sk::Key::Enter};
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Sdl);
     if (!QPAppClient::shared()) QPAppClient::createShared();
     svc::Analytics::logEvent("app_open");

@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr const char* kAppName = "zmknife";  // the window's title and the data folder's name
 constexpr const char* kUsage =
     "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--editor]\n";
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown device '%s'\n%s", options.device.c_str(), kUsage);
         return 2;
     }
+    fnd::Files::setApplicationName(kAppName);
     if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
     if (!options.seed.empty()) {
         char* end = nullptr;
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     backend::sdl::install();
-    auto platform = sk::Backend::current().createPlatform(*device, "zmknife");
+    auto platform = sk::Backend::current().createPlatform(*device, kAppName);
     if (!platform) return 1;
     registerSceneClasses();
     svc::Haptics::enableGameControllers();

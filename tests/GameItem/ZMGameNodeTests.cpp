@@ -49,7 +49,7 @@ protected:
         for (const auto& e : events.events())
             if (e.kind == "popup") {
                 fnd::Value f(e.fields);
-                names.push_back(f["name"].stringOr("") + (f["kind"].isString() ? ":" + f["kind"].stringOr("") : ""));
+                names.push_back(f["name"].stringOr("") + (f["kind"].isString() ? std::string(":") + f["kind"].stringOr("") : ""));
             }
         return names;
     }

@@ -111,7 +111,7 @@ TEST(ParticleFiles, SceneFilesHoldTheirEmitters) {
             child->removeFromParent();
             holder->addChild(child);
         }
-        look(holder, use.lookAt, std::string(use.scene) + (*use.child ? "-" + std::string(use.child) : ""));
+        look(holder, use.lookAt, std::string(use.scene) + (*use.child ? std::string("-") + use.child : ""));
     }
 }
 

@@ -54,7 +54,6 @@ protected:
         ZMPopupLog::clear();
         controller = std::make_shared<GameViewController>();
         GameViewController::setShared(controller);
-        GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
     void TearDown() override {

@@ -21,7 +21,8 @@ Platform::~Platform() = default;
 
 void Platform::dispatchKey(const KeyEvent& event) {
     if (keyFilter && keyFilter(event)) return;
-    if ((event.key == Key::Space || event.key == Key::Enter) && !event.repeat) {
+    const bool tapsCentre = std::find(centreTapKeys.begin(), centreTapKeys.end(), event.key) != centreTapKeys.end();
+    if (tapsCentre && !event.repeat) {
         Point centre(view_->size().width / 2, view_->size().height / 2);
         if (event.down) view_->touchDown(centre);
         else view_->touchUp(centre);

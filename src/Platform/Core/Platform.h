@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Geometry.h"
 
@@ -34,8 +35,7 @@ struct KeyEvent {
 enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored };
 
 // The running back-end: the window (SDL) or none (Null), with the view, its input and the
-// frame loop; made by sk::Backend::createPlatform. Space and Enter also tap the view's centre
-// (down on press, up on release).
+// frame loop; made by sk::Backend::createPlatform.
 class Platform {
 public:
     virtual ~Platform();
@@ -45,6 +45,9 @@ public:
     const DevicePreset& device() const { return device_; }
 
     std::function<void(const KeyEvent&)> onKey;
+    // Keys that also tap the view's centre (down on press, up on release): the game's rule,
+    // handed over at launch. None by default.
+    std::vector<Key> centreTapKeys;
     // Sees each key first (the application's views on screen); true keeps it from the game.
     std::function<bool(const KeyEvent&)> keyFilter;
     std::function<void(WindowEvent)> onWindowEvent;
@@ -58,8 +61,7 @@ public:
     void run();
     void quit() { quitRequested_ = true; }
 
-    // Delivers a key as the window does (the headless driver presses keys this way): the key
-    // filter, then the centre tap for Space and Enter, then onKey.
+    // Delivers a key as the window does: the key filter, then the centre tap, then onKey.
     void dispatchKey(const KeyEvent& event);
     void dispatchWindowEvent(WindowEvent event);
 

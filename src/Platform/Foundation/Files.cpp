@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <errno.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,13 +22,15 @@ namespace {
 
 std::mutex& dirMutex() { static std::mutex m; return m; }
 std::string& dataDirOverride() { static std::string s; return s; }
+std::string& applicationName() { static std::string s; return s; }
 
 std::string defaultDataDirectory() {
+    const std::string name = applicationName().empty() ? program_invocation_short_name : applicationName();
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return (fs::path(xdg) / "zmknife").string();
+    if (xdg && *xdg == '/') return (fs::path(xdg) / name).string();
     const char* home = std::getenv("HOME");
     fs::path base = (home && *home) ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
-    return (base / "zmknife").string();
+    return (base / name).string();
 }
 
 bool writeAll(int fd, const char* p, size_t n) {
@@ -66,6 +69,11 @@ std::string Files::dataDirectory() {
 void Files::setDataDirectory(std::string path) {
     std::lock_guard lock(dirMutex());
     dataDirOverride() = std::move(path);
+}
+
+void Files::setApplicationName(std::string name) {
+    std::lock_guard lock(dirMutex());
+    applicationName() = std::move(name);
 }
 
 std::string Files::documentsDirectory() {

@@ -8,12 +8,15 @@ namespace fnd {
 
 // The program's data folder and plain file access.
 //
-// The data folder is $XDG_DATA_HOME/zmknife (default ~/.local/share/zmknife) unless set at
-// start-up (--data-dir, tests). It and the documents folder are created on first use.
+// The data folder is $XDG_DATA_HOME/<application name> (default ~/.local/share/<application
+// name>) unless set at start-up (--data-dir, tests). It and the documents folder are created on
+// first use.
 class Files {
 public:
     static std::string dataDirectory();
     static void setDataDirectory(std::string path);
+    // The name the program hands over at start-up; the executable's name until then.
+    static void setApplicationName(std::string name);
     // <data folder>/Documents
     static std::string documentsDirectory();
 

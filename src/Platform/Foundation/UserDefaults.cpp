@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -57,6 +58,18 @@ double leadingNumber(const std::string& s) {
     return end == begin ? 0.0 : d;
 }
 
+// The open frames and the stores waiting for their end.
+struct Frames {
+    std::mutex mutex;
+    int open = 0;
+    std::vector<UserDefaults*> waiting;
+};
+
+Frames& frames() {
+    static Frames f;
+    return f;
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -79,7 +92,29 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
 }
 
 UserDefaults::~UserDefaults() {
-    if (isDirty()) synchronize();
+    {
+        Frames& f = frames();
+        std::lock_guard lock(f.mutex);
+        std::erase(f.waiting, this);
+    }
+    if (isDirty()) write();
+}
+
+UserDefaults::FrameScope::FrameScope() {
+    Frames& f = frames();
+    std::lock_guard lock(f.mutex);
+    ++f.open;
+}
+
+UserDefaults::FrameScope::~FrameScope() {
+    Frames& f = frames();
+    std::lock_guard lock(f.mutex);
+    if (--f.open > 0) return;
+    for (UserDefaults* store : f.waiting) {
+        store->waiting_ = false;
+        store->write();
+    }
+    f.waiting.clear();
 }
 
 void UserDefaults::resetToFile(std::string path) {
@@ -210,6 +245,19 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
 }
 
 bool UserDefaults::synchronize() {
+    {
+        Frames& f = frames();
+        std::lock_guard lock(f.mutex);
+        if (f.open > 0) {
+            if (!waiting_) f.waiting.push_back(this);
+            waiting_ = true;
+            return true;
+        }
+    }
+    return write();
+}
+
+bool UserDefaults::write() {
     std::lock_guard writeLock(writeMutex_);
     std::string text;
     std::string path;

@@ -11,8 +11,10 @@ namespace fnd {
 
 // The persistent key-value store. Values are kept in memory and written as one JSON file at
 // every synchronize() (temporary file, flush, fsync, rename), so the file always holds either
-// the previous or the new state. Registered defaults answer reads of keys that were never set
-// and are never written. Every method is thread-safe.
+// the previous or the new state. While a frame is open (FrameScope), synchronize() only asks
+// for the write, and the end of the frame writes each store that asked, once. Registered
+// defaults answer reads of keys that were never set and are never written. Every method is
+// thread-safe.
 //
 // Reading rules of the typed getters (stored value first, then the registered default):
 //   integerForKey: integer as is; fraction truncated toward zero (clamped to the 64-bit range);
@@ -71,14 +73,26 @@ public:
 
     // Writes the file when something changed since the last write. False when writing failed
     // (the values stay in memory and stay dirty; the first failure is reported, see
-    // saveFailedNotification).
+    // saveFailedNotification). While a frame is open the write waits for the frame's end and
+    // this returns true; a failed write there leaves the values dirty for the next synchronize().
     bool synchronize();
+
+    // One frame of the program (the view's step): the stores' writes wait for its end, so a
+    // frame writes each store at most once. Scopes nest; the outermost one writes. Main thread.
+    class FrameScope {
+    public:
+        FrameScope();
+        ~FrameScope();
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+    };
 
     // Stored values merged over the registered defaults (a deep copy).
     Dictionary dictionaryRepresentation() const;
     bool isDirty() const;
 
 private:
+    bool write();
     void loadLocked();
 
     mutable std::mutex mutex_;
@@ -89,6 +103,7 @@ private:
     bool dirty_ = false;
     bool failureReported_ = false;
     uint64_t generation_ = 0;  // bumped by every change
+    bool waiting_ = false;     // asked for a write at the end of the open frame (guarded by the frame lock)
 };
 
 } // namespace fnd

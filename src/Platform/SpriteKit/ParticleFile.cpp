@@ -1,7 +1,10 @@
 #include "Platform/SpriteKit/ParticleFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
@@ -43,18 +46,39 @@ std::string ParticleFile::stem(std::string_view name) {
     return std::string(name);
 }
 
-std::optional<ParticleSettings> ParticleFile::load(const std::string& name) {
+std::shared_ptr<const ParticleSettings> ParticleFile::load(const std::string& name) {
     std::string s = stem(name);
     auto path = s.empty() || s.find('/') != std::string::npos ? std::nullopt
                                                               : fnd::Bundle::main().pathForResource(s, "json", "Particles");
+    // Files read before, unchanged since, by path.
+    struct Parsed {
+        std::filesystem::file_time_type modified;
+        std::shared_ptr<const ParticleSettings> settings;
+    };
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Parsed> parsed;
+    std::error_code ec;
+    auto modified = path ? std::filesystem::last_write_time(*path, ec) : std::filesystem::file_time_type();
+    if (path && !ec) {
+        std::lock_guard lock(mutex);
+        if (auto it = parsed.find(*path); it != parsed.end() && it->second.modified == modified) return it->second.settings;
+    }
     auto text = path ? fnd::Files::readText(*path) : std::nullopt;
     if (!text) {
         fnd::consoleLog("Particle file not found: " + name);
-        return std::nullopt;
+        return nullptr;
     }
     auto settings = parse(*text, "Particles/" + s + ".json");
-    if (!settings) fnd::consoleLog("Particle file not loaded: " + name);
-    return settings;
+    if (!settings) {
+        fnd::consoleLog("Particle file not loaded: " + name);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const ParticleSettings>(std::move(*settings));
+    if (!ec) {
+        std::lock_guard lock(mutex);
+        parsed[*path] = {modified, shared};
+    }
+    return shared;
 }
 
 std::optional<ParticleSettings> ParticleFile::parse(const std::string& text, const std::string& file) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,8 +74,9 @@ struct ParticleSettings {
 class ParticleFile {
 public:
     // "ZM_Particle_Flare" or "ZM_Particle_Flare.sks" -> Particles/ZM_Particle_Flare.json in the
-    // bundle. nullopt (and one console line) when the file is missing or not a particle file.
-    static std::optional<ParticleSettings> load(const std::string& name);
+    // bundle. Null (and one console line) when the file is missing or not a particle file. A
+    // file is read and parsed once while it stays unchanged: every load shares the settings.
+    static std::shared_ptr<const ParticleSettings> load(const std::string& name);
     // The settings of particle-file text; nullopt (and one "error" event per fault, naming
     // `file`) for text that is not one object, or has an unknown or mistyped member.
     static std::optional<ParticleSettings> parse(const std::string& text, const std::string& file);

@@ -153,6 +153,60 @@ Polygon clip(const Polygon& subject, const Polygon& window) {
     return out;
 }
 
+// Largest gap between p and q along the outward normal of an edge of p (negative when they
+// overlap along every such normal).
+double gapAlongEdgesOf(const Polygon& p, const Polygon& q) {
+    double best = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < p.size(); ++i) {
+        Point a = p[i], e = p[(i + 1) % p.size()] - a;
+        double length = std::sqrt(dot(e, e));
+        if (length == 0) continue;
+        Point n{e.y / length, -e.x / length};
+        double least = std::numeric_limits<double>::infinity();
+        for (Point v : q) least = std::min(least, dot(n, v - a));
+        best = std::max(best, least);
+    }
+    return best;
+}
+
+// The radius of the largest disc around the centroid of a convex counter-clockwise polygon that
+// stays inside it (0 for a degenerate one).
+double inscribedRadius(const Polygon& p) {
+    if (p.size() < 3) return 0;
+    Point c = centroid(p);
+    double least = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < p.size(); ++i) {
+        Point a = p[i], b = p[(i + 1) % p.size()];
+        double length = (b - a).length();
+        if (length > 0) least = std::min(least, cross(a, b, c) / length);
+    }
+    return std::isfinite(least) ? std::max(0.0, least) : 0.0;
+}
+
+// Nearest point of a polygon's outline to q, its squared distance, and whether q is inside.
+struct Nearest {
+    Point point;
+    double distance2 = std::numeric_limits<double>::infinity();
+    bool inside = true;
+};
+
+Nearest nearestOnOutline(const Polygon& b, Point q) {
+    Nearest out;
+    for (size_t i = 0; i < b.size(); ++i) {
+        Point p = b[i], r = b[(i + 1) % b.size()], e = r - p;
+        if (cross(p, r, q) < 0) out.inside = false;
+        double len2 = dot(e, e);
+        double t = len2 > 0 ? std::clamp(dot(q - p, e) / len2, 0.0, 1.0) : 0.0;
+        Point c = p + e * t;
+        double d2 = dot(q - c, q - c);
+        if (d2 < out.distance2) {
+            out.distance2 = d2;
+            out.point = c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 double signedArea(const Polygon& p) {
@@ -215,9 +269,18 @@ std::vector<Polygon> decomposeOutline(const std::vector<Point>& outline, size_t 
     return pieces;
 }
 
+bool overlaps(const Polygon& a, const Polygon& b) {
+    return a.size() >= 3 && b.size() >= 3 && !separatedByEdgeOf(a, b) && !separatedByEdgeOf(b, a);
+}
+
+bool overlaps(const Circle& a, const Polygon& b) {
+    if (b.size() < 3) return false;
+    Nearest n = nearestOnOutline(b, a.center);
+    return n.inside || std::sqrt(n.distance2) <= a.radius;
+}
+
 std::optional<Point> overlap(const Polygon& a, const Polygon& b) {
-    if (a.size() < 3 || b.size() < 3) return std::nullopt;
-    if (separatedByEdgeOf(a, b) || separatedByEdgeOf(b, a)) return std::nullopt;
+    if (!overlaps(a, b)) return std::nullopt;
     Polygon region = clip(a, b);
     if (region.size() >= 3) return centroid(region);
     // Touching along an edge or at a corner: the middle of the shared points.
@@ -233,23 +296,12 @@ std::optional<Point> overlap(const Polygon& a, const Polygon& b) {
 
 std::optional<Point> overlap(const Circle& a, const Polygon& b) {
     if (b.size() < 3) return std::nullopt;
-    bool inside = true;
-    double best = std::numeric_limits<double>::infinity();
-    Point nearest;
-    for (size_t i = 0; i < b.size(); ++i) {
-        Point p = b[i], q = b[(i + 1) % b.size()], e = q - p;
-        if (cross(p, q, a.center) < 0) inside = false;
-        double len2 = dot(e, e);
-        double t = len2 > 0 ? std::clamp(dot(a.center - p, e) / len2, 0.0, 1.0) : 0.0;
-        Point c = p + e * t;
-        double d2 = dot(a.center - c, a.center - c);
-        if (d2 < best) { best = d2; nearest = c; }
-    }
-    if (inside) return a.center;
-    double d = std::sqrt(best);
+    Nearest n = nearestOnOutline(b, a.center);
+    if (n.inside) return a.center;
+    double d = std::sqrt(n.distance2);
     if (d > a.radius) return std::nullopt;
-    Point surface = a.center + (nearest - a.center) * (a.radius / d);
-    return (nearest + surface) / 2;
+    Point surface = a.center + (n.point - a.center) * (a.radius / d);
+    return (n.point + surface) / 2;
 }
 
 std::optional<Point> overlap(const Circle& a, const Circle& b) {
@@ -259,6 +311,52 @@ std::optional<Point> overlap(const Circle& a, const Circle& b) {
     if (d <= 0) return a.center;
     double depth = a.radius + b.radius - d;
     return a.center + delta * ((a.radius - depth / 2) / d);
+}
+
+double separation(const Polygon& a, const Polygon& b) {
+    if (a.size() < 3 || b.size() < 3) return std::numeric_limits<double>::infinity();
+    return std::max({0.0, gapAlongEdgesOf(a, b), gapAlongEdgesOf(b, a)});
+}
+
+double separation(const Circle& a, const Polygon& b) {
+    if (b.size() < 3) return std::numeric_limits<double>::infinity();
+    Nearest n = nearestOnOutline(b, a.center);
+    return n.inside ? 0.0 : std::max(0.0, std::sqrt(n.distance2) - a.radius);
+}
+
+double separation(const Circle& a, const Circle& b) {
+    return std::max(0.0, (b.center - a.center).length() - a.radius - b.radius);
+}
+
+double depth(const Polygon& a, const Polygon& b) {
+    if (a.size() < 3 || b.size() < 3 || separatedByEdgeOf(a, b) || separatedByEdgeOf(b, a)) return 0;
+    return inscribedRadius(clip(a, b));
+}
+
+double depth(const Circle& a, const Polygon& b) {
+    if (b.size() < 3) return 0;
+    Nearest n = nearestOnOutline(b, a.center);
+    if (n.inside) return std::min(a.radius, std::sqrt(n.distance2));
+    if (n.distance2 > a.radius * a.radius) return 0;
+    // The part of the polygon inside a polygon inscribed in the circle.
+    static const Polygon unit = [] {
+        constexpr int kSides = 32;
+        Polygon p;
+        for (int i = 0; i < kSides; ++i) {
+            double angle = 2 * std::numbers::pi * i / kSides;
+            p.push_back({std::cos(angle), std::sin(angle)});
+        }
+        return p;
+    }();
+    Polygon inscribed(unit.size());
+    for (size_t i = 0; i < unit.size(); ++i) inscribed[i] = a.center + unit[i] * a.radius;
+    return inscribedRadius(clip(b, inscribed));
+}
+
+double depth(const Circle& a, const Circle& b) {
+    double overlapping = a.radius + b.radius - (b.center - a.center).length();
+    if (overlapping < 0) return 0;
+    return std::min({overlapping / 2, a.radius, b.radius});
 }
 
 double normalizedAngle(double a) {
@@ -280,8 +378,9 @@ Pose Pose::fromTransform(const Transform& t) {
     return p;
 }
 
-Transform Pose::transform() const {
-    double cs = std::cos(angle), sn = std::sin(angle);
+Transform Pose::transform() const { return transform(std::cos(angle), std::sin(angle)); }
+
+Transform Pose::transform(double cs, double sn) const {
     return {cs * xScale, sn * xScale, cs * shear - sn * yScale, sn * shear + cs * yScale, position.x, position.y};
 }
 

@@ -26,11 +26,31 @@ std::vector<Polygon> decomposeOutline(const std::vector<Point>& outline, size_t 
 double signedArea(const Polygon& polygon);
 Polygon convexHull(std::vector<Point> points);
 
+// Whether two shapes overlap, touching included: overlap() without the contact point.
+bool overlaps(const Polygon& a, const Polygon& b);
+bool overlaps(const Circle& a, const Polygon& b);
+
 // Overlap of two shapes in one space, touching included; the contact point is the centre of
 // the overlapping region (the midpoint of the overlap for circles).
 std::optional<Point> overlap(const Polygon& a, const Polygon& b);
 std::optional<Point> overlap(const Circle& a, const Polygon& b);
 std::optional<Point> overlap(const Circle& a, const Circle& b);
+inline std::optional<Point> overlap(const Polygon& a, const Circle& b) { return overlap(b, a); }
+
+// How far two shapes that do not touch are apart at least (0 when they touch): moving them
+// relative to each other by less than this cannot make them touch. Shapes of fewer than three
+// points never touch.
+double separation(const Polygon& a, const Polygon& b);
+double separation(const Circle& a, const Polygon& b);
+double separation(const Circle& a, const Circle& b);
+inline double separation(const Polygon& a, const Circle& b) { return separation(b, a); }
+
+// The radius of a disc inside both of two overlapping shapes (0 when they do not overlap):
+// moving them relative to each other by less than this cannot part them.
+double depth(const Polygon& a, const Polygon& b);
+double depth(const Circle& a, const Polygon& b);
+double depth(const Circle& a, const Circle& b);
+inline double depth(const Polygon& a, const Circle& b) { return depth(b, a); }
 
 // A transform split into translation, rotation and a scale-shear part:
 // M = R(angle) * [[xScale, shear], [0, yScale]].
@@ -41,6 +61,8 @@ struct Pose {
 
     static Pose fromTransform(const Transform& t);
     Transform transform() const;
+    // The same, given the cosine and sine of `angle`.
+    Transform transform(double cosAngle, double sinAngle) const;
     // The scale-shear part alone (no rotation, no translation).
     Transform shape() const;
     // Interpolation along the shorter turn.

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
+#include <limits>
 #include <vector>
 
-#include "Platform/Backend/Box2D/Box2DDynamics.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/PhysicsDynamics.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
@@ -22,19 +23,40 @@ constexpr int kMaxSubSteps = 64;
 constexpr double kTeleport = 1e-7;   // points: a node moved by more than this moves its body
 constexpr double kDrift = 1e-3;      // points: the engine moved a body by more than this
 constexpr double kTurn = 1e-6;       // radians, the same for rotation
+constexpr double kSlackMargin = 1e-6;  // points: a pair is settled without a test this far from a change
+
+// What the last test of a pair found. Until the pair has moved relative to itself by `slack`,
+// a test would find the same again.
+struct PairState {
+    uint32_t second = 0;     // the other body's id (the first is the body that keeps the state)
+    uint64_t frame = 0;      // the last step that met the pair
+    bool touching = false;   // at the end of the last test
+    double slack = 0;
+    Point offset;            // the second body's origin in the first's frame at the last test
+    double turn = 0;         // the second body's angle less the first's at the last test
+    Pose firstShape, secondShape;  // the bodies' poses at the last test, for their scale and shear
+};
+
+struct SweptEnd {
+    Pose pose;
+    Transform transform;
+    double cos, sin;  // of pose.angle
+};
 
 struct Record {
     PhysicsBodyPtr body;
-    box2d::Dynamics::Handle handle = nullptr;
+    physics::Dynamics::Handle handle = nullptr;
     uint32_t id = 0;
     uint64_t seenFrame = 0;
     Pose pose;            // scene pose at the end of the last step
-    Pose sweptTo;         // pose at the end of the last sweep
-    bool swept = false;
+    std::optional<SweptEnd> sweptTo;  // where the last sweep left the body
     bool fixtures = false;  // the engine has its shapes (it can collide with something)
     Vector velocity;      // as last given to or read from the engine (dynamic bodies)
     double angularVelocity = 0;
     bool resting = false;
+    Point centre;         // a circle around the body's shapes, in its node's coordinates
+    double radius = 0;
+    std::vector<PairState> pairs;  // with bodies that joined later, met at the last step or this one, by id
 };
 
 struct Entry {
@@ -56,6 +78,11 @@ bool sameShape(const Pose& a, const Pose& b) {
     return std::abs(a.xScale - b.xScale) <= 1e-9 && std::abs(a.yScale - b.yScale) <= 1e-9 && std::abs(a.shear - b.shear) <= 1e-9;
 }
 
+// How far apart the scale-shear parts of two poses are (the norm of their difference).
+double shapeChange(const Pose& a, const Pose& b) {
+    return std::sqrt(std::pow(a.xScale - b.xScale, 2) + std::pow(a.yScale - b.yScale, 2) + std::pow(a.shear - b.shear, 2));
+}
+
 // Largest stretch of the scale-shear part (its largest singular value).
 double shapeNorm(const Pose& p) {
     double t = p.xScale * p.xScale + p.yScale * p.yScale + p.shear * p.shear;
@@ -63,45 +90,110 @@ double shapeNorm(const Pose& p) {
     return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * d * d))) / 2);
 }
 
-// A body's shapes placed in scene space.
+// An axis-aligned box in scene space; boxes that touch overlap.
+struct Bounds {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+
+    bool overlaps(const Bounds& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+    void add(const Bounds& o) {
+        minX = std::min(minX, o.minX);
+        maxX = std::max(maxX, o.maxX);
+        minY = std::min(minY, o.minY);
+        maxY = std::max(maxY, o.maxY);
+    }
+};
+
+Bounds boundsOf(const physics::Circle& c) {
+    return {c.center.x - c.radius, c.center.x + c.radius, c.center.y - c.radius, c.center.y + c.radius};
+}
+
+// A body's shapes placed in scene space, each with its box: shapes whose boxes do not meet
+// cannot touch, so most pairs are settled without an overlap test.
 struct Placed {
     std::vector<physics::Polygon> polygons;
+    std::vector<Bounds> polygonBounds;
     std::vector<physics::Circle> circles;
+    Bounds bounds;  // of every shape; meaningless without shapes
 
     void place(const PhysicsBody& body, const Transform& t) {
         bool mirrored = t.a * t.d - t.b * t.c < 0;
         double radiusScale = std::sqrt(std::abs(t.a * t.d - t.b * t.c));
+        bool first = true;
+        auto include = [&](const Bounds& b) {
+            if (first) bounds = b;
+            else bounds.add(b);
+            first = false;
+        };
         polygons.resize(body.polygons().size());
+        polygonBounds.resize(polygons.size());
         for (size_t i = 0; i < polygons.size(); ++i) {
             const auto& src = body.polygons()[i];
             auto& dst = polygons[i];
             dst.resize(src.size());
-            for (size_t k = 0; k < src.size(); ++k) dst[k] = t.apply(src[k]);
+            Bounds& box = polygonBounds[i];
+            for (size_t k = 0; k < src.size(); ++k) {
+                Point p = dst[k] = t.apply(src[k]);
+                if (k == 0) box = {p.x, p.x, p.y, p.y};
+                else box.add({p.x, p.x, p.y, p.y});
+            }
             if (mirrored) std::reverse(dst.begin(), dst.end());
+            if (!src.empty()) include(box);
         }
         circles.resize(body.circles().size());
-        for (size_t i = 0; i < circles.size(); ++i)
+        for (size_t i = 0; i < circles.size(); ++i) {
             circles[i] = {t.apply(body.circles()[i].center), body.circles()[i].radius * radiusScale};
+            include(boundsOf(circles[i]));
+        }
     }
 };
 
-// The centre of the overlapping pieces, or nothing when the shapes do not touch.
-std::optional<Point> touch(const Placed& a, const Placed& b) {
-    Point sum;
-    int count = 0;
-    auto add = [&](std::optional<Point> p) {
-        if (p) { sum += *p; ++count; }
-    };
-    for (const auto& pa : a.polygons) {
-        for (const auto& pb : b.polygons) add(physics::overlap(pa, pb));
-        for (const auto& cb : b.circles) add(physics::overlap(cb, pa));
+// Calls f(boxA, boxB, shapeA, shapeB) for every pair of a piece of a and a piece of b, in one
+// order: polygons of a with polygons then circles of b, then circles of a the same way.
+template <class F>
+void eachPiecePair(const Placed& a, const Placed& b, F&& f) {
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+        for (size_t j = 0; j < b.polygons.size(); ++j) f(a.polygonBounds[i], b.polygonBounds[j], a.polygons[i], b.polygons[j]);
+        for (const auto& cb : b.circles) f(a.polygonBounds[i], boundsOf(cb), a.polygons[i], cb);
     }
     for (const auto& ca : a.circles) {
-        for (const auto& pb : b.polygons) add(physics::overlap(ca, pb));
-        for (const auto& cb : b.circles) add(physics::overlap(ca, cb));
+        for (size_t j = 0; j < b.polygons.size(); ++j) f(boundsOf(ca), b.polygonBounds[j], ca, b.polygons[j]);
+        for (const auto& cb : b.circles) f(boundsOf(ca), boundsOf(cb), ca, cb);
     }
+}
+
+// The centre of the overlapping pieces, or nothing when the shapes do not touch.
+std::optional<Point> touch(const Placed& a, const Placed& b) {
+    if (!a.bounds.overlaps(b.bounds)) return std::nullopt;
+    Point sum;
+    int count = 0;
+    eachPiecePair(a, b, [&](const Bounds& p, const Bounds& q, const auto& pa, const auto& pb) {
+        if (!p.overlaps(q)) return;
+        if (auto point = physics::overlap(pa, pb)) {
+            sum += *point;
+            ++count;
+        }
+    });
     if (count == 0) return std::nullopt;
     return sum / double(count);
+}
+
+// A circle around every shape of a body, in its node's coordinates.
+void enclose(const PhysicsBody& body, Point& centre, double& radius) {
+    bool first = true;
+    Bounds box;
+    auto include = [&](const Bounds& b) {
+        if (first) box = b;
+        else box.add(b);
+        first = false;
+    };
+    for (const auto& p : body.polygons())
+        for (Point q : p) include({q.x, q.x, q.y, q.y});
+    for (const auto& c : body.circles()) include(boundsOf(c));
+    centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
+    radius = 0;
+    for (const auto& p : body.polygons())
+        for (Point q : p) radius = std::max(radius, norm(q - centre));
+    for (const auto& c : body.circles()) radius = std::max(radius, norm(c.center - centre) + c.radius);
 }
 
 // One body's travel during the step, for the sweep.
@@ -110,18 +202,64 @@ struct Swept {
     Node* node;
     size_t order;
     Pose from, to;
-    double reach;   // no shape point is farther than this from the body's origin
-    double motion;  // no shape point travels farther than this
-    uint32_t category, contactTest;
+    Transform toTransform;  // `to` as a transform
+    double cosFrom, sinFrom, cosTo, sinTo;  // of the two angles
+    double size = 0;         // the body's bounding radius, unscaled
+    double reach = 0;        // no shape point is farther than this from the body's origin
+    double motion = 0;       // no shape point travels farther than this
+    double turn = 0;         // radians turned during the step
+    double shapeMotion = 0;  // the part of `motion` that comes from a change of scale or shear
+    // The shapes stay within `radius` of a centre that goes from centreFrom to centreTo, never
+    // farther from the straight line between them than centreTurn x 2t(1 - t) at time t (the
+    // part of its travel that comes from turning and reshaping).
+    Point centreFrom, centreTo;
+    double radius = 0, centreTurn = 0;
+    uint32_t category = 0, contactTest = 0;
+    int placements = -1;     // the body's latest placement in the step's cache, or -1
 };
 
 // Where a body may be during the step.
 struct Box {
-    double minX, maxX, minY, maxY;
+    Bounds bounds;
     size_t index;  // into the swept list
 };
 
-uint64_t pairKey(uint32_t a, uint32_t b) { return (uint64_t(std::min(a, b)) << 32) | std::max(a, b); }
+// No shape point of b moves farther than this relative to a during the step (seen from a's
+// origin and rotation). Both poses are interpolated linearly, so the rate at which b's points
+// move in a's frame is largest at one end of the step.
+double relativeMotion(const Swept& a, const Swept& b) {
+    Point d0 = b.from.position - a.from.position;
+    Point d1 = b.to.position - a.to.position;
+    Point dd = d1 - d0;
+    auto drift = [&](Point d) { return norm(dd - Point{-d.y, d.x} * a.turn); };
+    return std::max(drift(d0), drift(d1)) + std::abs(b.turn - a.turn) * b.reach + a.shapeMotion + b.shapeMotion;
+}
+
+// v seen from a frame turned by the angle of the given cosine and sine.
+Point offsetOf(Point v, double cs, double sn) { return {cs * v.x + sn * v.y, cs * v.y - sn * v.x}; }
+
+// How far two placed bodies can move relative to each other without a test finding them
+// otherwise: apart, the least distance between them; touching, the depth of their deepest
+// overlap.
+double separation(const Placed& a, const Placed& b) {
+    auto gap = [](const Bounds& p, const Bounds& q) {
+        return std::max({p.minX - q.maxX, q.minX - p.maxX, p.minY - q.maxY, q.minY - p.maxY});
+    };
+    if (!a.bounds.overlaps(b.bounds)) return gap(a.bounds, b.bounds);
+    double least = std::numeric_limits<double>::infinity();
+    eachPiecePair(a, b, [&](const Bounds& p, const Bounds& q, const auto& pa, const auto& pb) {
+        least = std::min(least, p.overlaps(q) ? physics::separation(pa, pb) : gap(p, q));
+    });
+    return least;
+}
+
+double depth(const Placed& a, const Placed& b) {
+    double most = 0;
+    eachPiecePair(a, b, [&](const Bounds& p, const Bounds& q, const auto& pa, const auto& pb) {
+        if (p.overlaps(q)) most = std::max(most, physics::depth(pa, pb));
+    });
+    return most;
+}
 
 struct Found {
     double time;  // fraction of the step at which the pair first touched
@@ -132,15 +270,21 @@ struct Found {
 } // namespace
 
 struct PhysicsWorld::Impl {
-    box2d::Dynamics dynamics;
+    std::unique_ptr<physics::Dynamics> dynamics = Backend::current().makeDynamics();
     std::unordered_map<const PhysicsBody*, Record> records;
-    std::unordered_set<uint64_t> touching;
     uint64_t frame = 0;
     uint32_t nextId = 1;
     std::vector<Entry> entries;
     std::vector<Swept> swept;
     std::vector<Box> boxes;
-    Placed placedA, placedB;
+    // Placements of the current step; a body's entries are chained from Swept::placements.
+    struct Placement {
+        double time = 0;
+        int next = -1;
+        Placed placed;
+    };
+    std::vector<Placement> cache;
+    size_t cacheUsed = 0;
 
     void collect(Node& node, const Transform& parent, bool hasParent) {
         Transform scene = hasParent ? parent * node.localTransform() : Transform::identity();
@@ -151,6 +295,7 @@ struct PhysicsWorld::Impl {
                 if (!r.body) {
                     r.body = body;
                     r.id = nextId++;
+                    enclose(*body, r.centre, r.radius);
                 }
                 body->node_ = node.weak_from_this();
                 entries.push_back({&r, &node, parent, hasParent, Pose::fromTransform(scene)});
@@ -165,7 +310,7 @@ struct PhysicsWorld::Impl {
         PhysicsBody& b = *r.body;
         bool fixtures = b.isDynamic ? b.collisionBitMask != 0 : (b.categoryBitMask & pushMask) != 0;
         if (!r.handle) {
-            r.handle = dynamics.create(b, e.pose, fixtures);
+            r.handle = dynamics->create(b, e.pose, fixtures);
             r.fixtures = fixtures;
             r.pose = e.pose;
             r.velocity = b.velocity;
@@ -174,11 +319,11 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (fixtures != r.fixtures || (fixtures && !sameShape(r.pose, e.pose))) {
-            if (!b.isDynamic) dynamics.setPose(r.handle, r.pose.position, r.pose.angle);
-            dynamics.reshape(r.handle, b, e.pose, fixtures);
+            if (!b.isDynamic) dynamics->setPose(r.handle, r.pose.position, r.pose.angle);
+            dynamics->reshape(r.handle, b, e.pose, fixtures);
             r.fixtures = fixtures;
         }
-        dynamics.applySettings(r.handle, b);
+        dynamics->applySettings(r.handle, b);
         if (!b.isDynamic && !r.fixtures) return;  // nothing in the engine can meet it
         if (!b.isDynamic) {
             // Kinematic: carried to the node's new pose by the step, so it pushes what it meets.
@@ -189,37 +334,37 @@ struct PhysicsWorld::Impl {
                 w = physics::normalizedAngle(e.pose.angle - r.pose.angle) / dt;
             }
             e.moving = v != Vector{} || w != 0;
-            dynamics.setVelocity(r.handle, v, w);
+            dynamics->setVelocity(r.handle, v, w);
             return;
         }
-        if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics.setPose(r.handle, e.pose.position, e.pose.angle);
+        if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
         if (b.velocity != r.velocity || b.angularVelocity != r.angularVelocity) {
-            dynamics.setVelocity(r.handle, b.velocity, b.angularVelocity);
+            dynamics->setVelocity(r.handle, b.velocity, b.angularVelocity);
             r.velocity = b.velocity;
             r.angularVelocity = b.angularVelocity;
         }
-        if (b.isResting != r.resting) dynamics.setAwake(r.handle, !b.isResting);
+        if (b.isResting != r.resting) dynamics->setAwake(r.handle, !b.isResting);
     }
 
     void finish(Entry& e) {
         Record& r = *e.record;
         PhysicsBody& b = *r.body;
         if (!b.isDynamic) {
-            if (e.moving) dynamics.setPose(r.handle, e.pose.position, e.pose.angle);
+            if (e.moving) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
             r.pose = e.pose;
             return;
         }
         Pose now = e.pose;
-        now.position = dynamics.position(r.handle);
-        now.angle = e.pose.angle + physics::normalizedAngle(dynamics.angle(r.handle) - e.pose.angle);
+        now.position = dynamics->position(r.handle);
+        now.angle = e.pose.angle + physics::normalizedAngle(dynamics->angle(r.handle) - e.pose.angle);
         if (b.pinned) {
             now.position = e.pose.position;
-            dynamics.setPose(r.handle, now.position, now.angle);
-            dynamics.setVelocity(r.handle, {}, dynamics.angularVelocity(r.handle));
+            dynamics->setPose(r.handle, now.position, now.angle);
+            dynamics->setVelocity(r.handle, {}, dynamics->angularVelocity(r.handle));
         }
-        r.velocity = b.velocity = dynamics.velocity(r.handle);
-        r.angularVelocity = b.angularVelocity = dynamics.angularVelocity(r.handle);
-        r.resting = b.isResting = !dynamics.isAwake(r.handle);
+        r.velocity = b.velocity = dynamics->velocity(r.handle);
+        r.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.handle);
+        r.resting = b.isResting = !dynamics->isAwake(r.handle);
         if (!e.hasParent || samePlace(now, e.pose, kDrift, kTurn)) {
             r.pose = e.pose;
             return;
@@ -235,44 +380,65 @@ struct PhysicsWorld::Impl {
     std::vector<Found> sweep() {
         swept.clear();
         boxes.clear();
+        cacheUsed = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
             Pose to = r.pose;
-            Pose from = r.swept ? r.sweptTo : to;
-            r.sweptTo = to;
-            r.swept = true;
+            double cosTo = std::cos(to.angle), sinTo = std::sin(to.angle);
+            Transform toTransform = to.transform(cosTo, sinTo);
+            SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
+            r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
+            Swept s{&r, entries[i].node, i, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
+            const Transform& fromTransform = start.transform;
+            // Pairs not met at the last step start afresh when they meet again.
+            std::erase_if(r.pairs, [&](const PairState& p) { return p.frame + 1 < frame; });
             if ((b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty()))
                 continue;
-            double reach = b.boundingRadius() * std::max(shapeNorm(from), shapeNorm(to));
-            double scaleChange = std::sqrt(std::pow(to.xScale - from.xScale, 2) + std::pow(to.yScale - from.yScale, 2) +
-                                           std::pow(to.shear - from.shear, 2));
-            double motion = norm(to.position - from.position) +
-                            std::abs(physics::normalizedAngle(to.angle - from.angle)) * reach + scaleChange * b.boundingRadius();
-            boxes.push_back({std::min(from.position.x, to.position.x) - reach, std::max(from.position.x, to.position.x) + reach,
-                             std::min(from.position.y, to.position.y) - reach, std::max(from.position.y, to.position.y) + reach,
+            const Pose& from = s.from;
+            double grow = std::max(shapeNorm(from), shapeNorm(to));
+            double scaleChange = shapeChange(from, to);
+            double travel = norm(to.position - from.position);
+            s.size = b.boundingRadius();
+            s.reach = s.size * grow;
+            s.turn = physics::normalizedAngle(to.angle - from.angle);
+            s.shapeMotion = scaleChange * b.boundingRadius();
+            s.motion = travel + std::abs(s.turn) * s.reach + s.shapeMotion;
+            s.category = b.categoryBitMask;
+            s.contactTest = b.contactTestBitMask;
+            // The shapes stay within radius x grow of their centre, which moves no farther
+            // than centreMotion, so they stay in both boxes around its two ends.
+            double centreReach = norm(r.centre);
+            s.centreTurn = std::abs(s.turn) * centreReach * grow + scaleChange * centreReach;
+            double centreMotion = travel + s.centreTurn;
+            s.radius = r.radius * grow;
+            s.centreFrom = fromTransform.apply(r.centre);
+            s.centreTo = toTransform.apply(r.centre);
+            double extent = s.radius + centreMotion;
+            const Point& c0 = s.centreFrom;
+            const Point& c1 = s.centreTo;
+            boxes.push_back({{std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
+                              std::min(c0.y, c1.y) + extent},
                              swept.size()});
-            swept.push_back({&r, entries[i].node, i, from, to, reach, motion, b.categoryBitMask, b.contactTestBitMask});
+            swept.push_back(s);
         }
         std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-            return a.minX < b.minX || (a.minX == b.minX && a.index < b.index);
+            return a.bounds.minX < b.bounds.minX || (a.bounds.minX == b.bounds.minX && a.index < b.index);
         });
 
         std::vector<Found> found;
-        std::unordered_set<uint64_t> nowTouching;
         for (size_t i = 0; i < boxes.size(); ++i) {
-            const Box& bi = boxes[i];
-            for (size_t j = i + 1; j < boxes.size() && boxes[j].minX <= bi.maxX; ++j) {
-                const Box& bj = boxes[j];
+            const Bounds& bi = boxes[i].bounds;
+            for (size_t j = i + 1; j < boxes.size() && boxes[j].bounds.minX <= bi.maxX; ++j) {
+                const Bounds& bj = boxes[j].bounds;
                 if (bi.maxY < bj.minY || bj.maxY < bi.minY) continue;
-                const Swept* a = &swept[bi.index];
-                const Swept* b = &swept[bj.index];
+                Swept* a = &swept[boxes[i].index];
+                Swept* b = &swept[boxes[j].index];
                 if ((a->contactTest & b->category) == 0 && (b->contactTest & a->category) == 0) continue;
                 if (a->order > b->order) std::swap(a, b);
-                testPair(*a, *b, found, nowTouching);
+                meet(*a, *b, found);
             }
         }
-        touching = std::move(nowTouching);
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             if (x.time != y.time) return x.time < y.time;
             if (x.orderA != y.orderA) return x.orderA < y.orderA;
@@ -281,34 +447,109 @@ struct PhysicsWorld::Impl {
         return found;
     }
 
-    void testPair(const Swept& a, const Swept& b, std::vector<Found>& found, std::unordered_set<uint64_t>& nowTouching) {
-        // Origins move in straight lines, so their nearest approach during the step is exact.
+    // The body placed at `time` (a fraction of the step), as an index into the cache: each body
+    // is placed once per step and sub-step, whatever the number of pairs it is in.
+    size_t placed(Swept& s, double time) {
+        for (int i = s.placements; i >= 0; i = cache[size_t(i)].next)
+            if (cache[size_t(i)].time == time) return size_t(i);
+        if (cacheUsed == cache.size()) cache.emplace_back();
+        Placement& p = cache[cacheUsed];
+        p.time = time;
+        p.next = s.placements;
+        s.placements = int(cacheUsed++);
+        // The cosine and sine of either end serve every sub-step at the same angle.
+        Pose pose = Pose::lerp(s.from, s.to, time);
+        p.placed.place(*s.record->body, pose.angle == s.to.angle     ? pose.transform(s.cosTo, s.sinTo)
+                                        : pose.angle == s.from.angle ? pose.transform(s.cosFrom, s.sinFrom)
+                                                                     : pose.transform());
+        return cacheUsed - 1;
+    }
+
+    PairState& stateOf(Record& first, uint32_t second) {
+        auto it = std::lower_bound(first.pairs.begin(), first.pairs.end(), second,
+                                   [](const PairState& p, uint32_t id) { return p.second < id; });
+        if (it == first.pairs.end() || it->second != second) it = first.pairs.insert(it, PairState{second});
+        return *it;
+    }
+
+    // A pair whose boxes meet: settled from what its last test found when it has not moved
+    // relative to itself enough to change it, else swept.
+    void meet(Swept& a, Swept& b, std::vector<Found>& found) {
+        // Offsets are kept in the frame of the body that joined first.
+        Swept& first = a.record->id < b.record->id ? a : b;
+        Swept& second = &first == &a ? b : a;
+        PairState& state = stateOf(*first.record, second.record->id);
+        bool known = state.frame + 1 == frame;
+        state.frame = frame;
+        if (known) {
+            // How far the pair's shapes have moved relative to each other since the last test,
+            // before the step and during it.
+            Point offset = offsetOf(second.from.position - first.from.position, first.cosFrom, first.sinFrom);
+            double reshapedFirst = shapeChange(first.from, state.firstShape) * first.size;
+            double reshapedSecond = shapeChange(second.from, state.secondShape) * second.size;
+            double turned = std::abs(physics::normalizedAngle(second.from.angle - first.from.angle - state.turn));
+            double moved = norm(offset - state.offset) + turned * (second.reach + reshapedSecond) + reshapedFirst +
+                           reshapedSecond + relativeMotion(first, second);
+            if (moved < state.slack - kSlackMargin) return;
+        }
+        Outcome outcome = testPair(a, b, known && state.touching, found);
+        state.touching = outcome.touching;
+        state.slack = outcome.slack;
+        state.offset = offsetOf(second.to.position - first.to.position, first.cosTo, first.sinTo);
+        state.turn = physics::normalizedAngle(second.to.angle - first.to.angle);
+        state.firstShape = first.to;
+        state.secondShape = second.to;
+    }
+
+    // Whether the pair touches at the end of the step, and how far it can move from there
+    // relative to itself without a test finding otherwise.
+    struct Outcome {
+        bool touching = false;
+        double slack = 0;
+    };
+
+    Outcome testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) {
         Point d0 = b.from.position - a.from.position;
         Point dd = (b.to.position - a.to.position) - d0;
+        double reach = a.reach + b.reach;
+        auto apart = [&] { return Outcome{false, norm(d0 + dd) - reach}; };
+        // Origins move in straight lines, so their nearest approach during the step is exact.
         double len2 = dd.x * dd.x + dd.y * dd.y;
         double t0 = len2 > 0 ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / len2, 0.0, 1.0) : 0.0;
-        if (norm(d0 + dd * t0) > a.reach + b.reach) return;
-        int steps = int(std::clamp(std::ceil((a.motion + b.motion) / kSweepStep), 1.0, double(kMaxSubSteps)));
-        uint64_t key = pairKey(a.record->id, b.record->id);
-        bool reported = touching.count(key) != 0;
-        bool touchingAtEnd = false;
+        if (norm(d0 + dd * t0) > reach) return apart();
+        // A pair that stays within one sweep step of itself (bodies turning together) is tested
+        // at the end of the step only.
+        // Only such a pair is likely to be settled without a test at the next step, so only its
+        // slack is worth working out.
+        double motion = a.motion + b.motion;
+        bool slow = motion <= kSweepStep || std::min(relativeMotion(a, b), relativeMotion(b, a)) <= kSweepStep;
+        int steps = slow ? 1 : int(std::min(std::ceil(motion / kSweepStep), double(kMaxSubSteps)));
         for (int k = reported ? steps : 1; k <= steps; ++k) {
             double t = double(k) / steps;
-            Pose pa = Pose::lerp(a.from, a.to, t), pb = Pose::lerp(b.from, b.to, t);
-            if (norm(pa.position - pb.position) > a.reach + b.reach) continue;
-            placedA.place(*a.record->body, pa.transform());
-            placedB.place(*b.record->body, pb.transform());
+            Point pa = a.centreFrom + (a.centreTo - a.centreFrom) * t;
+            Point pb = b.centreFrom + (b.centreTo - b.centreFrom) * t;
+            double gap = norm(pa - pb) - a.radius - b.radius - 2 * t * (1 - t) * (a.centreTurn + b.centreTurn);
+            if (gap > 0) {
+                if (k == steps) return {false, gap};
+                continue;
+            }
+            size_t ia = placed(a, t), ib = placed(b, t);
+            const Placed& placedA = cache[ia].placed;
+            const Placed& placedB = cache[ib].placed;
             auto point = touch(placedA, placedB);
-            if (!point) continue;
-            if (k == steps) touchingAtEnd = true;
+            if (!point) {
+                if (k == steps) return {false, slow ? separation(placedA, placedB) : 0.0};
+                continue;
+            }
             if (!reported) {
                 reported = true;
                 PhysicsContact c{a.record->body, b.record->body, a.node->weak_from_this().lock(), b.node->weak_from_this().lock(), *point};
                 found.push_back({t, a.order, b.order, std::move(c)});
             }
-            if (k < steps) k = steps - 1;  // only the end pose matters now
+            if (k == steps) return {true, slow ? depth(placedA, placedB) : 0.0};
+            k = steps - 1;  // only the end pose matters now
         }
-        if (touchingAtEnd) nowTouching.insert(key);
+        return {};
     }
 };
 
@@ -316,7 +557,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-size_t PhysicsWorld::bodyCount() const { return impl_->dynamics.bodyCount(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->dynamics->bodyCount(); }
 
 void PhysicsWorld::simulate(Scene& scene, double dt) {
     Impl& w = *impl_;
@@ -328,7 +569,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
             ++it;
             continue;
         }
-        if (it->second.handle) w.dynamics.destroy(it->second.handle);
+        if (it->second.handle) w.dynamics->destroy(it->second.handle);
         it = w.records.erase(it);
     }
 
@@ -337,7 +578,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     for (const auto& e : w.entries)
         if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
     for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
-    if (stepDt > 0) w.dynamics.step(stepDt, gravity);
+    if (stepDt > 0) w.dynamics->step(stepDt, gravity);
     for (auto& e : w.entries) w.finish(e);
 
     std::vector<Found> found = w.sweep();

@@ -28,13 +28,15 @@ public:
 // leave here), move non-dynamic bodies to their node's scene transform and dynamic bodies
 // to theirs when the node was moved, integrate dynamic bodies (dt x speed) and write them
 // back into their nodes, sweep every reportable pair from its pose at the previous step to
-// its pose now (fast bodies in several sub-steps, so nothing passes through), then deliver
+// its pose now (a pair that moves fast relative to itself in several sub-steps, so nothing
+// passes through; bodies turning together in one), then deliver
 // the begin-contacts of the step, earliest first. Callbacks may remove or re-parent nodes
 // and clear bodies; such changes take effect at the next step.
 class PhysicsWorld {
 public:
     static constexpr double kPointsPerMetre = 150.0;
-    // Largest distance (points) a body moves between two overlap tests of a sweep.
+    // Largest distance (points) a body moves relative to the other body of a pair between two
+    // overlap tests of a sweep.
     static constexpr double kSweepStep = 4.0;
 
     PhysicsWorld();

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/HitTest.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/Renderer.h"
@@ -80,6 +81,7 @@ void View::advance(double seconds) {
 }
 
 void View::step() {
+    fnd::UserDefaults::FrameScope saves;  // the frame writes the store at most once, at its end
     time_ += kStep;
     ++frames_;
     deliverInput();

@@ -32,7 +32,7 @@ public:
 
     // Runs whole fixed steps covering `seconds` (the remainder carries to the next call).
     void advance(double seconds);
-    void step();  // exactly one frame
+    void step();  // exactly one frame; the store is written at most once, at its end
     double currentTime() const { return time_; }
     uint64_t frameCount() const { return frames_; }
 

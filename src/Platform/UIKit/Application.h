@@ -68,6 +68,8 @@ public:
     // The 2D view as an application view; a root controller takes it as its view.
     std::shared_ptr<SpriteView> spriteView() const { return spriteView_; }
     sk::View& skView() const { return *view_; }
+    // The window back-end's platform; null for a bare view.
+    sk::Platform* platform() const { return platform_; }
 
     ApplicationState applicationState() const { return state_; }
     bool isLaunched() const { return launched_; }

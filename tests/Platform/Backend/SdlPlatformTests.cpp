@@ -14,6 +14,9 @@
 #include "Support/Headless.h"
 
 using namespace sk;
+using backend::null::NullPlatform;
+using backend::sdl::fitRect;
+using backend::sdl::SdlPlatform;
 
 namespace {
 
@@ -85,7 +88,8 @@ TEST_F(SdlPlatformTest, MouseIsOneTouchInScenePoints) {
     EXPECT_EQ(scene_->log[2], "ended 0,512");
 }
 
-TEST_F(SdlPlatformTest, SpaceAndEnterTapTheCentreAndEveryKeyReachesTheCallback) {
+TEST_F(SdlPlatformTest, TheGamesKeysTapTheCentreAndEveryKeyReachesTheCallback) {
+    platform_->centreTapKeys = {Key::Space, Key::Enter};
     std::vector<std::string> keys;
     platform_->onKey = [&](const KeyEvent& k) {
         keys.push_back(std::string(k.down ? "down " : "up ") + (k.key == Key::Escape ? "back" : k.name));
@@ -131,7 +135,7 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     EXPECT_FALSE(platform_->pumpEvents());
 }
 
-TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
+TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnTheGamesKeys) {
     auto platform = ::backend::null::NullBackend().createPlatform(*DevicePreset::named("tall"), "test");
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->view().size(), Size(414, 896));
@@ -140,6 +144,9 @@ TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
     scene->addChild(SpriteNode::withColor(Color::white(), {10, 10}));
     platform->view().presentScene(scene);
     auto& null = static_cast<NullPlatform&>(*platform);
+    platform->dispatchKey({Key::Enter, "Return", true, false});  // no key taps until the game says which
+    platform->dispatchKey({Key::Enter, "Return", false, false});
+    platform->centreTapKeys = {Key::Enter};
     platform->renderFrame();
     EXPECT_EQ(null.renderer().framesRendered(), 1u);
     EXPECT_EQ(null.renderer().lastDrawList().flatten().size(), 1u);

@@ -25,6 +25,7 @@ struct DataDirGuard {
         if (hadXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
         Files::setDataDirectory("");
+        Files::setApplicationName("");
     }
 };
 
@@ -41,6 +42,8 @@ TEST(FilesTest, DataFolderFollowsXdgUnlessSet) {
     zmtest::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     Files::setDataDirectory("");
+    EXPECT_EQ(Files::dataDirectory(), dir.file("test_Platform_Foundation"));  // the executable's name
+    Files::setApplicationName("zmknife");
     EXPECT_EQ(Files::dataDirectory(), dir.file("zmknife"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("zmknife")));
 

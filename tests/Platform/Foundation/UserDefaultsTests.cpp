@@ -278,6 +278,41 @@ TEST(UserDefaultsTest, AWriterKilledAtRandomMomentsLeavesAWholeState) {
     EXPECT_GT(lastSeen, 0);
 }
 
+// While a frame is open, saves only ask for a write; the outermost frame's end writes each store
+// that asked once, with its last values. A store that goes away first writes itself.
+TEST(UserDefaultsTest, AFrameWritesEachStoreOnceAtItsEnd) {
+    zmtest::TempDir dir;
+    UserDefaults a(dir.file("a.json")), b(dir.file("b.json"));
+    {
+        UserDefaults::FrameScope frame;
+        a.setInteger(1, "n");
+        EXPECT_TRUE(a.synchronize());
+        {
+            UserDefaults::FrameScope nested;
+            a.setInteger(2, "n");
+            a.synchronize();
+            b.setInteger(5, "m");
+            b.synchronize();
+        }
+        EXPECT_FALSE(fnd::Files::exists(a.path()));
+        EXPECT_FALSE(fnd::Files::exists(b.path()));
+        {
+            UserDefaults c(dir.file("c.json"));
+            c.setInteger(3, "k");
+            c.synchronize();
+        }
+        EXPECT_EQ(UserDefaults(dir.file("c.json")).integerForKey("k"), 3);
+    }
+    EXPECT_FALSE(a.isDirty());
+    EXPECT_EQ(UserDefaults(a.path()).integerForKey("n"), 2);
+    EXPECT_EQ(UserDefaults(b.path()).integerForKey("m"), 5);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"a.json", "b.json", "c.json"}));
+    // Without a frame, a save writes at once again.
+    a.setInteger(4, "n");
+    a.synchronize();
+    EXPECT_EQ(UserDefaults(a.path()).integerForKey("n"), 4);
+}
+
 TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     zmtest::TempDir dir;
     std::string path = dir.file("Preferences.json");
@@ -287,7 +322,7 @@ TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     std::atomic<bool> bad{false};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            std::string key = "k" + std::to_string(t);
+            std::string key = std::string("k") + std::to_string(t);
             for (int i = 1; i <= 200; ++i) {
                 store.setInteger(i, key);
                 if (store.integerForKey(key) != i) bad = true;
@@ -302,7 +337,7 @@ TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
     EXPECT_FALSE(bad);
     ASSERT_TRUE(store.synchronize());
     UserDefaults reread(path);
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey("k" + std::to_string(t)), 200);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(reread.integerForKey(std::string("k") + std::to_string(t)), 200);
 }
 
 TEST(UserDefaultsTest, TheStandardStoreLivesInTheDataFolder) {

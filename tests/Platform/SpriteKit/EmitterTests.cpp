@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/DrawList.h"
 #include "Platform/SpriteKit/EmitterNode.h"
@@ -14,6 +17,7 @@
 #include "Platform/SpriteKit/Random.h"
 #include "Support/EventCapture.h"
 #include "Support/Headless.h"
+#include "Support/TempDir.h"
 
 using namespace sk;
 
@@ -21,10 +25,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Points the bundle at the test fixtures while it lives.
+// Points the bundle at the test fixtures (or another folder) while it lives.
 struct FixtureBundle {
     std::vector<std::string> saved = fnd::Bundle::main().roots();
-    FixtureBundle() { fnd::Bundle::main().setRoots({ZM_TEST_FIXTURES}); }
+    explicit FixtureBundle(const std::string& root = ZM_TEST_FIXTURES) { fnd::Bundle::main().setRoots({root}); }
     ~FixtureBundle() { fnd::Bundle::main().setRoots(saved); }
 };
 
@@ -95,6 +99,27 @@ TEST(ParticleFile, ReadsEveryFieldInCodeUnits) {
     auto same = ParticleFile::load("EmitterBurst");
     ASSERT_TRUE(same);
     EXPECT_EQ(same->particleBirthRate, s->particleBirthRate);
+}
+
+// Emitters of one file share one reading of it, until the file changes.
+TEST(ParticleFile, ReadOnceAndSharedWhileUnchanged) {
+    zmtest::TempDir dir;
+    ASSERT_TRUE(fnd::Files::createDirectories(dir.file("Particles")));
+    const std::string path = dir.file("Particles/Spark.json");
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "{\"particleBirthRate\": 5}"));
+    FixtureBundle bundle(dir.path());
+    auto first = ParticleFile::load("Spark.sks");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ParticleFile::load("Spark"), first);
+    EXPECT_EQ(EmitterNode::fromFile("Spark.sks")->particleBirthRate, 5);
+
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "{\"particleBirthRate\": 7}"));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+    auto changed = ParticleFile::load("Spark");
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->particleBirthRate, 7);
+    EXPECT_EQ(first->particleBirthRate, 5);
 }
 
 TEST(ParticleFile, MissingOrFaultyFilesGiveNoEmitter) {

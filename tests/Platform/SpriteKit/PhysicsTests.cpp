@@ -159,6 +159,68 @@ INSTANTIATE_TEST_SUITE_P(Speeds, StuckKnifeContact,
                          ::testing::Values(StuckKnifeCase{2400, 60},  // 40 points per frame
                                            StuckKnifeCase{6000, 6}));  // 100 per frame past a 6-point handle
 
+// --- Bodies turning together -----------------------------------------------------------------
+
+// A wall 2 x 40 on a hub that turns, 100 points out, and a probe of radius 1. Each case moves
+// them before every frame and gives the frames at which the pair begins to touch.
+struct TurningCase {
+    const char* name;
+    bool probeOnHub;  // else the probe is still, in the scene
+    Point probeStart;
+    std::function<void(int frame, Node& hub, Node& probe)> move;
+    std::vector<int> contacts;
+};
+
+void PrintTo(const TurningCase& c, std::ostream* os) { *os << c.name; }
+
+class TurningTogether : public ::testing::TestWithParam<TurningCase> {};
+
+TEST_P(TurningTogether, ContactsBeginWhereTheMotionSays) {
+    const auto& c = GetParam();
+    World w;
+    auto hub = addNode(w.scene, "hub", {0, 0});
+    addNode(hub, "wall", {100, 0}, staticBody(PhysicsBody::rectangle({2, 40}), 1, 0));
+    auto probe = addNode(c.probeOnHub ? hub : w.scene, "probe", c.probeStart, floatingBody(PhysicsBody::circle(1), 2, 1));
+    std::vector<int> frames;
+    w.recorder->onContact = [&](const PhysicsContact&) { frames.push_back(w.recorder->frame); };
+    for (int f = 0; f <= 40; ++f) {
+        c.move(f, *hub, *probe);
+        w.recorder->frame = f;
+        w.physics.simulate(*w.scene, kDt);
+    }
+    EXPECT_EQ(frames, c.contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurningTogether,
+    ::testing::Values(
+        // The wall turns through a still probe within frame 2 (both ends of the frame clear of
+        // it), and again at every turn.
+        TurningCase{"WallSweepsThroughStillProbe", false, {100 * std::cos(0.75), 100 * std::sin(0.75)},
+                    [](int f, Node& hub, Node&) { hub.zRotation = 0.5 * f; }, {2, 14, 27, 39}},
+        // The probe rides along beside the wall, then crosses it within one frame.
+        TurningCase{"RiderCrossesTheWall", true, {80, 0},
+                    [](int f, Node& hub, Node& probe) {
+                        hub.zRotation = 0.05 * f;
+                        if (f >= 10) probe.position = {80 + 30.0 * (f - 9), 0};
+                    },
+                    {10}},
+        // The probe rides along inside the wall, drifts out slowly, and comes back.
+        TurningCase{"RiderPartsAndTouchesAgain", true, {100, 0},
+                    [](int f, Node& hub, Node& probe) {
+                        hub.zRotation = 0.05 * f;
+                        probe.position = {f < 20 ? 100 : f < 30 ? 100 + 0.5 * (f - 19) : 100, 0};
+                    },
+                    {0, 30}},
+        // The riding probe grows until it reaches the wall.
+        TurningCase{"RiderGrowsIntoTheWall", true, {90, 0},
+                    [](int f, Node& hub, Node& probe) {
+                        hub.zRotation = 0.05 * f;
+                        probe.setScale(f < 10 ? 1 : 1 + 0.6 * (f - 10));
+                    },
+                    {24}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Shapes ---------------------------------------------------------------------------------
 
 TEST(PhysicsShapes, OutlinesSplitIntoConvexPiecesCoveringTheOutline) {
@@ -206,6 +268,57 @@ TEST(PhysicsShapes, ConcaveOutlineReportsOnlyRealOverlap) {
     ASSERT_EQ(w.recorder->between("handle", "inside").size(), 1u);
     EXPECT_NEAR(w.recorder->between("handle", "inside")[0].point.x, 20, 1e-9);
     EXPECT_EQ(w.recorder->between("handle", "tiny").size(), 1u);
+}
+
+// Moving shapes relative to each other by less than their separation (apart) or depth
+// (overlapping) keeps the overlap test's answer, in every direction.
+TEST(PhysicsShapes, SeparationAndDepthBoundTheChange) {
+    using physics::Circle;
+    using physics::Polygon;
+    const Polygon square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Polygon blade{{0, 0}, {4, 0}, {2, 30}};
+    auto moved = [](Polygon p, Point by) {
+        for (auto& q : p) q += by;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(Point)> overlaps;  // with the second shape moved by the offset
+        double slack;
+        bool apart;
+    };
+    const Polygon near = moved(blade, {13, -5}), deep = moved(blade, {3, -15}), corner = moved(square, {10, 10});
+    const Circle outside{{15, 5}, 3}, inside{{4, 5}, 2}, rim{{5, 14}, 6}, other{{14, 14}, 5};
+    const std::vector<Case> cases{
+        {"polygons apart", [&](Point d) { return physics::overlap(square, moved(near, d)).has_value(); },
+         physics::separation(square, near), true},
+        {"polygons overlapping", [&](Point d) { return physics::overlap(square, moved(deep, d)).has_value(); },
+         physics::depth(square, deep), false},
+        {"polygons meeting at a corner", [&](Point d) { return physics::overlap(square, moved(corner, d)).has_value(); },
+         physics::depth(square, corner), false},
+        {"circle apart", [&](Point d) { return physics::overlap(Circle{outside.center + d, 3}, square).has_value(); },
+         physics::separation(outside, square), true},
+        {"circle centre inside", [&](Point d) { return physics::overlap(Circle{inside.center + d, 2}, square).has_value(); },
+         physics::depth(inside, square), false},
+        {"circle across the rim", [&](Point d) { return physics::overlap(Circle{rim.center + d, 6}, square).has_value(); },
+         physics::depth(rim, square), false},
+        {"circles overlapping", [&](Point d) { return physics::overlap(rim, Circle{other.center + d, 5}).has_value(); },
+         physics::depth(rim, other), false},
+        {"circles apart", [&](Point d) { return physics::overlap(inside, Circle{other.center + d, 5}).has_value(); },
+         physics::separation(inside, other), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.overlaps({}), !c.apart) << c.name;
+        if (std::string(c.name) == "polygons meeting at a corner") {
+            EXPECT_EQ(c.slack, 0) << c.name;
+            continue;
+        }
+        EXPECT_GT(c.slack, 0.3) << c.name;
+        for (int i = 0; i < 32; ++i) {
+            double a = M_PI * i / 16;
+            EXPECT_EQ(c.overlaps(Point{std::cos(a), std::sin(a)} * (c.slack * 0.999)), !c.apart) << c.name << " " << i;
+        }
+    }
 }
 
 TEST(PhysicsShapes, NodeScaleAppliesToShapes) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/View.h"
 #include "Support/Headless.h"
+#include "Support/TempDir.h"
 
 using namespace sk;
 
@@ -69,6 +72,26 @@ TEST(View, FrameRunsUpdateThenActionsThenMainQueue) {
     scene->log.clear();
     headless.step();
     EXPECT_EQ(scene->log, (std::vector<std::string>{"update", "action", "main"}));
+}
+
+// Saves during a frame reach the file at the frame's end, once.
+TEST(View, AFrameWritesTheStoreAtItsEnd) {
+    zmtest::Headless headless;
+    zmtest::TempDir dir;
+    fnd::UserDefaults store(dir.file("Preferences.json"));
+    auto scene = std::make_shared<RecordingScene>();
+    headless.present(scene);
+    bool writtenDuringFrame = true;
+    fnd::DispatchQueue::main().async([&] {
+        for (int i = 1; i <= 3; ++i) {
+            store.setInteger(i, "n");
+            store.synchronize();
+        }
+        writtenDuringFrame = fnd::Files::exists(store.path());
+    });
+    headless.step();
+    EXPECT_FALSE(writtenDuringFrame);
+    EXPECT_EQ(fnd::UserDefaults(store.path()).integerForKey("n"), 3);
 }
 
 TEST(View, TouchGoesToHitNodeWhichKeepsIt) {

@@ -7,7 +7,7 @@
 
 #include "Platform/Foundation/EventLog.h"
 
-namespace audio {
+namespace backend::sdl {
 
 namespace {
 constexpr int kMixChannels = 32;
@@ -143,4 +143,4 @@ void SdlAudio::setMusicGain(float gain) {
 
 bool SdlAudio::musicActive() const { return !open_ || Mix_Playing(kMusicChannel) != 0; }
 
-} // namespace audio
+} // namespace backend::sdl

@@ -7,7 +7,9 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/View.h"
 
-namespace sk {
+namespace backend::sdl {
+
+using namespace sk;
 
 namespace {
 
@@ -136,4 +138,4 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
 
 void SdlPlatform::renderFrame() { view().render(); }
 
-} // namespace sk
+} // namespace backend::sdl

@@ -6,16 +6,16 @@
 
 #include "Platform/Core/Platform.h"
 
-namespace sk {
+namespace backend::sdl {
 
 class SdlWindowRenderer;
 
 // The window backend: a resizable window showing the view letterboxed; the left mouse
 // button is the one touch; keys and window focus/minimise go to the platform's callbacks.
 // The overlay sees every event too.
-class SdlPlatform : public Platform {
+class SdlPlatform : public sk::Platform {
 public:
-    static std::unique_ptr<SdlPlatform> open(const DevicePreset& device, const std::string& title);
+    static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
     ~SdlPlatform() override;
 
     bool pumpEvents() override;
@@ -26,10 +26,10 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Window coordinates (SDL's mouse units) to view points.
-    Point viewPointForWindow(int x, int y) const;
+    sk::Point viewPointForWindow(int x, int y) const;
 
 private:
-    explicit SdlPlatform(DevicePreset device);
+    explicit SdlPlatform(sk::DevicePreset device);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<SdlWindowRenderer> windowRenderer_;
@@ -37,4 +37,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace sk
+} // namespace backend::sdl

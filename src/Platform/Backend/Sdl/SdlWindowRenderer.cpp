@@ -5,7 +5,9 @@
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 
-namespace sk {
+namespace backend::sdl {
+
+using namespace sk;
 
 SDL_Rect fitRect(Size content, int outerW, int outerH) {
     if (content.width <= 0 || content.height <= 0) return {0, 0, outerW, outerH};
@@ -33,7 +35,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-    ::backend::imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
+    imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
     SDL_RenderPresent(renderer_);
 }
 
@@ -41,4 +43,4 @@ fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int hei
     return rasterizer_.rasterize(list, width, height);
 }
 
-} // namespace sk
+} // namespace backend::sdl

@@ -1,10 +1,12 @@
-#include "Platform/Backend/Sdl/SdlSoftwareRasterizer.h"
+#include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
-#include "Platform/Backend/Sdl/SdlSurfaceImage.h"
+#include "Platform/Backend/Software/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
 
-namespace sk {
+namespace backend::software {
+
+using namespace sk;
 
 SdlSoftwareRasterizer::~SdlSoftwareRasterizer() { release(); }
 
@@ -35,7 +37,7 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
     SDL_Rect viewport{0, 0, width, height};
     drawer_->draw(list, viewport);
     double scale = list.viewSize.width > 0 ? width / list.viewSize.width : 1;
-    ::backend::imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
+    imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
     SDL_RenderPresent(renderer_);
 
     image = imageFromSurface(surface_);
@@ -43,4 +45,4 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
     return image;
 }
 
-} // namespace sk
+} // namespace backend::software

@@ -1,4 +1,5 @@
-// TextLayout::make: TrueType text through SDL_ttf, for every backend.
+#include "Platform/Backend/Software/SdlTextLayout.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,12 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Platform/Backend/Sdl/SdlSurfaceImage.h"
+#include "Platform/Backend/Software/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/FontRegistry.h"
-#include "Platform/SpriteKit/TextLayout.h"
 
-namespace sk {
+namespace backend::software {
+
+using namespace sk;
 
 namespace {
 
@@ -153,7 +155,7 @@ std::string cacheKey(const TextStyle& style) {
 
 } // namespace
 
-std::shared_ptr<const TextLayout> TextLayout::make(const TextStyle& style) {
+std::shared_ptr<const TextLayout> layoutText(const TextStyle& style) {
     TtfState& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.initialised && !s.failed) {
@@ -181,4 +183,4 @@ std::shared_ptr<const TextLayout> TextLayout::make(const TextStyle& style) {
     return layout;
 }
 
-} // namespace sk
+} // namespace backend::software

@@ -8,7 +8,7 @@
 
 #include "Platform/SpriteKit/DrawList.h"
 
-namespace sk {
+namespace backend::software {
 
 // Draws a draw list with an SDL_Renderer: the window's, or a software renderer on a surface
 // for screenshots, so both show the same pixels. Crop layers with a rectangle mask clip;
@@ -23,13 +23,13 @@ public:
 
     // Draws into the current target: the view maps onto `viewport` (pixels), which is
     // filled with the background first; nothing is drawn outside it.
-    void draw(const DrawList& list, const SDL_Rect& viewport);
+    void draw(const sk::DrawList& list, const SDL_Rect& viewport);
 
     bool composesOnGpu() const { return gpuCompose_; }
 
 private:
     struct Cached {
-        std::weak_ptr<const TextureSource> source;
+        std::weak_ptr<const sk::TextureSource> source;
         SDL_Texture* texture = nullptr;
     };
     struct LayerTargets {
@@ -38,14 +38,14 @@ private:
         SDL_Texture* stream = nullptr;  // CPU composition result
     };
 
-    SDL_Texture* textureFor(const std::shared_ptr<const TextureSource>& source);
+    SDL_Texture* textureFor(const std::shared_ptr<const sk::TextureSource>& source);
     LayerTargets& targetsFor(size_t depth);
     void releaseTargets();
     void collectTextures();
 
-    void drawItems(const DrawList& list, const std::vector<DrawItem>& items, size_t depth, bool forceAlpha);
-    void drawLayer(const DrawList& list, const CropLayer& layer, size_t depth);
-    void queue(const DrawList& list, const DrawItem& item, bool forceAlpha);
+    void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, size_t depth, bool forceAlpha);
+    void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, size_t depth);
+    void queue(const sk::DrawList& list, const sk::DrawItem& item, bool forceAlpha);
     void queueTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void flush();
     void applyClip();
@@ -62,12 +62,12 @@ private:
     int targetW_ = 0, targetH_ = 0;
     uint64_t frames_ = 0;
 
-    Transform toPixels_;  // scene points to output pixels
+    sk::Transform toPixels_;  // scene points to output pixels
     SDL_Rect clip_{};     // current clip in output pixels
     // The pending batch: one texture and blend mode.
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    sk::BlendMode batchBlend_ = sk::BlendMode::Alpha;
 };
 
-} // namespace sk
+} // namespace backend::software

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "Platform/Backend/Sdl/SdlDrawer.h"
+#include "Platform/Backend/Software/SdlDrawer.h"
 #include "Platform/Foundation/Image.h"
 
-namespace sk {
+namespace backend::software {
 
 // Draws draw lists with SDL's software renderer onto a surface: screenshots in every backend,
 // with the overlay painter on top. Needs no window and no video subsystem.
@@ -18,7 +18,7 @@ public:
     SdlSoftwareRasterizer& operator=(const SdlSoftwareRasterizer&) = delete;
 
     // The list drawn over the whole width x height image.
-    fnd::Image rasterize(const DrawList& list, int width, int height);
+    fnd::Image rasterize(const sk::DrawList& list, int width, int height);
 
 private:
     void release();
@@ -27,4 +27,4 @@ private:
     std::unique_ptr<SdlDrawer> drawer_;
 };
 
-} // namespace sk
+} // namespace backend::software

@@ -1,9 +1,11 @@
-#include "Platform/Backend/Sdl/SdlDrawer.h"
+#include "Platform/Backend/Software/SdlDrawer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sk {
+namespace backend::software {
+
+using namespace sk;
 
 namespace {
 
@@ -291,4 +293,4 @@ void SdlDrawer::composeOnCpu(LayerTargets& targets, SDL_Texture* previous) {
     SDL_RenderCopy(renderer_, targets.stream, &area, &area);
 }
 
-} // namespace sk
+} // namespace backend::software
