@@ -118,7 +118,7 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
                 auto speed = number(member(*step, "speed"));
                 auto timing = wholeNumber(member(*step, "timingMode"));
                 if (!angle || !direction || (*direction != 1 && *direction != -1) || !speed || !(*speed > 0) ||
-                    *speed > ZMLevelFile::maxStepSpeed || !timing || *timing < 0 || *timing > 2) {
+                    !timing || *timing < 0 || *timing > 2) {
                     reject();
                     continue;
                 }
@@ -129,6 +129,11 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
         }
     }
     for (const auto& entry : *obstacles) {
+        if (int(level.obstacles.size()) == maxObstacleCount) {
+            ++level.droppedObstacles;
+            reject();
+            continue;
+        }
         auto angle = number(member(*entry, "angle"));
         auto type = wholeNumber(member(*entry, "type"));
         auto ratio = number(member(*entry, "ratio"));
@@ -150,7 +155,12 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
     for (const auto& entry : *targets) {
         auto angle = number(member(*entry, "angle"));
         auto count = wholeNumber(member(*entry, "count"));
-        if (!angle || !count || *count < 0 || *count > maxKnifeCount - knives) {
+        if (!angle || !count || *count < 0) {
+            reject();
+            continue;
+        }
+        if (*count > maxKnifeCount - knives) {
+            ++level.droppedKnives;
             reject();
             continue;
         }
@@ -163,7 +173,14 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
 std::optional<ZMLevel> ZMLevelFile::load(const std::string& name) {
     auto object = loadBundledJSON(name);
     if (!object || object->empty()) return std::nullopt;
-    return read(*object);
+    auto level = read(*object);
+    if (level && level->droppedObstacles > 0)
+        fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxObstacleCount) +
+                        " obstacles; kept the first " + std::to_string(maxObstacleCount));
+    if (level && level->droppedKnives > 0)
+        fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxKnifeCount) +
+                        " knives; kept the queues within the first " + std::to_string(maxKnifeCount));
+    return level;
 }
 
 std::string ZMLevelFile::classicName(int number) { return "ZMELevel_" + std::to_string(number); }

@@ -22,12 +22,12 @@ public:
     // Ranges beyond those of the format, so that no file can stall or break the game:
     // the most knives over all queues (a queue that would pass it is skipped),
     static constexpr int maxKnifeCount = 100;
+    // the most obstacles (the first ones are kept),
+    static constexpr int maxObstacleCount = 100;
     // the largest "planet_scale" (larger ones fall back to 1),
     static constexpr double maxPlanetScale = 10;
-    // the fastest rotation step in steps per second (a step lasts at least one frame; faster
-    // steps are skipped),
-    static constexpr double maxStepSpeed = 60;
     // and the largest magnitude of any number (larger ones count as mistyped).
+    // A rotation step shorter than a frame lasts one frame (ZMLevelRotationStep::duration).
     static constexpr double maxMagnitude = 1e6;
 
     // The level of a level-file object; none when "obstacles" or "targets" is not an array of

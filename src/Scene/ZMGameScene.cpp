@@ -446,7 +446,7 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
         for (const auto& [node, other] : {std::pair{a, b}, std::pair{b, a}}) {
             auto knife = sk::nodeCast<ZMKnifeObstacle>(node->parentPtr());
             auto motion = sk::nodeCast<ZMMotionObstacle>(other->parentPtr());
-            if (knife && !knife->hasPunc && motion) {
+            if (knife && isInFlight(*knife) && motion) {
                 motion->knockOff(knife);
                 break;
             }

@@ -146,6 +146,9 @@ public:
     void touchesBegan(const sk::Touches& touches) override;
     void didBeginContact(const sk::PhysicsContact& contact) override;
     std::string className() const override { return "ZMGameScene"; }
+    // A knife that left its queue and is still on its way in: not pinned yet, or pinned and
+    // still moving in to its rim point.
+    static bool isInFlight(const ZMObstacle& knife);
 
 private:
     std::shared_ptr<ZMGameScene> self();
@@ -156,9 +159,6 @@ private:
     void setupTopNode();
     void setupLevelLabel(sk::Node& topNode);
     void setupPopups();
-    // A knife that left its queue and is still on its way in: not pinned yet, or pinned and
-    // still moving in to its rim point.
-    static bool isInFlight(const ZMObstacle& knife);
     // A blade (the knife its parent) against a knife's or an obstacle's main body.
     void bladeHitsObstacle(const sk::NodePtr& blade, const sk::NodePtr& hit, sk::Point contactPoint);
     // A label's text, through the shadow when it has one.

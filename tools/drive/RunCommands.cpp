@@ -199,6 +199,7 @@ Registration autoplay("autoplay", "SECONDS [LEVELS]", [](Host& host, const Comma
     fields["levelsCompleted"] = result.levelsCompleted;
     fields["gameOver"] = result.gameOver;
     fields["seconds"] = result.seconds;
+    fields["sweepSamples"] = int64_t(result.mostSweepSamples);
     printEvent("autoplay", std::move(fields));
 });
 
