@@ -30,17 +30,6 @@ std::optional<int> wholeNumber(const fnd::Value& v) {
     return int(*d);
 }
 
-// The array when every element is an object.
-std::optional<std::vector<fnd::DictionaryRef>> arrayOfObjects(const fnd::Value& v) {
-    if (!v.isArray()) return std::nullopt;
-    std::vector<fnd::DictionaryRef> objects;
-    for (const auto& element : *v.asArray()) {
-        if (!element.isDictionary()) return std::nullopt;
-        objects.push_back(element.asDictionary());
-    }
-    return objects;
-}
-
 const fnd::Value& member(const fnd::Dictionary& object, const char* key) {
     static const fnd::Value none;
     auto it = object.find(key);
@@ -50,6 +39,18 @@ const fnd::Value& member(const fnd::Dictionary& object, const char* key) {
 bool has(const fnd::Dictionary& object, const char* key) { return object.count(key) != 0; }
 
 } // namespace
+
+std::optional<std::vector<fnd::DictionaryRef>> ZMLevelFile::arrayOfObjects(const fnd::Value& v) {
+    if (!v.isArray()) return std::nullopt;
+    std::vector<fnd::DictionaryRef> objects;
+    for (const auto& element : *v.asArray()) {
+        if (!element.isDictionary()) return std::nullopt;
+        objects.push_back(element.asDictionary());
+    }
+    return objects;
+}
+
+
 
 std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
     auto path = fnd::Bundle::main().pathForResource(name, "json", ZMLevelFile::directory);

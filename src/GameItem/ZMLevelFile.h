@@ -33,6 +33,9 @@ public:
     // The level of a level-file object; none when "obstacles" or "targets" is not an array of
     // objects. Bad entries are skipped and bad values fall back, each counted in rejectedValues.
     static std::optional<ZMLevel> read(const fnd::Dictionary& object);
+    // The array when every element is an object; none otherwise (the level reader and the
+    // editor's file reader share it).
+    static std::optional<std::vector<fnd::DictionaryRef>> arrayOfObjects(const fnd::Value& v);
     // loadBundledJSON then read; none for a missing, empty or unreadable file.
     static std::optional<ZMLevel> load(const std::string& name);
 
