@@ -19,6 +19,7 @@ public:
 
     void render(const DrawList& list) override;
     fnd::Image rasterize(const DrawList& list, int width, int height) override;
+    void willPresent(const Scene& scene) override;
 
     // The view's rectangle in output pixels for a view of `viewSize` points.
     SDL_Rect viewport(Size viewSize) const;
