@@ -53,7 +53,7 @@ Start startLevel() {
     data.setSecondChance(1);
     Start start;
     start.view = std::make_unique<sk::View>(sk::Size(450, 800));
-    start.view->setRenderer(std::make_shared<sk::NullRenderer>());
+    start.view->setRenderer(std::make_shared<backend::null::NullRenderer>());
     start.scene = ZMGameScene::loadFromFile();
     start.view->presentScene(start.scene);
     start.view->step();

@@ -1,14 +1,21 @@
-# Debian's packages, wrapped as zm:: targets so that only the platform layer links them.
+# Debian's packages, wrapped as zm:: targets so that only the layers that may use them link them
+# (cmake/Layers.cmake): SDL, ImGui and Box2D only the back-ends.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(box2d REQUIRED)
 find_package(CURL REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 add_library(zm::sdl2 ALIAS PkgConfig::SDL2)
+add_library(zm::sdl2_image ALIAS PkgConfig::SDL2_IMAGE)
+add_library(zm::sdl2_ttf ALIAS PkgConfig::SDL2_TTF)
+add_library(zm::sdl2_mixer ALIAS PkgConfig::SDL2_MIXER)
 add_library(zm::cairo ALIAS PkgConfig::CAIRO)
 add_library(zm::imgui ALIAS PkgConfig::IMGUI)
 add_library(zm_box2d INTERFACE)

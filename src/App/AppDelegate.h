@@ -1,11 +1,38 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Value.h"
+#include "Platform/UIKit/Window.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMAppDelegate.h"
 
-// The game's application delegate: at launch it creates the sound player, preloads every
-// sound and applies the stored sound switches; at each activation it lets the base view
-// controller lift its waiting overlay and counts the session.
-class AppDelegate : public SMAppDelegate {
+// The game's application delegate. At launch it sets every service up before the first screen
+// (the root view controller loads after it): analytics, the remote-configuration defaults, the
+// advertising network, the rewarded-video client with this delegate, the rating prompt's store
+// identifier, the sounds and the button click. At each activation (launch included) it lifts
+// the base controller's waiting overlay, fetches the remote configuration and counts the
+// session; on each return to the foreground (never at launch) the rating prompt counts a use
+// after the current event.
+class AppDelegate : public SMAppDelegate,
+                    public QPAppClientDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
 public:
+    // The application's window; the platform sets it.
+    std::shared_ptr<ui::Window> window;
+
     bool didFinishLaunching(ui::Application& application) override;
     void applicationDidBecomeActive(ui::Application& application) override;
+    void applicationWillEnterForeground(ui::Application& application) override;
+
+    // The rewarded-video unit and the ad test devices (32 hexadecimal digits each), from the
+    // bundle's Info.json.
+    std::string rewardVideoAdUnitId() override;
+    std::vector<std::string> testDeviceIds();
+
+    // The game's remote-configuration keys and their defaults.
+    static fnd::Dictionary remoteConfigDefaults();
+    // The click of every button without a press closure of its own: "Button1.mp3".
+    static void playButtonClickSound();
 };

@@ -1,54 +1,110 @@
 // zmknife: opens the game window on the home scene and runs the frame loop until it is closed.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "App/AppDelegate.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "GameItem/ZMUserData.h"
+#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Sdl/SdlBackend.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
-#include "Platform/Services/Analytics.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSceneKeys.h"
 
 namespace {
 
+constexpr const char* kAppName = "zmknife";  // the window's title and the data folder's name
 constexpr const char* kUsage =
-    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--editor]\n";
+    "usage: zmknife [--device phone|tall|tablet] [--data-dir DIR] [--seed N] [--scene home|game] [--editor]\n"
+    "               [--help] [--version]\n";
+
+constexpr const char* kOptions =
+    "  --device NAME    the screen to show: phone (450x800 points, the default), tall (414x896)\n"
+    "                   or tablet (768x1024)\n"
+    "  --data-dir DIR   keep the player's data in DIR (default: $XDG_DATA_HOME/zmknife)\n"
+    "  --seed N         start the random numbers from N, a whole number below 2^64\n"
+    "  --scene NAME     the first scene: home (the default) or game (a classic run)\n"
+    "  --editor         open the level editor's level list over the game\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the version and exit\n";
 
 struct Options {
     std::string device = "phone";
     std::string dataDir;
     std::string seed;
+    std::string scene = "home";
     bool editor = false;  // opens the level editor's level list over the game
+    bool help = false;
+    bool version = false;
 };
 
-// False (after printing why) for an unknown option or a missing value.
+// False (after printing why and the usage) for an unknown option, a missing value or a value
+// out of its set.
 bool parse(int argc, char** argv, Options& options) {
+    auto fail = [](const std::string& why) {
+        std::fprintf(stderr, "zmknife: %s\n%s", why.c_str(), kUsage);
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--editor") {
-            options.editor = true;
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        bool* flag = arg == "--editor"    ? &options.editor
+                   : arg == "--help" || arg == "-h" ? &options.help
+                   : arg == "--version" ? &options.version
+                   : nullptr;
+        if (flag) {
+            if (inlineValue) return fail("option '" + arg + "' takes no value");
+            *flag = true;
             continue;
         }
         std::string* target = arg == "--device" ? &options.device
                             : arg == "--data-dir" ? &options.dataDir
                             : arg == "--seed" ? &options.seed
+                            : arg == "--scene" ? &options.scene
                             : nullptr;
-        if (!target || i + 1 >= argc) {
-            std::fprintf(stderr, "%s", kUsage);
-            return false;
+        if (!target) return fail("unknown option '" + arg + "'");
+        if (inlineValue) {
+            *target = *inlineValue;
+        } else {
+            if (i + 1 >= argc) return fail("option '" + arg + "' needs a value");
+            *target = argv[++i];
         }
-        *target = argv[++i];
+        if (target->empty()) return fail("option '" + arg + "' needs a value");
+    }
+    if (!sk::DevicePreset::named(options.device))
+        return fail("unknown device '" + options.device + "' (phone, tall or tablet)");
+    if (options.scene != "home" && options.scene != "game")
+        return fail("unknown scene '" + options.scene + "' (home or game)");
+    if (!options.seed.empty()) {
+        errno = 0;
+        char* end = nullptr;
+        std::strtoull(options.seed.c_str(), &end, 10);
+        if (options.seed[0] == '-' || *end != '\0' || errno == ERANGE) return fail("--seed takes a whole number");
     }
     return true;
+}
+
+// "zmknife 1.0 (1)" from the bundle's Info.json.
+std::string versionLine() {
+    const auto& bundle = fnd::Bundle::main();
+    std::string version = bundle.objectForInfoDictionaryKey("CFBundleShortVersionString").stringOr("unknown");
+    std::string build = bundle.objectForInfoDictionaryKey("CFBundleVersion").stringOr("");
+    return "zmknife " + version + (build.empty() ? "" : " (" + build + ")");
 }
 
 } // namespace
@@ -56,38 +112,42 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
+    if (options.help) {
+        std::printf("%sPlays the knife-throwing game in a window.\n\n%s", kUsage, kOptions);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", versionLine().c_str());
+        return 0;
+    }
     auto device = sk::DevicePreset::named(options.device);
-    if (!device) {
-        std::fprintf(stderr, "unknown device '%s'\n%s", options.device.c_str(), kUsage);
-        return 2;
-    }
+    fnd::Files::setApplicationName(kAppName);
     if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
-    if (!options.seed.empty()) {
-        char* end = nullptr;
-        unsigned long long seed = std::strtoull(options.seed.c_str(), &end, 10);
-        if (!end || *end != '\0') {
-            std::fprintf(stderr, "--seed takes a decimal number\n");
-            return 2;
-        }
-        sk::Random::shared().seed(seed);
-    }
+    if (!options.seed.empty()) sk::Random::shared().seed(std::strtoull(options.seed.c_str(), nullptr, 10));
 
     backend::sdl::install();
-    auto platform = sk::Backend::current().createPlatform(*device, "zmknife");
+    const std::string title =
+        fnd::Bundle::main().objectForInfoDictionaryKey("CFBundleDisplayName").stringOr(kAppName);
+    auto platform = sk::Backend::current().createPlatform(*device, title);
     if (!platform) return 1;
     registerSceneClasses();
     svc::Haptics::enableGameControllers();
     svc::URLOpener::setUsesDesktopOpener(true);
-    svc::Analytics::setWritesFile(true);
+    if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Sdl);
     ui::Application app(*platform);
     app.delegate = std::make_shared<AppDelegate>();
     // The root controller presents the home scene when its view loads.
     app.window()->setRootViewController(std::make_shared<GameViewController>());
     app.launch();
+    if (options.scene == "game")
+        if (auto controller = GameViewController::shared()) controller->presentScene(true);
     if (options.editor) ZMEStoryboard::presentEditor();
-    // F2 on the home scene opens the level editor.
+    // F2 on the home scene opens the level editor; L opens the level chooser in the game scene
+    // ("back" comes through the input map).
     platform->onKey = [](const sk::KeyEvent& key) {
-        if (key.down && !key.repeat && key.name == "F2") ZMEStoryboard::openFromHomeScene();
+        if (!key.down || key.repeat) return;
+        if (key.name == "F2") ZMEStoryboard::openFromHomeScene();
+        else ZMSceneKeys::handleKey(key.name);
     };
     platform->run();
     app.terminate();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Editor/ZMEJson.h"
+#include "GameItem/ZMLevelFile.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 
@@ -21,17 +22,6 @@ std::optional<int> integer(const fnd::Value& v) {
     auto d = number(v);
     if (!d || !std::isfinite(*d) || std::trunc(*d) != *d || *d < INT_MIN || *d > INT_MAX) return std::nullopt;
     return int(*d);
-}
-
-// The array when every element is an object.
-std::optional<std::vector<fnd::DictionaryRef>> arrayOfObjects(const fnd::Value& v) {
-    if (!v.isArray()) return std::nullopt;
-    std::vector<fnd::DictionaryRef> objects;
-    for (const auto& element : *v.asArray()) {
-        if (!element.isDictionary()) return std::nullopt;
-        objects.push_back(element.asDictionary());
-    }
-    return objects;
 }
 
 void take(std::optional<double> from, double& into) {
@@ -77,7 +67,7 @@ ZMELoadResult ZMEInfo::loadLevel() {
     }
     const fnd::Value& file = *read;
 
-    if (auto targets = arrayOfObjects(file["targets"])) {
+    if (auto targets = ZMLevelFile::arrayOfObjects(file["targets"])) {
         for (const auto& entry : *targets) {
             const fnd::Value e(entry);
             auto angle = number(e["angle"]);
@@ -92,7 +82,7 @@ ZMELoadResult ZMEInfo::loadLevel() {
     if (auto raw = integer(file["planet_type"]))
         if (auto type = ZMMainCircleType::initRawValue(*raw)) planetType = *type;
 
-    if (auto obstacles = arrayOfObjects(file["obstacles"])) {
+    if (auto obstacles = ZMLevelFile::arrayOfObjects(file["obstacles"])) {
         for (const auto& entry : *obstacles) {
             const fnd::Value e(entry);
             auto obstacle = std::make_shared<ZMEObstacle>();
@@ -106,7 +96,7 @@ ZMELoadResult ZMEInfo::loadLevel() {
             obstacleArr.push_back(std::move(obstacle));
         }
     }
-    if (auto steps = arrayOfObjects(file["rotate_array"])) {
+    if (auto steps = ZMLevelFile::arrayOfObjects(file["rotate_array"])) {
         for (const auto& entry : *steps) {
             const fnd::Value e(entry);
             auto step = std::make_shared<ZMERotate>();

@@ -8,7 +8,7 @@
 static_assert(ZMENumberRules::angle.highest == ZMLevelFile::maxMagnitude);
 static_assert(ZMENumberRules::knifeCount.highest == ZMLevelFile::maxKnifeCount);
 static_assert(ZMENumberRules::planetScale.highest == ZMLevelFile::maxPlanetScale);
-static_assert(ZMENumberRules::stepSpeed.highest == ZMLevelFile::maxStepSpeed);
+static_assert(ZMENumberRules::stepSpeed.highest == ZMLevelRotationStep::fastestSpeed);
 
 bool ZMENumberRule::accepts(double value) const {
     if (!std::isfinite(value) || value > highest) return false;

@@ -2,6 +2,8 @@
 // Levels are in ZMGameNodeLevel.cpp, the target's effects in ZMGameNodeEffects.cpp.
 #include "GameItem/ZMGameNode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "GameItem/ZMChallengeMode.h"
@@ -48,7 +50,7 @@ void ZMGameNode::setCurrentScore(int score) {
 }
 
 void ZMGameNode::addScore(int points) {
-    setCurrentScore(currentScore() + points);
+    setCurrentScore(int(std::clamp<int64_t>(int64_t(currentScore()) + points, 0, ZMUserData::maxCounter)));
     if (ZMUserData::shared().bestScore() < currentScore() && !isNewBestScore) isNewBestScore = true;
 }
 
@@ -208,8 +210,7 @@ void ZMGameNode::continueGame() {
     pauseRotation(false);
     for (const auto& queue : queuesOf(*scene->sceneNode())) {
         queue->hidden = false;
-        const int missing = queue->knifeCount() - int(queue->children().size());
-        for (int i = 0; i < missing; ++i) queue->addKnife();
+        queue->refill();
     }
     isGameOver = false;
     playEffect(updateSound);

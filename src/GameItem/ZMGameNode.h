@@ -126,10 +126,14 @@ public:
     std::string levelFileName(int level, bool isBoss) const;
     // The geometry of a level without file (scale 1), set before a level is read.
     void resetLevelGeometry();
-    // Builds a level that has been read: its geometry, the target with its obstacles, the knife
-    // queues and icons, the rotation and (unless told not to: the editor's play-test) the
-    // level-start sound.
-    void buildLevel(const ZMLevel& level, bool withStartSound = true);
+    // Loads the level file `name` and builds it. A file that cannot be read is reported on the
+    // console and the level counts as cleared (no target, no queues).
+    void loadLevel(const std::string& name);
+    // Builds a level that has been read (from the file `name`, when known): its geometry, the
+    // target with its obstacles, the knife queues and icons, the rotation and (unless told not
+    // to: the editor's play-test) the level-start sound. A level without a knife to throw is
+    // reported and counts as cleared.
+    void buildLevel(const ZMLevel& level, bool withStartSound = true, const std::string& name = {});
     // Whether a level (a stage in a challenge) is a boss level.
     static bool isBossLevel(int level);
 
@@ -139,6 +143,10 @@ public:
 
 private:
     void countPlay();
+    // The target leaves with everything in it.
+    void removeTarget();
+    // A level that cannot be played is completed once its target has grown in, so the run goes on.
+    void clearLevelWithoutKnives();
     // The background step of a finished level, then nextLevel.
     void showNextBackgroundThenNextLevel(ZMRunScene& scene);
     // Shows the "BossElert" banner of that kind; runs the completion at once without one.

@@ -143,11 +143,34 @@ void ZMGameNode::resetLevelGeometry() {
 void ZMGameNode::readLevelFile(int level, bool isBoss) {
     if (!ZMRunScene::current()) return;
     resetLevelGeometry();
-    auto read = ZMLevelFile::load(levelFileName(level, isBoss));
-    if (read) buildLevel(*read);
+    loadLevel(levelFileName(level, isBoss));
 }
 
-void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound) {
+void ZMGameNode::loadLevel(const std::string& name) {
+    auto scene = ZMRunScene::current();
+    if (!scene) return;
+    if (auto read = ZMLevelFile::load(name)) {
+        buildLevel(*read, true, name);
+        return;
+    }
+    fnd::consoleLog("Level file '" + name + "' cannot be read; the level counts as cleared");
+    removeTarget();
+    allKnifeCount = 0;
+    scene->updateKnifeIcons(0, 0);
+    clearLevelWithoutKnives();
+}
+
+void ZMGameNode::clearLevelWithoutKnives() {
+    auto scene = ZMRunScene::current();
+    if (!scene) return;
+    // After the target's grow-in, as if its last knife had just stuck.
+    scene->sceneNode()->runAction(sk::Action::wait(growInDuration), whileSameRun([](ZMGameNode& node) {
+        node.isChecked = false;
+        node.checkLevelCompleted();
+    }));
+}
+
+void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound, const std::string& name) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     mainCircleRadius = level.mainCircleRadius();
@@ -172,6 +195,12 @@ void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound) {
         mainCircle->runAction(sk::Action::repeatForever(sk::Action::sequence(std::move(steps))), mainCircleActionKey);
     }
     if (withStartSound) playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
+
+    if (allKnifeCount == 0) {
+        fnd::consoleLog((name.empty() ? "Level " + std::to_string(currentLevel) : "Level file '" + name + "'") +
+                        " has no knife to throw; the level counts as cleared");
+        clearLevelWithoutKnives();
+    }
 }
 
 void ZMGameNode::checkLevelCompleted() {
@@ -303,12 +332,7 @@ void ZMGameNode::fitLevelLabel() {
 void ZMGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) {
     auto scene = ZMRunScene::current();
     if (!scene || !mainNode) return;
-    if (mainCircle) {
-        mainCircle->removeAllActions();
-        mainCircle->removeAllChildren();
-        mainCircle->removeFromParent();
-        mainCircle.reset();
-    }
+    removeTarget();
     curMainCircleType = type;
     fitLevelLabel();
     if (auto shown = ZMGameConstant::planetTypeForLevel(currentLevel)) {
@@ -346,6 +370,14 @@ void ZMGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLev
     body->usesPreciseCollisionDetection = false;
     body->affectedByGravity = false;
     sprite->physicsBody = body;
+}
+
+void ZMGameNode::removeTarget() {
+    if (!mainCircle) return;
+    mainCircle->removeAllActions();
+    mainCircle->removeAllChildren();
+    mainCircle->removeFromParent();
+    mainCircle.reset();
 }
 
 void ZMGameNode::createObstacles(const std::vector<ZMLevelObstacle>& obstacles) {

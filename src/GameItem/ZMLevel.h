@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -28,15 +29,19 @@ struct ZMLevelObstacle {
     bool operator==(const ZMLevelObstacle&) const = default;
 };
 
-// One rotation step of the target: turns direction x angle degrees in 1 / speed seconds.
+// One rotation step of the target: turns direction x angle degrees in 1 / speed seconds, but
+// never in less than one frame.
 struct ZMLevelRotationStep {
     enum TimingMode : int { linear = 0, easeInEaseOut = 1, easeOut = 2 };
+    // Steps per second beyond which a step lasts one frame at 60 frames per second.
+    static constexpr double fastestSpeed = 60;
+    static constexpr double shortestDuration = 1 / fastestSpeed;
 
     double angle = 0;
     int direction = 1;  // 1 counter-clockwise, -1 clockwise
     double speed = 1;   // steps per second, positive
     int timingMode = linear;
-    double duration() const { return 1.0 / speed; }
+    double duration() const { return std::max(1.0 / speed, shortestDuration); }
     bool operator==(const ZMLevelRotationStep&) const = default;
 };
 
@@ -51,6 +56,9 @@ struct ZMLevel {
     std::vector<ZMLevelTarget> targets;
     // Entries skipped and values that fell back to their default while reading.
     int rejectedValues = 0;
+    // Of those, the entries beyond the bounds of obstacles and of knives.
+    int droppedObstacles = 0;
+    int droppedKnives = 0;
 
     // Target radius: 143.333... x planet_scale.
     double mainCircleRadius() const;

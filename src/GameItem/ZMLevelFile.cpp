@@ -30,17 +30,6 @@ std::optional<int> wholeNumber(const fnd::Value& v) {
     return int(*d);
 }
 
-// The array when every element is an object.
-std::optional<std::vector<fnd::DictionaryRef>> arrayOfObjects(const fnd::Value& v) {
-    if (!v.isArray()) return std::nullopt;
-    std::vector<fnd::DictionaryRef> objects;
-    for (const auto& element : *v.asArray()) {
-        if (!element.isDictionary()) return std::nullopt;
-        objects.push_back(element.asDictionary());
-    }
-    return objects;
-}
-
 const fnd::Value& member(const fnd::Dictionary& object, const char* key) {
     static const fnd::Value none;
     auto it = object.find(key);
@@ -50,6 +39,18 @@ const fnd::Value& member(const fnd::Dictionary& object, const char* key) {
 bool has(const fnd::Dictionary& object, const char* key) { return object.count(key) != 0; }
 
 } // namespace
+
+std::optional<std::vector<fnd::DictionaryRef>> ZMLevelFile::arrayOfObjects(const fnd::Value& v) {
+    if (!v.isArray()) return std::nullopt;
+    std::vector<fnd::DictionaryRef> objects;
+    for (const auto& element : *v.asArray()) {
+        if (!element.isDictionary()) return std::nullopt;
+        objects.push_back(element.asDictionary());
+    }
+    return objects;
+}
+
+
 
 std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
     auto path = fnd::Bundle::main().pathForResource(name, "json", ZMLevelFile::directory);
@@ -118,7 +119,7 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
                 auto speed = number(member(*step, "speed"));
                 auto timing = wholeNumber(member(*step, "timingMode"));
                 if (!angle || !direction || (*direction != 1 && *direction != -1) || !speed || !(*speed > 0) ||
-                    *speed > ZMLevelFile::maxStepSpeed || !timing || *timing < 0 || *timing > 2) {
+                    !timing || *timing < 0 || *timing > 2) {
                     reject();
                     continue;
                 }
@@ -129,6 +130,11 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
         }
     }
     for (const auto& entry : *obstacles) {
+        if (int(level.obstacles.size()) == maxObstacleCount) {
+            ++level.droppedObstacles;
+            reject();
+            continue;
+        }
         auto angle = number(member(*entry, "angle"));
         auto type = wholeNumber(member(*entry, "type"));
         auto ratio = number(member(*entry, "ratio"));
@@ -150,7 +156,12 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
     for (const auto& entry : *targets) {
         auto angle = number(member(*entry, "angle"));
         auto count = wholeNumber(member(*entry, "count"));
-        if (!angle || !count || *count < 0 || *count > maxKnifeCount - knives) {
+        if (!angle || !count || *count < 0) {
+            reject();
+            continue;
+        }
+        if (*count > maxKnifeCount - knives) {
+            ++level.droppedKnives;
             reject();
             continue;
         }
@@ -163,7 +174,14 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
 std::optional<ZMLevel> ZMLevelFile::load(const std::string& name) {
     auto object = loadBundledJSON(name);
     if (!object || object->empty()) return std::nullopt;
-    return read(*object);
+    auto level = read(*object);
+    if (level && level->droppedObstacles > 0)
+        fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxObstacleCount) +
+                        " obstacles; kept the first " + std::to_string(maxObstacleCount));
+    if (level && level->droppedKnives > 0)
+        fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxKnifeCount) +
+                        " knives; kept the queues within the first " + std::to_string(maxKnifeCount));
+    return level;
 }
 
 std::string ZMLevelFile::classicName(int number) { return "ZMELevel_" + std::to_string(number); }

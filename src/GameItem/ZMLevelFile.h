@@ -22,17 +22,20 @@ public:
     // Ranges beyond those of the format, so that no file can stall or break the game:
     // the most knives over all queues (a queue that would pass it is skipped),
     static constexpr int maxKnifeCount = 100;
+    // the most obstacles (the first ones are kept),
+    static constexpr int maxObstacleCount = 100;
     // the largest "planet_scale" (larger ones fall back to 1),
     static constexpr double maxPlanetScale = 10;
-    // the fastest rotation step in steps per second (a step lasts at least one frame; faster
-    // steps are skipped),
-    static constexpr double maxStepSpeed = 60;
     // and the largest magnitude of any number (larger ones count as mistyped).
+    // A rotation step shorter than a frame lasts one frame (ZMLevelRotationStep::duration).
     static constexpr double maxMagnitude = 1e6;
 
     // The level of a level-file object; none when "obstacles" or "targets" is not an array of
     // objects. Bad entries are skipped and bad values fall back, each counted in rejectedValues.
     static std::optional<ZMLevel> read(const fnd::Dictionary& object);
+    // The array when every element is an object; none otherwise (the level reader and the
+    // editor's file reader share it).
+    static std::optional<std::vector<fnd::DictionaryRef>> arrayOfObjects(const fnd::Value& v);
     // loadBundledJSON then read; none for a missing, empty or unreadable file.
     static std::optional<ZMLevel> load(const std::string& name);
 

@@ -103,6 +103,8 @@ void ZMQueu::throwKnife() {
     sk::Point target = gameNode->mainNode->position + sk::Point(std::cos(radians), std::sin(radians)) * distance;
     sk::Point start = knife->position;
     knife->userData = std::make_shared<fnd::Dictionary>(fnd::Dictionary{{oldRatioTimeKey, 0.0}});
+    std::erase_if(thrown_, [](const std::weak_ptr<ZMObstacle>& k) { return k.expired(); });
+    thrown_.push_back(knife);
 
     auto flight = sk::Action::customAction(flightDuration, [start, target](sk::Node& node, double elapsed) {
         stepKnifeFlight(node, elapsed, start, target);
@@ -192,6 +194,7 @@ void ZMQueu::onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife) {
     auto gameNode = scene->gameNode;
     if (!gameNode) return;
 
+    std::erase_if(thrown_, [&knife](const std::weak_ptr<ZMObstacle>& k) { return k.expired() || k.lock() == knife; });
     if (knifeCount_ > 0) setKnifeCount(knifeCount_ - 1);
     gameNode->addScore(1);
     if (knife->hasPunc) {
@@ -200,4 +203,19 @@ void ZMQueu::onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife) {
         scene->stickKnife(gameNode->mainCircle, knife);
     }
     if (knifeCount_ == 0) gameNode->checkLevelCompleted();
+}
+
+int ZMQueu::knivesOnTheirWay() const {
+    int count = 0;
+    for (const auto& weak : thrown_)
+        if (auto knife = weak.lock(); knife && !knife->hasBroken) ++count;
+    return count;
+}
+
+void ZMQueu::refill() {
+    // addKnife counts the row only; the knives on their way are counted when they stick.
+    const int count = knifeCount_;
+    const int missing = count - int(children().size()) - knivesOnTheirWay();
+    for (int i = 0; i < missing; ++i) addKnife();
+    setKnifeCount(count);
 }

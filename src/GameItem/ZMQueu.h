@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/SpriteKit/Node.h"
 
@@ -37,6 +38,12 @@ public:
     // Knives of this queue not yet counted as stuck (a knife knocked off in flight stays
     // counted until the continue puts it back into the row).
     int knifeCount() const { return knifeCount_; }
+    // Knives thrown from this queue, not knocked off and not yet counted (flying, or pinned and
+    // waiting for the after-hit step, which a paused target holds).
+    int knivesOnTheirWay() const;
+    // After a continue: puts back into the row the knives that were knocked off, so the row and
+    // the knives on their way hold exactly knifeCount.
+    void refill();
     // Stores the count; with a shown game scene and its game node, the knife icons show as
     // thrown allKnifeCount minus the knives left in every queue of the scene (negative counts
     // taken as 0, at most allKnifeCount).
@@ -68,6 +75,7 @@ private:
     sk::Point rowPosition(int place) const;
 
     int knifeCount_ = 0;
+    std::vector<std::weak_ptr<ZMObstacle>> thrown_;  // see knivesOnTheirWay
 };
 
 using ZMQueuPtr = std::shared_ptr<ZMQueu>;

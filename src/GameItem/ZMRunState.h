@@ -45,6 +45,12 @@ public:
     // Level numbers drawn for the stages of the current challenge (ZMChallengeMode::levelPlan).
     std::vector<int> levelPlan;
 
+    // The level last picked in the level chooser.
+    int chosenLevel = 1;
+    // Set by the challenge-failed popup before it returns home: the home scene then opens the
+    // challenge menu at once and clears it.
+    bool reopenChallengeMenu = false;
+
 private:
     ZMRunState();
 };

@@ -12,7 +12,12 @@ namespace {
 
 fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
 
-int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int counter(int64_t v, int lowest) { return int(std::clamp<int64_t>(v, lowest, ZMUserData::maxCounter)); }
+// The saved level: -1 (none) or 1...maxCounter.
+int savedLevel(int64_t v) { return v < 1 ? -1 : counter(v, 1); }
+// A stored saved score outside -1...maxCounter cannot come from play: no saved score (-1), so it
+// cannot become the best score.
+int storedSavedScore(int64_t v) { return v < -1 || v > ZMUserData::maxCounter ? -1 : int(v); }
 
 // The stored array when every element is an integer that fits an Int.
 std::optional<std::vector<int>> storedIntegers(const char* key) {
@@ -93,13 +98,13 @@ void ZMUserData::load() {
         if (!levelArray_.empty() && levelArray_ != ZMGameConstant::defaultLevelOrder())
             levelArray_ = ZMGameConstant::defaultLevelOrder();
     }
-    curLevel_ = clampToInt(s.integerForKey(kZMUserDefaultCurrentLevel));
-    curScore_ = clampToInt(s.integerForKey(kZMUserDefaultCurrentScore));
-    secondChance_ = clampToInt(s.integerForKey(kZMUserDefaultSecondChance));
-    bestLevel_ = clampToInt(s.integerForKey(kZMUserDefaultBestLevel));
-    bestScore_ = clampToInt(s.integerForKey(kZMUserDefaultBestScore));
-    egg_ = clampToInt(s.integerForKey(kZMUserDefaultEgg));
-    heart_ = clampToInt(s.integerForKey(kZMUserDefaultHeart));
+    curLevel_ = savedLevel(s.integerForKey(kZMUserDefaultCurrentLevel));
+    curScore_ = storedSavedScore(s.integerForKey(kZMUserDefaultCurrentScore));
+    secondChance_ = counter(s.integerForKey(kZMUserDefaultSecondChance), 0);
+    bestLevel_ = counter(s.integerForKey(kZMUserDefaultBestLevel), 1);
+    bestScore_ = counter(s.integerForKey(kZMUserDefaultBestScore), 0);
+    egg_ = counter(s.integerForKey(kZMUserDefaultEgg), 0);
+    heart_ = counter(s.integerForKey(kZMUserDefaultHeart), 0);
     if (auto knife = ZMKnifeType::initRawValue(s.integerForKey(kZMUserDefaultCurrentKnife))) currentKnife_ = *knife;
     knifeArr_.clear();
     if (auto raws = storedIntegers(kZMUserDefaultKnifeArray)) {
@@ -124,15 +129,17 @@ void ZMUserData::saveLevelArray() {
     store().synchronize();
 }
 
-void ZMUserData::setCurLevel(int value) { writeInteger(curLevel_ = value, kZMUserDefaultCurrentLevel); }
-void ZMUserData::setCurScore(int value) { writeInteger(curScore_ = value, kZMUserDefaultCurrentScore); }
-void ZMUserData::setSecondChance(int value) { writeInteger(secondChance_ = value, kZMUserDefaultSecondChance); }
-void ZMUserData::setBestLevel(int value) { writeInteger(bestLevel_ = value, kZMUserDefaultBestLevel); }
-void ZMUserData::setBestScore(int value) { writeInteger(bestScore_ = value, kZMUserDefaultBestScore); }
-void ZMUserData::setHeart(int value) { writeInteger(heart_ = value, kZMUserDefaultHeart); }
+void ZMUserData::setCurLevel(int value) { writeInteger(curLevel_ = savedLevel(value), kZMUserDefaultCurrentLevel); }
+void ZMUserData::setCurScore(int value) { writeInteger(curScore_ = counter(value, -1), kZMUserDefaultCurrentScore); }
+void ZMUserData::setSecondChance(int value) {
+    writeInteger(secondChance_ = counter(value, 0), kZMUserDefaultSecondChance);
+}
+void ZMUserData::setBestLevel(int value) { writeInteger(bestLevel_ = counter(value, 1), kZMUserDefaultBestLevel); }
+void ZMUserData::setBestScore(int value) { writeInteger(bestScore_ = counter(value, 0), kZMUserDefaultBestScore); }
+void ZMUserData::setHeart(int value) { writeInteger(heart_ = counter(value, 0), kZMUserDefaultHeart); }
 
 void ZMUserData::setEgg(int value) {
-    writeInteger(egg_ = value, kZMUserDefaultEgg);
+    writeInteger(egg_ = counter(value, 0), kZMUserDefaultEgg);
     auto listeners = eggDelegate.events;  // a listener may change the list
     for (const auto& listener : listeners) listener->updateEggLabel(egg_);
 }

@@ -27,6 +27,13 @@ public:
     // Prefix: the package's name is appended.
     static constexpr const char* kZMUserDefaultChallengePassed = "kZMUserDefaultChallengePassed";
 
+    // Chestnuts, hearts, scores, levels and the second chance saturate at this value: assignments
+    // beyond it store it, and stored values are read clamped into their ranges (chestnuts,
+    // hearts, best score and second chance 0...maxCounter, best level 1...maxCounter, the saved
+    // level -1 or 1...maxCounter, anything below 1 reading as -1). A stored saved score outside
+    // -1...maxCounter reads as -1 (no saved score).
+    static constexpr int maxCounter = 999'999'999;
+
     // The one instance, made (and loaded) on first use.
     static ZMUserData& shared();
     // Forgets the instance; the next shared() loads afresh (after the store has been replaced).

@@ -8,8 +8,9 @@
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/SpriteView.h"
+#include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SMSceneServices.h"
 
 namespace {
 
@@ -50,22 +51,22 @@ void SMScene::didMoveToView(sk::View& view) {
     sk::Scene::didMoveToView(view);
     screenSize = visibleSceneSize(size, view.size(), hasViewController(view), svc::Device::current().statusBarOrientation);
     if (physicsWorld) physicsWorld->gravity = {0, -19};
-    setupCrossPromotion();
+    if (!crossPromotionBuilt_) {
+        crossPromotionBuilt_ = true;
+        setupCrossPromotion();
+    }
     convertDropShadowLabels();
-    if (const auto& load = SMSceneServices::shared().loadRewardVideo) load();
+    if (QPAppClient* client = QPAppClient::shared()) client->loadRewardVideo();
 }
 
 void SMScene::setupCrossPromotion() {
-    SMSceneServices& services = SMSceneServices::shared();
     if (sk::NodePtr placeholder = childNodeWithName("//newGameNode"); placeholder && flag(*placeholder, "autoCreate")) {
         std::string file = text(*placeholder, "fileNamed", "QPNewGameNode.sks");
-        if (services.makeNewGameTile)
-            if (sk::NodePtr tile = services.makeNewGameTile(placeholder, file)) newGameNode = tile;
+        if (auto tile = QPNewGameNode::makeFromTemplate(placeholder, file)) newGameNode = tile;
     }
     if (sk::NodePtr placeholder = childNodeWithName("//moreGamesNode"); placeholder && flag(*placeholder, "autoCreate")) {
         std::string file = text(*placeholder, "fileNamed", "QPMoreGamesNode.sks");
-        if (services.makeMoreGamesGrid)
-            if (sk::NodePtr grid = services.makeMoreGamesGrid(file, placeholder)) moreGameNode = grid;
+        if (auto grid = QPMoreGamesNode::make(placeholder, file)) moreGameNode = grid;
     }
     auto sprite = std::dynamic_pointer_cast<sk::SpriteNode>(childNodeWithName("//moreGamesPopup"));
     if (!sprite || !flag(*sprite, "autoCreate")) return;
@@ -77,21 +78,19 @@ void SMScene::setupCrossPromotion() {
         if (auto scene = std::dynamic_pointer_cast<SMScene>(weakScene.lock())) scene->showMoreGamesPopup();
     });
     moreGameButton = button;
-    std::optional<SMSceneServices::Popup> popup;
-    if (services.makeMoreGamesPopup) popup = services.makeMoreGamesPopup(*this, file, z);
-    if (!popup || !popup->node) {
+    auto self = std::static_pointer_cast<SMScene>(shared_from_this());
+    auto popup = QPMoreGamesPopup::make(*this, file, std::shared_ptr<QPMoreGamesPopupDelegate>(self, this), z);
+    if (!popup) {
         button->removeFromParent();
         moreGameButton.reset();
         return;
     }
-    moreGamesPopup = popup->node;
-    showPopup_ = popup->show;
-    button->hidden = !(popup->isShowing && popup->isShowing());
+    moreGamesPopup = popup;
+    button->hidden = !(popup->moreGamesNode && popup->moreGamesNode->isShowing);
 }
 
 void SMScene::showMoreGamesPopup() {
-    if (!moreGamesPopup.lock()) return;
-    if (showPopup_) showPopup_();
+    if (auto popup = moreGamesPopup.lock()) popup->show();
 }
 
 void SMScene::moreGamesPopupReady() {

@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameItem/ZMRunState.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "SMSDK/SMScrollView.h"
@@ -40,6 +43,34 @@ public:
     // changes, otherwise.
     bool presentLoadedScene(const sk::ScenePtr& scene);
 
+    // Posting to a social service: its compose sheet starts with shareHashTag (replaced by a
+    // non-empty remote "ZM_HashTag") and carries the store link (remote "ZM_ShareFBPath" when
+    // not empty; for Twitter "ZM_ShareTTPath" whenever it is a text, no link when that is not a
+    // valid address). The completion runs once when the player posts, never on cancel.
+    virtual void shareToFacebook(std::function<void()> completion);
+    virtual void shareToTwitter(std::function<void()> completion);
+    // The share sheet for one image (saving it, never AirDrop or posting to Facebook); nothing
+    // without an image.
+    virtual void shareImage(const std::optional<fnd::Image>& image);
+
+    // The leaderboard screen (the default one without an identifier) when the network can be
+    // reached, opening the game-services app first when the player is not signed in. Without
+    // network: the status "Connecting....", then, when a scene is shown, after 1.0 s of it
+    // "No internet connection".
+    void showLeaderboard(const std::optional<std::string>& identifier = std::nullopt);
+    void showNoInternetConnection();
+    // A social page in its app ("fb://profile/<id>", "instagram://user?username=<name>"), else
+    // on the web; the completion gets whether an address was opened. Nothing, and no
+    // completion, when either address is not valid.
+    void openFacebookPage(const std::string& webAddress, const std::string& pageId, std::function<void(bool)> completion);
+    void openInstagramPage(const std::string& webAddress, const std::string& userName,
+                           std::function<void(bool)> completion);
+
+    // Web navigation reports (no web view uses them): printed only.
+    void webViewDidStartLoad();
+    void webViewDidFinishLoad();
+    void webViewDidFailLoad(const std::string& error);
+
     // The 2D view the scenes are shown in; null when the root view is not one.
     sk::View* spriteKitView();
 
@@ -50,4 +81,8 @@ public:
 
     void viewDidLoad() override;
     std::string className() const override { return "GameViewController"; }
+
+private:
+    void post(bool facebook, std::function<void()> completion);
+    void openPage(const std::string& appAddress, const std::string& webAddress, std::function<void(bool)> completion);
 };

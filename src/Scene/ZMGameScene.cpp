@@ -32,7 +32,9 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMLevelNode.h"
 #include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMSceneClasses.h"
 #include "Scene/ZMUserDataLayout.h"
@@ -120,6 +122,10 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     // A fresh scene has no run yet; one given a run before it is shown (tests) keeps it.
     if (!gameNode) createGameNode();
     tellEggListeners();
+    if (!levelNode) {
+        levelNode = ZMLevelNode::create();
+        addChild(levelNode);
+    }
     if (auto* client = QPAppClient::shared()) {
         client->resetDailyCountersIfNeeded();
         setRewardVideoAvailable(client->isRewardVideoAvailable());
@@ -239,6 +245,7 @@ void ZMGameScene::setupPopups() {
         nextChallengeNode->hidden = true;
     if ((failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"))))
         failedChallengeNode->hidden = true;
+    pauseNode = sk::nodeCast<ZMPauseNode>(childNodeWithName("PauseNode"));
 }
 
 // MARK: - The run and the display
@@ -359,8 +366,8 @@ void ZMGameScene::setRewardVideoAvailable(bool available) {
 }
 
 void ZMGameScene::showPauseOnTap() {
-    if (!gameNode || gameNode->isGameOver) return;
-    // The pause popup ("PauseNode") has no class of its own yet: nothing to show.
+    if (!gameNode || gameNode->isGameOver || !pauseNode) return;
+    pauseNode->show();
 }
 
 // MARK: - Popups the run asks for
@@ -439,7 +446,7 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
         for (const auto& [node, other] : {std::pair{a, b}, std::pair{b, a}}) {
             auto knife = sk::nodeCast<ZMKnifeObstacle>(node->parentPtr());
             auto motion = sk::nodeCast<ZMMotionObstacle>(other->parentPtr());
-            if (knife && !knife->hasPunc && motion) {
+            if (knife && isInFlight(*knife) && motion) {
                 motion->knockOff(knife);
                 break;
             }

@@ -21,6 +21,7 @@ class ZMContinueNode;
 class ZMGameoverNode;
 class ZMFailedChallengeNode;
 class ZMNextChallengeNode;
+class ZMPauseNode;
 
 // The play screen, loaded from the scene file "ZMGameScene", which holds the heads-up display
 // and every popup of a run. When shown it registers with the shared services, wires its named
@@ -61,7 +62,7 @@ public:
 
     bool hasInit = false;  // setupScene has run
     sk::NodePtr lbLevel;   // "LevelLb": a plain, shadowed or bitmap-font label
-    // The level chooser; taps throw only while it is hidden. None in this scene yet.
+    // The level chooser, made hidden at every entry; taps throw only while it is hidden.
     sk::NodePtr levelNode;
     sk::LabelNodePtr eggLabel;    // "EggLb", shadowed
     sk::NodePtr eggIcon;          // "EggIcon"
@@ -77,6 +78,7 @@ public:
     std::shared_ptr<ZMContinueNode> continueNode;
     std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
     std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
+    std::shared_ptr<ZMPauseNode> pauseNode;
 
     // The class of the run's node for this scene only (tools, tests); unset, createGameNode
     // decides.
@@ -144,6 +146,9 @@ public:
     void touchesBegan(const sk::Touches& touches) override;
     void didBeginContact(const sk::PhysicsContact& contact) override;
     std::string className() const override { return "ZMGameScene"; }
+    // A knife that left its queue and is still on its way in: not pinned yet, or pinned and
+    // still moving in to its rim point.
+    static bool isInFlight(const ZMObstacle& knife);
 
 private:
     std::shared_ptr<ZMGameScene> self();
@@ -154,9 +159,6 @@ private:
     void setupTopNode();
     void setupLevelLabel(sk::Node& topNode);
     void setupPopups();
-    // A knife that left its queue and is still on its way in: not pinned yet, or pinned and
-    // still moving in to its rim point.
-    static bool isInFlight(const ZMObstacle& knife);
     // A blade (the knife its parent) against a knife's or an obstacle's main body.
     void bladeHitsObstacle(const sk::NodePtr& blade, const sk::NodePtr& hit, sk::Point contactPoint);
     // A label's text, through the shadow when it has one.

@@ -10,7 +10,11 @@
 #include "Platform/SpriteKit/View.h"
 #include "SMSDK/SKNodeLayout.h"
 #include "Scene/GameViewController.h"
+#include "Platform/Services/Analytics.h"
+#include "SMSDK/QPAppClient.h"
 #include "Scene/ZMButton.h"
+#include "Scene/ZMSettingNode.h"
+#include "Scene/ZMYesNoTable.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMUserDataLayout.h"
 
@@ -67,20 +71,85 @@ void ZMHomeScene::setupScene() {
     if (eggIcon) alignToScreen(*eggIcon, HorizontalAnchorType::right, VerticalAnchorType::center);
     if (auto board = childNodeWithName("eggBoard"))
         alignToScreen(*board, HorizontalAnchorType::right, VerticalAnchorType::center);
+    setupButtons();
+    if ((giftTimeNode = childNodeWithName("GiftTimeNode")) && ZMUserDataLayout::anchorHori(*giftTimeNode))
+        alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
+    if ((giftReceiveNode = childNodeWithName("ReceiveGiftNode"))) giftReceiveNode->hidden = true;
+    knifeShopNode = childNodeWithName("KnifeShop");
+    if ((settingNode = sk::nodeCast<ZMSettingNode>(childNodeWithName("Setting")))) settingNode->refresh();
+    if ((yesNoPopup = sk::nodeCast<ZMYesNoTable>(childNodeWithName("YesNoNode")))) yesNoPopup->refresh();
+    challengeNode = childNodeWithName("ChallengeNode");
+}
+
+void ZMHomeScene::setupButtons() {
+    auto buttons = childNodeWithName("HomeButtons");
+    if (!buttons) return;
     std::weak_ptr<sk::Node> weak = weak_from_this();
-    if (auto play = sk::nodeCast<ZMButton>(childNodeWithName("HomeButtons/playBtn")))
-        play->setupButton(std::nullopt, [weak] {
-            if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) self->playClassic();
-        });
+    auto wire = [&](const char* name, void (ZMHomeScene::*method)()) {
+        if (auto button = sk::nodeCast<ZMButton>(buttons->childNodeWithName(name)))
+            button->setupButton(std::nullopt, [weak, method] {
+                if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) (self.get()->*method)();
+            });
+    };
+    wire("playBtn", &ZMHomeScene::playClassic);
+    // The challenge menu and the knife shop open once they have their classes.
+    wire("playChallengeBtn", &ZMHomeScene::openChallengeMenu);
+    wire("rateBtn", &ZMHomeScene::openRating);
+    wire("leaderboardBtn", &ZMHomeScene::openLeaderboard);
+    wire("selectKnifeBtn", &ZMHomeScene::openKnifeShop);
+    wire("settingBtn", &ZMHomeScene::openSettings);
+}
+
+void ZMHomeScene::openChallengeMenu() {}
+
+void ZMHomeScene::openKnifeShop() {}
+
+void ZMHomeScene::openRating() {
+    auto controller = GameViewController::shared();
+    if (!controller) return;
+    controller->showRatingView();
+    controller->completedRatingBlock = nullptr;
+}
+
+void ZMHomeScene::openLeaderboard() {
+    if (auto controller = GameViewController::shared()) controller->showLeaderboard();
+}
+
+void ZMHomeScene::openSettings() {
+    if (settingNode) settingNode->show();
 }
 
 void ZMHomeScene::playClassic() {
     ZMRunState::shared().isChallengeMode = false;
-    // A saved classic game resumes in the game scene's new run.
+    const auto& data = ZMUserData::shared();
+    if (yesNoPopup && data.curScore() != -1 && data.curLevel() > 1) {
+        std::weak_ptr<sk::Node> weak = weak_from_this();
+        yesNoPopup->show(
+            data.curLevel(),
+            [weak] {
+                if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) self->startGame();
+            },
+            [weak] {
+                auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock());
+                if (!self) return;
+                ZMUserData::shared().clearCurrentGame();
+                self->startGame();
+            });
+        return;
+    }
     startGame();
 }
 
-void ZMHomeScene::startGame() { startGameAfterGate(); }
+void ZMHomeScene::startGame() {
+    if (ZMUserSetting::shared().playedCount() > 4) {
+        std::weak_ptr<sk::Node> weak = weak_from_this();
+        QPAppClient::checkRatePrompt([weak] {
+            if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) self->startGameAfterGate();
+        });
+        return;
+    }
+    startGameAfterGate();
+}
 
 void ZMHomeScene::startGameAfterGate() {
     if (hasChangedScene) return;
@@ -88,6 +157,18 @@ void ZMHomeScene::startGameAfterGate() {
     if (!controller) return;
     hasChangedScene = true;
     controller->presentScene(true);
+}
+
+bool ZMHomeScene::closeTopmostPopup() {
+    if (settingNode && settingNode->isShowing()) {
+        settingNode->hide();
+        return true;
+    }
+    if (yesNoPopup && yesNoPopup->isShowing() && !hasChangedScene) {
+        yesNoPopup->hide();
+        return true;
+    }
+    return false;
 }
 
 void ZMHomeScene::updateEggLabel(int count) {
@@ -111,5 +192,6 @@ void ZMHomeScene::releaseSceneReferences() {
 
 void ZMHomeScene::prepareToLeave() {
     releaseSceneReferences();
+    if (settingNode) settingNode->teardown();
     stripChildrenButBackground();
 }

@@ -7,9 +7,15 @@
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMPScene.h"
 
+class ZMSettingNode;
+class ZMYesNoTable;
+
 // The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
-// and the one every run returns to. It shows the logo, the chestnut count and the menu buttons,
-// keeps the menu music going and starts the classic game (which resumes a saved one).
+// and the one every run returns to. It shows the logo, the chestnut count and the six menu
+// buttons, owns the menu's popups, keeps the menu music going and starts the classic game,
+// offering first to resume a saved one. The free-gift box, gift popup, knife shop and challenge
+// menu are laid out in the scene file ("GiftTimeNode", "ReceiveGiftNode", "KnifeShop",
+// "ChallengeNode") and wait for their own classes.
 class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
 public:
     ~ZMHomeScene() override;
@@ -20,6 +26,12 @@ public:
     bool hasInit = false;
     std::shared_ptr<SKDropShadowLabelNode> eggLb;
     sk::NodePtr eggIcon;
+    sk::NodePtr giftTimeNode;
+    sk::NodePtr giftReceiveNode;
+    sk::NodePtr knifeShopNode;
+    std::shared_ptr<ZMSettingNode> settingNode;
+    std::shared_ptr<ZMYesNoTable> yesNoPopup;
+    sk::NodePtr challengeNode;
     // The switch to the game scene has been asked for; it is asked for once.
     bool hasChangedScene = false;
 
@@ -27,10 +39,15 @@ public:
     virtual void setupScene();
     // A count >= 0 into eggLb, scaled to its "limitWidth"; also the chestnut listener's call.
     void updateEggLabel(int count) override;
-    // Starts the game scene.
+    // Starts the game scene, through the rating gate once enough games were played.
     virtual void startGame();
-    // The play button: the classic mode, then startGame.
+    // The play button: the classic mode; a saved game beyond level 1 is offered first.
     void playClassic();
+    // The switch to the game scene, asked for once.
+    void startGameAfterGate();
+    // Escape: the topmost popup goes (settings, then the resume prompt, which keeps the saved
+    // game); false when none is open.
+    bool closeTopmostPopup();
 
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
@@ -41,7 +58,12 @@ public:
     std::string className() const override { return "ZMHomeScene"; }
 
 private:
-    void startGameAfterGate();
+    void setupButtons();
+    void openChallengeMenu();
+    void openKnifeShop();
+    void openRating();
+    void openLeaderboard();
+    void openSettings();
     // Leaving steps 1 to 6: the shared services and the current reference.
     void releaseSceneReferences();
 };

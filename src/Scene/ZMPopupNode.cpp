@@ -42,7 +42,14 @@ void ZMPopupNode::blockTouches() {
 
 std::shared_ptr<ZMBackgroundButton> ZMPopupNode::backgroundButton(std::function<void()> action) {
     auto shade = sk::nodeCast<ZMBackgroundButton>(childNodeWithName("bg"));
-    if (shade) shade->setupButton(std::nullopt, action ? std::move(action) : [] {});
+    if (!shade) return shade;
+    if (action) {
+        // Escape does what a tap on the shade does, unless a back button is marked.
+        focus_.setBackAction(action);
+        shade->setupButton(std::nullopt, std::move(action));
+    } else {
+        shade->setupButton(std::nullopt, [] {});
+    }
     return shade;
 }
 
@@ -75,6 +82,11 @@ ZMButtonPtr ZMPopupNode::setupButton(const std::string& name, std::function<void
     }
     ZMUserDataLayout::alignByAnchorHori(*button);
     buttons_.push_back(button);
+    focus_.addButton(button);
+    if (const std::string* role = button->userValue("keyRole").asString()) {
+        if (*role == "default") focus_.setDefaultButton(button);
+        if (*role == "back") focus_.setBackButton(button);
+    }
     return button;
 }
 
@@ -87,6 +99,7 @@ std::vector<std::shared_ptr<SMButton>> ZMPopupNode::buttons() const {
 
 void ZMPopupNode::prepareToShow() {
     refresh();
+    focus_.reset();
     if (baseNode) baseNode->removeAllActions();
     if (animatedNode_) {
         animatedNode_->removeAllActions();
@@ -180,4 +193,23 @@ void ZMPopupNode::setText(const std::string& childName, const std::string& text)
     auto found = (root ? root : shared_from_this())->childNodeWithName("//" + childName);
     if (auto shadow = sk::nodeCast<SKDropShadowLabelNode>(found)) shadow->setText(text);
     else if (auto label = sk::nodeCast<sk::LabelNode>(found)) label->text = text;
+}
+
+std::shared_ptr<ZMPopupNode> ZMPopupNode::topmostShowing(sk::Node& scene) {
+    std::shared_ptr<ZMPopupNode> front;
+    double frontZ = 0;
+    // Tree order is draw order among equal z: a later popup of the same z wins.
+    std::function<void(const sk::NodePtr&, double)> walk = [&](const sk::NodePtr& node, double z) {
+        if (node->hidden) return;
+        z += node->zPosition;
+        if (auto popup = sk::nodeCast<ZMPopupNode>(node)) {
+            if (!front || z >= frontZ) {
+                front = popup;
+                frontZ = z;
+            }
+        }
+        for (const auto& child : node->children()) walk(child, z);
+    };
+    for (const auto& child : scene.children()) walk(child, 0);
+    return front;
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Desktop/InputMap.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Node.h"
 #include "Scene/ZMButton.h"
 #include "Scene/ZMPScene.h"
+#include "Scene/ZMPopupFocus.h"
 
 class ZMGameScene;
 class ZMGameNode;
@@ -20,8 +22,16 @@ class ZMBackgroundButton;
 //
 // The animated node is the child "title_board" of the base node (a title banner) or the base
 // node itself; its pose as laid out and its appear action (user data "anim") are kept.
+//
+// Keyboard and controller: while it is the topmost popup shown, Enter presses the focused
+// button (at first the default one: the first set up, or the one marked), Tab and the arrows
+// move a visible focus between its buttons, and Escape presses its back button (marked, or
+// user data "keyRole": "back"), or else runs its background button's action. A button's user
+// data "keyRole": "default" marks the default button.
 class ZMPopupNode : public sk::Node {
 public:
+    ZMPopupNode() : focus_(*this) {}
+
     static constexpr double shownX = 0;
     static constexpr double hiddenX = 768;
 
@@ -47,6 +57,14 @@ public:
     // The scene being shown, through the view controller; null when there is none.
     static std::shared_ptr<ZMPScene> currentScene();
 
+    // A key's or a controller's command while this popup is the topmost; a popup takes every
+    // command, so none reaches the scene under it.
+    virtual void handleCommand(input::Command command) { focus_.handle(command); }
+    ZMPopupFocus& keyboardFocus() { return focus_; }
+    // The popup shown in front in a scene: the highest global z, the later drawn on a tie;
+    // null when none is shown.
+    static std::shared_ptr<ZMPopupNode> topmostShowing(sk::Node& scene);
+
 protected:
     // The popup's one-time wiring (setup steps 2 to 7).
     virtual void setup() {}
@@ -68,6 +86,9 @@ protected:
     // pressed texture when it has one, else with the click sound or `soundOn`; then aligned by
     // its "anchorHori".
     ZMButtonPtr setupButton(const std::string& name, std::function<void()> action, bool soundOn = true);
+    // The button Enter presses when the popup comes up, and the one Escape presses.
+    void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
+    void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
 
     // Show steps: refresh, actions stopped, the animated node back to its pose, then inside the
     // flash the appear action, x 0 and `onShown`; the popup unhidden at once and `sound` played.
@@ -101,4 +122,5 @@ private:
     void moveOut();
     sk::NodePtr animatedNode_;
     std::vector<std::weak_ptr<SMButton>> buttons_;
+    ZMPopupFocus focus_;
 };

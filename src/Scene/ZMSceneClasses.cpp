@@ -14,6 +14,9 @@
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMPauseNode.h"
+#include "Scene/ZMSettingNode.h"
+#include "Scene/ZMYesNoTable.h"
 #include "Scene/ZMUntouchedBackground.h"
 #include "Scene/ZMUntouchedNode.h"
 
@@ -34,5 +37,8 @@ void registerSceneClasses() {
         registry.registerClass<ZMGameoverNode>("ZMGameoverNode", "node");
         registry.registerClass<ZMFailedChallengeNode>("ZMFailedChallengeNode", "node");
         registry.registerClass<ZMNextChallengeNode>("ZMNextChallengeNode", "node");
+        registry.registerClass<ZMPauseNode>("ZMPauseNode", "node");
+        registry.registerClass<ZMSettingNode>("ZMSettingNode", "node");
+        registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
     });
 }

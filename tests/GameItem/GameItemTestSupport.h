@@ -10,14 +10,17 @@
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
+#include "Libs/GCHub.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/Reachability.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Support/ScopedDataDir.h"
 
 // A fresh data folder and store, fresh player state, settings and run state (the classic mode
-// with the first package), no sound player, a seeded random source, and every event captured.
+// with the first package), no sound player, a seeded random source, every event captured, and
+// game services reachable with the local player signed in.
 class GameItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,6 +29,9 @@ protected:
         ZMRunState::shared().reset();
         audio::SoundPlayer::destroyShared();
         sk::Random::shared().seed(1);
+        GCHub::resetForTesting();
+        svc::Reachability::setReachableOverride(true);
+        gk::LocalPlayer::resetForTesting();
     }
 
     void TearDown() override {
@@ -33,6 +39,8 @@ protected:
         ZMUserSetting::resetShared();
         audio::SoundPlayer::destroyShared();
         ZMRunState::shared().reset();
+        GCHub::resetForTesting();
+        svc::Reachability::reset();
     }
 
     std::string storePath() const { return dir.preferencesPath(); }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "Extension/ZMMainCircleShadow.h"
@@ -275,11 +276,11 @@ TEST_F(GameNodeTest, GameOversOfferTheSecondChanceThenChestnutsThenAVideoThenThe
     EXPECT_EQ(popups(), std::vector<std::string>{"ZMContinueNode:reward"});
     scene->continueNode->accept();
     EXPECT_EQ(client->rewardVideoCount(), 1);
-    view->step();
+    svc::RewardedVideo::shared().setOutcome(svc::RewardedVideoOutcome::LoadFails);  // for the next video
+    advance(svc::RewardedVideo::kVideoSeconds + 1);
     EXPECT_FALSE(n->isGameOver);
 
     // 5: no video either: the game-over popup.
-    client->rewardVideoReady = false;
     events.clear();
     dieOnSpike(*n);
     advance(1.6);
@@ -340,6 +341,62 @@ TEST_F(GameNodeTest, AContinuePutsBackTheKnockedOffKnifeAndStartsTheLevelAgain) 
     EXPECT_EQ(analytics(), std::vector<std::string>{"Play_level_1"});
     EXPECT_EQ(ZMUserData::shared().curLevel(), 1);
     EXPECT_TRUE(played("Update.mp3"));
+}
+
+// A knife pinned by the touch of its blade on the target still flies the last points to its rim
+// point; a blade that meets a spike until then is knocked off, however far out the rim lies.
+TEST_F(GameNodeTest, AKnifeCanBeKnockedOffUntilItsFlightEnds) {
+    struct Case {
+        double spikeAngle, plusOrbit;
+        bool over;
+    };
+    for (const Case c : {Case{266, 0, true}, Case{266, 1, true}, Case{240, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "spike at " << c.spikeAngle << ", plus orbit " << c.plusOrbit);
+        auto n = startWithLevels([c](int) {
+            ZMLevel level = CodeLevelNode::simpleLevel(3);
+            level.plusOrbitRadius = c.plusOrbit;
+            level.obstacles.push_back(obstacle(ZMLevelObstacle::spike, c.spikeAngle));
+            return level;
+        });
+        advance(0.3);
+        tap();
+        advance(0.3);
+        EXPECT_EQ(n->isGameOver, c.over);
+        EXPECT_EQ(queues()[0]->knifeCount(), c.over ? 3 : 2);
+    }
+}
+
+// A knife pinned just before a game over waits with the paused target to be counted; the
+// continue (here the free second chance) puts back only the knife that was knocked off.
+TEST_F(GameNodeTest, AfterAContinueTheQueueHoldsExactlyTheKnivesStillNeeded) {
+    auto n = startWithLevels([](int) {
+        ZMLevel level = CodeLevelNode::simpleLevel(3);
+        level.rotateArray.push_back({30, 1, 1, ZMLevelRotationStep::linear});  // 30 degrees a second
+        return level;
+    });
+    advance(0.3);
+    tap();
+    view->step(4);  // the first knife is pinned near the end of its flight, not yet counted
+    tap();          // the second meets its handle
+    for (int i = 0; i < 12 && !n->isGameOver; ++i) view->step();
+    ASSERT_TRUE(n->isGameOver);
+    auto queue = queues()[0];
+    advance(1);
+    EXPECT_EQ(queue->knifeCount(), 3);
+    EXPECT_EQ(queue->children().size(), 1u);
+    for (int i = 0; i < 600 && n->isGameOver; ++i) view->step();
+    ASSERT_FALSE(n->isGameOver);
+    advance(0.2);
+    EXPECT_EQ(queue->knifeCount(), 2);
+    EXPECT_EQ(queue->children().size(), 2u);
+    // The two knives left clear the level.
+    for (int i = 0; i < 2; ++i) {
+        tap();
+        advance(0.5);
+    }
+    EXPECT_FALSE(n->isGameOver);
+    EXPECT_EQ(queue->children().size(), 0u);
+    EXPECT_TRUE(n->isPause);
 }
 
 TEST_F(GameNodeTest, ThePopupsOfAnEndedRunLeaveWithTheScene) {
@@ -775,4 +832,12 @@ TEST_F(GameNodeTest, TheRealLevelOneBuildsFromItsFile) {
     ASSERT_EQ(queues().size(), 1u);
     EXPECT_TRUE(node().mainCircle->actionForKey(node().mainCircleActionKey));
     EXPECT_TRUE(played("Appearing Flash Whoosh (short version).mp3"));
+}
+
+TEST_F(GameNodeTest, TheScoreSaturatesAtTheMaximum) {
+    auto n = startWithLevels([](int) { return CodeLevelNode::simpleLevel(3); });
+    n->setCurrentScore(ZMUserData::maxCounter - 1);
+    n->addScore(1);
+    n->addScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(n->currentScore(), ZMUserData::maxCounter);
 }

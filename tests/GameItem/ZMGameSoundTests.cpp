@@ -37,7 +37,7 @@ protected:
     void advance(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) scene->updateActionsInTree(1.0 / 60);
     }
-    audio::NullAudio& backend() { return dynamic_cast<audio::NullAudio&>(player->backend()); }
+    backend::null::NullAudio& backend() { return dynamic_cast<backend::null::NullAudio&>(player->backend()); }
     std::vector<std::string> effects() {
         std::vector<std::string> names;
         for (const auto& e : events.events())

@@ -108,10 +108,22 @@ TEST(ZMLevelFileReader, ValuesAndFallbacks) {
          [](const ZMLevel& l) { EXPECT_EQ(l.rotDirection(), 1); }},
         {"step speed -1", withTargets(one, steps + R"({"angle": 90, "direction": -1, "speed": -1, "timingMode": 1}])"), 1,
          [](const ZMLevel& l) { EXPECT_EQ(l.rotateArray.size(), 1u); }},
-        {"step speed 61", withTargets(one, steps + R"({"angle": 90, "direction": -1, "speed": 61, "timingMode": 1}])"), 1,
-         [](const ZMLevel& l) { EXPECT_EQ(l.rotateArray.size(), 1u); }},
+        {"step speed 61 lasts a frame", withTargets(one, steps + R"({"angle": 90, "direction": -1, "speed": 61, "timingMode": 1}])"), 0,
+         [](const ZMLevel& l) {
+             ASSERT_EQ(l.rotateArray.size(), 2u);
+             EXPECT_DOUBLE_EQ(l.rotateArray[1].duration(), 1.0 / 60);
+         }},
+        {"step speed 1e6 lasts a frame", withTargets(one, steps + R"({"angle": 1e6, "direction": 1, "speed": 1e6, "timingMode": 0}])"), 0,
+         [](const ZMLevel& l) {
+             ASSERT_EQ(l.rotateArray.size(), 2u);
+             EXPECT_DOUBLE_EQ(l.rotateArray[1].speed, 1e6);
+             EXPECT_DOUBLE_EQ(l.rotateArray[1].duration(), 1.0 / 60);
+         }},
         {"step speed 60", withTargets(one, steps + R"({"angle": 90, "direction": -1, "speed": 60, "timingMode": 1}])"), 0,
-         [](const ZMLevel& l) { EXPECT_EQ(l.rotateArray.size(), 2u); }},
+         [](const ZMLevel& l) {
+             ASSERT_EQ(l.rotateArray.size(), 2u);
+             EXPECT_DOUBLE_EQ(l.rotateArray[1].duration(), 1.0 / 60);
+         }},
         {"step lacks angle", withTargets(one, steps + R"({"direction": -1, "speed": 1, "timingMode": 1}])"), 1,
          [](const ZMLevel& l) { EXPECT_EQ(l.rotateArray.size(), 1u); }},
         {"two steps", withTargets(one, steps + R"({"angle": 45, "direction": -1, "speed": 4, "timingMode": 2}])"), 0,
@@ -153,6 +165,20 @@ TEST(ZMLevelFileReader, Obstacles) {
     EXPECT_EQ(level->obstacles[1], (ZMLevelObstacle{90, ZMLevelObstacle::chestnut, -1, 2, 1.5, 0.5, 2}));
     EXPECT_EQ(level->obstacles[2].type, ZMLevelObstacle::spike);
     EXPECT_EQ(level->obstacles[2].state, 0);
+}
+
+// Obstacles are bounded like knives: the first ones are kept and the rest counted as refused.
+TEST(ZMLevelFileReader, ObstaclesBeyondTheBoundAreDropped) {
+    std::string entries;
+    for (int i = 0; i < ZMLevelFile::maxObstacleCount + 50; ++i)
+        entries += std::string(i ? "," : "") + R"({"angle": )" + std::to_string(i) + R"(, "type": 3, "ratio": 100})";
+    auto level = readText(R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [)" + entries + "]}");
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->obstacles.size(), size_t(ZMLevelFile::maxObstacleCount));
+    EXPECT_EQ(level->obstacles.front().angle, 0);
+    EXPECT_EQ(level->obstacles.back().angle, ZMLevelFile::maxObstacleCount - 1);
+    EXPECT_EQ(level->rejectedValues, 50);
+    EXPECT_EQ(level->droppedObstacles, 50);
 }
 
 TEST(ZMLevelFileReader, WithoutObstaclesAndTargetsArraysNothingIsBuilt) {
@@ -229,6 +255,14 @@ TEST_F(ZMLevelFileLoader, GoodMissingAndBadFiles) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Level file 'ZMELevel_Broken' is not valid JSON: ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Level file 'ZMELevel_TopLevelArray' is not valid JSON: ", 0), 0u) << lines[1];
+}
+
+TEST_F(ZMLevelFileLoader, AFileBeyondTheObstacleBoundSaysSoOnce) {
+    auto level = ZMLevelFile::load("ZMELevel_ManyObstacles");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->obstacles.size(), size_t(ZMLevelFile::maxObstacleCount));
+    EXPECT_EQ(events.texts("console"),
+              std::vector<std::string>{"Level file 'ZMELevel_ManyObstacles' has more than 100 obstacles; kept the first 100"});
 }
 
 TEST_F(ZMLevelFileLoader, DeeplyNestedTextIsRefused) {

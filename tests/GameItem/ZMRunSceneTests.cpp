@@ -102,7 +102,7 @@ TEST_F(RunSceneTest, TheChoiceAfterAGameOverSkipsPopupsTheSceneLacks) {
         scene->shown.clear();
         scene->freeContinue = c.freeBanner;
         scene->continueOffer = c.offer;
-        QPAppClient::shared()->rewardVideoReady = c.video;
+        svc::RewardedVideo::shared().setReadyForTesting(c.video);
         ZMRunState::shared().isChallengeMode = c.challenge;
         ZMRunState::shared().continueEggCost = c.price;
         ZMUserData::shared().setEgg(c.chestnuts);

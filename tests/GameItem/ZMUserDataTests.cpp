@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "GameItemTestSupport.h"
 
@@ -199,3 +200,51 @@ TEST_F(ZMUserDataTest, LevelOrderAndChallengeBackground) {
 }
 
 } // namespace
+
+// Stored counters outside their ranges read clamped into them; a saved score beyond the maximum
+// is no saved score, so it cannot wipe the best score.
+TEST_F(ZMUserDataTest, StoredCountersReadClampedIntoTheirRanges) {
+    const int64_t huge = std::numeric_limits<int64_t>::max(), tiny = std::numeric_limits<int64_t>::min();
+    const int max = ZMUserData::maxCounter;
+    struct Row {
+        const char* key;
+        int64_t stored;
+        std::function<int(ZMUserData&)> read;
+        int expected;
+    } rows[] = {
+        {ZMUserData::kZMUserDefaultEgg, -5, [](ZMUserData& d) { return d.egg(); }, 0},
+        {ZMUserData::kZMUserDefaultEgg, huge, [](ZMUserData& d) { return d.egg(); }, max},
+        {ZMUserData::kZMUserDefaultHeart, tiny, [](ZMUserData& d) { return d.heart(); }, 0},
+        {ZMUserData::kZMUserDefaultBestLevel, 0, [](ZMUserData& d) { return d.bestLevel(); }, 1},
+        {ZMUserData::kZMUserDefaultBestLevel, tiny, [](ZMUserData& d) { return d.bestLevel(); }, 1},
+        {ZMUserData::kZMUserDefaultBestScore, -1, [](ZMUserData& d) { return d.bestScore(); }, 0},
+        {ZMUserData::kZMUserDefaultCurrentScore, huge, [](ZMUserData& d) { return d.curScore(); }, -1},
+        {ZMUserData::kZMUserDefaultCurrentScore, -7, [](ZMUserData& d) { return d.curScore(); }, -1},
+        {ZMUserData::kZMUserDefaultCurrentLevel, 0, [](ZMUserData& d) { return d.curLevel(); }, -1},
+        {ZMUserData::kZMUserDefaultCurrentLevel, 12, [](ZMUserData& d) { return d.curLevel(); }, 12},
+        {ZMUserData::kZMUserDefaultSecondChance, -2, [](ZMUserData& d) { return d.secondChance(); }, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(r.stored));
+        store().setInteger(r.stored, r.key);
+        ZMUserData::resetShared();
+        EXPECT_EQ(r.read(data()), r.expected);
+        store().removeObjectForKey(r.key);
+    }
+}
+
+TEST_F(ZMUserDataTest, CountersSaturateAtTheMaximum) {
+    const int max = ZMUserData::maxCounter;
+    data().setEgg(max);
+    data().setEgg(data().egg() + 1);
+    EXPECT_EQ(data().egg(), max);
+    data().setEgg(std::numeric_limits<int>::max());
+    EXPECT_EQ(data().egg(), max);
+    EXPECT_EQ(store().integerForKey(ZMUserData::kZMUserDefaultEgg), max);
+    data().setEgg(-3);
+    EXPECT_EQ(data().egg(), 0);
+    data().setBestScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(store().integerForKey(ZMUserData::kZMUserDefaultBestScore), max);
+    data().setCurScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(data().curScore(), max);
+}

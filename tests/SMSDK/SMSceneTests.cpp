@@ -9,7 +9,12 @@
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMSceneClasses.h"
 #include "SMSDK/SMScene.h"
-#include "SMSDK/SMSceneServices.h"
+#include "SMSDK/NewGame_MoreGames/QPAPIClient.h"
+#include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
+#include "SMSDK/QPAppClient.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Support/EventCapture.h"
+#include "Support/ScopedDataDir.h"
 #include "SMSDK/SMViewController.h"
 
 namespace {
@@ -28,85 +33,89 @@ TEST(SMScene, TheVisibleSizeIsWhatAspectFillShows) {
               SMScene::visibleSceneSize({768, 1024}, {667, 375}, false, InterfaceOrientation::Portrait));
 }
 
-// The cross-promotion builders, recording what they are asked for.
-struct FakeServices {
-    FakeServices() {
-        auto& s = SMSceneServices::shared();
-        s.makeNewGameTile = [this](const sk::NodePtr& placeholder, const std::string& file) {
-            journal("tile:" + file);
-            auto tile = sk::Node::create();
-            placeholder->parent()->addChild(tile);
-            return tile;
-        };
-        s.makeMoreGamesGrid = [this](const std::string& file, const sk::NodePtr&) {
-            journal("grid:" + file);
-            return sk::NodePtr();
-        };
-        s.makeMoreGamesPopup = [this](SMScene& parent, const std::string& file, double z) -> std::optional<SMSceneServices::Popup> {
-            journal("popup:" + file + "@" + std::to_string(int(z)));
-            if (!popupBuilds) return std::nullopt;
-            auto node = sk::Node::create();
-            parent.addChild(node);
-            popup = node;
-            return SMSceneServices::Popup{node, [this] { journal("show"); }, [] { return false; }};
-        };
-        s.loadRewardVideo = [this] { journal("loadVideo"); };
-    }
-    ~FakeServices() { SMSceneServices::shared() = SMSceneServices(); }
-    zmtest::Journal journal;
-    bool popupBuilds = true;
-    sk::NodePtr popup;
-};
-
 const char* kPromoScene = R"({"class": "SMScene", "size": [768, 1024], "children": [
-    {"name": "newGameNode", "userData": {"autoCreate": true}},
-    {"name": "moreGamesNode", "userData": {"autoCreate": true, "fileNamed": "Grid.sks"}},
+    {"name": "newGameNode", "position": [-200, 300], "userData": {"autoCreate": true}},
+    {"name": "moreGamesNode", "position": [0, -300], "userData": {"autoCreate": true, "fileNamed": "QPMoreGamesNode.sks"}},
     {"kind": "sprite", "name": "moreGamesPopup", "color": "#FF0000", "size": [80, 80],
      "userData": {"autoCreate": true, "hoverName": "ZM_Button_More_Hover"}}]})";
 
+// Presented scenes with the real cross-promotion services, offline (lookups are refused at once).
 class SMScenePresented : public ::testing::Test {
 protected:
-    void SetUp() override { registerSMSceneClasses(); }
+    void SetUp() override {
+        registerSMSceneClasses();
+        QPAPIClient::setBaseURL("http://127.0.0.1:9");
+        QPMoreGameManager::resetShared();
+        QPAppClient::createShared();
+        fnd::DispatchQueue::global().waitUntilIdle();  // its first fetch
+        events.clear();
+    }
+    void TearDown() override {
+        fnd::DispatchQueue::global().waitUntilIdle();
+        QPAppClient::destroyShared();
+        QPMoreGameManager::resetShared();
+        QPAPIClient::setBaseURL("");
+    }
     std::shared_ptr<SMScene> load(const char* text) {
         return std::dynamic_pointer_cast<SMScene>(sk::loadSceneFromString(text, "inline"));
     }
+    size_t named(const sk::Node& scene, const std::string& name) { return scene.childrenWithName("//" + name).size(); }
+    zmtest::ScopedDataDir dir;
     zmtest::UiHarness ui;
-    FakeServices services;
+    zmtest::EventCapture events;
 };
 
-TEST_F(SMScenePresented, PlaceholdersBuildTheirNodesAndTheMoreGamesButtonWaitsForThePopup) {
+TEST_F(SMScenePresented, PlaceholdersBuildTheirNodesOnceAndTheMoreGamesButtonWaitsForThePopup) {
     auto scene = load(kPromoScene);
     ASSERT_TRUE(scene);
     scene->physicsWorld->gravity = {0, -3};
     ui.launch(std::make_shared<SMViewController>());
     ui.headless.present(scene);
-    EXPECT_EQ(services.journal.entries, (std::vector<std::string>{"tile:QPNewGameNode.sks", "grid:Grid.sks",
-                                                                  "popup:QPMoreGamesPopup.sks@10", "loadVideo"}));
     EXPECT_EQ(scene->physicsWorld->gravity, sk::Vector(0, -19));
-    EXPECT_TRUE(scene->newGameNode.lock());
-    EXPECT_FALSE(scene->moreGameNode.lock());
-    EXPECT_EQ(scene->moreGamesPopup.lock(), services.popup);
+    auto tile = scene->newGameNode.lock();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->position, sk::Point(-200, 300));
+    EXPECT_TRUE(tile->mainNode->hidden);  // nothing known offline
+    auto grid = scene->moreGameNode.lock();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->hidden);
+    auto popup = scene->moreGamesPopup.lock();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->zPosition, 10);
     auto button = scene->moreGameButton.lock();
     ASSERT_TRUE(button);
     EXPECT_EQ(button->name, "moreGamesPopup");
     EXPECT_TRUE(button->hidden);
     EXPECT_TRUE(button->textureHighlight);
+    EXPECT_EQ(svc::RewardedVideo::shared().state(), svc::RewardedVideo::State::Loading);
+
     scene->moreGamesPopupReady();
+    scene->moreGamesPopupReady();  // may come twice
     EXPECT_FALSE(button->hidden);
     button->action();
-    EXPECT_EQ(services.journal.entries.back(), "show");
+    EXPECT_TRUE(popup->isOpen());
+    EXPECT_FALSE(popup->background->hidden);
     // The visible size of the phone preset (450 x 800 points, a controller's view).
     EXPECT_NEAR(scene->screenSize.width, 576, 1e-9);
     EXPECT_EQ(scene->screenSize.height, 1024);
+
+    // Shown again, the scene keeps its one tile, grid and popup.
+    ui.headless.present(load(R"({"class": "SMScene"})"));
+    ui.headless.present(scene);
+    EXPECT_EQ(named(*scene, "newGameNode"), 2u);  // the placeholder and the tile
+    EXPECT_EQ(named(*scene, "moreGamesNode"), 2u);
+    size_t popups = 0;
+    for (const auto& child : scene->children()) popups += bool(sk::nodeCast<QPMoreGamesPopup>(child));
+    EXPECT_EQ(popups, 1u);
 }
 
 TEST_F(SMScenePresented, APopupThatCannotBeBuiltLeavesNoButton) {
-    services.popupBuilds = false;
     auto scene = load(R"({"class": "SMScene", "children": [
         {"kind": "sprite", "name": "moreGamesPopup", "size": [80, 80],
-         "userData": {"autoCreate": true, "popupZPosition": 25}}]})");
+         "userData": {"autoCreate": true, "popupZPosition": 25, "fileNamed": "NoSuchPopup.sks"}}]})");
     ui.headless.present(scene);
-    EXPECT_EQ(services.journal.entries.front(), "popup:QPMoreGamesPopup.sks@25");
+    EXPECT_EQ(events.texts("console").front(),
+              "Warring: create QPMoreGamesNode failed, because can't not found the scene NoSuchPopup.sks ");
     EXPECT_FALSE(scene->moreGameButton.lock());
     EXPECT_FALSE(scene->childNodeWithName("//moreGamesPopup"));
 }
@@ -116,7 +125,9 @@ TEST_F(SMScenePresented, PlaceholdersThatAreNotAskedForOrNotSpritesAreLeftAlone)
         {"name": "newGameNode", "userData": {"autoCreate": 1}},
         {"name": "moreGamesPopup", "userData": {"autoCreate": true}}]})");
     ui.headless.present(scene);
-    EXPECT_EQ(services.journal.entries, (std::vector<std::string>{"loadVideo"}));
+    EXPECT_FALSE(scene->newGameNode.lock());
+    EXPECT_FALSE(scene->moreGamesPopup.lock());
+    EXPECT_EQ(scene->children().size(), 2u);
     EXPECT_TRUE(scene->childNodeWithName("moreGamesPopup"));
 }
 

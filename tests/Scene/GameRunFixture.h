@@ -51,10 +51,10 @@ protected:
         GameItemTest::SetUp();
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
+        QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks; ready half a second in
         ZMPopupLog::clear();
         controller = std::make_shared<GameViewController>();
         GameViewController::setShared(controller);
-        GCHub::networkReachable = GCHub::playerAuthenticated = true;
     }
 
     void TearDown() override {

@@ -3,10 +3,10 @@
 // behind and destroys it.
 #include <gtest/gtest.h>
 
-#include "GameItem/GameItemTestSupport.h"
 #include "Platform/UIKit/Application.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMScrollView.h"
+#include "Scene/ControllerFixture.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
@@ -16,28 +16,8 @@
 
 namespace {
 
-class SceneSwitchTest : public GameItemTest {
+class SceneSwitchTest : public ControllerTest {
 protected:
-    void SetUp() override {
-        GameItemTest::SetUp();
-        registerSceneClasses();
-        audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        QPAppClient::createShared();
-        app = std::make_unique<ui::Application>(headless.view());
-        controller = std::make_shared<GameViewController>();
-        app->window()->setRootViewController(controller);
-        app->launch();
-    }
-    void TearDown() override {
-        GameViewController::setShared(nullptr);
-        ZMUserData::shared().eggDelegate.events = {};
-        controller.reset();
-        app.reset();
-        SMScrollView::destroySharedScrollView();
-        QPAppClient::destroyShared();
-        GameItemTest::TearDown();
-    }
-
     sk::Scene* shown() { return headless.view().scene().get(); }
     std::vector<ZMPEgg*> listeners() const {
         std::vector<ZMPEgg*> all;
@@ -49,10 +29,6 @@ protected:
         for (const auto& t : events.texts("console")) n += t == text;
         return n;
     }
-
-    zmtest::Headless headless;
-    std::unique_ptr<ui::Application> app;
-    std::shared_ptr<GameViewController> controller;
 };
 
 } // namespace
@@ -91,7 +67,9 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     EXPECT_TRUE(home.expired());
     EXPECT_EQ(consoleLines("Deinit Home scene"), 1u);
     EXPECT_FALSE(ZMHomeScene::current());
-    EXPECT_FALSE(SMScrollView::sharedScrollView()->moveableNode);
+    // The game scene's level chooser points the scroll view at its grid.
+    EXPECT_NE(SMScrollView::sharedScrollView()->moveableNode, strip);
+    EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
     EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{game.get()});
     ASSERT_TRUE(game->gameNode);
@@ -145,4 +123,12 @@ TEST_F(SceneSwitchTest, ASceneOfAnotherKindChangesNothing) {
     auto before = controller->curScene;
     EXPECT_FALSE(controller->presentLoadedScene(sk::Scene::create({768, 1024})));
     EXPECT_EQ(controller->curScene, before);
+}
+
+TEST_F(SceneSwitchTest, GameCenterScreensArePresentedFromTheViewControllerOnceItsViewLoaded) {
+    EXPECT_EQ(GCHub::delegateViewController(), controller);
+    bool shown = false;
+    GCHub::showLeaderboard(std::nullopt, [&shown](bool ok) { shown = ok; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(std::dynamic_pointer_cast<gk::GameCenterViewController>(controller->presentedViewController()));
 }

@@ -11,7 +11,7 @@
 namespace zmtest {
 
 Headless::Headless(sk::Size screen)
-    : renderer_(std::make_shared<sk::NullRenderer>()), view_(std::make_unique<sk::View>(screen)) {
+    : renderer_(std::make_shared<backend::null::NullRenderer>()), view_(std::make_unique<sk::View>(screen)) {
     fnd::DispatchQueue::main().reset();
     view_->setRenderer(renderer_);
 }

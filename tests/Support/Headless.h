@@ -18,7 +18,7 @@ public:
     ~Headless();
 
     sk::View& view() { return *view_; }
-    sk::NullRenderer& renderer() { return *renderer_; }
+    backend::null::NullRenderer& renderer() { return *renderer_; }
 
     void present(sk::ScenePtr scene);
     void step(int frames = 1);
@@ -32,7 +32,7 @@ public:
     std::string saveScreenshot(const std::string& name, double scale = 1.0);
 
 private:
-    std::shared_ptr<sk::NullRenderer> renderer_;
+    std::shared_ptr<backend::null::NullRenderer> renderer_;
     std::unique_ptr<sk::View> view_;
 };
 

@@ -92,8 +92,9 @@ TEST(DriveTest, ReportedEventsComeOutAsJsonLines) {
     ASSERT_TRUE(fnd::Files::writeTextAtomically(broken, R"({"children": [{"kind": "sprite", "class": "Nope"}]})"));
     auto run = drive(dir, "present " + missingTexture + "\npresent " + broken + "\n");
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(run.events("console").size(), 1u) << run.raw;
-    EXPECT_NE(run.events("console")[0]["text"].get<std::string>().find("NoSuchTexture"), std::string::npos);
+    size_t missing = 0;  // the program's own lines (the remote configuration's fetch) aside
+    for (const auto& e : run.events("console")) missing += e["text"].get<std::string>().find("NoSuchTexture") != std::string::npos;
+    EXPECT_EQ(missing, 1u) << run.raw;
     auto errors = run.events("error");
     ASSERT_EQ(errors.size(), 2u) << run.raw;
     EXPECT_EQ(errors[0]["text"], "Broken.json: children[0] (sprite): unknown class 'Nope'");

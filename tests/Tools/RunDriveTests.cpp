@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -110,7 +111,7 @@ TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheE
     auto lines = runScript("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
                            die + "advance 1.5\nstate\npopup accept\nstate\n" +  //
                            die + "advance 1.5\npopup accept\nstate\n" +          //
-                           die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nstate\n" + die +
+                           die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nvideo-finish\nstate\n" + die +
                            "advance 1.5\npopup decline\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 9u);
@@ -254,4 +255,23 @@ TEST(RunDriveTest, TheAutoplayerClearsEveryLevelFile) {
     }
     EXPECT_EQ(played, names.size());
     EXPECT_TRUE(notCleared.empty()) << ::testing::PrintToString(notCleared);
+}
+
+// A target that turns thousands of degrees a frame: the autoplayer's sweep of a throw stays
+// bounded (one whole turn a frame covers every angle), so its play ends in its time.
+TEST(RunDriveTest, TheAutoplayerSweepIsBoundedOnAnExtremeRotation) {
+    zmtest::TempDir bundle;
+    ASSERT_TRUE(fnd::Files::createDirectories(bundle.file("Levels")));
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(
+        bundle.file("Levels/ZMELevel_Spin.json"),
+        R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [],
+            "rotate_array": [{"angle": 1000000, "direction": 1, "speed": 1000000, "timingMode": 0}]})"));
+    const std::string roots = bundle.path() + ":" + ZM_SOURCE_DIR + "/resources:" + ZM_BINARY_DIR + "/generated";
+    ::setenv("ZM_BUNDLE_PATH", roots.c_str(), 1);
+    auto lines = runScript("run file ZMELevel_Spin\nadvance 0.3\nautoplay 5 1\n");
+    ::unsetenv("ZM_BUNDLE_PATH");
+    auto played = eventsOf(lines, "autoplay");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_GT(played[0]["sweepSamples"].get<int64_t>(), 0);
+    EXPECT_LT(played[0]["sweepSamples"].get<int64_t>(), 100000);
 }

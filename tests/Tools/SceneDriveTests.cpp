@@ -26,8 +26,13 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
     ASSERT_EQ(run.events("state").size(), 1u);
     EXPECT_EQ(run.events("state")[0]["level"], 1);
     std::vector<std::string> console;
-    for (const auto& e : run.events("console")) console.push_back(e["text"]);
-    EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "deinit Game Scene"}));
+    for (const auto& e : run.events("console"))  // the scenes' lines, not the services'
+        if (e["text"].get<std::string>().find("Deinit") == 0 || e["text"].get<std::string>().find("deinit") == 0)
+            console.push_back(e["text"]);
+    // Each scene goes with its popups: the home scene's settings, the game scene's settings,
+    // pause popup and level chooser.
+    EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "Deinit Setting", "Deinit Setting",
+                                                 "deinit Game Scene", "Deinit Pause", "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {

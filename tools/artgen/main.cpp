@@ -2,6 +2,9 @@
 // writes the data files drawn from the same shapes (knife outlines).
 //
 //   artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE [--cell PIXELS]] [--list]
+//          [--app-icons DIR]
+//
+// --app-icons writes the application icon at the icon theme's sizes: DIR/<n>x<n>/apps/zmknife.png.
 
 #include "KnifeShapes.h"
 #include "Registry.h"
@@ -27,6 +30,7 @@ struct Options {
     std::string out;
     std::string data;
     std::string sheet;
+    std::string appIcons;
     std::vector<std::string> only;
     unsigned jobs = 0;
     bool list = false;
@@ -34,7 +38,8 @@ struct Options {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE [--cell PIXELS]] [--list]\n");
+                 "usage: artgen --out DIR [--data DIR] [--only TEXT]... [--jobs N] [--contact-sheet FILE [--cell PIXELS]] [--list]\n"
+                 "              [--app-icons DIR]\n");
     return 2;
 }
 
@@ -56,13 +61,13 @@ int kCell = 150;               // thumbnail box, pixels (--cell)
 constexpr int kLabel = 26;     // name strip under it
 constexpr int kColumns = 12;
 
-cairo_surface_t* render(const art::Art& a) {
-    const int pw = std::max(1, int(std::lround(a.width * art::kScale)));
-    const int ph = std::max(1, int(std::lround(a.height * art::kScale)));
+cairo_surface_t* render(const art::Art& a, double scale = art::kScale) {
+    const int pw = std::max(1, int(std::lround(a.width * scale)));
+    const int ph = std::max(1, int(std::lround(a.height * scale)));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, art::kScale, art::kScale);
-    art::Canvas canvas(cr, a.width, a.height, art::kScale);
+    cairo_scale(cr, scale, scale);
+    art::Canvas canvas(cr, a.width, a.height, scale);
     a.draw(canvas);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         std::fprintf(stderr, "artgen: %s: %s\n", a.name.c_str(), cairo_status_to_string(cairo_status(cr)));
@@ -130,6 +135,29 @@ bool writeSheet(const std::string& path, std::vector<Thumb>& thumbs) {
     return ok;
 }
 
+// The application icon, drawn afresh at each size the desktop's icon theme looks for.
+bool writeAppIcons(const std::string& dir) {
+    const art::Art* icon = nullptr;
+    for (const art::Art& a : art::all())
+        if (a.name == "AppIcon")
+            icon = &a;
+    if (!icon)
+        return false;
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const fs::path folder = fs::path(dir) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        cairo_surface_t* s = render(*icon, size / icon->width);
+        const bool ok = cairo_surface_write_to_png(s, (folder / "zmknife.png").c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        if (!ok) {
+            std::fprintf(stderr, "artgen: cannot write the application icon into %s\n", folder.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,11 +179,17 @@ int main(int argc, char** argv) {
             kCell = std::clamp(std::atoi(value().c_str()), 32, 1024);
         else if (a == "--list")
             o.list = true;
+        else if (a == "--app-icons")
+            o.appIcons = value();
         else
             return usage();
     }
-    if (o.out.empty() && o.sheet.empty() && !o.list && o.data.empty())
+    if (o.out.empty() && o.sheet.empty() && !o.list && o.data.empty() && o.appIcons.empty())
         return usage();
+    if (!o.appIcons.empty() && !writeAppIcons(o.appIcons))
+        return 1;
+    if (o.out.empty() && o.sheet.empty() && !o.list && o.data.empty())
+        return 0;
 
     std::vector<const art::Art*> todo;
     for (const art::Art& a : art::all())

@@ -60,11 +60,11 @@ bool isChestnut(const sk::Node* node, const sk::Node* target) {
     return false;
 }
 
-// A thrown knife still on its way to the target: it can be knocked off until it is pinned.
-bool knifeInFlight(const ZMGameScene& scene) {
-    for (const auto& child : scene.children()) {
+// A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
+bool knifeInFlight(const sk::Node& node) {
+    for (const auto& child : node.children()) {
         auto knife = sk::nodeCast<ZMObstacle>(child);
-        if (knife && knife->name == ZMQueu::thrownKnifeName && !knife->hasBroken && !knife->hasPunc) return true;
+        if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
     return false;
 }
@@ -72,7 +72,8 @@ bool knifeInFlight(const ZMGameScene& scene) {
 } // namespace
 
 Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) {
-    Result result;
+    result_ = Result();
+    Result& result = result_;
     const double start = view.currentTime();
     int completedAtStart = -1;
     while (view.currentTime() - start + 1e-9 < seconds) {
@@ -107,7 +108,7 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
 bool Autoplayer::readyToThrow(ZMGameScene& scene, ZMGameNode& node) const {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
     if (scene.levelNode && !scene.levelNode->hidden) return false;
-    return !knifeInFlight(scene);
+    return !knifeInFlight(scene) && !knifeInFlight(*node.mainCircle);
 }
 
 bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) {
@@ -115,14 +116,19 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) 
     followTarget(*node.mainCircle, node);
     const int frame = int(std::lround(*run.targetClock / kStep));
     const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
-    bool anyThrow = false;
+    bool anyThrow = false, free = true;
+    long samples = 0;
     for (const auto& child : scene.children()) {
         auto queue = sk::nodeCast<ZMQueu>(child);
         if (!queue || queue->children().empty() || !queue->angle) continue;
-        if (!landsFree(*queue, node, blockers, frame)) return false;
+        if (!landsFree(*queue, node, blockers, frame, samples)) {
+            free = false;
+            break;
+        }
         anyThrow = true;
     }
-    return anyThrow;
+    result_.mostSweepSamples = std::max(result_.mostSweepSamples, samples);
+    return free && anyThrow;
 }
 
 void Autoplayer::followTarget(const sk::SpriteNode& target, ZMGameNode& node) {
@@ -181,7 +187,8 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
     return pieces;
 }
 
-bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame) {
+bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
+                           long& samples) {
     auto knife = sk::nodeCast<ZMObstacle>(queue.childNodeWithName("0"));
     if (!knife || !knife->bladePhysicObject || !knife->bladePhysicObject->physicsBody) return false;
     // The blade in the knife's space: x is across the flight, y points at the target's centre.
@@ -217,11 +224,15 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
         const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
-        const double travel = std::max(std::abs(r1 - r0), std::abs(a1 - a0) * kBlockerRadius);
+        // A target that turns a whole turn or more in a frame sweeps every angle: one turn is
+        // enough, and bounds the samples however fast it turns.
+        const double turn = std::abs(a1 - a0) >= 2 * M_PI ? std::copysign(2 * M_PI, a1 - a0) : a1 - a0;
+        const double travel = std::max(std::abs(r1 - r0), std::abs(turn) * kBlockerRadius);
         const int steps = std::max(2, int(std::ceil(travel / kSweepStep)));
         for (int k = 0; k <= steps; ++k) {
             const double s = double(k) / steps;
-            const double r = r0 + (r1 - r0) * s, a = a0 + (a1 - a0) * s;
+            const double r = r0 + (r1 - r0) * s, a = a0 + turn * s;
+            ++samples;
             const Interval along{r - inward.hi - margin, r - inward.lo + margin};
             const double cs = std::cos(a), sn = std::sin(a);
             for (const auto& piece : blockers) {

@@ -22,8 +22,9 @@ class DriveRun;
 // the rim. The target's angle over the next frames comes from its rotation action, replayed on
 // a probe node from the target's start (the run's target clock gives the phase); each thrown
 // blade is swept along its flight against the handles of stuck and placed knives and the
-// spikes, as the physics step would (chestnuts may be hit). A throw waits until the knife
-// thrown before it is pinned, and counts that knife at its rim point.
+// spikes, as the physics step would (chestnuts may be hit), until its flight ends. A throw
+// waits until the flight of the knife thrown before it has ended, and counts that knife at its
+// rim point.
 class Autoplayer {
 public:
     struct Result {
@@ -31,6 +32,8 @@ public:
         int levelsCompleted = 0;
         bool gameOver = false;
         double seconds = 0;
+        // The most blade placements tested for one decision to throw (its cost).
+        long mostSweepSamples = 0;
     };
 
     // Runs frames for up to `seconds`, tapping when a throw is free. Stops early at a game
@@ -49,7 +52,9 @@ private:
         double reach = 0;               // farthest point from the target's centre
     };
     bool readyToThrow(ZMGameScene& scene, ZMGameNode& node) const;
-    bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame);
+    // `samples` counts the blade placements tested.
+    bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
+                   long& samples);
     // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
     // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
     static std::vector<Piece> blockersOf(const sk::SpriteNode& target, double rimDistance);
@@ -57,6 +62,7 @@ private:
     double rotationAt(int frame);
     void followTarget(const sk::SpriteNode& target, ZMGameNode& node);
 
+    Result result_;  // of the play under way
     const sk::Node* target_ = nullptr;
     sk::ActionPtr rotation_;
     std::shared_ptr<sk::Node> probe_;

@@ -1,7 +1,5 @@
 // The driver's built-in commands. Touch commands queue their input and run one frame
 // (1/60 s), so that its effects show at once; `advance` runs whole frames.
-#include <set>
-
 #include "CommandTable.h"
 #include "Host.h"
 #include "NodeDump.h"
@@ -67,17 +65,6 @@ Registration tapNode("tap-node", "NAME", [](Host& host, const Command& c) {
     sk::Point centre = frame.center();
     if (auto parent = node->parent()) centre = parent->convertPointToNode(centre, scene);
     tapAt(host, centre);
-});
-
-Registration key("key", "NAME", [](Host& host, const Command& c) {
-    static const std::set<std::string> named = {"escape", "enter", "space", "backspace", "tab",
-                                                "left",   "right", "up",    "down"};
-    c.expectCount(1);
-    const std::string& k = c.text(0);
-    bool single = k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9'));
-    if (!single && !named.count(k))
-        throw CommandError("unknown key '" + k + "' (a-z, 0-9, escape, enter, space, backspace, tab, arrows)");
-    if (host.keyHandler) host.keyHandler(k);
 });
 
 Registration screenshot("screenshot", "FILE", [](Host& host, const Command& c) {

@@ -11,7 +11,7 @@ void DriveGameNode::readLevelFile(int level, bool isBoss) {
     if (!ZMGameScene::current()) return;
     resetLevelGeometry();
     lastLevelFile = levelFile ? *levelFile : levelFileName(level, isBoss);
-    if (auto read = ZMLevelFile::load(lastLevelFile)) buildLevel(*read);
+    loadLevel(lastLevelFile);
 }
 
 void DriveRun::startTargetClock(ZMGameNode& node) {

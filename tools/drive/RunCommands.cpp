@@ -88,6 +88,7 @@ void startRun(Host& host, std::optional<std::string> levelFile) {
     if (controller) controller->curScene = scene;
     SMViewController::presentSizedScene(scene, host.view());
     if (!scene->gameNode) throw CommandError("the run did not start");
+    QPAppClient::shared()->loadRewardVideo();  // as a presented scene asks
 }
 
 Registration run("run", "classic LEVEL | challenge PACKAGE CHALLENGE | file NAME", [](Host& host, const Command& c) {
@@ -198,6 +199,7 @@ Registration autoplay("autoplay", "SECONDS [LEVELS]", [](Host& host, const Comma
     fields["levelsCompleted"] = result.levelsCompleted;
     fields["gameOver"] = result.gameOver;
     fields["seconds"] = result.seconds;
+    fields["sweepSamples"] = int64_t(result.mostSweepSamples);
     printEvent("autoplay", std::move(fields));
 });
 

@@ -14,9 +14,24 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: zmknife-drive [--data-dir DIR] [--seed N] [--device phone|tall|tablet] [--script FILE]\n");
+constexpr const char* kUsage =
+    "usage: zmknife-drive [--data-dir DIR] [--seed N] [--device phone|tall|tablet] [--script FILE]\n";
+
+void usage() { std::fprintf(stderr, "%s", kUsage); }
+
+// --help: the options, then every command with its arguments.
+void help() {
+    std::printf("%s", kUsage);
+    std::printf("Runs the game headless from a script of commands (standard input without --script), one a\n"
+                "line, and prints every event as a JSON line.\n\n"
+                "  --data-dir DIR   the player's data folder (default: a fresh temporary one)\n"
+                "  --seed N         the random seed, a whole number below 2^32\n"
+                "  --device NAME    the screen: phone (default), tall or tablet\n"
+                "  --script FILE    read the commands from FILE\n"
+                "  --help           this text\n\n"
+                "Commands:\n");
+    for (const auto& name : drive::CommandTable::names())
+        std::printf("  %s %s\n", name.c_str(), drive::CommandTable::find(name)->usage.c_str());
 }
 
 // Parses the options; false (after a message) on a bad one.
@@ -82,6 +97,11 @@ bool run(drive::Host& host, std::istream& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            help();
+            return 0;
+        }
     drive::Options options;
     if (!parseOptions(argc, argv, options)) {
         usage();

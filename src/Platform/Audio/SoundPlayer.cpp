@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "Platform/Audio/AudioBackend.h"
-#include "Platform/Backend/Null/NullAudio.h"
-#include "Platform/Backend/Sdl/SdlAudio.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 
@@ -15,11 +14,6 @@ namespace {
 
 BackendKind& defaultKind() { static BackendKind kind = BackendKind::Null; return kind; }
 std::unique_ptr<SoundPlayer>& sharedPlayer() { static std::unique_ptr<SoundPlayer> player; return player; }
-
-std::unique_ptr<AudioBackend> makeBackend(BackendKind kind) {
-    if (kind == BackendKind::Sdl) return std::make_unique<SdlAudio>();
-    return std::make_unique<NullAudio>();
-}
 
 float clampUnit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 float clampPan(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
@@ -43,7 +37,7 @@ void SoundPlayer::setDefaultBackend(BackendKind kind) { defaultKind() = kind; }
 
 BackendKind SoundPlayer::defaultBackend() { return defaultKind(); }
 
-SoundPlayer::SoundPlayer(BackendKind kind) : SoundPlayer(makeBackend(kind)) {}
+SoundPlayer::SoundPlayer(BackendKind kind) : SoundPlayer(sk::Backend::current().makeAudio(kind)) {}
 
 SoundPlayer::SoundPlayer(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 

@@ -8,8 +8,9 @@ namespace audio {
 
 class AudioBackend;
 
-// Which backend a newly created shared player uses; set once at start-up. Null (the default)
-// plays nothing and records every call; Sdl plays through SDL_mixer.
+// What a newly created shared player plays through, from the installed back-end (sk::Backend).
+// Null (the default) plays nothing and records every call; Sdl is the back-end's sound (SDL_mixer
+// in the window back-end; the Null back-end records there too).
 enum class BackendKind { Null, Sdl };
 
 // The game's sound player: short effects, mixed freely, and one background track.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Platform/Desktop/InputMap.h"
 #include "Platform/SpriteKit/View.h"
 
 namespace sk {
@@ -20,12 +21,13 @@ Platform::Platform(DevicePreset device) : device_(std::move(device)), view_(std:
 Platform::~Platform() = default;
 
 void Platform::dispatchKey(const KeyEvent& event) {
-    if (keyFilter && keyFilter(event)) return;
-    if ((event.key == Key::Space || event.key == Key::Enter) && !event.repeat) {
-        Point centre(view_->size().width / 2, view_->size().height / 2);
-        if (event.down) view_->touchDown(centre);
-        else view_->touchUp(centre);
+    if (input::InputMap::isFullscreenToggle(event)) {
+        toggleFullscreen();
+        return;
     }
+    if (event.alt && event.key == Key::Enter) return;  // the release of the fullscreen key
+    if (keyFilter && keyFilter(event)) return;
+    input::InputMap::shared().handleKey(event);
     if (onKey) onKey(event);
 }
 
@@ -35,7 +37,11 @@ void Platform::dispatchWindowEvent(WindowEvent event) {
 
 void Platform::run() {
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(View::kStep));
+    auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    const auto frame = seconds(View::kStep);
+    // A vsync'd present shorter than this did not wait for the display: pace ourselves.
+    const auto unpacedPresent = seconds(0.003);
+    const auto hiddenNap = seconds(0.1);
     auto last = Clock::now();
     auto next = last + frame;
     while (!quitRequested_ && pumpEvents()) {
@@ -43,8 +49,19 @@ void Platform::run() {
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         view_->advance(std::min(elapsed, 0.25));  // a stall (debugger, drag) is not caught up
+        if (!isVisible()) {
+            // Nobody sees the window: the game's time goes on, nothing is drawn.
+            std::this_thread::sleep_for(hiddenNap);
+            next = Clock::now() + frame;
+            continue;
+        }
+        auto drawStart = Clock::now();
         renderFrame();
         now = Clock::now();
+        if (presentPaced() && now - drawStart >= unpacedPresent) {
+            next = now + frame;
+            continue;
+        }
         if (next < now) next = now;
         std::this_thread::sleep_until(next);
         next += frame;

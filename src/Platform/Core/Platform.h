@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Geometry.h"
 
@@ -20,8 +21,9 @@ struct DevicePreset {
     static DevicePreset phone() { return {"phone", {450, 800}}; }
 };
 
-// The keys the platform tells apart; Escape is also the back key, Enter the keypad's.
-enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, Other };
+// The keys the platform tells apart; Escape is also the back key, Enter the keypad's. Pause is
+// a controller's Start button.
+enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, Pause, Other };
 
 struct KeyEvent {
     Key key = Key::Other;
@@ -29,13 +31,15 @@ struct KeyEvent {
     bool down = true;
     bool repeat = false;
     bool shift = false;  // a shift key is held
+    bool alt = false;    // an Alt key is held
+    bool ctrl = false;   // a Control key is held
 };
 
 enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored };
 
 // The running back-end: the window (SDL) or none (Null), with the view, its input and the
-// frame loop; made by sk::Backend::createPlatform. Space and Enter also tap the view's centre
-// (down on press, up on release).
+// frame loop; made by sk::Backend::createPlatform. Keys go to the input map
+// (Platform/Desktop/InputMap.h) once the application's views have declined them.
 class Platform {
 public:
     virtual ~Platform();
@@ -53,13 +57,20 @@ public:
     virtual bool pumpEvents() = 0;
     // Draws the view's current frame (the Null backend keeps the draw list).
     virtual void renderFrame() = 0;
-    // Events, the view advanced by real time in fixed steps, one frame drawn; 60 times a
-    // second until the window closes.
+    // Events, the view advanced by real time in fixed steps, one frame drawn, until the window
+    // closes: paced by the display's vsync when presentPaced() says so, else to 60 frames a
+    // second; while the window is hidden or minimised, nothing is drawn and the loop sleeps.
     void run();
+    // Whether presenting a frame waits for the display's refresh.
+    virtual bool presentPaced() const { return false; }
+    // Whether the window can be seen (not minimised, not hidden).
+    virtual bool isVisible() const { return true; }
+    // Desktop fullscreen on or off (the letterbox holds); no-op without a window.
+    virtual void toggleFullscreen() {}
     void quit() { quitRequested_ = true; }
 
-    // Delivers a key as the window does (the headless driver presses keys this way): the key
-    // filter, then the centre tap for Space and Enter, then onKey.
+    // Delivers a key as the window does: F11 and Alt+Enter toggle fullscreen and go no further;
+    // other keys go to the key filter, then the input map, then onKey.
     void dispatchKey(const KeyEvent& event);
     void dispatchWindowEvent(WindowEvent event);
 

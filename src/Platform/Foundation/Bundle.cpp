@@ -13,6 +13,20 @@ namespace fs = std::filesystem;
 
 namespace fnd {
 
+namespace {
+
+// An installed program's bundle: <prefix>/share/zmknife next to <prefix>/bin/zmknife.
+std::optional<fs::path> installedRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    fs::path root = exe.parent_path().parent_path() / "share" / "zmknife";
+    if (!fs::is_regular_file(root / "resources" / "Info.json", ec)) return std::nullopt;
+    return root;
+}
+
+} // namespace
+
 Bundle& Bundle::main() {
     static Bundle bundle;
     return bundle;
@@ -24,6 +38,8 @@ Bundle::Bundle() {
         std::string part;
         while (std::getline(in, part, ':'))
             if (!part.empty()) roots_.push_back(part);
+    } else if (auto installed = installedRoot()) {
+        roots_ = {(*installed / "resources").string(), (*installed / "generated").string()};
     } else {
         roots_ = {ZM_RESOURCE_DIR, ZM_GENERATED_DIR};
     }

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <errno.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,13 +22,15 @@ namespace {
 
 std::mutex& dirMutex() { static std::mutex m; return m; }
 std::string& dataDirOverride() { static std::string s; return s; }
+std::string& applicationName() { static std::string s; return s; }
 
 std::string defaultDataDirectory() {
+    const std::string name = applicationName().empty() ? program_invocation_short_name : applicationName();
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return (fs::path(xdg) / "zmknife").string();
+    if (xdg && *xdg == '/') return (fs::path(xdg) / name).string();
     const char* home = std::getenv("HOME");
     fs::path base = (home && *home) ? fs::path(home) / ".local" / "share" : fs::temp_directory_path();
-    return (base / "zmknife").string();
+    return (base / name).string();
 }
 
 bool writeAll(int fd, const char* p, size_t n) {
@@ -66,54 +71,158 @@ void Files::setDataDirectory(std::string path) {
     dataDirOverride() = std::move(path);
 }
 
+void Files::setApplicationName(std::string name) {
+    std::lock_guard lock(dirMutex());
+    applicationName() = std::move(name);
+}
+
 std::string Files::documentsDirectory() {
     std::string dir = join(dataDirectory(), "Documents");
     createDirectories(dir);
     return dir;
 }
 
+namespace {
+
+constexpr const char* kTempMark = ".tmp-";
+
+// The whole content of a regular file; opened without blocking so that a FIFO or a device at
+// the path is refused rather than waited on.
+template <class Buffer>
+std::optional<Buffer> readRegular(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Buffer buffer;
+    buffer.reserve(size_t(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        buffer.insert(buffer.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return buffer;
+}
+
+// Where a write to `path` lands: symbolic links followed (a dangling one to the file it would
+// name). Empty, with the reason, when something other than a regular file is there.
+std::optional<fs::path> writeTarget(const fs::path& path, std::string& why) {
+    fs::path target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) return target;
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (S_ISREG(st.st_mode)) return target;
+        if (!S_ISLNK(st.st_mode)) {
+            why = "not a regular file";
+            return std::nullopt;
+        }
+        if (hops == 40) {
+            why = std::strerror(ELOOP);
+            return std::nullopt;
+        }
+        std::error_code ec;
+        fs::path link = fs::read_symlink(target, ec);
+        if (ec) {
+            why = ec.message();
+            return std::nullopt;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+}
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    return readRegular<std::vector<uint8_t>>(path);
 }
 
-std::optional<std::string> Files::readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
-}
+std::optional<std::string> Files::readText(const std::string& path) { return readRegular<std::string>(path); }
 
-bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size) {
+bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
     static std::atomic<unsigned> counter{0};
-    fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (!dir.empty() && !createDirectories(dir.string())) return false;
+    std::string why;
+    auto fail = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    auto resolved = writeTarget(fs::path(path), why);
+    if (!resolved) return fail(why);
+    const fs::path target = *resolved;
+    const fs::path dir = target.parent_path();
+    if (!dir.empty() && !createDirectories(dir.string())) return fail("cannot make the folder " + dir.string());
     fs::path temp = target;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(std::strerror(errno));
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return fail(why);
     }
     syncDirectory(dir);
     return true;
+}
+
+int Files::removeStaleTemporaries(const std::string& path) {
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + kTempMark;
+    std::error_code ec;
+    fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        // <file>.tmp-<pid>-<counter>
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            rest.find_first_not_of("0123456789-") != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        const bool alive = pid > 0 && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+        if (!alive && fs::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
+}
+
+std::string Files::unusedPath(const std::string& base) {
+    std::error_code ec;
+    std::string path = base;
+    for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found; ++n)
+        path = base + "-" + std::to_string(n);
+    return path;
 }
 
 bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     return writeBytesAtomically(path, bytes.data(), bytes.size());
 }
 
-bool Files::writeTextAtomically(const std::string& path, const std::string& text) {
-    return writeBytesAtomically(path, text.data(), text.size());
+bool Files::writeTextAtomically(const std::string& path, const std::string& text, std::string* error) {
+    return writeBytesAtomically(path, text.data(), text.size(), error);
 }
 
 bool Files::exists(const std::string& path) {

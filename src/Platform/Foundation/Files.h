@@ -8,23 +8,36 @@ namespace fnd {
 
 // The program's data folder and plain file access.
 //
-// The data folder is $XDG_DATA_HOME/zmknife (default ~/.local/share/zmknife) unless set at
-// start-up (--data-dir, tests). It and the documents folder are created on first use.
+// The data folder is $XDG_DATA_HOME/<application name> (default ~/.local/share/<application
+// name>) unless set at start-up (--data-dir, tests). It and the documents folder are created on
+// first use.
 class Files {
 public:
     static std::string dataDirectory();
     static void setDataDirectory(std::string path);
+    // The name the program hands over at start-up; the executable's name until then.
+    static void setApplicationName(std::string name);
     // <data folder>/Documents
     static std::string documentsDirectory();
 
+    // Regular files only (a link is followed); anything else (a folder, a FIFO, a device) is
+    // refused without blocking.
     static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
     static std::optional<std::string> readText(const std::string& path);
     // Atomic: the bytes go to a temporary file beside the target, are flushed and fsynced, and
-    // the file is renamed over the target. Missing parent folders are created. False on any
-    // failure, which leaves the target as it was.
-    static bool writeBytesAtomically(const std::string& path, const void* data, size_t size);
+    // the file is renamed over the target. A symbolic link is written through to the file it
+    // names. Only a regular file or a new file is written: anything else at the path (a folder,
+    // a FIFO, a device) is refused. Missing parent folders are created. False on any failure,
+    // which leaves the target as it was; `error` then tells why.
+    static bool writeBytesAtomically(const std::string& path, const void* data, size_t size,
+                                     std::string* error = nullptr);
     static bool writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
-    static bool writeTextAtomically(const std::string& path, const std::string& text);
+    static bool writeTextAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+    // Removes the temporary files that writes to `path` left behind when their process was
+    // killed (those of live processes stay). Returns how many were removed.
+    static int removeStaleTemporaries(const std::string& path);
+    // `base` when nothing is there, else `base` + "-2", "-3"... whichever is free first.
+    static std::string unusedPath(const std::string& base);
 
     static bool exists(const std::string& path);
     static bool createDirectories(const std::string& path);

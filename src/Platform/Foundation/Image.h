@@ -15,6 +15,8 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
     const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
 
+    // Files go through the back-end's codec (sk::Backend::imageCodec); decodePNG reads any format
+    // it reads (downloaded icons come as PNG or JPEG).
     static std::optional<Image> decodePNG(const std::vector<uint8_t>& bytes);
     static std::optional<Image> readPNG(const std::string& path);
     std::vector<uint8_t> encodePNG() const;

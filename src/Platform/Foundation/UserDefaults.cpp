@@ -13,6 +13,7 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 namespace fnd {
 
@@ -123,13 +124,21 @@ void UserDefaults::resetToFile(std::string path) {
     values_.clear();
     registered_.clear();
     dirty_ = false;
+    failureReported_ = false;
     ++generation_;
     loadLocked();
 }
 
 void UserDefaults::loadLocked() {
+    namespace fs = std::filesystem;
+    Files::removeStaleTemporaries(path_);
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
+    const auto status = fs::status(path_, ec);  // through a link
+    if (status.type() == fs::file_type::not_found) return;
+    if (status.type() != fs::file_type::regular) {
+        consoleLog("Preferences file " + path_ + " is not a regular file; starting from defaults");
+        return;
+    }
     std::string error;
     auto root = Json::readFile(path_, &error);
     DictionaryRef values;
@@ -139,7 +148,7 @@ void UserDefaults::loadLocked() {
         values_ = *values;
         return;
     }
-    std::string aside = path_ + ".corrupt-" + timestamp();
+    std::string aside = Files::unusedPath(path_ + ".corrupt-" + timestamp());
     std::filesystem::rename(path_, aside, ec);
     consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside +
                " and starting from defaults");
@@ -261,7 +270,20 @@ bool UserDefaults::write() {
         path = path_;
         generation = generation_;
     }
-    if (!Files::writeTextAtomically(path, text)) return false;
+    std::string why;
+    if (!Files::writeTextAtomically(path, text, &why)) {
+        bool first = false;
+        {
+            std::lock_guard lock(mutex_);
+            first = !failureReported_;
+            failureReported_ = true;
+        }
+        if (first) {
+            consoleLog("Cannot save preferences to " + path + " (" + why + "); playing on, changes kept in memory");
+            NotificationCenter::defaultCenter().post(saveFailedNotification, this);
+        }
+        return false;
+    }
     std::lock_guard lock(mutex_);
     if (generation_ == generation) dirty_ = false;
     return true;

@@ -29,8 +29,15 @@ public:
     // The store of the program: <data folder>/Preferences.json, loaded at first use.
     static UserDefaults& standard();
 
-    // A store backed by the given file, loaded now. An unreadable or foreign file is renamed
-    // aside to "<file>.corrupt-<UTC timestamp>" with one console line; the store starts empty.
+    // Posted (object: the store) at the first failed write of a store's file, after one console
+    // line; the values stay in memory and the program goes on.
+    static constexpr const char* saveFailedNotification = "UserDefaultsSaveFailedNotification";
+
+    // A store backed by the given file, loaded now; temporary files left by writes of a killed
+    // process are removed first. An unreadable or foreign file is renamed aside to
+    // "<file>.corrupt-<UTC timestamp>" (with "-2", "-3"... when that name is taken) with one
+    // console line; something other than a regular file (a folder, a FIFO) is left alone with
+    // one console line. Either way the store starts empty.
     explicit UserDefaults(std::string path);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
@@ -65,9 +72,9 @@ public:
     void removeObjectForKey(const std::string& key);
 
     // Writes the file when something changed since the last write. False when writing failed
-    // (the values stay in memory and stay dirty). While a frame is open the write waits for the
-    // frame's end and this returns true; a failed write there leaves the values dirty for the
-    // next synchronize().
+    // (the values stay in memory and stay dirty; the first failure is reported, see
+    // saveFailedNotification). While a frame is open the write waits for the frame's end and
+    // this returns true; a failed write there leaves the values dirty for the next synchronize().
     bool synchronize();
 
     // One frame of the program (the view's step): the stores' writes wait for its end, so a
@@ -94,6 +101,7 @@ private:
     Dictionary values_;
     Dictionary registered_;
     bool dirty_ = false;
+    bool failureReported_ = false;
     uint64_t generation_ = 0;  // bumped by every change
     bool waiting_ = false;     // asked for a write at the end of the open frame (guarded by the frame lock)
 };

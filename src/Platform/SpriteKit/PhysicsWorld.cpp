@@ -7,9 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "Platform/Backend/Box2D/Box2DDynamics.h"
+#include "Platform/Core/Backend.h"
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
+#include "Platform/SpriteKit/PhysicsDynamics.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
@@ -44,7 +45,7 @@ struct SweptEnd {
 
 struct Record {
     PhysicsBodyPtr body;
-    box2d::Dynamics::Handle handle = nullptr;
+    physics::Dynamics::Handle handle = nullptr;
     uint32_t id = 0;
     uint64_t seenFrame = 0;
     Pose pose;            // scene pose at the end of the last step
@@ -269,7 +270,7 @@ struct Found {
 } // namespace
 
 struct PhysicsWorld::Impl {
-    box2d::Dynamics dynamics;
+    std::unique_ptr<physics::Dynamics> dynamics = Backend::current().makeDynamics();
     std::unordered_map<const PhysicsBody*, Record> records;
     uint64_t frame = 0;
     uint32_t nextId = 1;
@@ -309,7 +310,7 @@ struct PhysicsWorld::Impl {
         PhysicsBody& b = *r.body;
         bool fixtures = b.isDynamic ? b.collisionBitMask != 0 : (b.categoryBitMask & pushMask) != 0;
         if (!r.handle) {
-            r.handle = dynamics.create(b, e.pose, fixtures);
+            r.handle = dynamics->create(b, e.pose, fixtures);
             r.fixtures = fixtures;
             r.pose = e.pose;
             r.velocity = b.velocity;
@@ -318,11 +319,11 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (fixtures != r.fixtures || (fixtures && !sameShape(r.pose, e.pose))) {
-            if (!b.isDynamic) dynamics.setPose(r.handle, r.pose.position, r.pose.angle);
-            dynamics.reshape(r.handle, b, e.pose, fixtures);
+            if (!b.isDynamic) dynamics->setPose(r.handle, r.pose.position, r.pose.angle);
+            dynamics->reshape(r.handle, b, e.pose, fixtures);
             r.fixtures = fixtures;
         }
-        dynamics.applySettings(r.handle, b);
+        dynamics->applySettings(r.handle, b);
         if (!b.isDynamic && !r.fixtures) return;  // nothing in the engine can meet it
         if (!b.isDynamic) {
             // Kinematic: carried to the node's new pose by the step, so it pushes what it meets.
@@ -333,37 +334,37 @@ struct PhysicsWorld::Impl {
                 w = physics::normalizedAngle(e.pose.angle - r.pose.angle) / dt;
             }
             e.moving = v != Vector{} || w != 0;
-            dynamics.setVelocity(r.handle, v, w);
+            dynamics->setVelocity(r.handle, v, w);
             return;
         }
-        if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics.setPose(r.handle, e.pose.position, e.pose.angle);
+        if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
         if (b.velocity != r.velocity || b.angularVelocity != r.angularVelocity) {
-            dynamics.setVelocity(r.handle, b.velocity, b.angularVelocity);
+            dynamics->setVelocity(r.handle, b.velocity, b.angularVelocity);
             r.velocity = b.velocity;
             r.angularVelocity = b.angularVelocity;
         }
-        if (b.isResting != r.resting) dynamics.setAwake(r.handle, !b.isResting);
+        if (b.isResting != r.resting) dynamics->setAwake(r.handle, !b.isResting);
     }
 
     void finish(Entry& e) {
         Record& r = *e.record;
         PhysicsBody& b = *r.body;
         if (!b.isDynamic) {
-            if (e.moving) dynamics.setPose(r.handle, e.pose.position, e.pose.angle);
+            if (e.moving) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
             r.pose = e.pose;
             return;
         }
         Pose now = e.pose;
-        now.position = dynamics.position(r.handle);
-        now.angle = e.pose.angle + physics::normalizedAngle(dynamics.angle(r.handle) - e.pose.angle);
+        now.position = dynamics->position(r.handle);
+        now.angle = e.pose.angle + physics::normalizedAngle(dynamics->angle(r.handle) - e.pose.angle);
         if (b.pinned) {
             now.position = e.pose.position;
-            dynamics.setPose(r.handle, now.position, now.angle);
-            dynamics.setVelocity(r.handle, {}, dynamics.angularVelocity(r.handle));
+            dynamics->setPose(r.handle, now.position, now.angle);
+            dynamics->setVelocity(r.handle, {}, dynamics->angularVelocity(r.handle));
         }
-        r.velocity = b.velocity = dynamics.velocity(r.handle);
-        r.angularVelocity = b.angularVelocity = dynamics.angularVelocity(r.handle);
-        r.resting = b.isResting = !dynamics.isAwake(r.handle);
+        r.velocity = b.velocity = dynamics->velocity(r.handle);
+        r.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.handle);
+        r.resting = b.isResting = !dynamics->isAwake(r.handle);
         if (!e.hasParent || samePlace(now, e.pose, kDrift, kTurn)) {
             r.pose = e.pose;
             return;
@@ -556,7 +557,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-size_t PhysicsWorld::bodyCount() const { return impl_->dynamics.bodyCount(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->dynamics->bodyCount(); }
 
 void PhysicsWorld::simulate(Scene& scene, double dt) {
     Impl& w = *impl_;
@@ -568,7 +569,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
             ++it;
             continue;
         }
-        if (it->second.handle) w.dynamics.destroy(it->second.handle);
+        if (it->second.handle) w.dynamics->destroy(it->second.handle);
         it = w.records.erase(it);
     }
 
@@ -577,7 +578,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     for (const auto& e : w.entries)
         if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
     for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
-    if (stepDt > 0) w.dynamics.step(stepDt, gravity);
+    if (stepDt > 0) w.dynamics->step(stepDt, gravity);
     for (auto& e : w.entries) w.finish(e);
 
     std::vector<Found> found = w.sweep();

@@ -52,6 +52,31 @@ size_t AlertController::cancelActionIndex() const {
     return std::string::npos;
 }
 
+size_t AlertController::focusedActionIndex() const {
+    auto enabledAt = [this](size_t i) { return i < actions_.size() && actions_[i]->enabled; };
+    if (auto moved = focused_.lock())
+        for (size_t i = 0; i < actions_.size(); ++i)
+            if (actions_[i] == moved && enabledAt(i)) return i;
+    if (size_t d = defaultActionIndex(); enabledAt(d)) return d;
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (enabledAt(i)) return i;
+    return std::string::npos;
+}
+
+void AlertController::moveFocus(int step) {
+    const size_t from = focusedActionIndex();
+    if (from == std::string::npos || step == 0) return;
+    const long n = long(actions_.size());
+    long i = long(from);
+    for (long tries = 0; tries < n; ++tries) {
+        i = ((i + (step > 0 ? 1 : -1)) % n + n) % n;
+        if (actions_[size_t(i)]->enabled) {
+            focused_ = actions_[size_t(i)];
+            return;
+        }
+    }
+}
+
 void AlertController::computeLayout(sk::Size screen) {
     Layout l;
     const bool sheet = style_ == AlertControllerStyle::ActionSheet;

@@ -47,7 +47,7 @@ public:
     AlertControllerStyle preferredStyle() const { return style_; }
     void addAction(AlertActionPtr action);
     const std::vector<AlertActionPtr>& actions() const { return actions_; }
-    AlertActionPtr preferredAction;  // the button Enter taps; null: the first default action
+    AlertActionPtr preferredAction;  // the button Enter taps first; null: the first default action
     PopoverPresentation popoverPresentationController;
 
     // Taps the button of the action at index: dismisses the controller and then calls the
@@ -56,6 +56,11 @@ public:
     // The action Enter taps, and the one Escape taps; npos when there is none.
     size_t defaultActionIndex() const;
     size_t cancelActionIndex() const;
+    // The button the keyboard is on: moved with moveFocus, else the default action's; npos when
+    // no action is enabled. Enter taps it.
+    size_t focusedActionIndex() const;
+    // Moves the keyboard's focus by step enabled actions, round the ends.
+    void moveFocus(int step);
 
     // The card's parts in the view's own coordinates (points).
     struct Layout {
@@ -83,6 +88,7 @@ private:
     AlertControllerStyle style_;
     std::vector<AlertActionPtr> actions_;
     Layout layout_;
+    std::weak_ptr<AlertAction> focused_;  // moved to by the keyboard
 };
 
 using AlertControllerPtr = std::shared_ptr<AlertController>;

@@ -2,10 +2,12 @@
 
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Device.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/Overlay.h"
 #include "Platform/UIKit/SpriteView.h"
+#include "Platform/UIKit/StatusOverlay.h"
 
 namespace ui {
 
@@ -35,6 +37,8 @@ void Application::setUp() {
     window_ = Window::create(screen);
     spriteView_ = std::make_shared<SpriteView>(*view_, screen);
     view_->touchFilter = [this](sk::View::TouchPhase phase, sk::Point p) { return routeTouch(phase, p); };
+    saveFailed_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        fnd::UserDefaults::saveFailedNotification, nullptr, [](const fnd::Notification&) { StatusOverlay::showError(saveFailedText); });
 }
 
 Application::~Application() {

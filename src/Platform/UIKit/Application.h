@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Platform/Core/Platform.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/Window.h"
@@ -43,6 +44,7 @@ enum class ApplicationState { Active, Inactive, Background };
 // minimised -> inactive, then background; restored or focused -> foreground (from the
 // background only), then active. Each step calls the delegate, then posts its notification;
 // repeating a state does nothing. Will-enter-foreground never happens at launch.
+// A store that cannot be written shows saveFailedText as a short error notice.
 class Application {
 public:
     // The window backend's view; window focus and minimise drive the life cycle, keys go to the
@@ -56,6 +58,8 @@ public:
 
     static Application* shared();
 
+    static constexpr const char* saveFailedText = "Progress cannot be saved";
+
     std::shared_ptr<ApplicationDelegate> delegate;
 
     // The main window, covering the screen; key once made key and visible.
@@ -64,6 +68,8 @@ public:
     // The 2D view as an application view; a root controller takes it as its view.
     std::shared_ptr<SpriteView> spriteView() const { return spriteView_; }
     sk::View& skView() const { return *view_; }
+    // The window back-end's platform; null for a bare view.
+    sk::Platform* platform() const { return platform_; }
 
     ApplicationState applicationState() const { return state_; }
     bool isLaunched() const { return launched_; }
@@ -98,6 +104,7 @@ private:
     std::weak_ptr<View> touchView_;
     bool touchOnView_ = false;
     Touch touch_;
+    fnd::NotificationCenter::Token saveFailed_;
 };
 
 } // namespace ui

@@ -5,12 +5,13 @@
 
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Null/NullAudio.h"
+#include "Platform/Backend/Sdl/SdlAudio.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Files.h"
 #include "Support/EventCapture.h"
 #include "Support/TempDir.h"
 
-using audio::NullAudio;
+using backend::null::NullAudio;
 using audio::SoundPlayer;
 using fnd::Dictionary;
 using fnd::Value;
@@ -191,7 +192,7 @@ TEST_F(SoundPlayerTest, SharedPlayerUsesTheChosenBackend) {
 // The SDL backend on the dummy audio driver: everything loads and plays without a sound card.
 TEST_F(SoundPlayerTest, SdlBackendPlaysOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SoundPlayer player(audio::BackendKind::Sdl);
+    SoundPlayer player(std::make_unique<backend::sdl::SdlAudio>());
     EXPECT_TRUE(player.preloadEffect("Button1.mp3"));
     EXPECT_TRUE(player.preloadBackgroundMusic("Music3.mp3"));
     for (float pitch : {1.0f, 0.5f, 2.0f, 1.37f, 2.0f}) player.playEffect("Button1.mp3", 1, pitch, 0.5f, false);

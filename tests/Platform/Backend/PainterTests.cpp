@@ -143,14 +143,14 @@ TEST(AlertKeys, EnterAndEscapeAnswerTheAlertAndNoPressReachesTheGame) {
 TEST_F(PainterTest, TheWindowDrawsThePainterAndItsButtonTakesAClick) {
     zmtest::PlatformHarness app(backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "painter"));
     if (!app.platform) GTEST_SKIP() << "no video";
-    auto& window = static_cast<sk::SdlPlatform&>(*app.platform);
+    auto& window = static_cast<backend::sdl::SdlPlatform&>(*app.platform);
     window.view().presentScene(solidScene(sk::Color::red()));
     auto panel = Panel::make({100, 300, 250, 200});
     app.root->view()->addSubview(panel);
 
     int w = 0, h = 0;
     SDL_GetWindowSize(window.window(), &w, &h);
-    const SDL_Rect fit = sk::fitRect(window.view().size(), w, h);
+    const SDL_Rect fit = backend::sdl::fitRect(window.view().size(), w, h);
     const sk::Rect button = Panel::buttonRect({100, 300, 250, 200});
     const int x = fit.x + int(button.midX() * fit.w / window.view().size().width);
     const int y = fit.y + int(button.midY() * fit.h / window.view().size().height);

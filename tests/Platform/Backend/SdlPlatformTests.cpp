@@ -9,11 +9,17 @@
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 #include "Platform/Backend/SdlEvents.h"
+#include "Platform/Desktop/InputMap.h"
+#include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/View.h"
 #include "Support/Headless.h"
+#include "Support/ScopedDataDir.h"
 
 using namespace sk;
+using backend::null::NullPlatform;
+using backend::sdl::fitRect;
+using backend::sdl::SdlPlatform;
 
 namespace {
 
@@ -34,6 +40,7 @@ public:
 class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // named, so the platform accepts a window nobody sees
         platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
         ASSERT_TRUE(platform_);
         scene_ = std::make_shared<LoggingScene>();
@@ -42,12 +49,15 @@ protected:
         SDL_GetWindowSize(platform_->window(), &w_, &h_);
     }
     void mouse(Uint32 type, int x, int y) { platform_->handleEvent(zmtest::mouseEvent(type, x, y)); }
-    void key(Uint32 type, SDL_Keycode code) {
+    void key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
         platform_->handleEvent(e);
     }
+    void TearDown() override { input::InputMap::shared().responder = nullptr; }
+    zmtest::ScopedDataDir data_;  // the window keeps its placement in the store
     std::unique_ptr<SdlPlatform> platform_;
     std::shared_ptr<LoggingScene> scene_;
     int w_ = 0, h_ = 0;
@@ -85,19 +95,54 @@ TEST_F(SdlPlatformTest, MouseIsOneTouchInScenePoints) {
     EXPECT_EQ(scene_->log[2], "ended 0,512");
 }
 
-TEST_F(SdlPlatformTest, SpaceAndEnterTapTheCentreAndEveryKeyReachesTheCallback) {
+TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) {
     std::vector<std::string> keys;
+    std::vector<input::Command> commands;
     platform_->onKey = [&](const KeyEvent& k) {
         keys.push_back(std::string(k.down ? "down " : "up ") + (k.key == Key::Escape ? "back" : k.name));
     };
+    input::InputMap::shared().responder = [&](input::Command c) { return commands.push_back(c), true; };
     key(SDL_KEYDOWN, SDLK_SPACE);
     key(SDL_KEYUP, SDLK_SPACE);
-    key(SDL_KEYDOWN, SDLK_RETURN);
-    key(SDL_KEYUP, SDLK_RETURN);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);  // fullscreen: no throw, no callback
+    key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
-    EXPECT_EQ(scene_->log, (std::vector<std::string>{"began 0,0", "ended 0,0", "began 0,0", "ended 0,0"}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down Return", "up Return", "down back"}));
+    EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Press, input::Command::Back}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
+    // Two toggles: back where it started.
+    EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(SdlPlatformTest, TheWindowKeepsItsSizeAcrossRuns) {
+    SDL_SetWindowSize(platform_->window(), 500, 700);
+    platform_.reset();
+    auto saved = input::WindowPlacement::load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 500);
+    EXPECT_EQ(saved->height, 700);
+    platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform_->window(), &w, &h);
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 700);
+}
+
+TEST_F(SdlPlatformTest, GameControllerButtonsComeAsKeys) {
+    std::vector<std::string> keys;
+    platform_->onKey = [&](const KeyEvent& k) { keys.push_back(std::string(k.down ? "down " : "up ") + k.name); };
+    for (Uint8 button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                         SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_X}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        platform_->handleEvent(e);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Controller A", "down Controller B", "down Controller Start",
+                                              "down Controller Down"}));
 }
 
 TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
@@ -113,7 +158,7 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
                                                 WindowEvent::FocusGained}));
 
-    // A key the filter takes reaches neither the centre tap nor the callback.
+    // A key the filter takes reaches neither the input map nor the callback.
     std::vector<std::string> filtered, passed;
     platform_->keyFilter = [&](const KeyEvent& k) { return filtered.push_back(k.name), k.key == Key::Space; };
     platform_->onKey = [&](const KeyEvent& k) { passed.push_back(k.name); };
@@ -131,7 +176,7 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     EXPECT_FALSE(platform_->pumpEvents());
 }
 
-TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
+TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {
     auto platform = ::backend::null::NullBackend().createPlatform(*DevicePreset::named("tall"), "test");
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->view().size(), Size(414, 896));
@@ -140,13 +185,19 @@ TEST(NullPlatform, KeepsFramesAsDrawListsAndTapsTheCentreOnSpace) {
     scene->addChild(SpriteNode::withColor(Color::white(), {10, 10}));
     platform->view().presentScene(scene);
     auto& null = static_cast<NullPlatform&>(*platform);
+    platform->dispatchKey({Key::Enter, "Return", true, false});  // no key taps until the game says which
+    platform->dispatchKey({Key::Enter, "Return", false, false});
     platform->renderFrame();
     EXPECT_EQ(null.renderer().framesRendered(), 1u);
     EXPECT_EQ(null.renderer().lastDrawList().flatten().size(), 1u);
+    std::vector<input::Command> commands;
+    input::InputMap::shared().responder = [&](input::Command c) { return commands.push_back(c), true; };
     platform->dispatchKey({Key::Enter, "Return", true, false});
     platform->dispatchKey({Key::Enter, "Return", false, false});
+    input::InputMap::shared().responder = nullptr;
     platform->view().step();
-    EXPECT_EQ(scene->log, (std::vector<std::string>{"began 0,0", "ended 0,0"}));
+    EXPECT_TRUE(scene->log.empty());
+    EXPECT_EQ(commands, std::vector<input::Command>{input::Command::Press});
     EXPECT_TRUE(platform->pumpEvents());
     platform->quit();
     EXPECT_FALSE(platform->pumpEvents());

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Platform/Foundation/Files.h"
 #include "Support/TempDir.h"
@@ -23,6 +25,7 @@ struct DataDirGuard {
         if (hadXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
         Files::setDataDirectory("");
+        Files::setApplicationName("");
     }
 };
 
@@ -39,6 +42,8 @@ TEST(FilesTest, DataFolderFollowsXdgUnlessSet) {
     zmtest::TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     Files::setDataDirectory("");
+    EXPECT_EQ(Files::dataDirectory(), dir.file("test_Platform_Foundation"));  // the executable's name
+    Files::setApplicationName("zmknife");
     EXPECT_EQ(Files::dataDirectory(), dir.file("zmknife"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("zmknife")));
 
@@ -75,6 +80,55 @@ TEST(FilesTest, AFailedWriteLeavesTheTargetAsItWas) {
     EXPECT_FALSE(Files::writeTextAtomically(dir.file("data.txt/child"), "new"));
     EXPECT_EQ(Files::readText(path), "old");
     EXPECT_EQ(entryCount(dir.path()), 2u);
+}
+
+// Only a regular file or a new one is written: a link is written through to its file, anything
+// else is refused and left as it was. Reads refuse what is not a regular file without waiting
+// on it.
+TEST(FilesTest, WritesLandOnlyInRegularFilesAndReadsNeverBlock) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    ASSERT_TRUE(Files::writeTextAtomically(dir.file("target.txt"), "old"));
+    fs::create_symlink("target.txt", dir.file("link.txt"));
+    fs::create_symlink("later.txt", dir.file("dangling.txt"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+
+    std::string error;
+    EXPECT_TRUE(Files::writeTextAtomically(dir.file("link.txt"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+    EXPECT_EQ(Files::readText(dir.file("target.txt")), "new");
+    EXPECT_TRUE(Files::writeTextAtomically(dir.file("dangling.txt"), "made"));
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.txt")));
+    EXPECT_EQ(Files::readText(dir.file("later.txt")), "made");
+
+    EXPECT_FALSE(Files::writeTextAtomically(dir.file("fifo"), "x", &error));
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
+    EXPECT_FALSE(Files::readText(dir.file("fifo")));
+    EXPECT_FALSE(Files::readBytes(dir.file("fifo")));
+    EXPECT_FALSE(Files::readText(dir.path()));
+
+    EXPECT_FALSE(Files::writeTextAtomically(dir.file("target.txt/file.txt"), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(entryCount(dir.path()), 5u);
+}
+
+TEST(FilesTest, UnusedPathsAndStaleTemporaries) {
+    zmtest::TempDir dir;
+    const std::string base = dir.file("f.corrupt-1");
+    EXPECT_EQ(Files::unusedPath(base), base);
+    ASSERT_TRUE(Files::writeTextAtomically(base, ""));
+    EXPECT_EQ(Files::unusedPath(base), base + "-2");
+    ASSERT_TRUE(Files::writeTextAtomically(base + "-2", ""));
+    EXPECT_EQ(Files::unusedPath(base), base + "-3");
+
+    const std::string own = dir.file("f.tmp-" + std::to_string(::getpid()) + "-9");
+    for (const auto& name : {"f.tmp-999999999-0", "f.tmp-999999998-12", "g.tmp-999999999-0"})
+        ASSERT_TRUE(Files::writeTextAtomically(dir.file(name), ""));
+    ASSERT_TRUE(Files::writeTextAtomically(own, ""));
+    EXPECT_EQ(Files::removeStaleTemporaries(dir.file("f")), 2);
+    EXPECT_TRUE(Files::exists(own));  // a write of this process may be under way
+    EXPECT_TRUE(Files::exists(dir.file("g.tmp-999999999-0")));
 }
 
 TEST(FilesTest, ReadingMissingFilesGivesNothing) {

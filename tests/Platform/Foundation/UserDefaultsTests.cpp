@@ -175,6 +175,22 @@ TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmp
     }
 }
 
+TEST(UserDefaultsTest, FilesSetAsideInTheSameSecondKeepTheirOwnNames) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    zmtest::EventCapture console;
+    for (const char* content : {"first", "second", "third"}) {
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(path, content));
+        UserDefaults store(path);
+    }
+    auto names = filesIn(dir.path());
+    ASSERT_EQ(names.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& name : names) contents.push_back(fnd::Files::readText(dir.file(name)).value_or("?"));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST(UserDefaultsTest, AMissingFileIsAFreshStartWithoutComplaint) {
     zmtest::TempDir dir;
     zmtest::EventCapture console;

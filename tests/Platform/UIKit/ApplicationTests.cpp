@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/AlertController.h"
+#include "Platform/UIKit/StatusOverlay.h"
 #include "Platform/UIKit/UiTestHarness.h"
 #include "Support/BoxNode.h"
 
@@ -175,6 +177,17 @@ TEST(Application, NoTouchIsTakenBeforeTheWindowIsShown) {
     ui.down({100, 100});
     ui.up({100, 100});
     EXPECT_EQ(scene->seen, (Log{"began", "ended"}));
+}
+
+// A store that cannot be written is told to the player as a short error notice.
+TEST(Application, AFailedSaveShowsAShortNotice) {
+    zmtest::UiHarness ui;
+    fnd::NotificationCenter::defaultCenter().post(fnd::UserDefaults::saveFailedNotification);
+    auto shown = ui::StatusOverlay::current();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, ui::Application::saveFailedText);
+    EXPECT_EQ(shown->style, ui::StatusStyle::Error);
+    ui::StatusOverlay::dismiss();
 }
 
 } // namespace

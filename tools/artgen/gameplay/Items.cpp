@@ -92,7 +92,8 @@ void drawHalf(Canvas& c, bool left) {
     c.restore();
 }
 
-// Knife counter icon: a small knife pointing up to the right.
+// Knife counter icon: a small knife pointing up to the right. The unthrown knives' icon is a
+// dark silhouette with a light rim, the thrown ones' the knife in full colour.
 void iconKnife(Canvas& c, RGBA blade, RGBA handle, bool outlined) {
     // Unoutlined: one flat silhouette in the blade colour.
     c.translate(c.width() / 2, c.height() / 2);
@@ -106,11 +107,13 @@ void iconKnife(Canvas& c, RGBA blade, RGBA handle, bool outlined) {
     };
     auto handleShape = [&] { c.roundedRect(-20, -3.5, 15, 7, 3); };
     auto guardShape = [&] { c.roundedRect(-6, -6, 4, 12, 1.5); };
-    if (!outlined) { // one flat silhouette
+    if (!outlined) { // one flat silhouette with a light rim, so it reads on dark backgrounds
+        c.scale(0.9, 0.9);
         c.newPath();
         bladeShape();
         handleShape();
         guardShape();
+        c.strokePreserve(s::white.withAlpha(0.9), 2.4);
         c.fill(blade);
         return;
     }
@@ -154,4 +157,4 @@ ART("ZM_Gameplay_Triangle_Calk", 38, 25) {
 }
 
 ART("ZM_Gameplay_Knife_Icon", 44, 24) { iconKnife(c, s::white, hex(0xFFC22E), true); }
-ART("ZM_Gameplay_Knife_Iconblack", 44, 24) { iconKnife(c, hex(0x1A1424, 0.55), hex(0x1A1424), false); }
+ART("ZM_Gameplay_Knife_Iconblack", 44, 24) { iconKnife(c, hex(0x1A1424, 0.7), hex(0x1A1424), false); }

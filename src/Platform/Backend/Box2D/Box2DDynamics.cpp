@@ -9,11 +9,17 @@
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 
-namespace sk::box2d {
+namespace backend::box2d {
+
+using sk::PhysicsBody;
+using sk::Point;
+using sk::Transform;
+using sk::Vector;
+namespace physics = sk::physics;
 
 namespace {
 
-constexpr double kScale = PhysicsWorld::kPointsPerMetre;
+constexpr double kScale = sk::PhysicsWorld::kPointsPerMetre;
 
 b2Vec2 metres(Point p) { return {float(p.x / kScale), float(p.y / kScale)}; }
 Point points(b2Vec2 v) { return {double(v.x) * kScale, double(v.y) * kScale}; }
@@ -28,6 +34,10 @@ struct Info {
 };
 
 Info* info(b2Body* body) { return reinterpret_cast<Info*>(body->GetUserData().pointer); }
+
+// The engine's handles are Box2D's bodies.
+b2Body* bodyOf(physics::Dynamics::Handle handle) { return reinterpret_cast<b2Body*>(handle); }
+physics::Dynamics::Handle handleOf(b2Body* body) { return reinterpret_cast<physics::Dynamics::Handle>(body); }
 
 class Filter : public b2ContactFilter {
 public:
@@ -101,19 +111,19 @@ void ensureMass(b2Body* handle) {
 
 } // namespace
 
-struct Dynamics::Impl {
+struct Box2DDynamics::Impl {
     b2World world{b2Vec2(0, 0)};
     Filter filter;
     size_t count = 0;
 };
 
-Dynamics::Dynamics() : impl_(std::make_unique<Impl>()) { impl_->world.SetContactFilter(&impl_->filter); }
+Box2DDynamics::Box2DDynamics() : impl_(std::make_unique<Impl>()) { impl_->world.SetContactFilter(&impl_->filter); }
 
-Dynamics::~Dynamics() {
+Box2DDynamics::~Box2DDynamics() {
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) delete info(b);
 }
 
-Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
+physics::Dynamics::Handle Box2DDynamics::create(const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
     b2BodyDef def;
     def.type = body.isDynamic ? b2_dynamicBody : b2_kinematicBody;
     def.position = metres(pose.position);
@@ -123,29 +133,32 @@ Dynamics::Handle Dynamics::create(const PhysicsBody& body, const physics::Pose& 
     def.userData.pointer = reinterpret_cast<uintptr_t>(data);
     b2Body* handle = impl_->world.CreateBody(&def);
     ++impl_->count;
-    applySettings(handle, body);
+    applySettings(handleOf(handle), body);
     if (fixtures) addFixtures(handle, body, pose);
     ensureMass(handle);
     if (body.isDynamic) {
-        setVelocity(handle, body.velocity, body.angularVelocity);
+        setVelocity(handleOf(handle), body.velocity, body.angularVelocity);
         if (body.isResting) handle->SetAwake(false);
     }
-    return handle;
+    return handleOf(handle);
 }
 
-void Dynamics::destroy(Handle handle) {
+void Box2DDynamics::destroy(Handle h) {
+    b2Body* handle = bodyOf(h);
     delete info(handle);
     impl_->world.DestroyBody(handle);
     --impl_->count;
 }
 
-void Dynamics::reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
+void Box2DDynamics::reshape(Handle h, const PhysicsBody& body, const physics::Pose& pose, bool fixtures) {
+    b2Body* handle = bodyOf(h);
     while (b2Fixture* f = handle->GetFixtureList()) handle->DestroyFixture(f);
     if (fixtures) addFixtures(handle, body, pose);
     ensureMass(handle);
 }
 
-void Dynamics::applySettings(Handle handle, const PhysicsBody& body) {
+void Box2DDynamics::applySettings(Handle h, const PhysicsBody& body) {
+    b2Body* handle = bodyOf(h);
     Info* i = info(handle);
     if (i->dynamic != body.isDynamic) {
         i->dynamic = body.isDynamic;
@@ -184,25 +197,26 @@ void Dynamics::applySettings(Handle handle, const PhysicsBody& body) {
     ensureMass(handle);
 }
 
-void Dynamics::setPose(Handle handle, Point position, double angle) { handle->SetTransform(metres(position), float(angle)); }
-Point Dynamics::position(Handle handle) const { return points(handle->GetPosition()); }
-double Dynamics::angle(Handle handle) const { return handle->GetAngle(); }
+void Box2DDynamics::setPose(Handle h, Point position, double angle) { bodyOf(h)->SetTransform(metres(position), float(angle)); }
+Point Box2DDynamics::position(Handle h) const { return points(bodyOf(h)->GetPosition()); }
+double Box2DDynamics::angle(Handle h) const { return bodyOf(h)->GetAngle(); }
 
-void Dynamics::setVelocity(Handle handle, Vector velocity, double angularVelocity) {
+void Box2DDynamics::setVelocity(Handle h, Vector velocity, double angularVelocity) {
+    b2Body* handle = bodyOf(h);
     handle->SetLinearVelocity(metres(velocity));
     handle->SetAngularVelocity(float(angularVelocity));
 }
 
-Vector Dynamics::velocity(Handle handle) const { return points(handle->GetLinearVelocity()); }
-double Dynamics::angularVelocity(Handle handle) const { return handle->GetAngularVelocity(); }
-bool Dynamics::isAwake(Handle handle) const { return handle->IsAwake(); }
-void Dynamics::setAwake(Handle handle, bool awake) { handle->SetAwake(awake); }
+Vector Box2DDynamics::velocity(Handle h) const { return points(bodyOf(h)->GetLinearVelocity()); }
+double Box2DDynamics::angularVelocity(Handle h) const { return bodyOf(h)->GetAngularVelocity(); }
+bool Box2DDynamics::isAwake(Handle h) const { return bodyOf(h)->IsAwake(); }
+void Box2DDynamics::setAwake(Handle h, bool awake) { bodyOf(h)->SetAwake(awake); }
 
-void Dynamics::step(double dt, Vector gravity) {
+void Box2DDynamics::step(double dt, Vector gravity) {
     impl_->world.SetGravity(b2Vec2(float(gravity.x), float(gravity.y)));
     impl_->world.Step(float(dt), 8, 3);
 }
 
-size_t Dynamics::bodyCount() const { return impl_->count; }
+size_t Box2DDynamics::bodyCount() const { return impl_->count; }
 
-} // namespace sk::box2d
+} // namespace backend::box2d

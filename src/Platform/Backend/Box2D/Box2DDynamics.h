@@ -1,60 +1,37 @@
 #pragma once
 #include <memory>
 
-#include "Platform/Core/Geometry.h"
-#include "Platform/SpriteKit/PhysicsGeometry.h"
+#include "Platform/SpriteKit/PhysicsDynamics.h"
 
-class b2Body;
+namespace backend::box2d {
 
-namespace sk {
-class PhysicsBody;
-}
-
-namespace sk::box2d {
-
-// The dynamics engine behind sk::PhysicsWorld. It integrates velocities under gravity and
-// resolves collisions between pairs whose collision masks ask for it; it reports nothing
-// (contacts are found by the world's own sweep). Everything here is in scene points and
-// radians; the engine runs in metres at 150 points per metre.
-//
-// Non-dynamic bodies are kinematic: they push dynamic ones and are never pushed.
-class Dynamics {
+// The dynamics engine on Box2D, in metres at sk::PhysicsWorld::kPointsPerMetre. The back-ends
+// make it for sk::PhysicsWorld; nothing else sees Box2D.
+class Box2DDynamics : public sk::physics::Dynamics {
 public:
-    using Handle = b2Body*;
+    Box2DDynamics();
+    ~Box2DDynamics() override;
+    Box2DDynamics(const Box2DDynamics&) = delete;
+    Box2DDynamics& operator=(const Box2DDynamics&) = delete;
 
-    Dynamics();
-    ~Dynamics();
-    Dynamics(const Dynamics&) = delete;
-    Dynamics& operator=(const Dynamics&) = delete;
-
-    // Creates a body placed at pose (its scale-shear part shapes the fixtures) with the
-    // body's settings, velocity included. A body that can collide with nothing needs no
-    // fixtures: it is only integrated.
-    Handle create(const PhysicsBody& body, const physics::Pose& pose, bool fixtures);
-    void destroy(Handle handle);
-
-    // Rebuilds the fixtures (or drops them) for a new scale-shear part of the pose.
-    void reshape(Handle handle, const PhysicsBody& body, const physics::Pose& pose, bool fixtures);
-    // Brings type, masks, gravity, rotation, damping and material up to the body's values.
-    void applySettings(Handle handle, const PhysicsBody& body);
-
-    void setPose(Handle handle, Point position, double angle);
-    Point position(Handle handle) const;
-    double angle(Handle handle) const;
-    void setVelocity(Handle handle, Vector velocity, double angularVelocity);
-    Vector velocity(Handle handle) const;
-    double angularVelocity(Handle handle) const;
-    bool isAwake(Handle handle) const;
-    void setAwake(Handle handle, bool awake);
-
-    // Gravity in metres per second squared.
-    void step(double dt, Vector gravity);
-
-    size_t bodyCount() const;
+    Handle create(const sk::PhysicsBody& body, const sk::physics::Pose& pose, bool fixtures) override;
+    void destroy(Handle handle) override;
+    void reshape(Handle handle, const sk::PhysicsBody& body, const sk::physics::Pose& pose, bool fixtures) override;
+    void applySettings(Handle handle, const sk::PhysicsBody& body) override;
+    void setPose(Handle handle, sk::Point position, double angle) override;
+    sk::Point position(Handle handle) const override;
+    double angle(Handle handle) const override;
+    void setVelocity(Handle handle, sk::Vector velocity, double angularVelocity) override;
+    sk::Vector velocity(Handle handle) const override;
+    double angularVelocity(Handle handle) const override;
+    bool isAwake(Handle handle) const override;
+    void setAwake(Handle handle, bool awake) override;
+    void step(double dt, sk::Vector gravity) override;
+    size_t bodyCount() const override;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace sk::box2d
+} // namespace backend::box2d

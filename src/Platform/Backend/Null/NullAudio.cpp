@@ -1,6 +1,6 @@
 #include "Platform/Backend/Null/NullAudio.h"
 
-namespace audio {
+namespace backend::null {
 
 bool NullAudio::loadEffect(const std::string& path) {
     calls_.push_back({"loadEffect", path});
@@ -40,4 +40,4 @@ void NullAudio::setMusicGain(float gain) {
     calls_.push_back({"musicGain", "", gain});
 }
 
-} // namespace audio
+} // namespace backend::null

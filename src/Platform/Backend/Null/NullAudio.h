@@ -4,10 +4,10 @@
 
 #include "Platform/Audio/AudioBackend.h"
 
-namespace audio {
+namespace backend::null {
 
 // Plays nothing; keeps every call for tests.
-class NullAudio : public AudioBackend {
+class NullAudio : public audio::AudioBackend {
 public:
     struct Call {
         std::string op;  // loadEffect, loadMusic, playEffect, stopAllEffects, effectsGain, playMusic, stopMusic, musicGain
@@ -40,4 +40,4 @@ private:
     float musicGain_ = 1;
 };
 
-} // namespace audio
+} // namespace backend::null

@@ -3,7 +3,9 @@
 #include "Platform/Backend/Null/NullRenderer.h"
 #include "Platform/SpriteKit/View.h"
 
-namespace sk {
+namespace backend::null {
+
+using namespace sk;
 
 NullPlatform::NullPlatform(DevicePreset device)
     : Platform(std::move(device)), renderer_(std::make_shared<NullRenderer>()) {
@@ -12,4 +14,4 @@ NullPlatform::NullPlatform(DevicePreset device)
 
 void NullPlatform::renderFrame() { view().render(); }
 
-} // namespace sk
+} // namespace backend::null

@@ -3,14 +3,14 @@
 
 #include "Platform/Core/Platform.h"
 
-namespace sk {
+namespace backend::null {
 
 class NullRenderer;
 
 // The headless backend: no window, no events; frames are kept as draw lists.
-class NullPlatform : public Platform {
+class NullPlatform : public sk::Platform {
 public:
-    explicit NullPlatform(DevicePreset device);
+    explicit NullPlatform(sk::DevicePreset device);
     bool pumpEvents() override { return !quitRequested_; }
     void renderFrame() override;
     NullRenderer& renderer() { return *renderer_; }
@@ -19,4 +19,4 @@ private:
     std::shared_ptr<NullRenderer> renderer_;
 };
 
-} // namespace sk
+} // namespace backend::null

@@ -1,10 +1,12 @@
 #include "Platform/Backend/Null/NullRenderer.h"
 
-#include "Platform/Backend/Sdl/SdlSoftwareRasterizer.h"
+#include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 
-namespace sk {
+namespace backend::null {
 
-NullRenderer::NullRenderer() : rasterizer_(std::make_unique<SdlSoftwareRasterizer>()) {}
+using namespace sk;
+
+NullRenderer::NullRenderer() : rasterizer_(std::make_unique<software::SdlSoftwareRasterizer>()) {}
 NullRenderer::~NullRenderer() = default;
 
 void NullRenderer::render(const DrawList& list) {
@@ -16,5 +18,4 @@ fnd::Image NullRenderer::rasterize(const DrawList& list, int width, int height) 
     return rasterizer_->rasterize(list, width, height);
 }
 
-
-} // namespace sk
+} // namespace backend::null

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-namespace sk::backend {
+namespace backend::sdl {
 
 bool ImGuiInput::push(const SDL_Event& event) {
     switch (event.type) {
@@ -104,4 +104,4 @@ void ImGuiInput::apply(ImGuiIO& io, float scaleX, float scaleY) {
     }
 }
 
-} // namespace sk::backend
+} // namespace backend::sdl

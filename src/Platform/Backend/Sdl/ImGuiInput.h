@@ -5,12 +5,12 @@
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 
-namespace sk::backend {
+namespace backend::sdl {
 
 // The window's events for Dear ImGui. Events are queued as they come and handed to ImGui's IO
 // at the start of its frame, at most one change of each mouse button per frame, so a click that
 // comes and goes between two frames is still seen.
-class ImGuiInput : public ::backend::imgui::InputSource {
+class ImGuiInput : public imgui::InputSource {
 public:
     // Positions are scaled from the window's coordinates to the renderer's output pixels.
     ImGuiInput(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
@@ -31,4 +31,4 @@ private:
     std::deque<SDL_Event> queue_;
 };
 
-} // namespace sk::backend
+} // namespace backend::sdl

@@ -2,28 +2,66 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "Platform/Foundation/EventLog.h"
 
-namespace audio {
+namespace backend::sdl {
 
 namespace {
 constexpr int kMixChannels = 32;
 constexpr int kMusicChannel = 0;
 
 int mixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Keeps what the sound libraries print while they look for a device (a dozen lines when there
+// is none) off the console; our one line says what happened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Opens the mixer; the reason when it cannot.
+std::optional<std::string> openDevice() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fnd::consoleLog(std::string("Audio unavailable: ") + SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        fnd::consoleLog(std::string("Audio unavailable: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (auto why = openDevice()) {
+        fnd::consoleLog("Sound is off: no sound device (" + *why + ")");
         return;
     }
     open_ = true;
@@ -143,4 +181,4 @@ void SdlAudio::setMusicGain(float gain) {
 
 bool SdlAudio::musicActive() const { return !open_ || Mix_Playing(kMusicChannel) != 0; }
 
-} // namespace audio
+} // namespace backend::sdl

@@ -8,12 +8,12 @@
 
 struct Mix_Chunk;
 
-namespace audio {
+namespace backend::sdl {
 
 // SDL_mixer: effects on mixer channels 1..N, the track on reserved channel 0 (so it has its
 // own volume and pan). Pitch is done by resampling a copy of the effect, cached per pitch.
 // Without an audio device every call is accepted and nothing sounds.
-class SdlAudio : public AudioBackend {
+class SdlAudio : public audio::AudioBackend {
 public:
     SdlAudio();
     ~SdlAudio() override;
@@ -46,4 +46,4 @@ private:
     std::map<std::string, Pitched> pitched_;
 };
 
-} // namespace audio
+} // namespace backend::sdl

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/Desktop/InputMap.h"
+#include "Platform/Desktop/WindowPlacement.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/View.h"
 
-namespace sk {
+namespace backend::sdl {
+
+using namespace sk;
 
 namespace {
 
@@ -35,25 +42,68 @@ Size initialWindowSize(Size screen) {
     return screen * scale;
 }
 
+input::ControllerButton buttonFor(Uint8 button) {
+    using B = input::ControllerButton;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return B::A;
+        case SDL_CONTROLLER_BUTTON_B: return B::B;
+        case SDL_CONTROLLER_BUTTON_X: return B::X;
+        case SDL_CONTROLLER_BUTTON_Y: return B::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return B::Back;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return B::Guide;
+        case SDL_CONTROLLER_BUTTON_START: return B::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return B::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return B::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return B::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return B::DPadRight;
+        default: return B::Other;
+    }
+}
+
+// Whether the rectangle's centre lies on one of the displays.
+bool onSomeDisplay(const SDL_Rect& frame) {
+    SDL_Point centre{frame.x + frame.w / 2, frame.y + frame.h / 2};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform(DevicePreset device) : Platform(std::move(device)) {}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fnd::consoleLog(std::string("Cannot start the video system: ") + SDL_GetError());
+        fnd::consoleLog(std::string("No display to show the game on (") + SDL_GetError() +
+                        "): start it from a graphical session (DISPLAY or WAYLAND_DISPLAY).");
+        return nullptr;
+    }
+    // Without a display SDL may fall back to drawing off screen: nobody would see the game.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((!chosen || !*chosen) && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        fnd::consoleLog("No display to show the game on: start it from a graphical session (DISPLAY or WAYLAND_DISPLAY).");
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(device));
     Size size = initialWindowSize(device.screen);
+    // Hidden until placed, so it does not jump.
     platform->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          int(std::lround(size.width)), int(std::lround(size.height)),
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!platform->window_) {
         fnd::consoleLog(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(platform->window_, 120, 160);
+    SDL_SetWindowMinimumSize(platform->window_, input::WindowPlacement::minimumWidth, input::WindowPlacement::minimumHeight);
+    platform->setWindowIcon();
+    platform->placeWindow(size);
+    SDL_ShowWindow(platform->window_);
+    // Controllers already plugged in arrive as "added" events.
+    platform->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     platform->renderer_ =
         SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!platform->renderer_) platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -67,11 +117,97 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (window_) saveWindowPlacement();
+    for (auto& [id, controller] : openControllers_) SDL_GameControllerClose(controller);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     view().setRenderer(nullptr);
     windowRenderer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::placeWindow(Size preferred) {
+    windowedFrame_ = {0, 0, int(std::lround(preferred.width)), int(std::lround(preferred.height))};
+    auto placement = input::WindowPlacement::load();
+    if (placement) {
+        SDL_Rect saved{placement->x, placement->y, placement->width, placement->height};
+        SDL_SetWindowSize(window_, saved.w, saved.h);
+        // A place on a display that is gone falls back to the centre of the first.
+        if (onSomeDisplay(saved)) SDL_SetWindowPosition(window_, saved.x, saved.y);
+        else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    rememberWindowedFrame();
+    if (placement && placement->fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::rememberWindowedFrame() {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_Rect frame{};
+    SDL_GetWindowPosition(window_, &frame.x, &frame.y);
+    SDL_GetWindowSize(window_, &frame.w, &frame.h);
+    if (frame.w > 0 && frame.h > 0) windowedFrame_ = frame;
+}
+
+void SdlPlatform::saveWindowPlacement() {
+    rememberWindowedFrame();
+    input::WindowPlacement placement{windowedFrame_.x, windowedFrame_.y, windowedFrame_.w, windowedFrame_.h,
+                                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
+    placement.save();
+}
+
+void SdlPlatform::setWindowIcon() {
+    auto path = fnd::Bundle::main().pathForResource("AppIcon", "png", "Textures");
+    auto image = path ? fnd::Image::readPNG(*path) : std::nullopt;
+    if (!image || image->empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                              image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
+bool SdlPlatform::presentPaced() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool SdlPlatform::isVisible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void SdlPlatform::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) rememberWindowedFrame();
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        fnd::consoleLog(std::string("Cannot change to fullscreen: ") + SDL_GetError());
+}
+
+void SdlPlatform::controllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (openControllers_.count(id)) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    openControllers_[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    fnd::consoleLog(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlPlatform::controllerRemoved(SDL_JoystickID id) {
+    auto it = openControllers_.find(id);
+    if (it == openControllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    openControllers_.erase(it);
+}
+
+void SdlPlatform::controllerButton(const SDL_ControllerButtonEvent& event) {
+    auto key = input::InputMap::keyForControllerButton(buttonFor(event.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+    if (key) dispatchKey(*key);
 }
 
 Point SdlPlatform::viewPointForWindow(int x, int y) const {
@@ -98,6 +234,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
+                input::InputMap::shared().notePointerUse();
                 view().touchDown(viewPointForWindow(event.button.x, event.button.y));
             }
             break;
@@ -118,15 +255,23 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             key.down = event.type == SDL_KEYDOWN;
             key.repeat = event.key.repeat != 0;
             key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            key.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            key.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
             dispatchKey(key);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: controllerAdded(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: controllerRemoved(event.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: controllerButton(event.cbutton); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: dispatchWindowEvent(WindowEvent::FocusGained); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(WindowEvent::FocusLost); break;
                 case SDL_WINDOWEVENT_MINIMIZED: dispatchWindowEvent(WindowEvent::Minimized); break;
                 case SDL_WINDOWEVENT_RESTORED: dispatchWindowEvent(WindowEvent::Restored); break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: rememberWindowedFrame(); break;
                 default: break;
             }
             break;
@@ -136,4 +281,4 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
 
 void SdlPlatform::renderFrame() { view().render(); }
 
-} // namespace sk
+} // namespace backend::sdl

@@ -1,40 +1,57 @@
 #pragma once
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "Platform/Core/Platform.h"
 
-namespace sk {
+namespace backend::sdl {
 
 class SdlWindowRenderer;
 
 // The window backend: a resizable window showing the view letterboxed; the left mouse
-// button is the one touch; keys and window focus/minimise go to the platform's callbacks.
-// The overlay sees every event too.
-class SdlPlatform : public Platform {
+// button is the one touch; keys, game controllers (plugged in at any time; their buttons come
+// as the keys they stand for) and window focus/minimise go to the platform's callbacks. The
+// overlay sees every event too. The window's size, place and fullscreen state are kept in the
+// store when it closes and taken up again when it opens.
+class SdlPlatform : public sk::Platform {
 public:
-    static std::unique_ptr<SdlPlatform> open(const DevicePreset& device, const std::string& title);
+    static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
     ~SdlPlatform() override;
 
     bool pumpEvents() override;
     void renderFrame() override;
+    bool presentPaced() const override;
+    bool isVisible() const override;
+    void toggleFullscreen() override;
     // What pumpEvents does with one event.
     void handleEvent(const SDL_Event& event);
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Window coordinates (SDL's mouse units) to view points.
-    Point viewPointForWindow(int x, int y) const;
+    sk::Point viewPointForWindow(int x, int y) const;
 
 private:
-    explicit SdlPlatform(DevicePreset device);
+    explicit SdlPlatform(sk::DevicePreset device);
+    void placeWindow(sk::Size preferred);
+    void rememberWindowedFrame();
+    void saveWindowPlacement();
+    void setWindowIcon();
+    void controllerAdded(int deviceIndex);
+    void controllerRemoved(SDL_JoystickID id);
+    void controllerButton(const SDL_ControllerButtonEvent& event);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::shared_ptr<SdlWindowRenderer> windowRenderer_;
     bool mouseDown_ = false;
     bool closed_ = false;
+    bool controllers_ = false;  // the game-controller subsystem started
+    std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
+    SDL_Rect windowedFrame_{};  // the last size and place while neither fullscreen nor minimised
 };
 
-} // namespace sk
+} // namespace backend::sdl

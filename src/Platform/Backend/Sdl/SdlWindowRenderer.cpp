@@ -6,7 +6,9 @@
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/SpriteKit/Scene.h"
 
-namespace sk {
+namespace backend::sdl {
+
+using namespace sk;
 
 namespace {
 // How long a frame waits for images still being decoded before showing what is ready (s).
@@ -43,7 +45,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-    ::backend::imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
+    imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
     SDL_RenderPresent(renderer_);
 }
 
@@ -51,4 +53,4 @@ fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int hei
     return rasterizer_.rasterize(list, width, height);
 }
 
-} // namespace sk
+} // namespace backend::sdl

@@ -4,37 +4,37 @@
 #include <memory>
 
 #include "Platform/Backend/Sdl/ImGuiInput.h"
-#include "Platform/Backend/Sdl/SdlDrawer.h"
-#include "Platform/Backend/Sdl/SdlSoftwareRasterizer.h"
+#include "Platform/Backend/Software/SdlDrawer.h"
+#include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 #include "Platform/SpriteKit/Renderer.h"
 
-namespace sk {
+namespace backend::sdl {
 
 // Shows draw lists in a window: the view's logical screen scaled to fit the window and
 // letterboxed in black, the overlay on top with the window's input. Screenshots use the
 // software rasteriser.
-class SdlWindowRenderer : public Renderer {
+class SdlWindowRenderer : public sk::Renderer {
 public:
     SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer);
 
-    void render(const DrawList& list) override;
-    fnd::Image rasterize(const DrawList& list, int width, int height) override;
-    void willPresent(const Scene& scene) override;
+    void render(const sk::DrawList& list) override;
+    fnd::Image rasterize(const sk::DrawList& list, int width, int height) override;
+    void willPresent(const sk::Scene& scene) override;
 
     // The view's rectangle in output pixels for a view of `viewSize` points.
-    SDL_Rect viewport(Size viewSize) const;
+    SDL_Rect viewport(sk::Size viewSize) const;
     // Where the window's events for the overlay go.
-    backend::ImGuiInput& overlayInput() { return overlayInput_; }
+    ImGuiInput& overlayInput() { return overlayInput_; }
 
 private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SdlDrawer drawer_;
-    SdlSoftwareRasterizer rasterizer_;
-    backend::ImGuiInput overlayInput_;
+    software::SdlDrawer drawer_;
+    software::SdlSoftwareRasterizer rasterizer_;
+    ImGuiInput overlayInput_;
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.
-SDL_Rect fitRect(Size content, int outerW, int outerH);
+SDL_Rect fitRect(sk::Size content, int outerW, int outerH);
 
-} // namespace sk
+} // namespace backend::sdl

@@ -1,0 +1,90 @@
+#pragma once
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/SpriteKit/DrawList.h"
+
+namespace backend::software {
+
+// Draws a draw list with an SDL_Renderer: the window's, or a software renderer on a surface
+// for screenshots, so both show the same pixels. Crop layers with a rectangle mask clip;
+// other masks compose through render targets (in premultiplied alpha where the renderer
+// supports custom blend modes, on the CPU otherwise).
+class SdlDrawer {
+public:
+    explicit SdlDrawer(SDL_Renderer* renderer);
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    // Draws into the current target: the view maps onto `viewport` (pixels), which is
+    // filled with the background first; nothing is drawn outside it.
+    void draw(const sk::DrawList& list, const SDL_Rect& viewport);
+
+    bool composesOnGpu() const { return gpuCompose_; }
+
+    // How long one draw may wait for images that workers are decoding; what is not ready by
+    // then is left out of that frame (drawn once it is). Infinite by default (screenshots).
+    void setTextureWait(double seconds) { textureWait_ = seconds; }
+    // Bytes of renderer textures kept; beyond it those drawn longest ago (and not in the last
+    // second) are destroyed. Textures of sources that no longer exist go too.
+    void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }
+    size_t textureBytes() const { return textureBytes_; }
+
+private:
+    struct Cached {
+        std::weak_ptr<const sk::TextureSource> source;
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct LayerTargets {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* mask = nullptr;
+        SDL_Texture* stream = nullptr;  // CPU composition result
+    };
+
+    SDL_Texture* textureFor(const std::shared_ptr<const sk::TextureSource>& source);
+    LayerTargets& targetsFor(size_t depth);
+    void releaseTargets();
+    void collectTextures();
+    void prefetchTextures(const sk::DrawList& list, const std::vector<sk::DrawItem>& items);
+
+    void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, size_t depth, bool forceAlpha);
+    void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, size_t depth);
+    void queue(const sk::DrawList& list, const sk::DrawItem& item, bool forceAlpha);
+    void queueTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void flush();
+    void applyClip();
+    void composeOnCpu(LayerTargets& targets, SDL_Texture* previous);
+
+    SDL_Renderer* renderer_;
+    bool gpuCompose_ = false;
+    bool software_ = false;    // SDL's own triangle rasteriser
+    int batchTextureSize_ = 0;  // larger side of the batch texture, texels
+    SDL_BlendMode multiplyByAlpha_ = SDL_BLENDMODE_INVALID;
+    SDL_BlendMode premultipliedOver_ = SDL_BLENDMODE_INVALID;
+    std::unordered_map<uint64_t, Cached> textures_;
+    std::vector<LayerTargets> targets_;
+    int targetW_ = 0, targetH_ = 0;
+    uint64_t frames_ = 0;
+    double textureWait_ = std::numeric_limits<double>::infinity();
+    std::chrono::steady_clock::time_point textureDeadline_;
+    size_t textureBudget_ = size_t(64) << 20;
+    size_t textureBytes_ = 0;
+
+    sk::Transform toPixels_;  // scene points to output pixels
+    SDL_Rect clip_{};     // current clip in output pixels
+    // The pending batch: one texture and blend mode.
+    std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;
+    sk::BlendMode batchBlend_ = sk::BlendMode::Alpha;
+};
+
+} // namespace backend::software

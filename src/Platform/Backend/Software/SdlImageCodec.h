@@ -1,0 +1,13 @@
+#pragma once
+#include "Platform/Foundation/ImageCodec.h"
+
+namespace backend::software {
+
+// Image files through SDL_image: reads what it reads (PNG, JPEG, ...), writes PNG.
+class SdlImageCodec : public fnd::ImageCodec {
+public:
+    std::optional<fnd::Image> decode(const std::vector<uint8_t>& bytes) override;
+    std::vector<uint8_t> encodePNG(const fnd::Image& image) override;
+};
+
+} // namespace backend::software

@@ -1,0 +1,30 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+
+#include "Platform/Backend/Software/SdlDrawer.h"
+#include "Platform/Foundation/Image.h"
+
+namespace backend::software {
+
+// Draws draw lists with SDL's software renderer onto a surface: screenshots in every backend,
+// with the overlay painter on top. Needs no window and no video subsystem.
+class SdlSoftwareRasterizer {
+public:
+    SdlSoftwareRasterizer() = default;
+    ~SdlSoftwareRasterizer();
+    SdlSoftwareRasterizer(const SdlSoftwareRasterizer&) = delete;
+    SdlSoftwareRasterizer& operator=(const SdlSoftwareRasterizer&) = delete;
+
+    // The list drawn over the whole width x height image.
+    fnd::Image rasterize(const sk::DrawList& list, int width, int height);
+
+private:
+    void release();
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+};
+
+} // namespace backend::software

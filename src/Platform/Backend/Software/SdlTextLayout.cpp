@@ -1,0 +1,186 @@
+#include "Platform/Backend/Software/SdlTextLayout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Backend/Software/SdlSurfaceImage.h"
+#include "Platform/Foundation/EventLog.h"
+#include "Platform/SpriteKit/FontRegistry.h"
+
+namespace backend::software {
+
+using namespace sk;
+
+namespace {
+
+constexpr double kPixelsPerPoint = 2.0;
+constexpr size_t kCacheCapacity = 512;
+
+struct TtfState {
+    std::mutex mutex;
+    bool initialised = false;
+    bool failed = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Most recently used first.
+    std::list<std::pair<std::string, std::shared_ptr<const TextLayout>>> lru;
+    std::unordered_map<std::string, decltype(lru)::iterator> index;
+};
+
+TtfState& state() {
+    static TtfState s;
+    return s;
+}
+
+TTF_Font* openFont(TtfState& s, const std::string& path, int pixels) {
+    auto key = std::make_pair(path, pixels);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    if (!font) fnd::consoleLog("Font '" + path + "' could not be opened: " + TTF_GetError());
+    else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    s.fonts.emplace(key, font);
+    return font;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Greedy word wrap of one paragraph to `width` pixels; a word wider than the line stays whole.
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, std::vector<std::string>& out) {
+    if (width <= 0) {
+        out.push_back(paragraph);
+        return;
+    }
+    std::string line;
+    size_t pos = 0;
+    while (pos <= paragraph.size()) {
+        size_t end = paragraph.find(' ', pos);
+        if (end == std::string::npos) end = paragraph.size();
+        std::string word = paragraph.substr(pos, end - pos);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(font, candidate) > width) {
+            out.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        pos = end + 1;
+    }
+    out.push_back(line);
+}
+
+std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int wrapPixels) {
+    std::vector<std::string> lines;
+    if (style.numberOfLines == 1) {
+        std::string single = style.text;
+        std::replace(single.begin(), single.end(), '\n', ' ');
+        lines.push_back(single);
+        return lines;
+    }
+    size_t pos = 0;
+    while (true) {
+        size_t end = style.text.find('\n', pos);
+        std::string paragraph = style.text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        wrapParagraph(font, paragraph, wrapPixels, lines);
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    if (style.numberOfLines > 0 && lines.size() > size_t(style.numberOfLines)) lines.resize(size_t(style.numberOfLines));
+    return lines;
+}
+
+std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
+    auto layout = std::make_shared<TextLayout>();
+    if (style.text.empty() || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return layout;
+    std::string path = FontRegistry::shared().fontPath(style.fontName);
+    if (path.empty()) return layout;
+    int pixels = std::max(1, int(std::lround(style.fontSize * kPixelsPerPoint)));
+    TTF_Font* font = openFont(s, path, pixels);
+    if (!font) return layout;
+
+    int wrap = style.maxWidth > 0 ? int(std::floor(style.maxWidth * kPixelsPerPoint)) : 0;
+    std::vector<std::string> lines = splitLines(font, style, wrap);
+    int ascent = TTF_FontAscent(font), descent = TTF_FontDescent(font), skip = TTF_FontLineSkip(font);
+    int n = int(lines.size());
+    int width = 0;
+    std::vector<int> widths;
+    for (const auto& line : lines) {
+        widths.push_back(textWidth(font, line));
+        width = std::max(width, widths.back());
+    }
+    int height = skip * (n - 1) + ascent - descent;
+    layout->lineCount = n;
+    layout->size = Size(width / kPixelsPerPoint, height / kPixelsPerPoint);
+    layout->firstBaseline = ascent / kPixelsPerPoint;
+    layout->lastBaseline = (skip * (n - 1) + ascent) / kPixelsPerPoint;
+    if (width <= 0 || height <= 0) return layout;
+
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!block) return layout;
+    SDL_FillRect(block, nullptr, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    for (int i = 0; i < n; ++i) {
+        if (lines[size_t(i)].empty()) continue;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[size_t(i)].c_str(), white);
+        if (!glyphs) continue;
+        int x = 0;
+        if (style.alignment == LabelHorizontalAlignment::Center) x = (width - widths[size_t(i)]) / 2;
+        else if (style.alignment == LabelHorizontalAlignment::Right) x = width - widths[size_t(i)];
+        SDL_Rect dst{x, i * skip, glyphs->w, glyphs->h};
+        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(glyphs, nullptr, block, &dst);
+        SDL_FreeSurface(glyphs);
+    }
+    fnd::Image image = imageFromSurface(block);
+    SDL_FreeSurface(block);
+    layout->texture = Texture::fromImage(std::move(image), kPixelsPerPoint);
+    return layout;
+}
+
+std::string cacheKey(const TextStyle& style) {
+    return style.fontName + '\x1f' + std::to_string(style.fontSize) + '\x1f' + std::to_string(style.numberOfLines) +
+           '\x1f' + std::to_string(style.maxWidth) + '\x1f' + std::to_string(int(style.alignment)) + '\x1f' +
+           style.text;
+}
+
+} // namespace
+
+std::shared_ptr<const TextLayout> layoutText(const TextStyle& style) {
+    TtfState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.initialised && !s.failed) {
+        if (TTF_WasInit() || TTF_Init() == 0) {
+            s.initialised = true;
+        } else {
+            s.failed = true;
+            fnd::consoleLog(std::string("Text rendering unavailable: ") + TTF_GetError());
+        }
+    }
+    if (!s.initialised) return std::make_shared<TextLayout>();
+
+    std::string key = cacheKey(style);
+    if (auto it = s.index.find(key); it != s.index.end()) {
+        s.lru.splice(s.lru.begin(), s.lru, it->second);
+        return it->second->second;
+    }
+    auto layout = render(s, style);
+    s.lru.emplace_front(key, layout);
+    s.index[key] = s.lru.begin();
+    while (s.lru.size() > kCacheCapacity) {
+        s.index.erase(s.lru.back().first);
+        s.lru.pop_back();
+    }
+    return layout;
+}
+
+} // namespace backend::software

@@ -1,0 +1,60 @@
+#include "Platform/Desktop/InputMap.h"
+
+namespace input {
+
+InputMap& InputMap::shared() {
+    static InputMap map;
+    return map;
+}
+
+bool InputMap::isFullscreenToggle(const sk::KeyEvent& event) {
+    if (!event.down || event.repeat) return false;
+    return event.name == "F11" || (event.key == sk::Key::Enter && event.alt);
+}
+
+std::optional<Command> InputMap::commandFor(const sk::KeyEvent& event) {
+    if (!event.down || event.alt || event.ctrl) return std::nullopt;
+    switch (event.key) {
+        case sk::Key::Space:
+        case sk::Key::Enter:
+            if (event.repeat) return std::nullopt;
+            return Command::Press;
+        case sk::Key::Escape:
+            if (event.repeat) return std::nullopt;
+            return Command::Back;
+        case sk::Key::Pause:
+            if (event.repeat) return std::nullopt;
+            return Command::Pause;
+        case sk::Key::Tab: return event.shift ? Command::Previous : Command::Next;
+        case sk::Key::Down:
+        case sk::Key::Right: return Command::Next;
+        case sk::Key::Up:
+        case sk::Key::Left: return Command::Previous;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<sk::KeyEvent> InputMap::keyForControllerButton(ControllerButton button, bool down) {
+    sk::KeyEvent event;
+    event.down = down;
+    switch (button) {
+        case ControllerButton::A: event.key = sk::Key::Enter, event.name = "Controller A"; break;
+        case ControllerButton::B: event.key = sk::Key::Escape, event.name = "Controller B"; break;
+        case ControllerButton::Start: event.key = sk::Key::Pause, event.name = "Controller Start"; break;
+        case ControllerButton::DPadUp: event.key = sk::Key::Up, event.name = "Controller Up"; break;
+        case ControllerButton::DPadDown: event.key = sk::Key::Down, event.name = "Controller Down"; break;
+        case ControllerButton::DPadLeft: event.key = sk::Key::Left, event.name = "Controller Left"; break;
+        case ControllerButton::DPadRight: event.key = sk::Key::Right, event.name = "Controller Right"; break;
+        default: return std::nullopt;
+    }
+    return event;
+}
+
+bool InputMap::handleKey(const sk::KeyEvent& event) {
+    auto command = commandFor(event);
+    if (!command) return false;
+    noteKeyboardUse();
+    return responder && responder(*command);
+}
+
+} // namespace input

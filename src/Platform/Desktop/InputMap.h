@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Platform/Core/Platform.h"
+
+namespace input {
+
+// What a key or a controller button asks of the screen in front.
+enum class Command {
+    Press,     // Space, Enter, A: throw, or press the focused button
+    Back,      // Escape, B: close the topmost popup or sheet; on the game scene, pause
+    Next,      // Tab, Down, Right, D-pad down/right: the next button
+    Previous,  // Shift+Tab, Up, Left, D-pad up/left: the previous button
+    Pause,     // Start: the pause popup on the game scene
+};
+
+// A game controller's buttons, as SDL's game-controller API names them.
+enum class ControllerButton { A, B, X, Y, Back, Guide, Start, DPadUp, DPadDown, DPadLeft, DPadRight, Other };
+
+// The desktop's input map: keys and controller buttons to commands, and the one place the game
+// hands its commands to. A controller button comes in as the key it stands for, so the
+// application's own views (alerts, sheets, the editor) read controllers as keyboards.
+class InputMap {
+public:
+    static InputMap& shared();
+
+    // The command of a key press; nullopt for releases, for keys that are no command and for
+    // the fullscreen keys. Repeats move the focus but never press, go back or pause.
+    static std::optional<Command> commandFor(const sk::KeyEvent& event);
+    // F11, or Enter with Alt held (pressed, not repeated).
+    static bool isFullscreenToggle(const sk::KeyEvent& event);
+    // The key a controller button stands for: A Enter, B Escape, the D-pad the arrows, Start
+    // the pause key; nullopt for the others.
+    static std::optional<sk::KeyEvent> keyForControllerButton(ControllerButton button, bool down);
+
+    // The game's handler of commands; true when it took one. Empty: commands go nowhere.
+    std::function<bool(Command)> responder;
+    // Hands a key (after the application's views have declined it) to the responder.
+    bool handleKey(const sk::KeyEvent& event);
+
+    // Whether the keyboard or a controller was used last (a visible focus is shown), rather
+    // than the mouse or a touch.
+    bool focusVisible() const { return focusVisible_; }
+    void noteKeyboardUse() { focusVisible_ = true; }
+    void notePointerUse() { focusVisible_ = false; }
+
+private:
+    bool focusVisible_ = false;
+};
+
+} // namespace input

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+
+namespace input {
+
+// The window's size and place on the desktop, and whether it was fullscreen, kept in the store
+// across runs (key "ZMWindowPlacement"). Sizes and places are the window system's units.
+struct WindowPlacement {
+    static constexpr const char* storeKey = "ZMWindowPlacement";
+    static constexpr int minimumWidth = 120, minimumHeight = 160;
+
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+
+    // The stored placement; nullopt when there is none or it is unusable (a size below the
+    // minimum or above 16384, a non-number).
+    static std::optional<WindowPlacement> load();
+    // Writes it to the store and saves the store.
+    void save() const;
+};
+
+} // namespace input

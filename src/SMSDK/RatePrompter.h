@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+// Optional reports of the rating prompt; nothing in the game sets one.
+class RatePrompterDelegate {
+public:
+    virtual ~RatePrompterDelegate() = default;
+    virtual void ratePrompterDidDeclineToRate() {}
+    virtual void ratePrompterDidOptToRate() {}
+    virtual void ratePrompterDidOptToRemindLater() {}
+};
+
+// Asks the player, now and then, to rate the game: uses are counted at each return to the
+// foreground, and once the game has been in use 10 days and 10 uses, while online and neither
+// declined nor rated, an alert offers rate, remind me later (again a day later) or no thanks.
+// Rating makes the system's review request once; later it opens the store's review page.
+// Times are seconds since 1 January 2001 (fnd::Clock), a day 86400 seconds.
+class RatePrompter {
+public:
+    static constexpr const char* kCurrentVersion = "kRatePrompterCurrentVersion";
+    static constexpr const char* kFirstUseDate = "kRatePrompterFirstUseDate";
+    static constexpr const char* kUseCount = "kRatePrompterUseCount";
+    static constexpr const char* kDeclinedToRate = "kRatePrompterDeclinedToRate";
+    static constexpr const char* kRatedCurrentVersion = "kRatePrompterRatedCurrentVersion";
+    static constexpr const char* kRatedAppWithNativeRating = "kRatePrompterRatedAppWithNativeRating";
+    static constexpr const char* kReminderRequestDate = "kRatePrompterReminderRequestDate";
+    static constexpr const char* notificationUserRateApp = "notificationUserRateApp";
+    static constexpr const char* kStringsTable = "RatePrompterLocalizable";
+
+    // Process-wide settings.
+    static std::string appId;  // the store identifier; "0" until the launch sets it
+    static double promptAfterDays;
+    static int promptAfterUses;
+    static double remindAfterDays;
+    static bool debugMode;
+    static bool offerRemindButton;
+    static bool useSystemReview;
+    static std::weak_ptr<RatePrompterDelegate> delegate;
+
+    // Made on first use (which tracks the first use of this version) and kept.
+    static RatePrompter& shared();
+    static void resetShared();  // tests
+
+    RatePrompter();
+
+    // Counts a use and, when allowed and the conditions hold, shows the alert on the main queue.
+    static void appEnteredForeground(bool canPrompt);
+    // Marks the version rated and sends the player to rate: the system's review request the
+    // first time, the store's review page after that.
+    static void rateApp();
+    static bool connectedToNetwork();
+
+    void incrementUseAndRate(bool canPrompt);
+    void showRatingAlert(bool remindButton);
+    void alertButtonTapped(size_t index, size_t declineIndex);
+    bool ratingConditionsHaveBeenMet() const;
+
+    std::string appName();
+    std::string title();
+    std::string message();
+    std::string rateButtonTitle();
+    // The strings table's text for the key (the key itself when it has none), with each "%@"
+    // replaced by the application's name, inserted literally.
+    std::string localizedText(const std::string& key);
+    // The review page: https://<store host>/app/id<appId>?action=write-review.
+    static std::string reviewURL();
+
+    bool openInAppStore = false;
+
+private:
+    std::optional<std::string> _RATEPROMPTER_APP_NAME;
+};

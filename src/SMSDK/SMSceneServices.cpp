@@ -1,6 +1,0 @@
-#include "SMSDK/SMSceneServices.h"
-
-SMSceneServices& SMSceneServices::shared() {
-    static SMSceneServices services;
-    return services;
-}

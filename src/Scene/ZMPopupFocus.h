@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Platform/Desktop/InputMap.h"
+#include "Platform/SpriteKit/Node.h"
+#include "SMSDK/SMButton.h"
+
+// The keyboard's and controller's focus on one popup: its buttons in reading order (those shown
+// and taking touches), the one Enter presses, and a ring behind it while the keyboard or a
+// controller is in use. Escape presses the back button, or else runs the back action.
+class ZMPopupFocus {
+public:
+    static constexpr const char* ringName = "keyFocusRing";
+    static constexpr double ringMargin = 9;  // points outside the button's frame
+
+    // `owner` is the popup: buttons are taken in its coordinates.
+    explicit ZMPopupFocus(sk::Node& owner) : owner_(owner) {}
+    ~ZMPopupFocus();
+
+    // A button set up on the popup; the first one is the default until one is marked.
+    void addButton(const std::shared_ptr<SMButton>& button);
+    void setDefaultButton(const std::shared_ptr<SMButton>& button) { default_ = button; }
+    void setBackButton(const std::shared_ptr<SMButton>& button) { back_ = button; }
+    void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+
+    // The buttons that can take the focus now, in the order Tab visits them.
+    std::vector<std::shared_ptr<SMButton>> order() const;
+    // The focused button: the one moved to, else the default, else the first in order.
+    std::shared_ptr<SMButton> focused() const;
+    // Back to the default button (the popup is shown again).
+    void reset();
+    // Acts on a command; Press and Back run the button's action as a tap would.
+    void handle(input::Command command);
+    // Presses a button as a finger would, in its middle: down, then up.
+    static void press(const std::shared_ptr<SMButton>& button);
+    // Puts the ring behind the focused button, or takes it away. Called every frame while
+    // the ring is shown.
+    void updateRing();
+
+private:
+    sk::Node& owner_;
+    std::vector<std::weak_ptr<SMButton>> buttons_;
+    std::weak_ptr<SMButton> default_, back_, moved_;
+    std::function<void()> backAction_;
+    std::shared_ptr<sk::Node> ring_;
+    sk::Size ringSize_;
+    void showRingOn(const std::shared_ptr<SMButton>& button);
+    void hideRing();
+};

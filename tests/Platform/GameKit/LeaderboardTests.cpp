@@ -1,0 +1,179 @@
+// Scores kept locally: the best per player and board in the board's order, ranks, the default
+// board, the file across a restart, and the failures a report can meet.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/GameKit/Leaderboard.h"
+#include "Platform/GameKit/Score.h"
+#include "Platform/GameKit/GameKitFixture.h"
+
+namespace {
+
+using zmtest::GameKitTest;
+
+class LeaderboardTest : public GameKitTest {
+protected:
+    // Reports one score of the local player and waits for the answer.
+    gk::OptionalError report(const std::string& board, int64_t value, bool setDefault = false) {
+        auto score = gk::Score::make(board);
+        score->value = value;
+        score->shouldSetDefaultLeaderboard = setDefault;
+        std::optional<gk::OptionalError> answer;
+        gk::Score::reportScores({score}, [&](gk::OptionalError error) { answer = error; });
+        EXPECT_FALSE(answer) << "answered before the main queue ran";
+        run();
+        EXPECT_TRUE(answer);
+        return answer.value_or(gk::OptionalError());
+    }
+
+    gk::LeaderboardPtr load(const std::string& board, int range = 25) {
+        auto leaderboard = gk::Leaderboard::make();
+        leaderboard->identifier = board;
+        leaderboard->range = range;
+        bool answered = false;
+        leaderboard->loadScores([&](std::vector<gk::ScorePtr>, gk::OptionalError error) {
+            answered = true;
+            EXPECT_FALSE(error);
+        });
+        run();
+        EXPECT_TRUE(answered);
+        return leaderboard;
+    }
+
+    static void otherPlayerScores(const std::string& board, const std::string& alias, int64_t value) {
+        auto player = gk::Player::make("L:" + alias, alias);
+        EXPECT_FALSE(gk::LocalGameServices::shared().submitScore(board, *player, value, false));
+    }
+};
+
+TEST_F(LeaderboardTest, EachBoardKeepsTheBestInItsOrderAndSurvivesARestart) {
+    struct Case {
+        const char* board;
+        std::vector<int64_t> reports;
+        int64_t best;
+    };
+    for (const Case& c : {Case{kScoreBoard, {12, 40, 7, 40}, 40}, Case{kTimeBoard, {90, 61, 75}, 61}}) {
+        for (int64_t value : c.reports) EXPECT_FALSE(report(c.board, value));
+        gk::LocalGameServices::shared().reloadForTesting();  // the next start reads the file
+        auto board = load(c.board);
+        ASSERT_TRUE(board->localPlayerScore) << c.board;
+        EXPECT_EQ(board->localPlayerScore->value, c.best) << c.board;
+        EXPECT_EQ(board->localPlayerScore->rank, 1);
+        EXPECT_EQ(board->localPlayerScore->player, gk::LocalPlayer::localPlayer());
+    }
+    // Every report went out as an event, the lost ones too.
+    EXPECT_EQ(events.texts("leaderboard").size(), 7u);
+    // One file, written whole, and no temporary file beside it.
+    auto file = fnd::Json::readFile(gk::LocalGameServices::path());
+    ASSERT_TRUE(file);
+    EXPECT_EQ((*file)["leaderboards"][kScoreBoard][gk::LocalPlayer::localPlayer()->playerID()]["value"].intOr(0), 40);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_TRUE(e.path().filename() == "game-services.json" || e.path().filename() == "Preferences.json")
+            << e.path();
+}
+
+TEST_F(LeaderboardTest, PlayersAreRankedBestFirstAndARangeCutsTheList) {
+    otherPlayerScores(kScoreBoard, "ann", 50);
+    otherPlayerScores(kScoreBoard, "bob", 20);
+    otherPlayerScores(kScoreBoard, "cyd", 50);  // a tie: the older keeps the place
+    report(kScoreBoard, 30);
+    auto board = load(kScoreBoard, 2);
+    ASSERT_EQ(board->scores.size(), 2u);
+    EXPECT_EQ(board->scores[0]->player->alias(), "ann");
+    EXPECT_EQ(board->scores[1]->player->alias(), "cyd");
+    EXPECT_EQ(board->maxRange, 4);
+    ASSERT_TRUE(board->localPlayerScore);  // outside the range, still known
+    EXPECT_EQ(board->localPlayerScore->rank, 3);
+    EXPECT_EQ(board->title, "Best Score");
+}
+
+TEST_F(LeaderboardTest, ABoardWithoutTheLocalPlayersScoreGivesNone) {
+    otherPlayerScores(kScoreBoard, "ann", 50);
+    EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
+}
+
+TEST_F(LeaderboardTest, TheDefaultBoardIsTheLastReportedWithTheFlag) {
+    const auto me = gk::LocalPlayer::localPlayer()->playerID();
+    report(kScoreBoard, 5, true);
+    report(kTimeBoard, 5, false);
+    EXPECT_EQ(gk::LocalGameServices::shared().defaultLeaderboard(me), kScoreBoard);
+    report(kTimeBoard, 4, true);
+    gk::LocalGameServices::shared().reloadForTesting();
+    EXPECT_EQ(gk::LocalGameServices::shared().defaultLeaderboard(me), kTimeBoard);
+}
+
+TEST_F(LeaderboardTest, ReportsThatCannotBeKeptFailAndChangeNothing) {
+    gk::LocalPlayer::setSignedInSwitch(false);
+    auto error = report(kScoreBoard, 10);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, gk::ErrorCode::NotAuthenticated);
+    gk::LocalPlayer::setSignedInSwitch(true);
+
+    error = report("test.Unknown", 10);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, gk::ErrorCode::InvalidParameter);
+
+    // A data folder that cannot hold the file: the report fails and memory keeps the old best.
+    report(kScoreBoard, 10);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    error = report(kScoreBoard, 99);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    if (::geteuid() != 0) {  // root writes anyway
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, gk::ErrorCode::CommunicationsFailure);
+        EXPECT_EQ(load(kScoreBoard)->localPlayerScore->value, 10);
+    }
+}
+
+TEST_F(LeaderboardTest, AnUnreadableFileIsMovedAsideAndScoringStartsAgain) {
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(gk::LocalGameServices::path(), "{\"leaderboards\": [1, 2"));
+    gk::LocalGameServices::shared().reloadForTesting();
+    EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
+    EXPECT_FALSE(report(kScoreBoard, 3));
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        kept |= e.path().filename().string().rfind("game-services.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(load(kScoreBoard)->localPlayerScore->value, 3);
+}
+
+TEST_F(LeaderboardTest, TheListOfBoardsFollowsTheConfigurationAndNeedsSignIn) {
+    std::vector<std::string> names;
+    gk::Leaderboard::loadLeaderboards([&](std::vector<gk::LeaderboardPtr> boards, gk::OptionalError error) {
+        EXPECT_FALSE(error);
+        for (const auto& b : boards) names.push_back(b->identifier + " " + b->title);
+    });
+    run();
+    EXPECT_EQ(names, (std::vector<std::string>{"test.BestScore Best Score", "test.FastestTime Fastest Time"}));
+
+    gk::LocalPlayer::setSignedInSwitch(false);
+    gk::OptionalError failure;
+    gk::Leaderboard::loadLeaderboards([&](std::vector<gk::LeaderboardPtr>, gk::OptionalError error) { failure = error; });
+    run();
+    EXPECT_TRUE(failure);
+}
+
+TEST(Score, ValuesAreShownWithGroupedDigits) {
+    EXPECT_EQ(gk::groupedDigits(0), "0");
+    EXPECT_EQ(gk::groupedDigits(999), "999");
+    EXPECT_EQ(gk::groupedDigits(1000), "1,000");
+    EXPECT_EQ(gk::groupedDigits(-1234567), "-1,234,567");
+}
+
+TEST(GameServicesConfiguration, TheGameHasItsTwoBoards) {
+    auto& services = gk::LocalGameServices::shared();
+    services.resetConfiguration();
+    ASSERT_EQ(services.leaderboards().size(), 2u);
+    EXPECT_EQ(services.leaderboards()[0].identifier, "com.zealmark.zmknife.BestScore");
+    EXPECT_EQ(services.leaderboards()[1].identifier, "com.zealmark.zmknife.BestLevel");
+    for (const auto& board : services.leaderboards()) EXPECT_EQ(board.order, gk::LeaderboardOrder::HigherIsBetter);
+}
+
+} // namespace

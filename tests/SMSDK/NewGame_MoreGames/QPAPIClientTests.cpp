@@ -1,0 +1,132 @@
+// Store lookups and icon downloads against a local server: good, missing, mistyped and
+// non-object answers; an icon, a 404 page, an empty body, a body over the cap, a redirect to
+// another scheme and a slow server.
+#include "SMSDK/NewGame_MoreGames/PromoTestSupport.h"
+
+namespace {
+
+class QPAPIClientTest : public zmtest::PromoTest {
+protected:
+    // Looks a bundle identifier up and waits for the answer.
+    std::optional<fnd::Dictionary> lookUp(const std::string& bundleId) {
+        std::optional<fnd::Dictionary> got;
+        bool done = false;
+        QPAPIClient::lookUp(bundleId, [&](std::optional<fnd::Dictionary> answer) {
+            got = std::move(answer);
+            done = true;
+        });
+        settle();
+        EXPECT_TRUE(done);
+        return got;
+    }
+};
+
+TEST_F(QPAPIClientTest, LookupAnswersGiveAnIdANameAndALinkOrNothing) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool object;
+        std::optional<std::string> appId;
+    };
+    const std::string link = iconURL(1);
+    auto result = [&](const std::string& track) {
+        return R"({"results": [{"trackId": )" + track + R"(, "trackName": "Zig", "artworkUrl512": ")" + link + R"("}]})";
+    };
+    const Case cases[] = {
+        {"number", result("123"), true, "123"},
+        {"text", result(R"("123")"), true, "123"},
+        {"text with letters", result(R"("12a")"), true, std::nullopt},
+        {"fraction", result("12.5"), true, std::nullopt},
+        {"negative", result("-4"), true, std::nullopt},
+        {"Bool", result("true"), true, std::nullopt},
+        {"no icon", R"({"results": [{"trackId": 5, "trackName": "Zig"}]})", true, std::nullopt},
+        {"name of another type", R"({"results": [{"trackId": 5, "trackName": 7, "artworkUrl512": "x"}]})", true, std::nullopt},
+        {"empty results", R"({"resultCount": 0, "results": []})", true, std::nullopt},
+        {"results not a list", R"({"results": {"trackId": 5}})", true, std::nullopt},
+        {"first result not an object", R"({"results": [5, {"trackId": 5}]})", true, std::nullopt},
+        {"not an object", R"([{"results": []}])", false, std::nullopt},
+        {"not JSON", "<html>busy</html>", false, std::nullopt},
+        {"empty", "", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerRaw("com.zealmark.zig", c.body);
+        auto answer = lookUp("com.zealmark.zig");
+        EXPECT_EQ(answer.has_value(), c.object);
+        auto found = QPLookUpResult::from(answer);
+        EXPECT_EQ(found ? std::optional<std::string>(found->appId) : std::nullopt, c.appId);
+        if (found) {
+            EXPECT_EQ(found->name, "Zig");
+            EXPECT_EQ(found->artworkURL, link);
+        }
+    }
+    EXPECT_FALSE(QPLookUpResult::from(lookUp("com.zealmark.unknown")));  // the service's 404 "{}"
+}
+
+TEST_F(QPAPIClientTest, BundleIdentifiersArePercentEncodedIntoTheQuery) {
+    answerRaw("com.a&b=c d#x?", "{}");
+    EXPECT_TRUE(lookUp("com.a&b=c d#x?"));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0], "com.a&b=c d#x?");
+    EXPECT_EQ(rawTargets[0], "/lookup?bundleId=com.a%26b%3Dc%20d%23x%3F");
+}
+
+TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
+    QPAPIClient::downloadTimeoutSeconds = 1;
+    struct Case {
+        const char* name;
+        std::string link;
+        bool decoded;
+        const char* printed;  // a console line of the download
+    };
+    const Case cases[] = {
+        {"icon", iconURL(2), true, "Download Finished"},
+        {"404 page", server.url("/missing.png"), false, "Download Finished"},
+        {"empty body", server.url("/empty.png"), false, "Download Finished"},
+        {"over the cap", server.url("/huge.png"), false, "Download failed: "},
+        {"redirect to file", server.url("/redirect"), false, "Download failed: "},
+        {"another scheme", "file:///etc/hostname", false, "Download failed: "},
+        {"slow server", server.url("/slow.png"), false, "Download failed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        std::shared_ptr<const fnd::Image> image;
+        std::optional<bool> failed;
+        QPAPIClient::downloadImage(c.link, [&](std::shared_ptr<const fnd::Image> i, bool f) {
+            image = std::move(i);
+            failed = f;
+        });
+        settle();
+        ASSERT_TRUE(failed.has_value());  // a failed transfer is reported too
+        EXPECT_EQ(*failed, !c.decoded);
+        EXPECT_EQ(bool(image), c.decoded);
+        bool seen = false;
+        for (const auto& line : console()) seen = seen || line.rfind(c.printed, 0) == 0;
+        EXPECT_TRUE(seen);
+    }
+    QPAPIClient::downloadTimeoutSeconds = 30;
+}
+
+TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
+    const fnd::Image image = iconImage(3);
+    events.clear();
+    EXPECT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", image));
+    const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), "kQPDocumentSaveImagePrefix_0");
+    EXPECT_EQ(console().back(), "saved image at file://" + path);
+    auto bytes = fnd::Files::readBytes(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin() + 1, bytes->begin() + 4), "PNG");
+    auto back = loadImageFromDocuments("kQPDocumentSaveImagePrefix_0");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rgba, image.rgba);
+    EXPECT_EQ(console().back(), "loaded image at file://" + path);
+    events.clear();
+    EXPECT_FALSE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_9"));
+    EXPECT_TRUE(console().empty());  // silently
+    EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", fnd::Image{}));
+    EXPECT_EQ(console().back().rfind("could not save image at ", 0), 0u);
+}
+
+} // namespace

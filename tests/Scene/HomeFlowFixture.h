@@ -1,0 +1,73 @@
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameItem/GameItemTestSupport.h"
+#include "Platform/SpriteKit/Scene.h"
+#include "Platform/UIKit/Application.h"
+#include "SMSDK/QPAppClient.h"
+#include "SMSDK/SMScrollView.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMGameScene.h"
+#include "Scene/ZMHomeScene.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Support/Headless.h"
+
+// The application launched on a headless view: the view controller shows the home scene, the
+// shared scroll view lies over the view, the sound player records.
+class HomeFlowTest : public GameItemTest {
+protected:
+    void SetUp() override {
+        GameItemTest::SetUp();
+        registerSceneClasses();
+        audio::SoundPlayer::createShared(audio::BackendKind::Null);
+        QPAppClient::createShared();
+        app = std::make_unique<ui::Application>(headless.view());
+        controller = std::make_shared<GameViewController>();
+        app->window()->setRootViewController(controller);
+        app->launch();
+        headless.advance(1);
+    }
+    void TearDown() override {
+        GameViewController::setShared(nullptr);
+        ZMUserData::shared().eggDelegate.events = {};
+        controller.reset();
+        app.reset();
+        SMScrollView::destroySharedScrollView();
+        QPAppClient::destroyShared();
+        GameItemTest::TearDown();
+    }
+
+    std::shared_ptr<ZMHomeScene> home() { return ZMHomeScene::current(); }
+    sk::Scene* shown() { return headless.view().scene().get(); }
+
+    // Taps the middle of a node as a player would, then lets `seconds` pass.
+    void tap(const sk::NodePtr& node, double seconds = 0.7) {
+        ASSERT_TRUE(node);
+        auto* scene = node->scene();
+        ASSERT_TRUE(scene);
+        sk::Point centre = node->calculateAccumulatedFrame().center();
+        if (auto parent = node->parent()) centre = parent->convertPointToNode(centre, *scene);
+        headless.tapAtScene(centre);
+        headless.advance(seconds);
+    }
+    // The first node of that name in the shown scene.
+    sk::NodePtr named(const std::string& name) { return shown()->childNodeWithName("//" + name); }
+    void tap(const std::string& name, double seconds = 0.7) { tap(named(name), seconds); }
+
+    // Every sound event's "muted" flag for the named effect, in order.
+    std::vector<bool> mutedFlags(const std::string& sound) const {
+        std::vector<bool> flags;
+        for (const auto& e : events.events()) {
+            fnd::Value fields(e.fields);
+            if (e.kind == "sound" && fields["name"].stringOr("") == sound) flags.push_back(fields["muted"].boolOr(false));
+        }
+        return flags;
+    }
+
+    zmtest::Headless headless;
+    std::unique_ptr<ui::Application> app;
+    std::shared_ptr<GameViewController> controller;
+};

@@ -1,0 +1,191 @@
+// Keys and controller buttons on popups: the focus order of a popup's buttons, Enter on the
+// focused one, Escape as back, the ring behind the focused button, and what reaches the scene
+// when no popup is shown.
+#include <gtest/gtest.h>
+
+#include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Desktop/InputMap.h"
+#include "Platform/SpriteKit/SceneLoader.h"
+#include "Scene/GameViewController.h"
+#include "Scene/ZMInputRouter.h"
+#include "Scene/ZMPopupNode.h"
+#include "Scene/ZMSceneClasses.h"
+#include "Support/Headless.h"
+
+namespace {
+
+using input::Command;
+
+class FocusScene : public sk::Scene, public ZMPScene {
+public:
+    int taps = 0;
+    sk::Scene& asScene() override { return *this; }
+    void prepareToLeave() override {}
+    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
+    void touchesBegan(const sk::Touches&) override { ++taps; }
+};
+
+// Buttons set up out of reading order: right, top, left, then one marked as the back button.
+class FocusPopup : public ZMPopupNode {
+public:
+    std::vector<std::string> pressed;
+    bool markBack = false;
+    void showNow() { showImmediately(); }
+
+protected:
+    void setup() override {
+        if (!findBaseNode()) return;
+        blockTouches();
+        backgroundButton([this] { pressed.push_back("bg"); });
+        for (const char* name : {"rightBtn", "topBtn", "leftBtn", "closeBtn"})
+            setupButton(name, [this, name] { pressed.push_back(name); });
+    }
+};
+
+constexpr const char* kScene = R"({"class": "FocusScene", "size": [768, 1024], "children": [
+  {"class": "FocusPopup", "name": "Popup", "position": [768, 0], "hidden": true, "z": 200, "children": [
+    {"kind": "sprite", "class": "ZMBackgroundButton", "name": "bg", "color": "#000000", "size": [768, 1248]},
+    {"class": "ZMUntouchedNode", "name": "node", "children": [
+      {"kind": "sprite", "name": "board", "color": "#FFFFFF", "size": [500, 500]},
+      {"kind": "sprite", "class": "ZMButton", "name": "rightBtn", "color": "#00FF00", "size": [160, 80],
+       "position": [110, -100], "z": 2},
+      {"kind": "sprite", "class": "ZMButton", "name": "topBtn", "color": "#00FF00", "size": [160, 80],
+       "position": [0, 100], "z": 2},
+      {"kind": "sprite", "class": "ZMButton", "name": "leftBtn", "color": "#00FF00", "size": [160, 80],
+       "position": [-110, -100], "z": 2},
+      {"kind": "sprite", "class": "ZMButton", "name": "closeBtn", "color": "#FF0000", "size": [60, 60],
+       "position": [220, 220], "z": 2, "userData": {"keyRole": "back"}}]}]}]})";
+
+class PopupFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerSceneClasses();
+        auto& registry = sk::ClassRegistry::shared();
+        registry.registerClass<FocusScene>("FocusScene", "scene");
+        registry.registerClass<FocusPopup>("FocusPopup", "node");
+        audio::SoundPlayer::createShared(audio::BackendKind::Null);
+        scene = std::dynamic_pointer_cast<FocusScene>(sk::loadSceneFromString(kScene, "focus test"));
+        ASSERT_TRUE(scene);
+        popup = sk::nodeCast<FocusPopup>(scene->childNodeWithName("Popup"));
+        ASSERT_TRUE(popup);
+        controller = std::make_shared<GameViewController>();
+        controller->curScene = scene;
+        GameViewController::setShared(controller);
+        ZMInputRouter::install();
+        headless.present(scene);
+        input::InputMap::shared().notePointerUse();
+    }
+    void TearDown() override {
+        input::InputMap::shared().responder = nullptr;
+        GameViewController::setShared(nullptr);
+    }
+
+    std::vector<std::string> orderNames() {
+        std::vector<std::string> names;
+        for (const auto& b : popup->keyboardFocus().order()) names.push_back(b->name);
+        return names;
+    }
+    std::string focusedName() {
+        auto b = popup->keyboardFocus().focused();
+        return b ? b->name : "";
+    }
+    // A key as the window hands it on after the application's views.
+    void press(sk::Key k, bool shift = false) {
+        sk::KeyEvent e;
+        e.key = k;
+        e.shift = shift;
+        input::InputMap::shared().handleKey(e);
+        headless.step();
+    }
+
+    zmtest::Headless headless;
+    std::shared_ptr<FocusScene> scene;
+    std::shared_ptr<FocusPopup> popup;
+    std::shared_ptr<GameViewController> controller;
+};
+
+} // namespace
+
+TEST_F(PopupFocusTest, TabAndArrowsWalkTheButtonsInReadingOrderFromTheDefault) {
+    popup->showNow();
+    EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "topBtn", "leftBtn", "rightBtn"}));
+    EXPECT_EQ(focusedName(), "rightBtn");  // the first set up
+    press(sk::Key::Tab);
+    EXPECT_EQ(focusedName(), "closeBtn");  // round the end
+    press(sk::Key::Down);
+    EXPECT_EQ(focusedName(), "topBtn");
+    press(sk::Key::Tab, true);
+    EXPECT_EQ(focusedName(), "closeBtn");
+    press(sk::Key::Left);
+    EXPECT_EQ(focusedName(), "rightBtn");
+
+    // A button that is hidden or takes no touches is passed over.
+    popup->baseNode->childNodeWithName("leftBtn")->hidden = true;
+    popup->baseNode->childNodeWithName("topBtn")->userInteractionEnabled = false;
+    EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "rightBtn"}));
+
+    // Shown again: back on the default.
+    popup->hideImmediately();
+    popup->showNow();
+    EXPECT_EQ(focusedName(), "rightBtn");
+}
+
+TEST_F(PopupFocusTest, EnterPressesTheFocusedButtonAndEscapeTheBackButton) {
+    popup->showNow();
+    press(sk::Key::Enter);
+    press(sk::Key::Up);
+    press(sk::Key::Space);
+    press(sk::Key::Escape);
+    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "leftBtn", "closeBtn"}));
+    EXPECT_EQ(scene->taps, 0);  // nothing reached the scene under the popup
+
+    // Without a back button shown, Escape does what a tap on the shade does.
+    popup->baseNode->childNodeWithName("closeBtn")->hidden = true;
+    press(sk::Key::Escape);
+    EXPECT_EQ(popup->pressed.back(), "bg");
+}
+
+TEST_F(PopupFocusTest, ARingShowsBehindTheFocusedButtonOnceKeysAreUsed) {
+    popup->showNow();
+    headless.step();
+    auto ring = scene->childNodeWithName("//" + std::string(ZMPopupFocus::ringName));
+    EXPECT_TRUE(!ring || ring->isHiddenInTree());  // the mouse was used last
+    press(sk::Key::Tab);
+    ring = scene->childNodeWithName("//" + std::string(ZMPopupFocus::ringName));
+    ASSERT_TRUE(ring);
+    EXPECT_FALSE(ring->isHiddenInTree());
+    auto close = popup->baseNode->childNodeWithName("closeBtn");
+    EXPECT_EQ(ring->parent(), close->parent());
+    EXPECT_EQ(ring->position, close->position);
+    EXPECT_LT(ring->zPosition, close->zPosition);  // behind the button, so taps still reach it
+    // It follows the button.
+    close->position = {200, 200};
+    headless.step();
+    EXPECT_EQ(ring->position, sk::Point(200, 200));
+    input::InputMap::shared().notePointerUse();
+    headless.step();
+    EXPECT_TRUE(ring->isHiddenInTree());
+}
+
+TEST_F(PopupFocusTest, WithoutAPopupEnterTapsTheSceneAndTheTopmostPopupTakesKeys) {
+    press(sk::Key::Enter);
+    EXPECT_EQ(scene->taps, 1);
+    press(sk::Key::Escape);  // not the game scene: back does nothing
+    EXPECT_TRUE(popup->pressed.empty());
+
+    // Of two popups shown, the one in front takes the keys.
+    auto front = std::make_shared<FocusPopup>();
+    front->zPosition = 300;
+    auto copy = popup->childNodeWithName("node")->copy();
+    front->addChild(popup->childNodeWithName("bg")->copy());
+    front->addChild(copy);
+    scene->addChild(front);
+    popup->showNow();
+    front->showNow();
+    EXPECT_EQ(ZMPopupNode::topmostShowing(*scene), front);
+    press(sk::Key::Enter);
+    EXPECT_EQ(front->pressed, std::vector<std::string>{"rightBtn"});
+    EXPECT_TRUE(popup->pressed.empty());
+    front->hideImmediately();
+    EXPECT_EQ(ZMPopupNode::topmostShowing(*scene), popup);
+}
