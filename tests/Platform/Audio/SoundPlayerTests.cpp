@@ -104,6 +104,16 @@ TEST_F(SoundPlayerTest, EffectsAreRecordedAndPlayed) {
     EXPECT_EQ(null_->calls()[1].path, dir_.file("Sounds/Slice Fruit.wav"));
 }
 
+TEST_F(SoundPlayerTest, TheNullRecordKeepsTheLatestCallsAndStaysBounded) {
+    // A long headless run plays sounds without end; the record must not grow with it.
+    const size_t plays = 3 * NullAudio::maxCalls + 5;
+    for (size_t i = 0; i < plays; ++i) player_->playEffect("Button1.mp3", float(i % 100) / 100, 1, 0, false);
+    EXPECT_LE(null_->calls().size(), NullAudio::maxCalls);
+    EXPECT_GE(null_->calls().size(), NullAudio::maxCalls / 2);
+    EXPECT_FLOAT_EQ(null_->calls().back().volume, float((plays - 1) % 100) / 100);
+    EXPECT_FLOAT_EQ(null_->calls()[null_->calls().size() - 2].volume, float((plays - 2) % 100) / 100);
+}
+
 TEST_F(SoundPlayerTest, AMissingSoundPrintsOneLineAndPlaysNothing) {
     Events events;
     EXPECT_FALSE(player_->preloadEffect("Ghost.mp3"));

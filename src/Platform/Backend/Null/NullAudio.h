@@ -6,9 +6,12 @@
 
 namespace backend::null {
 
-// Plays nothing; keeps every call for tests.
+// Plays nothing; keeps the latest calls for tests. The record is bounded so that a long
+// headless run does not grow: once it holds maxCalls, the older half is dropped.
 class NullAudio : public audio::AudioBackend {
 public:
+    static constexpr size_t maxCalls = 4096;
+
     struct Call {
         std::string op;  // loadEffect, loadMusic, playEffect, stopAllEffects, effectsGain, playMusic, stopMusic, musicGain
         std::string path;
@@ -34,6 +37,8 @@ public:
     float musicGain() const { return musicGain_; }
 
 private:
+    void record(Call call);
+
     std::vector<Call> calls_;
     bool musicActive_ = false;
     float effectsGain_ = 1;

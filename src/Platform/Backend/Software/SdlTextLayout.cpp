@@ -22,16 +22,22 @@ using namespace sk;
 namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
-constexpr size_t kCacheCapacity = 512;
+
+struct CacheEntry {
+    std::string key;
+    std::shared_ptr<const TextLayout> layout;
+    size_t bytes = 0;
+};
 
 struct TtfState {
     std::mutex mutex;
     bool initialised = false;
     bool failed = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    // Most recently used first.
-    std::list<std::pair<std::string, std::shared_ptr<const TextLayout>>> lru;
+    // Most recently used first; `bytes` sums their pixels.
+    std::list<CacheEntry> lru;
     std::unordered_map<std::string, decltype(lru)::iterator> index;
+    size_t bytes = 0;
 };
 
 TtfState& state() {
@@ -171,16 +177,28 @@ std::shared_ptr<const TextLayout> layoutText(const TextStyle& style) {
     std::string key = cacheKey(style);
     if (auto it = s.index.find(key); it != s.index.end()) {
         s.lru.splice(s.lru.begin(), s.lru, it->second);
-        return it->second->second;
+        return it->second->layout;
     }
     auto layout = render(s, style);
-    s.lru.emplace_front(key, layout);
+    // Pixels at two per point, as rendered.
+    const size_t bytes = size_t(std::lround(layout->size.width * kPixelsPerPoint)) *
+                         size_t(std::lround(layout->size.height * kPixelsPerPoint)) * 4;
+    s.lru.push_front({key, layout, layout->texture ? bytes : 0});
     s.index[key] = s.lru.begin();
-    while (s.lru.size() > kCacheCapacity) {
-        s.index.erase(s.lru.back().first);
+    s.bytes += s.lru.front().bytes;
+    // The newest entry always stays, even alone over the byte budget.
+    while (s.lru.size() > 1 && (s.lru.size() > kTextLayoutCacheEntries || s.bytes > kTextLayoutCacheBytes)) {
+        s.bytes -= s.lru.back().bytes;
+        s.index.erase(s.lru.back().key);
         s.lru.pop_back();
     }
     return layout;
+}
+
+TextLayoutCacheStats textLayoutCacheStats() {
+    TtfState& s = state();
+    std::lock_guard lock(s.mutex);
+    return {s.lru.size(), s.bytes};
 }
 
 } // namespace backend::software

@@ -1,0 +1,56 @@
+// Commands that report the driver's own memory, for soaks:
+//   memory [trim]   one "memory" event: resident set and its peak (bytes, /proc/self/status), the
+//                   allocator's bytes in use and held free (mallinfo2), and the nodes of the shown
+//                   scene's tree; with "trim", free heap is first handed back to the system
+#include <malloc.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "CommandTable.h"
+#include "Host.h"
+#include "Output.h"
+#include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/View.h"
+
+namespace drive {
+namespace {
+
+// A "Name:   N kB" line of /proc/self/status, in bytes; -1 when absent.
+int64_t statusBytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name + ":", 0) != 0) continue;
+        std::istringstream fields(line.substr(name.size() + 1));
+        int64_t kilobytes = -1;
+        fields >> kilobytes;
+        return kilobytes < 0 ? -1 : kilobytes * 1024;
+    }
+    return -1;
+}
+
+int64_t countNodes(const sk::Node& node) {
+    int64_t count = 1;
+    for (const auto& child : node.children()) count += countNodes(*child);
+    return count;
+}
+
+Registration memory("memory", "[trim]", [](Host& host, const Command& c) {
+    if (c.args.size() > 1 || (c.args.size() == 1 && c.text(0) != "trim"))
+        throw CommandError("'memory' takes nothing or 'trim'");
+    if (!c.args.empty()) malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    fnd::Dictionary fields;
+    fields["rss"] = statusBytes("VmRSS");
+    fields["peakRss"] = statusBytes("VmHWM");
+    fields["heapInUse"] = int64_t(heap.uordblks + heap.hblkhd);  // arena chunks plus mapped blocks
+    fields["heapFree"] = int64_t(heap.fordblks);
+    fields["heapArena"] = int64_t(heap.arena);
+    if (auto scene = host.view().scene()) fields["nodes"] = countNodes(*scene);
+    printEvent("memory", std::move(fields));
+});
+
+} // namespace
+} // namespace drive
