@@ -12,6 +12,7 @@
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
@@ -40,5 +41,6 @@ void registerSceneClasses() {
         registry.registerClass<ZMPauseNode>("ZMPauseNode", "node");
         registry.registerClass<ZMSettingNode>("ZMSettingNode", "node");
         registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
+        registry.registerClass<ZMGiftReceiveNode>("ZMGiftReceiveNode", "node");
     });
 }
