@@ -271,10 +271,7 @@ void ZMGameScene::layoutForHandedness() {
         gameoverNode->removeParticleEffects();
         gameoverNode->hideImmediately();
     }
-    if (continueNode) {
-        continueNode->removeParticleEffects();
-        continueNode->hideImmediately();
-    }
+    if (continueNode) continueNode->park();
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
 }

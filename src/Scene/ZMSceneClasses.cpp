@@ -7,6 +7,7 @@
 #include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMButton.h"
+#include "Scene/ZMContinueClock.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
@@ -42,5 +43,6 @@ void registerSceneClasses() {
         registry.registerClass<ZMSettingNode>("ZMSettingNode", "node");
         registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
         registry.registerClass<ZMGiftReceiveNode>("ZMGiftReceiveNode", "node");
+        registry.registerClass<ZMContinueClock>("ZMContinueClock", "node");
     });
 }
