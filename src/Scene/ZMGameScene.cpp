@@ -32,6 +32,7 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMLevelNode.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
@@ -146,16 +147,16 @@ void ZMGameScene::releaseSceneReferences() {
 }
 
 void ZMGameScene::prepareToLeave() {
+    // A gift announced and not yet claimed is paid before the scene goes.
+    if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
     stripChildrenButBackground();
 }
 
-void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr>, bool,
+void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                                   std::function<void()> completion) {
-    auto& data = ZMUserData::shared();
-    if (isEgg) data.setEgg(data.egg() + count);
-    else data.setHeart(data.heart() + count);
-    if (completion) completion();
+    ZMGiftReceiveNode::deliver(giftReceiveNode, isEgg ? ZMGiftType::egg : ZMGiftType::heart, count, std::move(targets),
+                               showTitle, std::move(completion));
 }
 
 // MARK: - Set-up
@@ -246,6 +247,8 @@ void ZMGameScene::setupPopups() {
     if ((failedChallengeNode = sk::nodeCast<ZMFailedChallengeNode>(childNodeWithName("FailedChallengeNode"))))
         failedChallengeNode->hidden = true;
     pauseNode = sk::nodeCast<ZMPauseNode>(childNodeWithName("PauseNode"));
+    if ((giftReceiveNode = sk::nodeCast<ZMGiftReceiveNode>(childNodeWithName("ReceiveGiftNode"))))
+        giftReceiveNode->prepare();
 }
 
 // MARK: - The run and the display
@@ -268,10 +271,7 @@ void ZMGameScene::layoutForHandedness() {
         gameoverNode->removeParticleEffects();
         gameoverNode->hideImmediately();
     }
-    if (continueNode) {
-        continueNode->removeParticleEffects();
-        continueNode->hideImmediately();
-    }
+    if (continueNode) continueNode->park();
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
 }

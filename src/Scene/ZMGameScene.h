@@ -22,6 +22,7 @@ class ZMGameoverNode;
 class ZMFailedChallengeNode;
 class ZMNextChallengeNode;
 class ZMPauseNode;
+class ZMGiftReceiveNode;
 
 // The play screen, loaded from the scene file "ZMGameScene", which holds the heads-up display
 // and every popup of a run. When shown it registers with the shared services, wires its named
@@ -79,6 +80,7 @@ public:
     std::shared_ptr<ZMNextChallengeNode> nextChallengeNode;
     std::shared_ptr<ZMFailedChallengeNode> failedChallengeNode;
     std::shared_ptr<ZMPauseNode> pauseNode;
+    std::shared_ptr<ZMGiftReceiveNode> giftReceiveNode;  // "ReceiveGiftNode"
 
     // The class of the run's node for this scene only (tools, tests); unset, createGameNode
     // decides.
@@ -121,7 +123,7 @@ public:
 
     // ZMPScene.
     void prepareToLeave() override;
-    // No gift popup in this scene yet: the gift is paid at once.
+    // The scene's gift popup with every argument; without one the gift is paid at once.
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
     void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }

@@ -11,9 +11,9 @@ void ZMGameoverNode::setup() {
     setupButton("restartButton", calling(&ZMGameoverNode::performRestart));
 }
 
-void ZMGameoverNode::show() {
+void ZMGameoverNode::show(std::function<void()> completion) {
     ZMPopupLog::record(className());
-    showPopup();
+    showPopup(std::move(completion));
 }
 
 void ZMGameoverNode::updateContent() {

@@ -5,7 +5,7 @@
 // The game-over panel of a classic run: score, best score, level and best level.
 class ZMGameoverNode : public ZMPopupNode {
 public:
-    void show();
+    void show(std::function<void()> completion = {});
     // Hides the panel and starts a new run at level 1 (the first stage of the challenge in a
     // challenge).
     void performRestart();

@@ -13,6 +13,7 @@
 #include "Platform/Services/Analytics.h"
 #include "SMSDK/QPAppClient.h"
 #include "Scene/ZMButton.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMYesNoTable.h"
 #include "Scene/ZMScene.h"
@@ -74,7 +75,8 @@ void ZMHomeScene::setupScene() {
     setupButtons();
     if ((giftTimeNode = childNodeWithName("GiftTimeNode")) && ZMUserDataLayout::anchorHori(*giftTimeNode))
         alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
-    if ((giftReceiveNode = childNodeWithName("ReceiveGiftNode"))) giftReceiveNode->hidden = true;
+    if ((giftReceiveNode = sk::nodeCast<ZMGiftReceiveNode>(childNodeWithName("ReceiveGiftNode"))))
+        giftReceiveNode->prepare();
     knifeShopNode = childNodeWithName("KnifeShop");
     if ((settingNode = sk::nodeCast<ZMSettingNode>(childNodeWithName("Setting")))) settingNode->refresh();
     if ((yesNoPopup = sk::nodeCast<ZMYesNoTable>(childNodeWithName("YesNoNode")))) yesNoPopup->refresh();
@@ -177,12 +179,10 @@ void ZMHomeScene::updateEggLabel(int count) {
     ZMUserDataLayout::fitToLimitWidth(*eggLb);
 }
 
-void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr>, bool, std::function<void()> completion) {
-    // No gift popup in this scene yet: the gift is paid at once.
-    auto& data = ZMUserData::shared();
-    if (isEgg) data.setEgg(data.egg() + count);
-    else data.setHeart(data.heart() + count);
-    if (completion) completion();
+void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
+                                  std::function<void()> completion) {
+    ZMGiftReceiveNode::deliver(giftReceiveNode, isEgg ? ZMGiftType::egg : ZMGiftType::heart, count, std::move(targets),
+                               showTitle, std::move(completion));
 }
 
 void ZMHomeScene::releaseSceneReferences() {
@@ -191,6 +191,8 @@ void ZMHomeScene::releaseSceneReferences() {
 }
 
 void ZMHomeScene::prepareToLeave() {
+    // A gift announced and not yet claimed is paid before the scene goes.
+    if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
     if (settingNode) settingNode->teardown();
     stripChildrenButBackground();

@@ -8,14 +8,15 @@
 #include "Scene/ZMPScene.h"
 
 class ZMSettingNode;
+class ZMGiftReceiveNode;
 class ZMYesNoTable;
 
 // The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
 // and the one every run returns to. It shows the logo, the chestnut count and the six menu
 // buttons, owns the menu's popups, keeps the menu music going and starts the classic game,
-// offering first to resume a saved one. The free-gift box, gift popup, knife shop and challenge
-// menu are laid out in the scene file ("GiftTimeNode", "ReceiveGiftNode", "KnifeShop",
-// "ChallengeNode") and wait for their own classes.
+// offering first to resume a saved one. The free-gift box, knife shop and challenge menu are laid
+// out in the scene file ("GiftTimeNode", "KnifeShop", "ChallengeNode") and wait for their own
+// classes. Gifts are handed over by its gift popup ("ReceiveGiftNode").
 class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
 public:
     ~ZMHomeScene() override;
@@ -27,7 +28,7 @@ public:
     std::shared_ptr<SKDropShadowLabelNode> eggLb;
     sk::NodePtr eggIcon;
     sk::NodePtr giftTimeNode;
-    sk::NodePtr giftReceiveNode;
+    std::shared_ptr<ZMGiftReceiveNode> giftReceiveNode;
     sk::NodePtr knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     std::shared_ptr<ZMYesNoTable> yesNoPopup;

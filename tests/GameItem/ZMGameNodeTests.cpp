@@ -257,6 +257,7 @@ TEST_F(GameNodeTest, GameOversOfferTheSecondChanceThenChestnutsThenAVideoThenThe
     advance(1.6);
     EXPECT_EQ(popups(), std::vector<std::string>{"ZMContinueNode:egg"});
     scene->continueNode->accept();
+    advance(0.31);  // paid in the flash
     EXPECT_EQ(ZMUserData::shared().egg(), 160);
     EXPECT_EQ(ZMRunState::shared().continueEggCost, 150);
     EXPECT_FALSE(n->isGameOver);
@@ -267,6 +268,7 @@ TEST_F(GameNodeTest, GameOversOfferTheSecondChanceThenChestnutsThenAVideoThenThe
     advance(1.6);
     EXPECT_EQ(popups(), std::vector<std::string>{"ZMContinueNode:egg"});
     scene->continueNode->accept();
+    advance(0.31);
     EXPECT_EQ(ZMUserData::shared().egg(), 10);
 
     // 4: too few chestnuts: a video, counted when shown; the continue follows the reward.

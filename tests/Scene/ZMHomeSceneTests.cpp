@@ -11,6 +11,7 @@
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/UIKit/ComposeViewController.h"
 #include "SMSDK/SMToggle.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/HomeFlowFixture.h"
 #include "Scene/ZMSceneKeys.h"
 #include "Scene/ZMSettingNode.h"
@@ -176,6 +177,8 @@ TEST_F(HomeSceneTest, TheFirstPostToEachServicePaysItsGiftOnce) {
         ASSERT_TRUE(sheet);
         send ? sheet->confirm() : sheet->cancel();
         headless.advance(1);
+        // A gift is paid when the player claims it.
+        if (auto gift = home()->giftReceiveNode; gift && gift->hasUnclaimedGift()) tap(gift->claimBtn, 2.5);
     };
     const int start = ZMUserData::shared().egg();
     post("shareTtBtn", false);

@@ -32,7 +32,7 @@ std::string dieWith(const std::string& key) {
 TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "state\nadvance 4\n" +  // second chance
                            dieWith("enter") + "advance 1.5\nstate\n" +                                  // continue offer
-                           "key tab\nkey enter\nadvance 1.5\nstate\n" +                                 // "no thanks"
+                           "advance 1.6\nkey tab\nkey enter\nadvance 1.5\nstate\n" +                    // "no thanks"
                            "key enter\nadvance 0.5\nstate\n");                                          // "try again"
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 4u);
@@ -48,7 +48,7 @@ TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
 
 TEST(KeyboardDriveTest, AControllerPlaysTheSameWay) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("pad-a") + "advance 4\n" + dieWith("pad-a") +
-                           "advance 1.5\nkey pad-down\nkey pad-a\nadvance 1.5\nstate\nkey pad-a\nadvance 0.5\nstate\n");
+                           "advance 3.1\nkey pad-down\nkey pad-a\nadvance 1.5\nstate\nkey pad-a\nadvance 0.5\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["popup"]["name"], "ZMGameoverNode");

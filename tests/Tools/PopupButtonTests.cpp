@@ -36,8 +36,8 @@ TEST(PopupButtonTest, ContinueDeclineAndTryAgainButtonsAnswerTheLostRunsWithoutT
     const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run classic 1\nadvance 0.3\nstate\n" + die + "advance 4\n" +  // the free second chance
                            die + "advance 2.2\nstate\n" +                                  // the continue offer
-                           "tap-node //ContinueNode/node/acceptButton\nstate\n" +           //
-                           die + "advance 2.2\ntap-node //ContinueNode/node/declineButton\nadvance 0.7\nstate\n" +
+                           "tap-node //ContinueNode/node/continueEggBtn\nadvance 0.35\nstate\n" +           //
+                           die + "advance 3.2\ntap-node //ContinueNode/node/noBtn\nadvance 0.7\nstate\n" +
                            "tap-node //GameoverNode/node/restartButton\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 5u);
@@ -74,7 +74,7 @@ TEST(PopupButtonTest, TheRetryButtonRestartsAFailedChallengeAtItsFirstStage) {
     // Throws one frame apart: the next knife meets the one before it.
     const std::string die = "tap 0 -300\ntap 0 -300\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 1\nadvance 4\nstate\n" + die +
-                           "advance 4\n" + die + "advance 2.2\ntap-node //ContinueNode/node/declineButton\nadvance 0.7\nstate\n" +
+                           "advance 4\n" + die + "advance 3.2\ntap-node //ContinueNode/node/noBtn\nadvance 0.7\nstate\n" +
                            "tap-node //FailedChallengeNode/node/restartButton\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 3u);

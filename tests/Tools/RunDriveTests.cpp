@@ -109,8 +109,8 @@ TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheE
     // Two throws four frames apart land too close: the second hits the first.
     const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
-                           die + "advance 1.5\nstate\npopup accept\nstate\n" +  //
-                           die + "advance 1.5\npopup accept\nstate\n" +          //
+                           die + "advance 1.5\nstate\npopup accept\nadvance 0.35\nstate\n" +  //
+                           die + "advance 1.5\npopup accept\nadvance 0.35\nstate\n" +          //
                            die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nvideo-finish\nstate\n" + die +
                            "advance 1.5\npopup decline\nstate\n");
     auto states = eventsOf(lines, "state");
