@@ -3,10 +3,12 @@
 #include <string>
 
 #include "GameItem/ZMPEgg.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMPScene.h"
 
+class ZMKnifeShopNode;
 class ZMSettingNode;
 class ZMYesNoTable;
 
@@ -16,7 +18,7 @@ class ZMYesNoTable;
 // offering first to resume a saved one. The free-gift box, gift popup, knife shop and challenge
 // menu are laid out in the scene file ("GiftTimeNode", "ReceiveGiftNode", "KnifeShop",
 // "ChallengeNode") and wait for their own classes.
-class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
+class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg, public RewardVideoAdDelegate {
 public:
     ~ZMHomeScene() override;
 
@@ -28,7 +30,7 @@ public:
     sk::NodePtr eggIcon;
     sk::NodePtr giftTimeNode;
     sk::NodePtr giftReceiveNode;
-    sk::NodePtr knifeShopNode;
+    std::shared_ptr<ZMKnifeShopNode> knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     std::shared_ptr<ZMYesNoTable> yesNoPopup;
     sk::NodePtr challengeNode;
@@ -52,6 +54,10 @@ public:
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
     void prepareToLeave() override;
+    // The knife shop in through the flash.
+    void openKnifeShop();
+    // Whether a rewarded video can be shown, passed on to the knife shop.
+    void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) override;
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
     sk::Scene& asScene() override { return *this; }
@@ -60,7 +66,6 @@ public:
 private:
     void setupButtons();
     void openChallengeMenu();
-    void openKnifeShop();
     void openRating();
     void openLeaderboard();
     void openSettings();

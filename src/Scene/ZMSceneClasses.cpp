@@ -13,6 +13,9 @@
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMKnifeShopBuyButton.h"
+#include "Scene/ZMKnifeShopNode.h"
+#include "Scene/ZMKnifeShopPageDot.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMSettingNode.h"
@@ -40,5 +43,8 @@ void registerSceneClasses() {
         registry.registerClass<ZMPauseNode>("ZMPauseNode", "node");
         registry.registerClass<ZMSettingNode>("ZMSettingNode", "node");
         registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
+        registry.registerClass<ZMKnifeShopNode>("ZMKnifeShopNode", "node");
+        registry.registerClass<ZMKnifeShopBuyButton>("ZMKnifeShopBuyButton", "sprite");
+        registry.registerClass<ZMKnifeShopPageDot>("ZMKnifeShopPageDot", "node");
     });
 }
