@@ -124,8 +124,10 @@ void ZMKnifeShopNode::setup() {
     std::weak_ptr<sk::Node> weak = weak_from_this();
     keyboardFocus().filter = [weak](const SMButton& button) {
         auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock());
+        if (!shop) return true;
+        if (&button == shop->buyBtn.get()) return button.xScale > 0.01;  // shrunk away
         auto cell = dynamic_cast<const KnifeSelectButton*>(&button);
-        return !shop || !cell || shop->pageOfCell(*cell) == shop->keyPage();
+        return !cell || shop->pageOfCell(*cell) == shop->keyPage();
     };
 }
 
