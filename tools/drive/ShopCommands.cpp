@@ -4,8 +4,8 @@
 //                              mode and text, whether play shows, the free-chestnut gift
 //   shop open                  opens it as the knife buttons do and waits until it shows
 //   shop page N                turns to page N as a swipe would and waits until it settles
-//   shop cell KNIFE            turns to the knife's page and taps its cell (KNIFE: a raw value
-//                              or a case name such as redJew)
+//   shop cell KNIFE            turns to the knife's page, taps its cell (KNIFE: a raw value or a
+//                              case name such as redJew) and waits until the display settles
 //   shop tap back|buy|play|reward|use-all   taps one of the shop's controls
 //   shop egg N                 sets the player's chestnuts (saved, the counters follow)
 //   wheel DX DY                a mouse-wheel turn over the game's view (DY > 0 away from the
@@ -142,6 +142,7 @@ Registration shop("shop", "[open | page N | cell KNIFE | tap CONTROL | egg N]", 
             settle(host, 0.5);
         }
         tapNode(host, cell);
+        settle(host, 0.4);
         printShop(*shop);
     } else if (what == "tap") {
         c.expectCount(2);
