@@ -33,6 +33,7 @@
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMLevelNode.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
@@ -150,6 +151,7 @@ void ZMGameScene::prepareToLeave() {
     // A gift announced and not yet claimed is paid before the scene goes.
     if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
+    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->teardown();
     stripChildrenButBackground();
 }
 
@@ -363,6 +365,10 @@ void ZMGameScene::setRewardVideoAvailable(bool available) {
     const int gift = 30 + 5 * int(sk::Random::shared().uniform(11));
     if (nextChallengeNode) nextChallengeNode->armVideoGift(gift);
     if (failedChallengeNode) failedChallengeNode->armVideoGift(gift);
+}
+
+void ZMGameScene::openKnifeShop() {
+    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->show();
 }
 
 void ZMGameScene::showPauseOnTap() {

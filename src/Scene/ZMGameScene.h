@@ -116,6 +116,8 @@ public:
     // 30 + 5 r (r from 0 to 10, drawn once) on both challenge popups.
     virtual void setRewardVideoAvailable(bool available);
     void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) { setRewardVideoAvailable(available); }
+    // The knife shop ("KnifeShop") in through the flash; nothing without one.
+    void openKnifeShop();
     // The pause button: the pause popup while the run is not over.
     void showPauseOnTap();
     // A tap: every knife queue throws while the run is being played.

@@ -14,6 +14,7 @@
 #include "SMSDK/QPAppClient.h"
 #include "Scene/ZMButton.h"
 #include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMYesNoTable.h"
 #include "Scene/ZMScene.h"
@@ -35,11 +36,17 @@ void ZMHomeScene::didMoveToView(sk::View& view) {
     auto self = std::static_pointer_cast<ZMHomeScene>(shared_from_this());
     currentSlot() = self;
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(self, this));
+    if (auto* client = QPAppClient::shared()) client->rewardVideoAdDelegate = std::shared_ptr<RewardVideoAdDelegate>(self, this);
     view.multipleTouchEnabled = false;
     ZMScene::isGameSceneShowing = false;
     ZMScene::installMusicFades();
     setupScene();
     tellEggListeners();
+    if (auto* client = QPAppClient::shared()) {
+        client->loadRewardVideo();
+        client->resetDailyCountersIfNeeded();
+        if (knifeShopNode) knifeShopNode->setRewardVideoAvailable(client->isRewardVideoAvailable());
+    }
     if (auto* player = audio::SoundPlayer::shared(); player && !player->isBackgroundMusicPlaying()) {
         player->setBackgroundMusicMuted(!ZMUserSetting::shared().musicOn());
         player->playBackgroundMusic(ZMGameSound::menuMusicName, ZMGameSound::menuMusicVolume, 0.0f, true);
@@ -77,7 +84,7 @@ void ZMHomeScene::setupScene() {
         alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
     if ((giftReceiveNode = sk::nodeCast<ZMGiftReceiveNode>(childNodeWithName("ReceiveGiftNode"))))
         giftReceiveNode->prepare();
-    knifeShopNode = childNodeWithName("KnifeShop");
+    if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop")))) knifeShopNode->prepare();
     if ((settingNode = sk::nodeCast<ZMSettingNode>(childNodeWithName("Setting")))) settingNode->refresh();
     if ((yesNoPopup = sk::nodeCast<ZMYesNoTable>(childNodeWithName("YesNoNode")))) yesNoPopup->refresh();
     challengeNode = childNodeWithName("ChallengeNode");
@@ -104,7 +111,13 @@ void ZMHomeScene::setupButtons() {
 
 void ZMHomeScene::openChallengeMenu() {}
 
-void ZMHomeScene::openKnifeShop() {}
+void ZMHomeScene::openKnifeShop() {
+    if (knifeShopNode) knifeShopNode->show();
+}
+
+void ZMHomeScene::rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) {
+    if (knifeShopNode) knifeShopNode->setRewardVideoAvailable(available);
+}
 
 void ZMHomeScene::openRating() {
     auto controller = GameViewController::shared();
@@ -187,6 +200,8 @@ void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
 
 void ZMHomeScene::releaseSceneReferences() {
     releaseSharedServices();
+    if (auto* client = QPAppClient::shared(); client && client->rewardVideoAdDelegate.lock().get() == this)
+        client->rewardVideoAdDelegate.reset();
     if (currentSlot().lock().get() == this) currentSlot().reset();
 }
 
@@ -194,6 +209,7 @@ void ZMHomeScene::prepareToLeave() {
     // A gift announced and not yet claimed is paid before the scene goes.
     if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
+    if (knifeShopNode) knifeShopNode->teardown();
     if (settingNode) settingNode->teardown();
     stripChildrenButBackground();
 }

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "GameItem/ZMPEgg.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMPScene.h"
 
+class ZMKnifeShopNode;
 class ZMSettingNode;
 class ZMGiftReceiveNode;
 class ZMYesNoTable;
@@ -14,10 +16,10 @@ class ZMYesNoTable;
 // The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
 // and the one every run returns to. It shows the logo, the chestnut count and the six menu
 // buttons, owns the menu's popups, keeps the menu music going and starts the classic game,
-// offering first to resume a saved one. The free-gift box, knife shop and challenge menu are laid
-// out in the scene file ("GiftTimeNode", "KnifeShop", "ChallengeNode") and wait for their own
-// classes. Gifts are handed over by its gift popup ("ReceiveGiftNode").
-class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
+// offering first to resume a saved one. The free-gift box and challenge menu are laid out in the
+// scene file ("GiftTimeNode", "ChallengeNode") and wait for their own classes. Gifts are handed
+// over by its gift popup ("ReceiveGiftNode"); the knife shop is "KnifeShop".
+class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg, public RewardVideoAdDelegate {
 public:
     ~ZMHomeScene() override;
 
@@ -29,7 +31,7 @@ public:
     sk::NodePtr eggIcon;
     sk::NodePtr giftTimeNode;
     std::shared_ptr<ZMGiftReceiveNode> giftReceiveNode;
-    sk::NodePtr knifeShopNode;
+    std::shared_ptr<ZMKnifeShopNode> knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     std::shared_ptr<ZMYesNoTable> yesNoPopup;
     sk::NodePtr challengeNode;
@@ -53,6 +55,10 @@ public:
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
     void prepareToLeave() override;
+    // The knife shop in through the flash.
+    void openKnifeShop();
+    // Whether a rewarded video can be shown, passed on to the knife shop.
+    void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) override;
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
     sk::Scene& asScene() override { return *this; }
@@ -61,7 +67,6 @@ public:
 private:
     void setupButtons();
     void openChallengeMenu();
-    void openKnifeShop();
     void openRating();
     void openLeaderboard();
     void openSettings();

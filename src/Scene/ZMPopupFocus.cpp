@@ -70,7 +70,7 @@ std::vector<std::shared_ptr<SMButton>> ZMPopupFocus::order() const {
     std::vector<sk::Rect> frames;
     for (const auto& weak : buttons_) {
         auto button = weak.lock();
-        if (!button || !canFocus(*button, owner_)) continue;
+        if (!button || !canFocus(*button, owner_) || (filter && !filter(*button))) continue;
         sk::Rect frame = frameIn(*button, owner_);
         if (frame.isNull) continue;
         live.push_back(button);
@@ -112,16 +112,20 @@ void ZMPopupFocus::handle(input::Command command) {
             else if (backAction_) backAction_();
             break;
         case input::Command::Next:
-        case input::Command::Previous: {
+        case input::Command::Previous:
+        case input::Command::Right:
+        case input::Command::Left: {
             const auto buttons = order();
             if (buttons.empty()) break;
             auto current = std::find(buttons.begin(), buttons.end(), focused());
             size_t index = input::stepFocus(size_t(current - buttons.begin()), buttons.size(),
-                                            command == input::Command::Next ? 1 : -1);
+                                            command == input::Command::Next || command == input::Command::Right ? 1 : -1);
             moved_ = buttons[index];
             break;
         }
-        case input::Command::Pause: break;
+        case input::Command::Pause:
+        case input::Command::PageNext:
+        case input::Command::PagePrevious: break;
     }
     updateRing();
 }

@@ -24,6 +24,11 @@ public:
     void setDefaultButton(const std::shared_ptr<SMButton>& button) { default_ = button; }
     void setBackButton(const std::shared_ptr<SMButton>& button) { back_ = button; }
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+    // The popup's own rule for which of its shown buttons can take the focus now (a paged
+    // view: the buttons of the page shown); unset, all of them.
+    std::function<bool(const SMButton&)> filter;
+    // Puts the focus on a button of the popup.
+    void moveTo(const std::shared_ptr<SMButton>& button) { moved_ = button; }
 
     // The buttons that can take the focus now, in the order Tab visits them.
     std::vector<std::shared_ptr<SMButton>> order() const;

@@ -15,6 +15,9 @@
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMKnifeShopBuyButton.h"
+#include "Scene/ZMKnifeShopNode.h"
+#include "Scene/ZMKnifeShopPageDot.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMSettingNode.h"
@@ -44,5 +47,8 @@ void registerSceneClasses() {
         registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
         registry.registerClass<ZMGiftReceiveNode>("ZMGiftReceiveNode", "node");
         registry.registerClass<ZMContinueClock>("ZMContinueClock", "node");
+        registry.registerClass<ZMKnifeShopNode>("ZMKnifeShopNode", "node");
+        registry.registerClass<ZMKnifeShopBuyButton>("ZMKnifeShopBuyButton", "sprite");
+        registry.registerClass<ZMKnifeShopPageDot>("ZMKnifeShopPageDot", "node");
     });
 }

@@ -10,6 +10,7 @@
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMSceneClasses.h"
 #include "Support/Headless.h"
@@ -41,7 +42,10 @@ TEST_F(SceneSwitchTest, TheFirstSceneIsTheHomeSceneFadingIn) {
     EXPECT_EQ(&controller->curScene->asScene(), home.get());
     EXPECT_TRUE(headless.view().isTransitioning());  // the 0.6 s fade
     EXPECT_FALSE(ZMScene::isGameSceneShowing);
-    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{home.get()});
+    // The scene and its knife shop show the chestnut count.
+    auto shop = sk::nodeCast<ZMKnifeShopNode>(home->childNodeWithName("KnifeShop"));
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{home.get(), shop.get()}));
     EXPECT_TRUE(SMScrollView::sharedScrollView());
     EXPECT_EQ(SMScrollView::sharedScrollView()->superview(), controller->view().get());
 }
@@ -88,7 +92,9 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     ASSERT_TRUE(back);
     EXPECT_EQ(shown(), back.get());
     EXPECT_FALSE(ZMScene::isGameSceneShowing);
-    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{back.get()});
+    auto shop = sk::nodeCast<ZMKnifeShopNode>(back->childNodeWithName("KnifeShop"));
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{back.get(), shop.get()}));
 }
 
 TEST_F(SceneSwitchTest, SwitchingToTheGameSceneWhileItShowsLoadsAFreshOne) {

@@ -146,7 +146,7 @@ TEST_F(HomeSceneTest, SwitchesAreSavedAndAppliedToTheSoundPlayerAtOnce) {
     EXPECT_FALSE(ZMUserSetting::shared().vibrateOn());
 
     // Back, and Escape, close it; reopened it shows the stored values.
-    tap("backBtn");
+    tap(settings->baseNode->childNodeWithName("//backBtn"));
     EXPECT_FALSE(settings->isShowing());
     tap("soundToggle");  // hidden: nothing changes
     EXPECT_FALSE(ZMUserSetting::shared().soundOn());

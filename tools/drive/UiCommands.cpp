@@ -187,7 +187,9 @@ Registration scrollAttach("scroll-attach", "NODE PAGES", [](Host& host, const Co
     view->removeFromSuperview();
     app.spriteView()->addSubview(view);
     view->moveableNode = node;
+    view->smDelegate.reset();
     SMScrollView::setContentSize(576 * pages, 480);
+    SMScrollView::setContentOffset(false, 0, 0);
     view->scrollViewDidScroll(*view);
 });
 

@@ -31,6 +31,11 @@ void Platform::dispatchKey(const KeyEvent& event) {
     if (onKey) onKey(event);
 }
 
+void Platform::dispatchWheel(Point viewPoint, double dx, double dy) {
+    if (wheelFilter && wheelFilter(viewPoint)) return;
+    input::InputMap::shared().handleWheel(dx, dy);
+}
+
 void Platform::dispatchWindowEvent(WindowEvent event) {
     if (onWindowEvent) onWindowEvent(event);
 }

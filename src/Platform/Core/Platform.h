@@ -52,6 +52,8 @@ public:
     // Sees each key first (the application's views on screen); true keeps it from the game.
     std::function<bool(const KeyEvent&)> keyFilter;
     std::function<void(WindowEvent)> onWindowEvent;
+    // Sees each wheel turn first, with the pointer's view point; true keeps it from the game.
+    std::function<bool(Point viewPoint)> wheelFilter;
 
     // Handles pending window events; false once the window has been closed or quit() called.
     virtual bool pumpEvents() = 0;
@@ -73,6 +75,9 @@ public:
     // other keys go to the key filter, then the input map, then onKey.
     void dispatchKey(const KeyEvent& event);
     void dispatchWindowEvent(WindowEvent event);
+    // A wheel turn at a view point (dy > 0 away from the player, dx > 0 to the right): to the
+    // wheel filter, then the input map.
+    void dispatchWheel(Point viewPoint, double dx, double dy);
 
 protected:
     explicit Platform(DevicePreset device);

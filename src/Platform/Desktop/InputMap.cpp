@@ -1,5 +1,7 @@
 #include "Platform/Desktop/InputMap.h"
 
+#include <cmath>
+
 namespace input {
 
 InputMap& InputMap::shared() {
@@ -26,10 +28,10 @@ std::optional<Command> InputMap::commandFor(const sk::KeyEvent& event) {
             if (event.repeat) return std::nullopt;
             return Command::Pause;
         case sk::Key::Tab: return event.shift ? Command::Previous : Command::Next;
-        case sk::Key::Down:
-        case sk::Key::Right: return Command::Next;
-        case sk::Key::Up:
-        case sk::Key::Left: return Command::Previous;
+        case sk::Key::Down: return Command::Next;
+        case sk::Key::Up: return Command::Previous;
+        case sk::Key::Right: return Command::Right;
+        case sk::Key::Left: return Command::Left;
         default: return std::nullopt;
     }
 }
@@ -55,6 +57,19 @@ bool InputMap::handleKey(const sk::KeyEvent& event) {
     if (!command) return false;
     noteKeyboardUse();
     return responder && responder(*command);
+}
+
+std::optional<Command> InputMap::commandForWheel(double dx, double dy) {
+    if (std::abs(dy) >= std::abs(dx)) {
+        if (dy == 0) return std::nullopt;
+        return dy < 0 ? Command::PageNext : Command::PagePrevious;
+    }
+    return dx > 0 ? Command::PageNext : Command::PagePrevious;
+}
+
+bool InputMap::handleWheel(double dx, double dy) {
+    auto command = commandForWheel(dx, dy);
+    return command && responder && responder(*command);
 }
 
 } // namespace input

@@ -11,9 +11,13 @@ namespace input {
 enum class Command {
     Press,     // Space, Enter, A: throw, or press the focused button
     Back,      // Escape, B: close the topmost popup or sheet; on the game scene, pause
-    Next,      // Tab, Down, Right, D-pad down/right: the next button
-    Previous,  // Shift+Tab, Up, Left, D-pad up/left: the previous button
+    Next,      // Tab, Down, D-pad down: the next button
+    Previous,  // Shift+Tab, Up, D-pad up: the previous button
     Pause,     // Start: the pause popup on the game scene
+    Right,     // Right, D-pad right: the next page of a paged view, else the next button
+    Left,      // Left, D-pad left: the previous page of a paged view, else the previous button
+    PageNext,      // the wheel down or right: the next page of a paged view, else nothing
+    PagePrevious,  // the wheel up or left: the previous page of a paged view, else nothing
 };
 
 // A game controller's buttons, as SDL's game-controller API names them.
@@ -39,6 +43,11 @@ public:
     std::function<bool(Command)> responder;
     // Hands a key (after the application's views have declined it) to the responder.
     bool handleKey(const sk::KeyEvent& event);
+    // The command of a wheel turn (dy > 0 away from the player, dx > 0 to the right); the
+    // larger axis decides; nullopt for no turn.
+    static std::optional<Command> commandForWheel(double dx, double dy);
+    // Hands a wheel turn over the game's view to the responder; the focus stays as it is.
+    bool handleWheel(double dx, double dy);
 
     // Whether the keyboard or a controller was used last (a visible focus is shown), rather
     // than the mouse or a touch.

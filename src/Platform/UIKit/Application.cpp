@@ -23,6 +23,7 @@ Application::Application(sk::Platform& platform) : platform_(&platform), view_(&
     svc::Device::current().applyPreset(platform.device());
     platform.onWindowEvent = [this](sk::WindowEvent e) { handleWindowEvent(e); };
     platform.keyFilter = [](const sk::KeyEvent& e) { return sk::Backend::current().overlay().handleKey(e); };
+    platform.wheelFilter = [this](sk::Point p) { return wheelTakenByView(p); };
     setUp();
 }
 
@@ -46,6 +47,7 @@ Application::~Application() {
     if (platform_) {
         platform_->onWindowEvent = nullptr;
         platform_->keyFilter = nullptr;
+        platform_->wheelFilter = nullptr;
     }
     if (Window::keyWindow() == window_) Window::resignKeyWindow();
     if (sharedSlot() == this) sharedSlot() = nullptr;
@@ -115,6 +117,13 @@ void Application::handleWindowEvent(sk::WindowEvent event) {
 
 std::shared_ptr<AlertController> Application::topAlert() const {
     return std::dynamic_pointer_cast<AlertController>(topMostViewController());
+}
+
+bool Application::wheelTakenByView(sk::Point p) const {
+    auto window = Window::keyWindow();
+    if (!window || window != window_ || window->hidden) return false;
+    ViewPtr hit = window->hitTest(window->convertPointFromSuperview(p));
+    return hit && hit != spriteView_ && !hit->isDescendantOf(*spriteView_);
 }
 
 bool Application::routeTouch(sk::View::TouchPhase phase, sk::Point p) {

@@ -89,6 +89,9 @@ public:
     // views (not the 2D view itself) takes it. The decision of the touch-down holds until the
     // touch ends.
     bool routeTouch(sk::View::TouchPhase phase, sk::Point viewPoint);
+    // Whether a view other than the game's (an alert, a sheet, a presented screen) lies under
+    // a point of the view and so takes a wheel turn there.
+    bool wheelTakenByView(sk::Point viewPoint) const;
 
 private:
     void setUp();

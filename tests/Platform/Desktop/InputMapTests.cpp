@@ -38,8 +38,8 @@ TEST(InputMapTest, KeysMapToCommandsOnPressOnly) {
         {key(sk::Key::Space), Command::Press},       {key(sk::Key::Enter), Command::Press},
         {key(sk::Key::Escape), Command::Back},       {key(sk::Key::Pause), Command::Pause},
         {key(sk::Key::Tab), Command::Next},          {shiftTab, Command::Previous},
-        {key(sk::Key::Right), Command::Next},        {key(sk::Key::Down), Command::Next},
-        {key(sk::Key::Left), Command::Previous},     {key(sk::Key::Up), Command::Previous},
+        {key(sk::Key::Right), Command::Right},       {key(sk::Key::Down), Command::Next},
+        {key(sk::Key::Left), Command::Left},         {key(sk::Key::Up), Command::Previous},
         {repeatedDown, Command::Next},               // holding an arrow walks on
         {repeatedEnter, std::nullopt},               // holding Enter presses once
         {key(sk::Key::Enter, "Return", false), std::nullopt},  // releases are no command

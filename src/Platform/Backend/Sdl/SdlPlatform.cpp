@@ -247,6 +247,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 view().touchUp(viewPointForWindow(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            dispatchWheel(viewPointForWindow(x, y), flip * event.wheel.x, flip * event.wheel.y);
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyEvent key;
