@@ -1,6 +1,7 @@
 #include "Platform/Services/HTTPClient.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +17,14 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 
+// Once, on the thread that asks first. The TLS library is set up without its exit handler, so
+// a transfer still running on a worker while the program exits never meets a torn-down library.
 void initialiseCurl() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 std::string lower(std::string s) {
@@ -185,6 +191,7 @@ HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
 }
 
 void HTTPClient::get(HTTPRequest request, Completion completion) {
+    initialiseCurl();  // here, not on the worker: the program may be exiting by the time it runs
     auto result = std::make_shared<HTTPResult>();
     fnd::DispatchQueue::global().async([request = std::move(request), result] { *result = fetch(request); },
                                        [result, completion = std::move(completion)] {
