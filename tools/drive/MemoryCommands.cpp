@@ -1,16 +1,21 @@
 // Commands that report the driver's own memory, for soaks:
 //   memory [trim]   one "memory" event: resident set and its peak (bytes, /proc/self/status), the
-//                   allocator's bytes in use and held free (mallinfo2), and the nodes of the shown
-//                   scene's tree; with "trim", free heap is first handed back to the system
+//                   allocator's bytes in use and held free (mallinfo2), the nodes of the shown
+//                   scene's tree and all nodes alive; with "trim", free heap is first handed back
+//                   to the system
+//   events off|on   stops and resumes printing what the game reports (sounds, analytics, console
+//                   lines), so that a long soak's output stays small; command results still print
 #include <malloc.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "CommandTable.h"
 #include "Host.h"
 #include "Output.h"
+#include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
 
@@ -49,7 +54,23 @@ Registration memory("memory", "[trim]", [](Host& host, const Command& c) {
     fields["heapFree"] = int64_t(heap.fordblks);
     fields["heapArena"] = int64_t(heap.arena);
     if (auto scene = host.view().scene()) fields["nodes"] = countNodes(*scene);
+    fields["liveNodes"] = sk::Node::liveCount();
     printEvent("memory", std::move(fields));
+});
+
+// The sink set aside by "events off".
+std::optional<fnd::EventLog::Sink> mutedSink;
+
+Registration events("events", "off|on", [](Host&, const Command& c) {
+    c.expectCount(1);
+    const std::string& state = c.text(0);
+    if (state != "off" && state != "on") throw CommandError("'events' takes 'off' or 'on'");
+    if (state == "off" && !mutedSink) {
+        mutedSink = fnd::EventLog::setSink([](const std::string&, const fnd::Dictionary&) {});
+    } else if (state == "on" && mutedSink) {
+        fnd::EventLog::setSink(std::move(*mutedSink));
+        mutedSink.reset();
+    }
 });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Platform/SpriteKit/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string_view>
 
@@ -107,11 +108,16 @@ bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.he
 thread_local int walkDepth = 0;
 thread_local std::vector<NodePtr> parked;
 
+std::atomic<int64_t> liveNodes{0};
+
 } // namespace
 
-Node::Node() = default;
+Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
+
+int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
 Node::~Node() {
+    liveNodes.fetch_sub(1, std::memory_order_relaxed);
     for (const NodePtr& child : children_) {
         child->parent_.reset();
         child->parentRaw_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     Node& operator=(const Node&) = delete;
 
     static NodePtr create() { return std::make_shared<Node>(); }
+    // Nodes of every kind made and not yet destroyed, in the whole process (for soak checks:
+    // nodes kept alive by a forgotten reference show up here and not in any tree).
+    static int64_t liveCount();
 
     // Properties.
     std::string name;
