@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,15 +23,12 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMLevelFile.h"
 #include "GameItem/ZMQueu.h"
-#include "GameItem/ZMUserData.h"
-#include "GameItem/ZMUserSetting.h"
-#include "Platform/Foundation/Files.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/PhysicsGeometry.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/View.h"
 #include "Scene/ZMGameScene.h"
+#include "Support/ScratchDataFolder.h"
 
 namespace {
 
@@ -71,20 +66,6 @@ public:
         if (auto level = ZMLevelFile::load(busiestLevel())) buildLevel(*level);
     }
 };
-
-// The player state in a folder of its own for the whole program.
-void useScratchDataFolder() {
-    static bool done = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return false;
-        fnd::Files::setDataDirectory(pattern);
-        fnd::UserDefaults::standard().resetToFile(pattern + "/Preferences.json");
-        ZMUserData::resetShared();
-        ZMUserSetting::resetShared();
-        return true;
-    }();
-    (void)done;
-}
 
 // The throw path in scene coordinates: from the front of the first queue to the rim point.
 struct Throw {
@@ -124,7 +105,7 @@ struct Play {
 // whose blade flies the throw path. The game ignores the flying blade: its node is not the
 // game's blade node, and its knife has no handle body.
 Play startPlay(int stuck) {
-    useScratchDataFolder();
+    bench::useScratchDataFolder();
     sk::Random::shared().seed(1);  // the same obstacles every time
     Play play;
     play.view = std::make_unique<sk::View>(sk::Size(450, 800));

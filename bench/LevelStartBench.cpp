@@ -2,40 +2,23 @@
 // presented, the level built, one frame stepped and its draw list built ("Headless", what the
 // driver pays), and that first frame drawn into 900 x 1600 pixels ("Drawn", every texture it
 // shows decoded). "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
-// encoding, textures already in memory.
+// encoding, textures already in memory; "ScreenshotPixels" the same without the encoding.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "GameItem/ZMUserData.h"
-#include "GameItem/ZMUserSetting.h"
 #include "Platform/Backend/Null/NullRenderer.h"
-#include "Platform/Foundation/Files.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "Scene/ZMGameScene.h"
+#include "Support/ScratchDataFolder.h"
 
 namespace {
 
 constexpr int kLevel = 40;
-
-void useScratchDataFolder() {
-    static bool done = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return false;
-        fnd::Files::setDataDirectory(pattern);
-        fnd::UserDefaults::standard().resetToFile(pattern + "/Preferences.json");
-        ZMUserData::resetShared();
-        ZMUserSetting::resetShared();
-        return true;
-    }();
-    (void)done;
-}
 
 struct Start {
     std::unique_ptr<sk::View> view;
@@ -44,7 +27,7 @@ struct Start {
 
 // Level 40 presented in a new view and its first frame stepped, as the driver's `run classic 40`.
 Start startLevel() {
-    useScratchDataFolder();
+    bench::useScratchDataFolder();
     sk::Random::shared().seed(1);
     auto& data = ZMUserData::shared();
     data.clearCurrentGame();
@@ -74,6 +57,13 @@ void LevelStart(benchmark::State& state, bool drawn) {
     }
 }
 
+void ScreenshotPixels(benchmark::State& state) {
+    Start start = startLevel();
+    start.view->advance(0.5);
+    benchmark::DoNotOptimize(start.view->screenshot(2.0).rgba.data());
+    for (auto _ : state) benchmark::DoNotOptimize(start.view->screenshot(2.0).rgba.data());
+}
+
 void Screenshot(benchmark::State& state) {
     Start start = startLevel();
     start.view->advance(0.5);
@@ -88,4 +78,5 @@ void Screenshot(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(LevelStart, Headless, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LevelStart, Drawn, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScreenshotPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();

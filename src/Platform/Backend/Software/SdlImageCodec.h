@@ -3,7 +3,8 @@
 
 namespace backend::software {
 
-// Image files through SDL_image: reads what it reads (PNG, JPEG, ...), writes PNG.
+// Image files: reads through SDL_image what it reads (PNG, JPEG, ...), writes PNG through
+// libpng at a fast compression level.
 class SdlImageCodec : public fnd::ImageCodec {
 public:
     std::optional<fnd::Image> decode(const std::vector<uint8_t>& bytes) override;
