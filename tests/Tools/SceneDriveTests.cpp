@@ -30,10 +30,12 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
         if (e["text"].get<std::string>().find("Deinit") == 0 || e["text"].get<std::string>().find("deinit") == 0)
             console.push_back(e["text"]);
     // Each scene goes with its popups: the home scene's settings and gift popup, the game
-    // scene's settings, gift popup, pause popup, continue offer and level chooser.
+    // scene's gift popup, pause popup, continue offer, game-over popup with the settings it holds,
+    // and level chooser.
     EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "Deinit Setting", "Deinit Receive gift",
-                                                 "Deinit Setting", "deinit Game Scene", "Deinit Receive gift",
-                                                 "Deinit Pause", "Deinit Continue", "deinit JJ Level Node"}));
+                                                 "deinit Game Scene", "Deinit Receive gift", "Deinit Pause",
+                                                 "Deinit Continue", "Deinit Gameover", "Deinit Setting",
+                                                 "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {
