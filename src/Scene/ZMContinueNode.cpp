@@ -156,7 +156,7 @@ void ZMContinueNode::continueWithVideo() {
         [weak] {
             auto scene = ZMGameScene::current();
             if (!scene) return;
-            if (scene->gameoverNode) scene->gameoverNode->hideImmediately();
+            if (scene->gameoverNode) scene->gameoverNode->dismiss();
             if (auto self = std::dynamic_pointer_cast<ZMContinueNode>(weak.lock())) self->park();
             if (scene->gameNode) scene->gameNode->continueGame();
         },

@@ -161,6 +161,8 @@ void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
                                showTitle, std::move(completion));
 }
 
+void ZMGameScene::openKnifeShop() {}
+
 // MARK: - Set-up
 
 void ZMGameScene::setupScene() {
@@ -268,11 +270,7 @@ void ZMGameScene::layoutForHandedness() {
     const bool leftHand = ZMUserSetting::shared().leftHandOn();
     if (leftNode) leftNode->position.x = leftHand ? -leftNodePosX : leftNodePosX;
     if (knifeIconNode) knifeIconNode->position.x = leftHand ? -knifeIconX : knifeIconX;
-    if (gameoverNode) {
-        gameoverNode->refresh();
-        gameoverNode->removeParticleEffects();
-        gameoverNode->hideImmediately();
-    }
+    if (gameoverNode) gameoverNode->dismiss();
     if (continueNode) continueNode->park();
     updateEggLabel(ZMUserData::shared().egg());
     updateHeartLabel();
@@ -361,6 +359,7 @@ void ZMGameScene::showEggSpent() {
 }
 
 void ZMGameScene::setRewardVideoAvailable(bool available) {
+    if (gameoverNode) gameoverNode->setRewardVideoAvailable(available);
     if (!available) return;
     const int gift = 30 + 5 * int(sk::Random::shared().uniform(11));
     if (nextChallengeNode) nextChallengeNode->armVideoGift(gift);

@@ -9,6 +9,7 @@
 #include "Scene/ControllerFixture.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMScene.h"
@@ -75,7 +76,8 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     EXPECT_NE(SMScrollView::sharedScrollView()->moveableNode, strip);
     EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    EXPECT_EQ(listeners(), std::vector<ZMPEgg*>{game.get()});
+    // The scene and its game-over popup follow the chestnut count.
+    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{game.get(), static_cast<ZMPEgg*>(game->gameoverNode.get())}));
     ASSERT_TRUE(game->gameNode);
     std::weak_ptr<ZMGameNode> run = game->gameNode;
     std::weak_ptr<ZMGameScene> weakGame = game;

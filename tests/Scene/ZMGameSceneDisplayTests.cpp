@@ -120,7 +120,8 @@ TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
     start();
     EXPECT_EQ(ZMGameScene::current(), scene);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 1u);
+    // The scene and its game-over popup listen to the chestnut count.
+    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 2u);
     EXPECT_EQ(ZMUserData::shared().eggDelegate.events[0].get(), static_cast<ZMPEgg*>(scene.get()));
     EXPECT_EQ(scene->physicsWorld->gravity, sk::Vector(0, -25));
     EXPECT_DOUBLE_EQ(scene->physicsWorld->speed, 0.999);

@@ -38,7 +38,7 @@ TEST(PopupButtonTest, ContinueDeclineAndTryAgainButtonsAnswerTheLostRunsWithoutT
                            die + "advance 2.2\nstate\n" +                                  // the continue offer
                            "tap-node //ContinueNode/node/continueEggBtn\nadvance 0.35\nstate\n" +           //
                            die + "advance 3.2\ntap-node //ContinueNode/node/noBtn\nadvance 0.7\nstate\n" +
-                           "tap-node //GameoverNode/node/restartButton\nadvance 0.3\nstate\n");
+                           "tap-node //GameoverNode/node/restartBtn\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 5u);
     EXPECT_EQ(states[1]["popup"]["name"], "ZMContinueNode");
