@@ -36,7 +36,7 @@ void setChildText(const sk::NodePtr& holder, const std::string& text) {
 
 void ZMKnifeShopNode::selectCell(ZMKnifeType knife, int value, const std::shared_ptr<KnifeSelectButton>& cell) {
     if (!cell) return;
-    knifeButtonGroup->hideAllBorders();
+    if (knifeButtonGroup) knifeButtonGroup->hideAllBorders();
     if (cell->borderSprite) cell->borderSprite->hidden = false;
     const bool owned = ZMUserData::shared().hasKnife(knife);
     if (knifeChoseEffect) {
@@ -209,7 +209,7 @@ void ZMKnifeShopNode::refreshUseAllToggle() {
         useAllToggle->animateToState();
     }
     if (!on) return;
-    knifeButtonGroup->hideAllBorders();
+    if (knifeButtonGroup) knifeButtonGroup->hideAllBorders();
     hideBuyButton();
     if (knifeChoseEffect) knifeChoseEffect->removeFromParent();
 }
@@ -222,7 +222,7 @@ void ZMKnifeShopNode::useAllTapped(bool on) {
 void ZMKnifeShopNode::useAllChanged(bool on) {
     saveUseAll(on);
     if (!on) return;
-    knifeButtonGroup->hideAllBorders();
+    if (knifeButtonGroup) knifeButtonGroup->hideAllBorders();
     hideBuyButton();
     if (knifeChoseEffect) knifeChoseEffect->removeFromParent();
 }

@@ -301,6 +301,27 @@ TEST_F(KnifeShopTest, TheChosenKnifeIsThrownInTheNextRun) {
     EXPECT_EQ(skins, std::set<std::string>{"ZM_Gameplay_Knife_Scissors"});
 }
 
+TEST_F(KnifeShopTest, TheGameScenesShopOpensOverTheRunAndClosesWithEscape) {
+    controller->presentScene(true);
+    headless.advance(1.0);
+    auto game = ZMGameScene::current();
+    ASSERT_TRUE(game);
+    auto gameShop = sk::nodeCast<ZMKnifeShopNode>(game->childNodeWithName("KnifeShop"));
+    ASSERT_TRUE(gameShop);
+    game->openKnifeShop();
+    headless.advance(0.7);
+    EXPECT_TRUE(gameShop->isOpen());
+    EXPECT_FALSE(SMScrollView::sharedScrollView()->hidden);
+    EXPECT_EQ(gameShop->eggLb->text, "300");
+    EXPECT_EQ(SMScrollView::sharedScrollView()->moveableNode, gameShop->knifeListNode);
+    sk::KeyEvent escape;
+    escape.key = sk::Key::Escape;
+    input::InputMap::shared().handleKey(escape);
+    headless.advance(0.7);
+    EXPECT_FALSE(gameShop->isOpen());
+    EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
+}
+
 TEST(KnifeShopPageDotTest, DotsAreCentredAsTheyAreAddedAndLightOnePage) {
     for (int count : {1, 10}) {
         auto dots = std::make_shared<ZMKnifeShopPageDot>();
