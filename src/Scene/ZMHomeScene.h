@@ -7,15 +7,18 @@
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMPScene.h"
 
+class ZMChallengeNode;
+class ZMGiftTimeNode;
 class ZMSettingNode;
 class ZMYesNoTable;
 
 // The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
 // and the one every run returns to. It shows the logo, the chestnut count and the six menu
 // buttons, owns the menu's popups, keeps the menu music going and starts the classic game,
-// offering first to resume a saved one. The free-gift box, gift popup, knife shop and challenge
-// menu are laid out in the scene file ("GiftTimeNode", "ReceiveGiftNode", "KnifeShop",
-// "ChallengeNode") and wait for their own classes.
+// offering first to resume a saved one. The gift popup and the knife shop are laid out in the
+// scene file ("ReceiveGiftNode", "KnifeShop") and wait for their own classes. Entered after the
+// challenge-failed popup's back button (ZMRunState::reopenChallengeMenu), it opens the
+// challenge menu at once.
 class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg {
 public:
     ~ZMHomeScene() override;
@@ -26,12 +29,12 @@ public:
     bool hasInit = false;
     std::shared_ptr<SKDropShadowLabelNode> eggLb;
     sk::NodePtr eggIcon;
-    sk::NodePtr giftTimeNode;
+    std::shared_ptr<ZMGiftTimeNode> giftTimeNode;
     sk::NodePtr giftReceiveNode;
     sk::NodePtr knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     std::shared_ptr<ZMYesNoTable> yesNoPopup;
-    sk::NodePtr challengeNode;
+    std::shared_ptr<ZMChallengeNode> challengeNode;
     // The switch to the game scene has been asked for; it is asked for once.
     bool hasChangedScene = false;
 

@@ -7,11 +7,13 @@
 #include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMButton.h"
+#include "Scene/ZMChallengeNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMGiftTimeNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
@@ -40,5 +42,7 @@ void registerSceneClasses() {
         registry.registerClass<ZMPauseNode>("ZMPauseNode", "node");
         registry.registerClass<ZMSettingNode>("ZMSettingNode", "node");
         registry.registerClass<ZMYesNoTable>("ZMYesNoTable", "node");
+        registry.registerClass<ZMChallengeNode>("ZMChallengeNode", "node");
+        registry.registerClass<ZMGiftTimeNode>("ZMGiftTimeNode", "node");
     });
 }

@@ -30,9 +30,10 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
         if (e["text"].get<std::string>().find("Deinit") == 0 || e["text"].get<std::string>().find("deinit") == 0)
             console.push_back(e["text"]);
     // Each scene goes with its popups: the home scene's settings, the game scene's settings,
-    // pause popup and level chooser.
+    // pause popup, challenge result popups and level chooser.
     EXPECT_EQ(console, (std::vector<std::string>{"Deinit Home scene", "Deinit Setting", "Deinit Setting",
-                                                 "deinit Game Scene", "Deinit Pause", "deinit JJ Level Node"}));
+                                                 "deinit Game Scene", "Deinit Pause", "Deinit Failed challenge node",
+                                                 "Deinit Next challenge node", "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {
