@@ -43,7 +43,8 @@ void ZMGiftTimeNode::setup() {
             auto self = std::dynamic_pointer_cast<ZMGiftTimeNode>(weak.lock());
             if (self && !self->remainingTimeText()) self->claimGift();
         });
-    timeLb = sk::nodeCast<sk::LabelNode>(childNodeWithName("timeLb"));
+    timeLb = SKDropShadowLabelNode::convertShadowConfig(sk::nodeCast<sk::LabelNode>(childNodeWithName("timeLb")),
+                                                        "shadowConfig");
 
     removeAllActions();
     auto update = sk::Action::run([weak] {
