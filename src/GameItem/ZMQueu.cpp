@@ -1,8 +1,10 @@
 #include "GameItem/ZMQueu.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Extension/MathHelpers.h"
@@ -14,6 +16,7 @@
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/Scene.h"
 
 namespace {
 
@@ -45,15 +48,82 @@ ZMKnifeType chooseSkin() {
     }
 }
 
+// Points by which a waiting knife moved off screen clears the edge, against rounding.
+constexpr double kOffscreenMargin = 1;
+
+double dot(sk::Point a, sk::Point b) { return a.x * b.x + a.y * b.y; }
+
+// The open interval of t over which the convex quadrilateral `shape`, moved by t·`direction`,
+// overlaps `area` (separating axes: the area's two and the shape's edge directions `u`, `v`).
+// Empty when first >= second.
+std::pair<double, double> overlapInterval(const std::array<sk::Point, 4>& shape, sk::Point direction, sk::Rect area,
+                                          sk::Point u, sk::Point v) {
+    const std::array<sk::Point, 4> box{sk::Point(area.minX(), area.minY()), sk::Point(area.maxX(), area.minY()),
+                                       sk::Point(area.minX(), area.maxY()), sk::Point(area.maxX(), area.maxY())};
+    double first = -std::numeric_limits<double>::infinity();
+    double second = std::numeric_limits<double>::infinity();
+    for (sk::Point axis : {sk::Point(1, 0), sk::Point(0, 1), u, v}) {
+        auto [shapeLo, shapeHi] = std::minmax({dot(shape[0], axis), dot(shape[1], axis), dot(shape[2], axis), dot(shape[3], axis)});
+        auto [areaLo, areaHi] = std::minmax({dot(box[0], axis), dot(box[1], axis), dot(box[2], axis), dot(box[3], axis)});
+        const double speed = dot(direction, axis);
+        if (std::fabs(speed) < 1e-12) {
+            if (shapeHi <= areaLo || shapeLo >= areaHi) return {0, 0};
+            continue;
+        }
+        double enter = (areaLo - shapeHi) / speed, leave = (areaHi - shapeLo) / speed;
+        if (speed < 0) std::swap(enter, leave);
+        first = std::max(first, enter);
+        second = std::min(second, leave);
+    }
+    return {first, second};
+}
+
 } // namespace
 
 ZMQueu::ZMQueu(double angle_) : angle(angle_) { name = queuName; }
 
 std::shared_ptr<ZMQueu> ZMQueu::create(double angle) { return std::make_shared<ZMQueu>(angle); }
 
-sk::Point ZMQueu::rowPosition(int place) const {
+sk::Point ZMQueu::rowPosition(int place, double spacing) const {
     double radians = degreesToRadians(angle.value_or(0));
-    return {distancePerExtra * std::cos(radians) * place, distancePerExtra * std::sin(radians) * place};
+    return {spacing * std::cos(radians) * place, spacing * std::sin(radians) * place};
+}
+
+double ZMQueu::rowSpacing() const {
+    const sk::Scene* scene = this->scene();
+    if (!scene || !angle) return distancePerExtra;
+    // The row's footprint around a knife's position, along the knives' own axes.
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+    for (const auto& child : children()) {
+        const auto* knife = dynamic_cast<const sk::SpriteNode*>(child.get());
+        if (!knife) continue;
+        const double w = knife->size.width * std::fabs(knife->xScale), h = knife->size.height * std::fabs(knife->yScale);
+        minX = std::min(minX, -knife->anchorPoint.x * w);
+        maxX = std::max(maxX, (1 - knife->anchorPoint.x) * w);
+        minY = std::min(minY, -knife->anchorPoint.y * h);
+        maxY = std::max(maxY, (1 - knife->anchorPoint.y) * h);
+    }
+    if (minX > maxX) return distancePerExtra;
+
+    const double radians = degreesToRadians(*angle);
+    const sk::Point direction(std::cos(radians), std::sin(radians));
+    const double turn = degreesToRadians(*angle + 90);  // the row knives' zRotation
+    const sk::Point u(std::cos(turn), std::sin(turn)), v(-std::sin(turn), std::cos(turn));
+    const sk::Point origin = convertPointToNode({0, 0}, *scene);
+    std::array<sk::Point, 4> corners;
+    int i = 0;
+    for (double x : {minX, maxX})
+        for (double y : {minY, maxY}) corners[i++] = origin + u * x + v * y;
+
+    const sk::Rect visible = scene->visibleRect();
+    const auto [first, second] = overlapInterval(corners, direction, visible, u, v);
+    const double spacing = distancePerExtra;
+    if (spacing <= first || spacing >= second) return spacing;  // wholly outside
+    const bool inside = std::all_of(corners.begin(), corners.end(), [&](sk::Point c) {
+        sk::Point p = c + direction * spacing;
+        return p.x >= visible.minX() && p.x <= visible.maxX() && p.y >= visible.minY() && p.y <= visible.maxY();
+    });
+    return inside ? spacing : second + kOffscreenMargin;
 }
 
 void ZMQueu::setKnifeCount(int count) {
@@ -80,9 +150,14 @@ void ZMQueu::addKnife() {
     auto knife = makeKnifeObstacle(chooseSkin());
     int place = int(children().size());
     knife->zRotation = degreesToRadians(*angle + 90);
-    knife->position = rowPosition(place);
     knife->name = std::to_string(place);
     addChild(knife);
+    // The new knife's image counts in the spacing: a wider one may move the resting row out.
+    const double spacing = rowSpacing();
+    for (const auto& child : children()) {
+        auto queued = placeOf(child->name);
+        if (queued && !child->actionForKey(flyingActionKnifeKey)) child->position = rowPosition(*queued, spacing);
+    }
     setKnifeCount(int(children().size()));
 }
 
@@ -128,6 +203,7 @@ void ZMQueu::throwKnife() {
     // The rest of the row moves up one place: dimmed, it waits a third of the flight, slides
     // during one flight time and fades back in during the second half of the slide.
     auto row = children();
+    const double spacing = rowSpacing();
     for (const auto& child : row) {
         auto queued = sk::nodeCast<ZMObstacle>(child);
         if (!queued) continue;
@@ -138,7 +214,7 @@ void ZMQueu::throwKnife() {
         auto slide = sk::Action::sequence({
             sk::Action::wait(flightDuration / 3),
             sk::Action::group({
-                sk::Action::moveTo(rowPosition(*place - 1), flightDuration),
+                sk::Action::moveTo(rowPosition(*place - 1, spacing), flightDuration),
                 sk::Action::sequence({sk::Action::wait(flightDuration * 0.5), sk::Action::fadeIn(flightDuration * 0.5)}),
             }),
         });

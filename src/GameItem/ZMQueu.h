@@ -32,6 +32,12 @@ public:
 
     // Spacing between successive knives of the row along the queue's direction, in points.
     const double distancePerExtra = 430;
+    // The spacing the row uses: distancePerExtra, or just enough more that the knife waiting at
+    // place 1 lies wholly outside the scene's visible area where at distancePerExtra it would
+    // straddle its edge (on tall screens its tip would poke in at the bottom). The knives' own
+    // images give the footprint; the queue stands unrotated and unscaled in the scene, as the
+    // level builder places it. distancePerExtra while the queue is in no scene or is empty.
+    double rowSpacing() const;
     // Direction from the target's centre, in degrees.
     std::optional<double> angle;
 
@@ -71,8 +77,8 @@ public:
     std::string className() const override { return "ZMQueu"; }
 
 private:
-    // Position of the knife at place k of the row, in the queue's space.
-    sk::Point rowPosition(int place) const;
+    // Position of the knife at place k of the row, in the queue's space, `spacing` points apart.
+    sk::Point rowPosition(int place, double spacing) const;
 
     int knifeCount_ = 0;
     std::vector<std::weak_ptr<ZMObstacle>> thrown_;  // see knivesOnTheirWay

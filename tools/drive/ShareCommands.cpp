@@ -61,7 +61,7 @@ std::vector<std::string> parts(const std::string& text) {
 }
 
 std::string lineBreaks(std::string s) {
-    for (size_t at; (at = s.find("\\n")) != std::string::npos;) s.replace(at, 2, "\n");
+    for (size_t at; (at = s.find("\\n")) != std::string::npos;) s.replace(at, 2, 1, '\n');
     return s;
 }
 

@@ -15,7 +15,7 @@ std::string newTimestampedPath(const std::string& directory, const std::string& 
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     for (int n = 1;; ++n) {
         std::string path =
-            fnd::Files::join(directory, prefix + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension);
+            fnd::Files::join(directory, prefix + stamp + (n > 1 ? std::string("-") + std::to_string(n) : "") + extension);
         if (!fnd::Files::exists(path)) return path;
     }
 }

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/SpriteNode.h"
 
 namespace sk {
 
 namespace {
 
 constexpr double kBundleScale = 2.0;  // generated images hold two pixels per point
+constexpr size_t kDefaultBudget = size_t(48) << 20;
 
 struct NamedCache {
     std::mutex mutex;
@@ -31,23 +38,222 @@ std::string stripPngExtension(const std::string& name) {
     return name;
 }
 
+// Width and height from a PNG's signature and header chunk; nothing when the file is not one.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > (1u << 15) || h > (1u << 15)) return std::nullopt;
+    return std::pair{int(w), int(h)};
+}
+
+uint64_t nextSourceId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 } // namespace
 
+// ---- TextureSource
+
+struct TextureSource::State {
+    std::mutex mutex;
+    std::condition_variable made;
+    Decoder decode;                          // null: pixels made in code, never released
+    std::shared_ptr<const fnd::Image> image; // null while not in memory
+    bool decoding = false;                   // a thread is running `decode`
+    bool queued = false;                     // a worker task is on its way
+    bool failed = false;
+    std::atomic<uint64_t> lastUse{0};
+    std::string name;
+};
+
+namespace {
+
+// The on-demand sources whose pixels are in memory, with their bytes.
+struct Residency {
+    std::mutex mutex;
+    std::vector<std::pair<std::weak_ptr<TextureSource::State>, size_t>> resident;
+    size_t bytes = 0;
+    size_t budget = kDefaultBudget;
+    std::atomic<uint64_t> clock{0};
+};
+
+// Never destroyed: sources in other static caches release their pixels through it at exit.
+Residency& residency() {
+    static Residency* r = new Residency;
+    return *r;
+}
+
+} // namespace
+
+TextureSource::TextureSource(Private, uint64_t id, std::string name, int width, int height)
+    : id(id), name(std::move(name)), width(std::max(width, 0)), height(std::max(height, 0)),
+      state_(std::make_shared<State>()) {}
+
+TextureSource::~TextureSource() {
+    if (!state_->decode) return;
+    Residency& r = residency();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.resident.begin(); it != r.resident.end(); ++it) {
+        if (it->first.lock() == state_) {
+            r.bytes -= it->second;
+            r.resident.erase(it);
+            break;
+        }
+    }
+}
+
 std::shared_ptr<const TextureSource> TextureSource::make(fnd::Image image, std::string name) {
-    static std::atomic<uint64_t> nextId{1};
-    auto source = std::make_shared<TextureSource>();
-    source->image = std::move(image);
-    source->id = nextId++;
-    source->name = std::move(name);
+    auto source = std::make_shared<TextureSource>(Private{}, nextSourceId(), std::move(name), image.width, image.height);
+    if (!image.empty()) source->state_->image = std::make_shared<const fnd::Image>(std::move(image));
     return source;
 }
+
+std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int height, std::string name, Decoder decode) {
+    auto source = std::make_shared<TextureSource>(Private{}, nextSourceId(), name, width, height);
+    source->state_->decode = decode ? std::move(decode) : Decoder([] { return std::optional<fnd::Image>(); });
+    source->state_->name = std::move(name);
+    return source;
+}
+
+namespace {
+
+// Runs the decoder of `state` (which the caller marked as decoding), stores the result and
+// releases other pixels while over budget.
+void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height) {
+    std::optional<fnd::Image> image = state->decode();
+    bool ok = image && image->width == width && image->height == height;
+    if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
+    std::shared_ptr<const fnd::Image> pixels = ok ? std::make_shared<const fnd::Image>(std::move(*image)) : nullptr;
+    {
+        std::lock_guard lock(state->mutex);
+        state->image = pixels;
+        state->failed = !ok;
+        state->decoding = false;
+    }
+    state->made.notify_all();
+    if (!pixels) return;
+
+    Residency& r = residency();
+    std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
+    std::lock_guard lock(r.mutex);
+    size_t bytes = pixels->rgba.size();
+    r.resident.emplace_back(state, bytes);
+    r.bytes += bytes;
+    while (r.bytes > r.budget) {
+        // The least recently used other source.
+        size_t oldest = r.resident.size();
+        uint64_t oldestUse = UINT64_MAX;
+        for (size_t i = 0; i < r.resident.size(); ++i) {
+            auto other = r.resident[i].first.lock();
+            if (other == state) continue;
+            uint64_t use = other ? other->lastUse.load() : 0;
+            if (use < oldestUse) {
+                oldestUse = use;
+                oldest = i;
+            }
+        }
+        if (oldest == r.resident.size()) break;
+        if (auto other = r.resident[oldest].first.lock()) {
+            std::lock_guard otherLock(other->mutex);
+            released.push_back(std::move(other->image));
+        }
+        r.bytes -= r.resident[oldest].second;
+        r.resident.erase(r.resident.begin() + ptrdiff_t(oldest));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const fnd::Image> TextureSource::pixelsBy(std::chrono::steady_clock::time_point deadline) const {
+    if (empty()) return nullptr;
+    State& s = *state_;
+    s.lastUse = ++residency().clock;
+    std::unique_lock lock(s.mutex);
+    if (s.image || !s.decode || s.failed) return s.image;
+    if (s.decoding) {
+        if (!s.made.wait_until(lock, deadline, [&] { return !s.decoding; })) return nullptr;
+        return s.image;
+    }
+    s.decoding = true;
+    lock.unlock();
+    decodeInto(state_, width, height);
+    lock.lock();
+    return s.image;
+}
+
+std::shared_ptr<const fnd::Image> TextureSource::pixels() const {
+    return pixelsBy(std::chrono::steady_clock::time_point::max());
+}
+
+void TextureSource::prefetch() const {
+    if (empty()) return;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
+        state_->queued = true;
+        state_->lastUse = ++residency().clock;
+    }
+    fnd::DispatchQueue::global().async([state = state_, w = width, h = height] {
+        {
+            std::lock_guard lock(state->mutex);
+            state->queued = false;
+            if (state->image || state->failed || state->decoding) return;
+            state->decoding = true;
+        }
+        decodeInto(state, w, h);
+    });
+}
+
+bool TextureSource::isResident() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->image != nullptr;
+}
+
+void TextureSource::setMemoryBudget(size_t bytes) {
+    std::lock_guard lock(residency().mutex);
+    residency().budget = bytes;
+}
+
+size_t TextureSource::memoryBudget() {
+    std::lock_guard lock(residency().mutex);
+    return residency().budget;
+}
+
+size_t TextureSource::residentBytes() {
+    std::lock_guard lock(residency().mutex);
+    return residency().bytes;
+}
+
+void TextureSource::releaseAll() {
+    Residency& r = residency();
+    std::vector<std::shared_ptr<const fnd::Image>> released;
+    std::lock_guard lock(r.mutex);
+    for (auto& [weak, bytes] : r.resident) {
+        if (auto state = weak.lock()) {
+            std::lock_guard stateLock(state->mutex);
+            released.push_back(std::move(state->image));
+        }
+    }
+    r.resident.clear();
+    r.bytes = 0;
+}
+
+// ---- Texture
 
 Texture::Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name)
     : source_(std::move(source)), rect_(unitRect), scale_(scale > 0 ? scale : 1), name_(std::move(name)) {}
 
 Size Texture::size() const {
     if (isEmpty()) return {};
-    return {source_->image.width * rect_.width() / scale_, source_->image.height * rect_.height() / scale_};
+    return {source_->width * rect_.width() / scale_, source_->height * rect_.height() / scale_};
 }
 
 TexturePtr Texture::named(const std::string& rawName) {
@@ -57,9 +263,11 @@ TexturePtr Texture::named(const std::string& rawName) {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
     }
+    // Only the header is read here; the pixels are decoded when first drawn.
     std::shared_ptr<const TextureSource> source;
     if (auto path = fnd::Bundle::main().pathForResource(name, "png", "Textures")) {
-        if (auto image = fnd::Image::readPNG(*path)) source = TextureSource::make(std::move(*image), name);
+        if (auto size = pngSize(*path))
+            source = TextureSource::onDemand(size->first, size->second, name, [file = *path] { return fnd::Image::readPNG(file); });
         else fnd::consoleLog("Texture '" + name + "' could not be decoded");
     } else {
         fnd::consoleLog("Texture '" + name + "' not found");
@@ -91,16 +299,30 @@ TexturePtr Texture::grayScaled() const {
     if (gray_) return gray_;
     std::shared_ptr<const TextureSource> graySource;
     if (!isEmpty()) {
-        fnd::Image image = source_->image;
-        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-            double lum = 0.299 * image.rgba[i] + 0.587 * image.rgba[i + 1] + 0.114 * image.rgba[i + 2];
-            uint8_t l = uint8_t(std::min(255.0, lum + 0.5));
-            image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = l;
-        }
-        graySource = TextureSource::make(std::move(image), source_->name + "#gray");
+        graySource = TextureSource::onDemand(source_->width, source_->height, source_->name + "#gray",
+                                             [base = source_]() -> std::optional<fnd::Image> {
+            auto pixels = base->pixels();
+            if (!pixels) return std::nullopt;
+            fnd::Image image = *pixels;
+            for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+                double lum = 0.299 * image.rgba[i] + 0.587 * image.rgba[i + 1] + 0.114 * image.rgba[i + 2];
+                uint8_t l = uint8_t(std::min(255.0, lum + 0.5));
+                image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = l;
+            }
+            return image;
+        });
     }
     gray_ = std::make_shared<Texture>(graySource, rect_, scale_, name_);
     return gray_;
+}
+
+void Texture::prefetchTree(const Node& root) {
+    auto prefetch = [](const TexturePtr& texture) {
+        if (texture && texture->source_) texture->source_->prefetch();
+    };
+    if (auto* sprite = dynamic_cast<const SpriteNode*>(&root)) prefetch(sprite->texture);
+    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&root)) prefetch(emitter->particleTexture);
+    for (const NodePtr& child : root.children()) prefetchTree(*child);
 }
 
 } // namespace sk

@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/Core/Geometry.h"
@@ -8,17 +11,55 @@
 
 namespace sk {
 
+class Node;
 class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Decoded pixels shared by a texture and its sub-textures. Renderers upload it once and
-// key their copies by `id`; the pixels never change after creation.
-struct TextureSource {
-    fnd::Image image;
-    uint64_t id = 0;
-    std::string name;
+// Pixels shared by a texture and its sub-textures. Renderers upload them and key their copies
+// by `id`; the pixels never change after creation. Pixels made in code stay in memory; those of
+// an on-demand source (a bundle image, a filter of another source) are made when first needed
+// and released again, least recently used first, while all such pixels together exceed the
+// memory budget. Every member is safe to call from any thread.
+class TextureSource {
+    struct Private {};
+
+public:
+    using Decoder = std::function<std::optional<fnd::Image>()>;
 
     static std::shared_ptr<const TextureSource> make(fnd::Image image, std::string name);
+    // `decode` must give a `width` x `height` image each time (or nothing when it fails: the
+    // source then draws nothing). It runs on the thread that first needs the pixels, or a worker.
+    static std::shared_ptr<const TextureSource> onDemand(int width, int height, std::string name, Decoder decode);
+
+    const uint64_t id;
+    const std::string name;
+    const int width;   // pixels
+    const int height;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The pixels, made now (or awaited, when a worker is making them) if they are not in
+    // memory; null when the source is empty or its pixels cannot be made.
+    std::shared_ptr<const fnd::Image> pixels() const;
+    // The same, but gives up at `deadline` (returning null) while a worker makes them.
+    std::shared_ptr<const fnd::Image> pixelsBy(std::chrono::steady_clock::time_point deadline) const;
+    // Starts making the pixels on a worker when they are not in memory; returns at once.
+    void prefetch() const;
+    bool isResident() const;
+
+    // Bytes that on-demand pixels may hold before unused ones are released (default 48 MiB).
+    static void setMemoryBudget(size_t bytes);
+    static size_t memoryBudget();
+    // Bytes of on-demand pixels in memory now.
+    static size_t residentBytes();
+    // Releases every on-demand source's pixels (pixels handed out stay valid while held).
+    static void releaseAll();
+
+    TextureSource(Private, uint64_t id, std::string name, int width, int height);
+    ~TextureSource();
+    struct State;  // the pixels and their decoding; the implementation's own
+
+private:
+    std::shared_ptr<State> state_;
 };
 
 // An image in points. Bundle images are drawn at twice their point size (points = pixels / 2).
@@ -34,6 +75,9 @@ public:
     static TexturePtr withRect(const Rect& unitRect, const TexturePtr& texture);
     // Drops cached named textures (sprites keep theirs).
     static void purgeCache();
+    // Starts decoding, on workers, the images of every texture drawn in the tree under `root`
+    // (hidden nodes included) that is not in memory; returns at once.
+    static void prefetchTree(const Node& root);
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 
@@ -41,10 +85,11 @@ public:
     Size size() const;          // points
     Rect textureRect() const { return rect_; }
     double scale() const { return scale_; }
-    bool isEmpty() const { return !source_ || source_->image.empty(); }
+    bool isEmpty() const { return !source_ || source_->empty(); }
     const std::shared_ptr<const TextureSource>& source() const { return source_; }
 
-    // The same texture in luminance grey (0.299, 0.587, 0.114), alpha kept; made once.
+    // The same texture in luminance grey (0.299, 0.587, 0.114), alpha kept; its pixels are
+    // made when first drawn.
     TexturePtr grayScaled() const;
 
 private:

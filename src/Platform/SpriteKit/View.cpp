@@ -57,6 +57,7 @@ void View::presentScene(ScenePtr scene, double fadeDuration) {
     if (scene_) {
         scene_->view_ = this;
         scene_->didMoveToView(*this);
+        if (renderer_) renderer_->willPresent(*scene_);
     }
     if (fadeDuration > 0 && std::isfinite(fadeDuration)) {
         outgoing_ = std::move(old);  // drops the remaining fade-out of an earlier switch

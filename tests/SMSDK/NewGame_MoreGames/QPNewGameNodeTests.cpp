@@ -113,7 +113,7 @@ TEST_F(NewGameTileTest, TheCachedIconShowsWhenTheNetworkFails) {
     QPAPIClient::downloadTimeoutSeconds = 30;
     EXPECT_FALSE(failing->mainNode->hidden);
     ASSERT_TRUE(iconOf(failing)->texture);
-    EXPECT_EQ(iconOf(failing)->texture->source()->image.rgba, iconImage(3).rgba);
+    EXPECT_EQ(iconOf(failing)->texture->source()->pixels()->rgba, iconImage(3).rgba);
     EXPECT_EQ(store().stringForKey(QPNewGameNode::kImageURLKey), iconURL(3));
 
     // Offline: the cache still shows, with an empty name.

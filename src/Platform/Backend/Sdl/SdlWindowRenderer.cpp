@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
+#include "Platform/SpriteKit/Scene.h"
 
 namespace backend::sdl {
 
 using namespace sk;
+
+namespace {
+// How long a frame waits for images still being decoded before showing what is ready (s).
+constexpr double kTextureWait = 0.008;
+} // namespace
 
 SDL_Rect fitRect(Size content, int outerW, int outerH) {
     if (content.width <= 0 || content.height <= 0) return {0, 0, outerW, outerH};
@@ -17,7 +23,11 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 }
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {}
+    : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {
+    drawer_.setTextureWait(kTextureWait);
+}
+
+void SdlWindowRenderer::willPresent(const Scene& scene) { Texture::prefetchTree(scene); }
 
 SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
     int w = 0, h = 0;

@@ -19,6 +19,7 @@ public:
 
     void render(const sk::DrawList& list) override;
     fnd::Image rasterize(const sk::DrawList& list, int width, int height) override;
+    void willPresent(const sk::Scene& scene) override;
 
     // The view's rectangle in output pixels for a view of `viewSize` points.
     SDL_Rect viewport(sk::Size viewSize) const;

@@ -73,27 +73,59 @@ void SdlDrawer::releaseTargets() {
 }
 
 void SdlDrawer::collectTextures() {
+    constexpr uint64_t kRecentFrames = 60;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
+            textureBytes_ -= it->second.bytes;
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
+    if (textureBytes_ <= textureBudget_) return;
+    std::vector<std::pair<uint64_t, uint64_t>> byAge;  // last frame drawn, id
+    for (const auto& [id, cached] : textures_)
+        if (cached.lastFrame + kRecentFrames < frames_) byAge.emplace_back(cached.lastFrame, id);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [frame, id] : byAge) {
+        if (textureBytes_ <= textureBudget_) break;
+        auto it = textures_.find(id);
+        SDL_DestroyTexture(it->second.texture);
+        textureBytes_ -= it->second.bytes;
+        textures_.erase(it);
+    }
+}
+
+void SdlDrawer::prefetchTextures(const DrawList& list, const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (item.layer >= 0) {
+            const CropLayer& layer = list.layers[size_t(item.layer)];
+            prefetchTextures(list, layer.content);
+            prefetchTextures(list, layer.mask);
+        } else if (item.texture && !textures_.count(item.texture->id)) {
+            item.texture->prefetch();
+        }
+    }
 }
 
 SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source) {
-    if (!source || source->image.empty()) return nullptr;
-    if (auto it = textures_.find(source->id); it != textures_.end()) return it->second.texture;
-    const fnd::Image& image = source->image;
+    if (!source || source->empty()) return nullptr;
+    if (auto it = textures_.find(source->id); it != textures_.end()) {
+        it->second.lastFrame = frames_;
+        return it->second.texture;
+    }
+    auto image = std::isinf(textureWait_) ? source->pixels() : source->pixelsBy(textureDeadline_);
+    if (!image) return nullptr;  // not decoded yet, or undecodable
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    textures_[source->id] = Cached{source, texture};
+    size_t bytes = texture ? image->rgba.size() : 0;
+    textures_[source->id] = Cached{source, texture, bytes, frames_};
+    textureBytes_ += bytes;
     return texture;
 }
 
@@ -112,7 +144,13 @@ SdlDrawer::LayerTargets& SdlDrawer::targetsFor(size_t depth) {
 void SdlDrawer::applyClip() { SDL_RenderSetClipRect(renderer_, &clip_); }
 
 void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
-    if (++frames_ % 120 == 0) collectTextures();
+    if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
+    // Images not in memory are decoded on workers side by side while this frame waits.
+    prefetchTextures(list, list.items);
+    if (!std::isinf(textureWait_))
+        textureDeadline_ = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(textureWait_));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);

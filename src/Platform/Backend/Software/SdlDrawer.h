@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,10 +29,20 @@ public:
 
     bool composesOnGpu() const { return gpuCompose_; }
 
+    // How long one draw may wait for images that workers are decoding; what is not ready by
+    // then is left out of that frame (drawn once it is). Infinite by default (screenshots).
+    void setTextureWait(double seconds) { textureWait_ = seconds; }
+    // Bytes of renderer textures kept; beyond it those drawn longest ago (and not in the last
+    // second) are destroyed. Textures of sources that no longer exist go too.
+    void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }
+    size_t textureBytes() const { return textureBytes_; }
+
 private:
     struct Cached {
         std::weak_ptr<const sk::TextureSource> source;
         SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
     };
     struct LayerTargets {
         SDL_Texture* content = nullptr;
@@ -42,6 +54,7 @@ private:
     LayerTargets& targetsFor(size_t depth);
     void releaseTargets();
     void collectTextures();
+    void prefetchTextures(const sk::DrawList& list, const std::vector<sk::DrawItem>& items);
 
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, size_t depth, bool forceAlpha);
     void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, size_t depth);
@@ -61,6 +74,10 @@ private:
     std::vector<LayerTargets> targets_;
     int targetW_ = 0, targetH_ = 0;
     uint64_t frames_ = 0;
+    double textureWait_ = std::numeric_limits<double>::infinity();
+    std::chrono::steady_clock::time_point textureDeadline_;
+    size_t textureBudget_ = size_t(64) << 20;
+    size_t textureBytes_ = 0;
 
     sk::Transform toPixels_;  // scene points to output pixels
     SDL_Rect clip_{};     // current clip in output pixels

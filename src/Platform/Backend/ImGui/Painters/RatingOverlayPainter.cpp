@@ -15,7 +15,8 @@ const sk::Color kFocus = sk::Color::rgb255(255, 190, 20);
 const sk::Color kIconFace = sk::Color::rgb255(232, 206, 170);
 
 void texture(Canvas& canvas, const sk::TexturePtr& image, sk::Rect rect) {
-    if (image && !image->isEmpty()) canvas.image(image->source()->image, rect);
+    if (!image || image->isEmpty()) return;
+    if (auto pixels = image->source()->pixels()) canvas.image(*pixels, rect);
 }
 
 void content(Canvas& canvas, const ui::View& view) {

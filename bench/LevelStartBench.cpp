@@ -1,0 +1,91 @@
+// Starting classic level 40 from a cold texture cache: the game scene loaded from its file and
+// presented, the level built, one frame stepped and its draw list built ("Headless", what the
+// driver pays), and that first frame drawn into 900 x 1600 pixels ("Drawn", every texture it
+// shows decoded). "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
+// encoding, textures already in memory.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GameItem/ZMUserData.h"
+#include "GameItem/ZMUserSetting.h"
+#include "Platform/Backend/Null/NullRenderer.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/SpriteKit/Random.h"
+#include "Platform/SpriteKit/Texture.h"
+#include "Platform/SpriteKit/View.h"
+#include "Scene/ZMGameScene.h"
+
+namespace {
+
+constexpr int kLevel = 40;
+
+void useScratchDataFolder() {
+    static bool done = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return false;
+        fnd::Files::setDataDirectory(pattern);
+        fnd::UserDefaults::standard().resetToFile(pattern + "/Preferences.json");
+        ZMUserData::resetShared();
+        ZMUserSetting::resetShared();
+        return true;
+    }();
+    (void)done;
+}
+
+struct Start {
+    std::unique_ptr<sk::View> view;
+    std::shared_ptr<ZMGameScene> scene;
+};
+
+// Level 40 presented in a new view and its first frame stepped, as the driver's `run classic 40`.
+Start startLevel() {
+    useScratchDataFolder();
+    sk::Random::shared().seed(1);
+    auto& data = ZMUserData::shared();
+    data.clearCurrentGame();
+    data.setCurScore(0);
+    data.setCurLevel(kLevel);
+    data.setSecondChance(1);
+    Start start;
+    start.view = std::make_unique<sk::View>(sk::Size(450, 800));
+    start.view->setRenderer(std::make_shared<backend::null::NullRenderer>());
+    start.scene = ZMGameScene::loadFromFile();
+    start.view->presentScene(start.scene);
+    start.view->step();
+    return start;
+}
+
+void LevelStart(benchmark::State& state, bool drawn) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        sk::Texture::purgeCache();  // the named textures go with their pixels
+        state.ResumeTiming();
+        Start start = startLevel();
+        benchmark::DoNotOptimize(start.view->drawList().items.size());
+        if (drawn) benchmark::DoNotOptimize(start.view->screenshot(2.0).rgba.data());
+        state.PauseTiming();
+        start = {};
+        state.ResumeTiming();
+    }
+}
+
+void Screenshot(benchmark::State& state) {
+    Start start = startLevel();
+    start.view->advance(0.5);
+    benchmark::DoNotOptimize(start.view->screenshot(2.0).rgba.data());
+    for (auto _ : state) {
+        fnd::Image shot = start.view->screenshot(2.0);
+        benchmark::DoNotOptimize(shot.encodePNG().data());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(LevelStart, Headless, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LevelStart, Drawn, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();

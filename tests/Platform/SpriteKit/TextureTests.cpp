@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/SpriteNode.h"
+#include "Support/EventCapture.h"
+#include "Support/Headless.h"
+#include "Support/TempDir.h"
+
+using namespace sk;
+using zmtest::Rgba;
+
+namespace {
+
+// A bundle root with Textures/Red.png and Blue.png (8 x 6 pixels each) and Broken.png (a PNG
+// header followed by junk); the texture cache and memory budget are restored afterwards.
+class OnDemandTextures : public ::testing::Test {
+protected:
+    static constexpr size_t kImageBytes = 8 * 6 * 4;
+
+    void SetUp() override {
+        savedRoots_ = fnd::Bundle::main().roots();
+        savedBudget_ = TextureSource::memoryBudget();
+        std::filesystem::create_directories(dir_.file("Textures"));
+        ASSERT_TRUE(zmtest::solidImage(8, 6, Color::red()).writePNG(dir_.file("Textures/Red.png")));
+        ASSERT_TRUE(zmtest::solidImage(8, 6, Color::blue()).writePNG(dir_.file("Textures/Blue.png")));
+        auto bytes = zmtest::solidImage(8, 6, Color::green()).encodePNG();
+        bytes.resize(33);  // signature and header chunk
+        bytes.insert(bytes.end(), 64, 0xAB);
+        ASSERT_TRUE(fnd::Files::writeBytesAtomically(dir_.file("Textures/Broken.png"), bytes));
+        fnd::Bundle::main().setRoots({dir_.path()});
+        Texture::purgeCache();
+        TextureSource::releaseAll();
+    }
+    void TearDown() override {
+        fnd::DispatchQueue::global().waitUntilIdle();
+        fnd::Bundle::main().setRoots(savedRoots_);
+        Texture::purgeCache();
+        TextureSource::releaseAll();
+        TextureSource::setMemoryBudget(savedBudget_);
+    }
+
+    // The centre pixel of a screenshot showing `name` over the whole phone screen.
+    Rgba drawn(const std::string& name) {
+        auto scene = Scene::create({450, 800});
+        scene->backgroundColor = Color::black();
+        scene->addChild(SpriteNode::withTexture(Texture::named(name), {450, 800}));
+        headless_.present(scene);
+        fnd::Image shot = headless_.screenshot();
+        return zmtest::pixelAt(shot, shot.width / 2, shot.height / 2);
+    }
+
+    zmtest::TempDir dir_;
+    zmtest::Headless headless_;
+    std::vector<std::string> savedRoots_;
+    size_t savedBudget_ = 0;
+};
+
+Rgba firstPixel(const std::shared_ptr<const fnd::Image>& image) { return zmtest::pixelAt(*image, 0, 0); }
+
+} // namespace
+
+TEST_F(OnDemandTextures, ImagesAreDecodedWhenFirstDrawnAndReleasedOverTheBudget) {
+    auto red = Texture::named("Red");
+    EXPECT_EQ(red->size(), Size(4, 3)) << "the size comes from the header";
+    EXPECT_FALSE(red->source()->isResident());
+    EXPECT_EQ(TextureSource::residentBytes(), 0u);
+
+    EXPECT_TRUE(drawn("Red").near({255, 0, 0, 255}));
+    EXPECT_TRUE(red->source()->isResident());
+    EXPECT_EQ(TextureSource::residentBytes(), kImageBytes);
+
+    // Room for one image: drawing the other releases the one used longest ago.
+    TextureSource::setMemoryBudget(kImageBytes);
+    EXPECT_TRUE(drawn("Blue").near({0, 0, 255, 255}));
+    EXPECT_FALSE(red->source()->isResident());
+    EXPECT_TRUE(Texture::named("Blue")->source()->isResident());
+    EXPECT_EQ(TextureSource::residentBytes(), kImageBytes);
+
+    // Released pixels are decoded again, the same, when next needed.
+    auto again = red->source()->pixels();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(firstPixel(again), Rgba(255, 0, 0, 255));
+    EXPECT_FALSE(Texture::named("Blue")->source()->isResident());
+}
+
+TEST_F(OnDemandTextures, AnImageThatCannotBeDecodedReportsOnceAndDrawsNothing) {
+    zmtest::EventCapture capture;
+    auto broken = Texture::named("Broken");
+    EXPECT_FALSE(broken->isEmpty()) << "its header is sound";
+    EXPECT_TRUE(drawn("Broken").near({0, 0, 0, 255}));
+    EXPECT_TRUE(drawn("Broken").near({0, 0, 0, 255}));
+    EXPECT_FALSE(broken->source()->pixels());
+    EXPECT_EQ(capture.texts("console"), std::vector<std::string>{"Texture 'Broken' could not be decoded"});
+    EXPECT_EQ(TextureSource::residentBytes(), 0u);
+}
+
+TEST_F(OnDemandTextures, GreyIsMadeFromTheImageAgainAfterARelease) {
+    auto grey = Texture::named("Red")->grayScaled();
+    EXPECT_EQ(grey->size(), Size(4, 3));
+    const Rgba expected{76, 76, 76, 255};  // 0.299 x 255
+    EXPECT_EQ(firstPixel(grey->source()->pixels()), expected);
+    TextureSource::releaseAll();
+    EXPECT_FALSE(grey->source()->isResident());
+    EXPECT_EQ(firstPixel(grey->source()->pixels()), expected);
+}
+
+TEST_F(OnDemandTextures, PrefetchingATreeDecodesItsHiddenSpritesAndEmittersOnWorkers) {
+    auto root = Node::create();
+    auto hidden = SpriteNode::withImageNamed("Red");
+    hidden->hidden = true;
+    root->addChild(hidden);
+    auto emitter = std::make_shared<EmitterNode>();
+    emitter->particleTexture = Texture::named("Blue");
+    hidden->addChild(emitter);
+
+    Texture::prefetchTree(*root);
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_TRUE(hidden->texture->source()->isResident());
+    EXPECT_TRUE(emitter->particleTexture->source()->isResident());
+}
+
+TEST(OnDemandTextureSource, ThreadsAskingAtOnceShareOneDecode) {
+    std::atomic<int> decodes{0};
+    auto source = TextureSource::onDemand(2, 2, "shared", [&] {
+        ++decodes;
+        return std::optional(zmtest::solidImage(2, 2, Color::green()));
+    });
+    source->prefetch();
+    std::vector<std::shared_ptr<const fnd::Image>> got(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i) threads.emplace_back([&, i] { got[i] = source->pixels(); });
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_EQ(decodes, 1);
+    for (const auto& image : got) EXPECT_EQ(image, got[0]);
+
+    // An image of another size than promised is refused.
+    auto liar = TextureSource::onDemand(4, 4, "liar", [] { return std::optional(zmtest::solidImage(2, 2, Color::red())); });
+    EXPECT_FALSE(liar->pixels());
+}
