@@ -161,8 +161,6 @@ void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
                                showTitle, std::move(completion));
 }
 
-void ZMGameScene::openKnifeShop() {}
-
 // MARK: - Set-up
 
 void ZMGameScene::setupScene() {

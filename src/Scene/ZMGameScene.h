@@ -128,8 +128,6 @@ public:
     // The scene's gift popup with every argument; without one the gift is paid at once.
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
                          std::function<void()> completion) override;
-    // The knife shop over the scene (the game-over popup's shop button).
-    void openKnifeShop();
     void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     sk::Scene& asScene() override { return *this; }
 

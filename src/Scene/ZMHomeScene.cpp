@@ -15,6 +15,8 @@
 #include "Scene/ZMButton.h"
 #include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMKnifeShopNode.h"
+#include "Scene/ZMChallengeNode.h"
+#include "Scene/ZMGiftTimeNode.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMYesNoTable.h"
 #include "Scene/ZMScene.h"
@@ -80,14 +82,25 @@ void ZMHomeScene::setupScene() {
     if (auto board = childNodeWithName("eggBoard"))
         alignToScreen(*board, HorizontalAnchorType::right, VerticalAnchorType::center);
     setupButtons();
-    if ((giftTimeNode = childNodeWithName("GiftTimeNode")) && ZMUserDataLayout::anchorHori(*giftTimeNode))
-        alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
+    if ((giftTimeNode = sk::nodeCast<ZMGiftTimeNode>(childNodeWithName("GiftTimeNode")))) {
+        if (ZMUserDataLayout::anchorHori(*giftTimeNode))
+            alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
+        giftTimeNode->setup();
+    }
     if ((giftReceiveNode = sk::nodeCast<ZMGiftReceiveNode>(childNodeWithName("ReceiveGiftNode"))))
         giftReceiveNode->prepare();
     if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop")))) knifeShopNode->prepare();
     if ((settingNode = sk::nodeCast<ZMSettingNode>(childNodeWithName("Setting")))) settingNode->refresh();
     if ((yesNoPopup = sk::nodeCast<ZMYesNoTable>(childNodeWithName("YesNoNode")))) yesNoPopup->refresh();
-    challengeNode = childNodeWithName("ChallengeNode");
+    if ((challengeNode = sk::nodeCast<ZMChallengeNode>(childNodeWithName("ChallengeNode")))) {
+        auto& run = ZMRunState::shared();
+        if (run.reopenChallengeMenu) {
+            challengeNode->showImmediately();
+            run.reopenChallengeMenu = false;
+        } else {
+            challengeNode->refresh();
+        }
+    }
 }
 
 void ZMHomeScene::setupButtons() {
@@ -101,7 +114,7 @@ void ZMHomeScene::setupButtons() {
             });
     };
     wire("playBtn", &ZMHomeScene::playClassic);
-    // The challenge menu and the knife shop open once they have their classes.
+    // The knife shop opens once it has its class.
     wire("playChallengeBtn", &ZMHomeScene::openChallengeMenu);
     wire("rateBtn", &ZMHomeScene::openRating);
     wire("leaderboardBtn", &ZMHomeScene::openLeaderboard);
@@ -109,7 +122,9 @@ void ZMHomeScene::setupButtons() {
     wire("settingBtn", &ZMHomeScene::openSettings);
 }
 
-void ZMHomeScene::openChallengeMenu() {}
+void ZMHomeScene::openChallengeMenu() {
+    if (challengeNode) challengeNode->show();
+}
 
 void ZMHomeScene::openKnifeShop() {
     if (knifeShopNode) knifeShopNode->show();

@@ -8,6 +8,8 @@
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMPScene.h"
 
+class ZMChallengeNode;
+class ZMGiftTimeNode;
 class ZMKnifeShopNode;
 class ZMSettingNode;
 class ZMGiftReceiveNode;
@@ -16,9 +18,10 @@ class ZMYesNoTable;
 // The main menu, loaded from the scene file "ZMHomeScene": the first scene the application shows
 // and the one every run returns to. It shows the logo, the chestnut count and the six menu
 // buttons, owns the menu's popups, keeps the menu music going and starts the classic game,
-// offering first to resume a saved one. The free-gift box and challenge menu are laid out in the
-// scene file ("GiftTimeNode", "ChallengeNode") and wait for their own classes. Gifts are handed
-// over by its gift popup ("ReceiveGiftNode"); the knife shop is "KnifeShop".
+// offering first to resume a saved one. Gifts are handed over by its gift popup
+// ("ReceiveGiftNode"); the knife shop is "KnifeShop", the challenge menu "ChallengeNode", the
+// free-gift box "GiftTimeNode". Entered after the challenge-failed popup's back button
+// (ZMRunState::reopenChallengeMenu), it opens the challenge menu at once.
 class ZMHomeScene : public SMScene, public ZMPScene, public ZMPEgg, public RewardVideoAdDelegate {
 public:
     ~ZMHomeScene() override;
@@ -29,12 +32,12 @@ public:
     bool hasInit = false;
     std::shared_ptr<SKDropShadowLabelNode> eggLb;
     sk::NodePtr eggIcon;
-    sk::NodePtr giftTimeNode;
+    std::shared_ptr<ZMGiftTimeNode> giftTimeNode;
     std::shared_ptr<ZMGiftReceiveNode> giftReceiveNode;
     std::shared_ptr<ZMKnifeShopNode> knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     std::shared_ptr<ZMYesNoTable> yesNoPopup;
-    sk::NodePtr challengeNode;
+    std::shared_ptr<ZMChallengeNode> challengeNode;
     // The switch to the game scene has been asked for; it is asked for once.
     bool hasChangedScene = false;
 

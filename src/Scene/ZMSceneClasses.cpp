@@ -8,12 +8,14 @@
 #include "Scene/ZMBossElertNode.h"
 #include "Scene/ZMButton.h"
 #include "Scene/ZMContinueClock.h"
+#include "Scene/ZMChallengeNode.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMFreeContinueNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
 #include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMGiftTimeNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMKnifeShopBuyButton.h"
 #include "Scene/ZMKnifeShopNode.h"
@@ -50,5 +52,7 @@ void registerSceneClasses() {
         registry.registerClass<ZMKnifeShopNode>("ZMKnifeShopNode", "node");
         registry.registerClass<ZMKnifeShopBuyButton>("ZMKnifeShopBuyButton", "sprite");
         registry.registerClass<ZMKnifeShopPageDot>("ZMKnifeShopPageDot", "node");
+        registry.registerClass<ZMChallengeNode>("ZMChallengeNode", "node");
+        registry.registerClass<ZMGiftTimeNode>("ZMGiftTimeNode", "node");
     });
 }

@@ -563,7 +563,7 @@ TEST_F(GameNodeTest, WinningAChallengesBossRaisesThePassedCountAndShowsTheNextCh
     advance(5);
     EXPECT_EQ(n->currentLevel, 9);
     scene->nextChallengeNode->next();
-    view->step();
+    advance(0.35);  // the popup leaves in the flash, then the run goes on
     EXPECT_EQ(n->currentLevel, 10);
     EXPECT_EQ(scene->stageProgress->children().size(), 3u);  // challenge 4: stages 10 to 12
 

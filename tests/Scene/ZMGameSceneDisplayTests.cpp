@@ -210,17 +210,17 @@ TEST_F(GameDisplayTest, AVideoArmsOneGiftOnBothChallengePopups) {
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
         scene->setRewardVideoAvailable(true);
-        const int gift = scene->nextChallengeNode->videoGift;
-        EXPECT_EQ(scene->failedChallengeNode->videoGift, gift);
+        const int gift = scene->nextChallengeNode->rewardGiftCount;
+        EXPECT_EQ(scene->failedChallengeNode->rewardGiftCount, gift);
         EXPECT_EQ(gift % 5, 0);
         seen.insert(gift);
     }
     EXPECT_EQ(*seen.begin(), 30);
     EXPECT_EQ(*seen.rbegin(), 80);
     EXPECT_EQ(seen.size(), 11u);
-    const int armed = scene->nextChallengeNode->videoGift;
+    const int armed = scene->nextChallengeNode->rewardGiftCount;
     scene->setRewardVideoAvailable(false);
-    EXPECT_EQ(scene->nextChallengeNode->videoGift, armed);
+    EXPECT_EQ(scene->nextChallengeNode->rewardGiftCount, armed);
 }
 
 // Every row of the contact table, with knives and obstacles made by hand on a level with a

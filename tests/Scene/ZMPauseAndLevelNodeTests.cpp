@@ -108,7 +108,7 @@ TEST_F(GameScenePopupTest, TheHomeButtonReturnsHome) {
     auto game = enterGame();
     ASSERT_TRUE(game);
     tap("pauseBtn");
-    tap(named("homeBtn"), 1);
+    tap(game->pauseNode->childNodeWithName("//homeBtn"), 1);
     EXPECT_TRUE(ZMHomeScene::current());
     EXPECT_EQ(shown(), ZMHomeScene::current().get());
 }

@@ -62,7 +62,7 @@ TEST(PopupButtonTest, ContinueDeclineAndTryAgainButtonsAnswerTheLostRunsWithoutT
 
 TEST(PopupButtonTest, TheNextButtonGoesOnToTheNextChallenge) {
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 2\nadvance 4\n"
-                           "autoplay 60 1\nadvance 4.7\nstate\ntap-node //NextChallengeNode/node/nextButton\nstate\n");
+                           "autoplay 60 1\nadvance 4.7\nstate\ntap-node //NextChallengeNode/node/nextBtn\nadvance 0.35\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["popup"]["name"], "ZMNextChallengeNode");
@@ -75,7 +75,7 @@ TEST(PopupButtonTest, TheRetryButtonRestartsAFailedChallengeAtItsFirstStage) {
     const std::string die = "tap 0 -300\ntap 0 -300\ntap 0 -300\nadvance 0.2\n";
     auto lines = runScript("run challenge jungle 2\nadvance 0.3\nautoplay 120 1\nadvance 4\nstate\n" + die +
                            "advance 4\n" + die + "advance 3.2\ntap-node //ContinueNode/node/noBtn\nadvance 0.7\nstate\n" +
-                           "tap-node //FailedChallengeNode/node/restartButton\nadvance 0.3\nstate\n");
+                           "tap-node //FailedChallengeNode/node/restartBtn\nadvance 0.3\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(states[0]["level"], 5);

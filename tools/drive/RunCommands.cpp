@@ -219,6 +219,8 @@ Registration popup("popup", "accept|decline|restart|next", [](Host& host, const 
     } else if (action == "next") {
         if (!showing(scene->nextChallengeNode)) throw CommandError("the challenge-completed popup is not shown");
         scene->nextChallengeNode->next();
+        // It leaves in the flash, which then goes on to the next challenge.
+        for (int frame = 0; frame < 60 && scene->nextChallengeNode->isShowing(); ++frame) host.view().step();
     } else {
         throw CommandError("'popup' takes accept, decline, restart or next");
     }
