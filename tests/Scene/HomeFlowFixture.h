@@ -11,6 +11,7 @@
 #include "SMSDK/SMScrollView.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMSceneClasses.h"
 #include "Support/Headless.h"
@@ -56,6 +57,16 @@ protected:
     // The first node of that name in the shown scene.
     sk::NodePtr named(const std::string& name) { return shown()->childNodeWithName("//" + name); }
     void tap(const std::string& name, double seconds = 0.7) { tap(named(name), seconds); }
+    // The home scene's gift popup claimed as its claim button would, once it is up; returns
+    // when the popup has closed.
+    void claimShownGift() {
+        auto popup = home() ? home()->giftReceiveNode : nullptr;
+        ASSERT_TRUE(popup);
+        headless.advance(0.5);
+        ASSERT_TRUE(popup->hasUnclaimedGift());
+        popup->claim();
+        headless.advance(ZMGiftReceiveNode::closeDuration);
+    }
 
     // Every sound event's "muted" flag for the named effect, in order.
     std::vector<bool> mutedFlags(const std::string& sound) const {

@@ -136,6 +136,7 @@ TEST_F(ChallengeMenuTest, EachPageGivesItsGiftOnceWhenItOpens) {
         openMenu();
         const int before = ZMUserData::shared().egg();
         tap(menu->childNodeWithName("//goFbBtn"));
+        claimShownGift();
         EXPECT_EQ(ZMUserData::shared().egg(), before + c.gift);
         EXPECT_TRUE(fbBadge->hidden);
         EXPECT_EQ(menu->childNodeWithName("//goFbBtn")->childNodeWithName("icon")->position.y, 0);

@@ -6,6 +6,7 @@
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMNextChallengeNode.h"
 
 namespace {
@@ -139,8 +140,11 @@ TEST_F(ChallengeResultTest, TheRewardButtonFollowsTheVideoAndPaysTheArmedGift) {
         popup->watchVideo();
         advance(0.1);  // presented on the main queue
         ASSERT_TRUE(svc::RewardedVideo::shared().finish());
-        advance(0.1);
+        advance(0.6);
+        ASSERT_TRUE(scene->giftReceiveNode && scene->giftReceiveNode->hasUnclaimedGift());
+        scene->giftReceiveNode->claim();
         EXPECT_EQ(ZMUserData::shared().egg(), before + popup->rewardGiftCount);
+        advance(ZMGiftReceiveNode::closeDuration);
 
         // Closed early: nothing paid and the button is disabled.
         setVideoReady(true);

@@ -106,6 +106,7 @@ TEST_F(GiftTimeTest, AClaimStartsANewPeriodAndPaysAnEvenGiftFrom60To160) {
         ASSERT_TRUE(ready(*box));
         const int before = ZMUserData::shared().egg();
         tap(box->giftBtn, 0.1);
+        claimShownGift();
         const int gift = ZMUserData::shared().egg() - before;
         EXPECT_EQ(gift % 10, 0);
         EXPECT_GE(gift, 60);

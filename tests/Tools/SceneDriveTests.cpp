@@ -29,14 +29,15 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
     for (const auto& e : run.events("console"))  // the scenes' lines, not the services'
         if (e["text"].get<std::string>().find("Deinit") == 0 || e["text"].get<std::string>().find("deinit") == 0)
             console.push_back(e["text"]);
-    // Each scene goes with its popups: the home scene's knife shop, settings and gift popup,
-    // the game scene's knife shop, settings, gift popup, pause popup, continue offer and level
-    // chooser.
+    // Each scene goes with its popups: the home scene's knife shop, settings and gift popup;
+    // the game scene's knife shop, gift popup, pause popup, challenge result popups, continue
+    // offer, game-over popup with the settings it holds, and level chooser.
     EXPECT_EQ(console, (std::vector<std::string>{"Deinit page dot", "Deinit Home scene", "Deinit Setting",
                                                  "Deinit knife shop", "Deinit Receive gift", "Deinit page dot",
-                                                 "Deinit knife shop", "Deinit Setting", "deinit Game Scene",
-                                                 "Deinit Receive gift", "Deinit Pause", "Deinit Continue",
-                                                 "deinit JJ Level Node"}));
+                                                 "Deinit knife shop", "deinit Game Scene", "Deinit Receive gift",
+                                                 "Deinit Pause", "Deinit Failed challenge node",
+                                                 "Deinit Next challenge node", "Deinit Continue", "Deinit Gameover",
+                                                 "Deinit Setting", "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {
