@@ -31,6 +31,13 @@ std::shared_ptr<GameViewController>& sharedSlot() {
 
 std::shared_ptr<GameViewController> GameViewController::shared() { return sharedSlot(); }
 
+void GameViewController::openRatingFromMenu() {
+    auto controller = shared();
+    if (!controller) return;
+    controller->showRatingView();
+    controller->completedRatingBlock = nullptr;
+}
+
 void GameViewController::setShared(std::shared_ptr<GameViewController> controller) {
     sharedSlot() = std::move(controller);
 }

@@ -24,6 +24,8 @@ public:
     // The controller whose view loaded (never cleared); null before. Tests and tools may put
     // their own in place.
     static std::shared_ptr<GameViewController> shared();
+    // A menu's rate button: the shared controller's rating view, with no block to run after it.
+    static void openRatingFromMenu();
     static void setShared(std::shared_ptr<GameViewController> controller);
 
     // True while a level is played from the level editor: every game node is then a play-test.

@@ -141,10 +141,7 @@ void ZMChallengeResultNode::goHome() {
 }
 
 void ZMChallengeResultNode::openRating() {
-    auto controller = GameViewController::shared();
-    if (!controller) return;
-    controller->showRatingView();
-    controller->completedRatingBlock = nullptr;
+    GameViewController::openRatingFromMenu();
 }
 
 void ZMChallengeResultNode::openLeaderboard() {

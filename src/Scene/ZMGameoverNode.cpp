@@ -201,10 +201,7 @@ void ZMGameoverNode::watchRewardVideo() {
 }
 
 void ZMGameoverNode::rate() {
-    auto controller = GameViewController::shared();
-    if (!controller) return;
-    controller->showRatingView();
-    controller->completedRatingBlock = nullptr;
+    GameViewController::openRatingFromMenu();
 }
 
 void ZMGameoverNode::openLeaderboard() {

@@ -135,10 +135,7 @@ void ZMHomeScene::rewardVideoStatusDidChangedWithVideoAvailableNow(bool availabl
 }
 
 void ZMHomeScene::openRating() {
-    auto controller = GameViewController::shared();
-    if (!controller) return;
-    controller->showRatingView();
-    controller->completedRatingBlock = nullptr;
+    GameViewController::openRatingFromMenu();
 }
 
 void ZMHomeScene::openLeaderboard() {

@@ -25,12 +25,7 @@ void ZMPauseNode::setup() {
     setupButton("homeBtn", [] {
         if (auto controller = GameViewController::shared()) controller->presentScene(false);
     });
-    setupButton("rateBtn", [] {
-        auto controller = GameViewController::shared();
-        if (!controller) return;
-        controller->showRatingView();
-        controller->completedRatingBlock = nullptr;
-    });
+    setupButton("rateBtn", [] { GameViewController::openRatingFromMenu(); });
     setupButton("leaderboardBtn", [] {
         if (auto controller = GameViewController::shared()) controller->showLeaderboard();
     });

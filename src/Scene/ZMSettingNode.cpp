@@ -31,12 +31,7 @@ void ZMSettingNode::setup() {
     prepareLabel("title");
     prepareAnimatedNode(baseNode->childNodeWithName("title_board"));
     setupSwitches();
-    setupButton("rateBtn", [] {
-        auto controller = GameViewController::shared();
-        if (!controller) return;
-        controller->showRatingView();
-        controller->completedRatingBlock = nullptr;
-    });
+    setupButton("rateBtn", [] { GameViewController::openRatingFromMenu(); });
     setupShareButton(Service::facebook);
     setupShareButton(Service::twitter);
 }
