@@ -361,6 +361,7 @@ double depth(const Circle& a, const Circle& b) {
 
 double normalizedAngle(double a) {
     constexpr double twoPi = 2 * std::numbers::pi;
+    if (a > -std::numbers::pi && a <= std::numbers::pi) return a;  // what fmod and the checks give
     a = std::fmod(a, twoPi);
     if (a <= -std::numbers::pi) a += twoPi;
     if (a > std::numbers::pi) a -= twoPi;
