@@ -369,11 +369,17 @@ double normalizedAngle(double a) {
 }
 
 Pose Pose::fromTransform(const Transform& t) {
+    double cs, sn;
+    return fromTransform(t, cs, sn);
+}
+
+Pose Pose::fromTransform(const Transform& t, double& cs, double& sn) {
     Pose p;
     p.position = {t.tx, t.ty};
     p.xScale = std::hypot(t.a, t.b);
     p.angle = p.xScale > 0 ? std::atan2(t.b, t.a) : 0;
-    double cs = std::cos(p.angle), sn = std::sin(p.angle);
+    cs = std::cos(p.angle);
+    sn = std::sin(p.angle);
     p.shear = cs * t.c + sn * t.d;
     p.yScale = -sn * t.c + cs * t.d;
     return p;

@@ -49,6 +49,8 @@ struct Record {
     uint32_t id = 0;
     uint64_t seenFrame = 0;
     Pose pose;            // scene pose at the end of the last step
+    bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
+    double poseCos = 1, poseSin = 0;
     std::optional<SweptEnd> sweptTo;  // where the last sweep left the body
     bool fixtures = false;  // the engine has its shapes (it can collide with something)
     Vector velocity;      // as last given to or read from the engine (dynamic bodies)
@@ -66,6 +68,7 @@ struct Entry {
     bool hasParent;
     Pose pose;         // the node's scene pose before the step
     bool moving = false;  // kinematic body given a velocity for this step
+    double cos = 1, sin = 0;  // of pose.angle
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -80,7 +83,9 @@ bool sameShape(const Pose& a, const Pose& b) {
 
 // How far apart the scale-shear parts of two poses are (the norm of their difference).
 double shapeChange(const Pose& a, const Pose& b) {
-    return std::sqrt(std::pow(a.xScale - b.xScale, 2) + std::pow(a.yScale - b.yScale, 2) + std::pow(a.shear - b.shear, 2));
+    const double dx = a.xScale - b.xScale, dy = a.yScale - b.yScale, ds = a.shear - b.shear;
+    if (dx == 0 && dy == 0 && ds == 0) return 0;  // what the square root of the sum gives
+    return std::sqrt(std::pow(dx, 2) + std::pow(dy, 2) + std::pow(ds, 2));
 }
 
 // Largest stretch of the scale-shear part (its largest singular value).
@@ -329,8 +334,9 @@ struct PhysicsWorld::Impl {
                 }
                 body->node_ = node.weak_from_this();
                 const Transform& scene = sceneTransformAt(depth);
-                entries.push_back({&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(), depth > 0,
-                                   Pose::fromTransform(scene)});
+                Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
+                                                      depth > 0, Pose{}});
+                e.pose = Pose::fromTransform(scene, e.cos, e.sin);
             }
         }
         for (const auto& child : node.children()) collect(*child, depth + 1);
@@ -383,7 +389,7 @@ struct PhysicsWorld::Impl {
         PhysicsBody& b = *r.body;
         if (!b.isDynamic) {
             if (e.moving) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
-            r.pose = e.pose;
+            keepPose(e);
             return;
         }
         Pose now = e.pose;
@@ -398,7 +404,7 @@ struct PhysicsWorld::Impl {
         r.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.handle);
         r.resting = b.isResting = !dynamics->isAwake(r.handle);
         if (!e.hasParent || samePlace(now, e.pose, kDrift, kTurn)) {
-            r.pose = e.pose;
+            keepPose(e);
             return;
         }
         // Written back into the node, in its parent's space.
@@ -407,6 +413,16 @@ struct PhysicsWorld::Impl {
         double turn = now.angle - e.pose.angle;
         e.node->zRotation += (p.a * p.d - p.b * p.c < 0) ? -turn : turn;
         r.pose = now;
+        r.poseTrig = false;
+    }
+
+    // The body ends the step where its node put it.
+    static void keepPose(Entry& e) {
+        Record& r = *e.record;
+        r.pose = e.pose;
+        r.poseTrig = true;
+        r.poseCos = e.cos;
+        r.poseSin = e.sin;
     }
 
     std::vector<Found> sweep() {
@@ -417,7 +433,7 @@ struct PhysicsWorld::Impl {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
             Pose to = r.pose;
-            double cosTo = std::cos(to.angle), sinTo = std::sin(to.angle);
+            double cosTo = r.poseTrig ? r.poseCos : std::cos(to.angle), sinTo = r.poseTrig ? r.poseSin : std::sin(to.angle);
             Transform toTransform = to.transform(cosTo, sinTo);
             SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
             r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
@@ -428,7 +444,8 @@ struct PhysicsWorld::Impl {
             if ((b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty()))
                 continue;
             const Pose& from = s.from;
-            double grow = std::max(shapeNorm(from), shapeNorm(to));
+            const bool reshaped = from.xScale != to.xScale || from.yScale != to.yScale || from.shear != to.shear;
+            double grow = reshaped ? std::max(shapeNorm(from), shapeNorm(to)) : shapeNorm(to);
             double scaleChange = shapeChange(from, to);
             double travel = norm(to.position - from.position);
             s.size = b.boundingRadius();
