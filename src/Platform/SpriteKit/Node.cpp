@@ -310,7 +310,12 @@ std::vector<NodePtr> Node::nodesAtPoint(Point p) const {
     return out;
 }
 
-Transform Node::localTransform() const { return Transform::make(position, zRotation, xScale, yScale); }
+Transform Node::localTransform() const {
+    // Most nodes do not turn: cos(+-0) is 1 and sin(+-0) is +-0 exactly, so this is the same
+    // transform without the trigonometry.
+    if (zRotation == 0) return {xScale, zRotation * xScale, -zRotation * yScale, yScale, position.x, position.y};
+    return Transform::make(position, zRotation, xScale, yScale);
+}
 
 // The root's own transform is not part of scene space: scene points are the root's node space.
 Transform Node::sceneTransform() const {

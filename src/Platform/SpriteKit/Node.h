@@ -45,8 +45,6 @@ public:
     double xScale = 1, yScale = 1;
     double alpha = 1;
     bool hidden = false;
-    bool isPaused = false;  // pauses this node's and its descendants' actions
-    double speed = 1;       // multiplies the time its actions (and its descendants') see
     bool userInteractionEnabled = false;
     fnd::DictionaryRef userData;  // may be null; shared by reference
     std::shared_ptr<PhysicsBody> physicsBody;
@@ -141,14 +139,21 @@ protected:
     // Copies this node's own properties into a fresh node of the same class.
     virtual NodePtr makeCopy() const;
     void copyNodePropertiesTo(Node& target) const;
+
+    // Properties the per-frame walks read, kept beside the tree links they read with them.
+public:
+    bool isPaused = false;  // pauses this node's and its descendants' actions
+protected:
     bool wantsFrameUpdates_ = false;  // updateActionsInTree calls updateFrame
+public:
+    double speed = 1;       // multiplies the time its actions (and its descendants') see
 
 private:
     friend class actions::RunBase;  // reads stepCancelled_
     std::vector<NodePtr> children_;
-    std::weak_ptr<Node> parent_;
     Node* parentRaw_ = nullptr;  // same node as parent_, for walks that must not lock
     std::vector<std::shared_ptr<ActionRun>> actions_;
+    std::weak_ptr<Node> parent_;
     int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
     ActionRun* steppingRun_ = nullptr;  // the top-level run being stepped
     bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped

@@ -361,6 +361,7 @@ double depth(const Circle& a, const Circle& b) {
 
 double normalizedAngle(double a) {
     constexpr double twoPi = 2 * std::numbers::pi;
+    if (a > -std::numbers::pi && a <= std::numbers::pi) return a;  // what fmod and the checks give
     a = std::fmod(a, twoPi);
     if (a <= -std::numbers::pi) a += twoPi;
     if (a > std::numbers::pi) a -= twoPi;
@@ -368,11 +369,17 @@ double normalizedAngle(double a) {
 }
 
 Pose Pose::fromTransform(const Transform& t) {
+    double cs, sn;
+    return fromTransform(t, cs, sn);
+}
+
+Pose Pose::fromTransform(const Transform& t, double& cs, double& sn) {
     Pose p;
     p.position = {t.tx, t.ty};
     p.xScale = std::hypot(t.a, t.b);
     p.angle = p.xScale > 0 ? std::atan2(t.b, t.a) : 0;
-    double cs = std::cos(p.angle), sn = std::sin(p.angle);
+    cs = std::cos(p.angle);
+    sn = std::sin(p.angle);
     p.shear = cs * t.c + sn * t.d;
     p.yScale = -sn * t.c + cs * t.d;
     return p;

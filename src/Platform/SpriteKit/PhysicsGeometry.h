@@ -60,6 +60,8 @@ struct Pose {
     double xScale = 1, yScale = 1, shear = 0;
 
     static Pose fromTransform(const Transform& t);
+    // The same, with the cosine and sine of `angle` it worked out on the way.
+    static Pose fromTransform(const Transform& t, double& cosAngle, double& sinAngle);
     Transform transform() const;
     // The same, given the cosine and sine of `angle`.
     Transform transform(double cosAngle, double sinAngle) const;

@@ -49,6 +49,8 @@ struct Record {
     uint32_t id = 0;
     uint64_t seenFrame = 0;
     Pose pose;            // scene pose at the end of the last step
+    bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
+    double poseCos = 1, poseSin = 0;
     std::optional<SweptEnd> sweptTo;  // where the last sweep left the body
     bool fixtures = false;  // the engine has its shapes (it can collide with something)
     Vector velocity;      // as last given to or read from the engine (dynamic bodies)
@@ -66,6 +68,7 @@ struct Entry {
     bool hasParent;
     Pose pose;         // the node's scene pose before the step
     bool moving = false;  // kinematic body given a velocity for this step
+    double cos = 1, sin = 0;  // of pose.angle
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -80,7 +83,9 @@ bool sameShape(const Pose& a, const Pose& b) {
 
 // How far apart the scale-shear parts of two poses are (the norm of their difference).
 double shapeChange(const Pose& a, const Pose& b) {
-    return std::sqrt(std::pow(a.xScale - b.xScale, 2) + std::pow(a.yScale - b.yScale, 2) + std::pow(a.shear - b.shear, 2));
+    const double dx = a.xScale - b.xScale, dy = a.yScale - b.yScale, ds = a.shear - b.shear;
+    if (dx == 0 && dy == 0 && ds == 0) return 0;  // what the square root of the sum gives
+    return std::sqrt(std::pow(dx, 2) + std::pow(dy, 2) + std::pow(ds, 2));
 }
 
 // Largest stretch of the scale-shear part (its largest singular value).
@@ -222,6 +227,15 @@ struct Swept {
 struct Box {
     Bounds bounds;
     size_t index;  // into the swept list
+    uint32_t category, contactTest;
+};
+
+// Bodies with the same category and contact-test masks: a kind meets another when either tests
+// the other's category, so pairs of kinds that never report are not even looked at.
+struct Kind {
+    uint32_t category, contactTest;
+    std::vector<size_t> partners;  // kinds it meets, itself included when it meets itself
+    std::vector<size_t> active;    // boxes (by sorted place) whose x-range may reach the next box
 };
 
 // No shape point of b moves farther than this relative to a during the step (seen from a's
@@ -277,6 +291,8 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     std::vector<Swept> swept;
     std::vector<Box> boxes;
+    std::vector<size_t> boxKinds;  // each sorted box's kind
+    std::vector<Kind> kinds;
     // Placements of the current step; a body's entries are chained from Swept::placements.
     struct Placement {
         double time = 0;
@@ -286,8 +302,27 @@ struct PhysicsWorld::Impl {
     std::vector<Placement> cache;
     size_t cacheUsed = 0;
 
-    void collect(Node& node, const Transform& parent, bool hasParent) {
-        Transform scene = hasParent ? parent * node.localTransform() : Transform::identity();
+    // The walk's path from the root: scene transforms are worked out only for the nodes above a
+    // body (most of the tree has none), and kept while the walk stays below them.
+    struct PathStep {
+        Node* node;
+        Transform scene;
+    };
+    std::vector<PathStep> path;
+    size_t placedDepth = 0;  // path[0, placedDepth) hold their scene transforms
+
+    const Transform& sceneTransformAt(size_t depth) {
+        for (; placedDepth <= depth; ++placedDepth) {
+            PathStep& step = path[placedDepth];
+            step.scene = placedDepth == 0 ? Transform::identity() : path[placedDepth - 1].scene * step.node->localTransform();
+        }
+        return path[depth].scene;
+    }
+
+    void collect(Node& node, size_t depth) {
+        if (path.size() <= depth) path.resize(depth + 1);
+        path[depth].node = &node;
+        placedDepth = std::min(placedDepth, depth);
         if (auto& body = node.physicsBody) {
             Record& r = records[body.get()];
             if (r.seenFrame != frame) {
@@ -298,10 +333,13 @@ struct PhysicsWorld::Impl {
                     enclose(*body, r.centre, r.radius);
                 }
                 body->node_ = node.weak_from_this();
-                entries.push_back({&r, &node, parent, hasParent, Pose::fromTransform(scene)});
+                const Transform& scene = sceneTransformAt(depth);
+                Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
+                                                      depth > 0, Pose{}});
+                e.pose = Pose::fromTransform(scene, e.cos, e.sin);
             }
         }
-        for (const auto& child : node.children()) collect(*child, scene, true);
+        for (const auto& child : node.children()) collect(*child, depth + 1);
     }
 
     // pushMask: the categories some dynamic body collides with.
@@ -351,7 +389,7 @@ struct PhysicsWorld::Impl {
         PhysicsBody& b = *r.body;
         if (!b.isDynamic) {
             if (e.moving) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
-            r.pose = e.pose;
+            keepPose(e);
             return;
         }
         Pose now = e.pose;
@@ -366,7 +404,7 @@ struct PhysicsWorld::Impl {
         r.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.handle);
         r.resting = b.isResting = !dynamics->isAwake(r.handle);
         if (!e.hasParent || samePlace(now, e.pose, kDrift, kTurn)) {
-            r.pose = e.pose;
+            keepPose(e);
             return;
         }
         // Written back into the node, in its parent's space.
@@ -375,6 +413,16 @@ struct PhysicsWorld::Impl {
         double turn = now.angle - e.pose.angle;
         e.node->zRotation += (p.a * p.d - p.b * p.c < 0) ? -turn : turn;
         r.pose = now;
+        r.poseTrig = false;
+    }
+
+    // The body ends the step where its node put it.
+    static void keepPose(Entry& e) {
+        Record& r = *e.record;
+        r.pose = e.pose;
+        r.poseTrig = true;
+        r.poseCos = e.cos;
+        r.poseSin = e.sin;
     }
 
     std::vector<Found> sweep() {
@@ -385,7 +433,7 @@ struct PhysicsWorld::Impl {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
             Pose to = r.pose;
-            double cosTo = std::cos(to.angle), sinTo = std::sin(to.angle);
+            double cosTo = r.poseTrig ? r.poseCos : std::cos(to.angle), sinTo = r.poseTrig ? r.poseSin : std::sin(to.angle);
             Transform toTransform = to.transform(cosTo, sinTo);
             SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
             r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
@@ -396,7 +444,8 @@ struct PhysicsWorld::Impl {
             if ((b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty()))
                 continue;
             const Pose& from = s.from;
-            double grow = std::max(shapeNorm(from), shapeNorm(to));
+            const bool reshaped = from.xScale != to.xScale || from.yScale != to.yScale || from.shear != to.shear;
+            double grow = reshaped ? std::max(shapeNorm(from), shapeNorm(to)) : shapeNorm(to);
             double scaleChange = shapeChange(from, to);
             double travel = norm(to.position - from.position);
             s.size = b.boundingRadius();
@@ -419,7 +468,7 @@ struct PhysicsWorld::Impl {
             const Point& c1 = s.centreTo;
             boxes.push_back({{std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
                               std::min(c0.y, c1.y) + extent},
-                             swept.size()});
+                             swept.size(), s.category, s.contactTest});
             swept.push_back(s);
         }
         std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -427,17 +476,28 @@ struct PhysicsWorld::Impl {
         });
 
         std::vector<Found> found;
+        sortKinds();
+        // Boxes in order of their left edges: each meets the earlier boxes of its partner kinds
+        // whose x-range reaches its left edge (and sheds those that end before it).
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Bounds& bi = boxes[i].bounds;
-            for (size_t j = i + 1; j < boxes.size() && boxes[j].bounds.minX <= bi.maxX; ++j) {
-                const Bounds& bj = boxes[j].bounds;
-                if (bi.maxY < bj.minY || bj.maxY < bi.minY) continue;
-                Swept* a = &swept[boxes[i].index];
-                Swept* b = &swept[boxes[j].index];
-                if ((a->contactTest & b->category) == 0 && (b->contactTest & a->category) == 0) continue;
-                if (a->order > b->order) std::swap(a, b);
-                meet(*a, *b, found);
+            Kind& kind = kinds[boxKinds[i]];
+            for (size_t partner : kind.partners) {
+                std::vector<size_t>& active = kinds[partner].active;
+                size_t kept = 0;
+                for (size_t other : active) {
+                    const Bounds& bj = boxes[other].bounds;
+                    if (bj.maxX < bi.minX) continue;
+                    active[kept++] = other;
+                    if (bi.maxY < bj.minY || bj.maxY < bi.minY) continue;
+                    Swept* a = &swept[boxes[other].index];
+                    Swept* b = &swept[boxes[i].index];
+                    if (a->order > b->order) std::swap(a, b);
+                    meet(*a, *b, found);
+                }
+                active.resize(kept);
             }
+            kind.active.push_back(i);
         }
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             if (x.time != y.time) return x.time < y.time;
@@ -445,6 +505,29 @@ struct PhysicsWorld::Impl {
             return x.orderB < y.orderB;
         });
         return found;
+    }
+
+    // Each sorted box's kind, and which kinds meet; every kind starts with no active box.
+    void sortKinds() {
+        for (Kind& k : kinds) k.active.clear();
+        boxKinds.resize(boxes.size());
+        bool added = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& box = boxes[i];
+            size_t k = 0;
+            while (k < kinds.size() && (kinds[k].category != box.category || kinds[k].contactTest != box.contactTest)) ++k;
+            if (k == kinds.size()) {
+                kinds.push_back({box.category, box.contactTest, {}, {}});
+                added = true;
+            }
+            boxKinds[i] = k;
+        }
+        if (!added) return;
+        for (Kind& k : kinds) {
+            k.partners.clear();
+            for (size_t l = 0; l < kinds.size(); ++l)
+                if ((k.contactTest & kinds[l].category) != 0 || (kinds[l].contactTest & k.category) != 0) k.partners.push_back(l);
+        }
     }
 
     // The body placed at `time` (a fraction of the step), as an index into the cache: each body
@@ -563,7 +646,8 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     Impl& w = *impl_;
     ++w.frame;
     w.entries.clear();
-    w.collect(scene, Transform::identity(), false);
+    w.placedDepth = 0;
+    w.collect(scene, 0);
     for (auto it = w.records.begin(); it != w.records.end();) {
         if (it->second.seenFrame == w.frame) {
             ++it;
