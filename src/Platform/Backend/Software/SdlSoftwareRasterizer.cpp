@@ -11,7 +11,6 @@ using namespace sk;
 SdlSoftwareRasterizer::~SdlSoftwareRasterizer() { release(); }
 
 void SdlSoftwareRasterizer::release() {
-    drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
@@ -30,12 +29,12 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
             release();
             return image;
         }
-        drawer_ = std::make_unique<SdlDrawer>(renderer_);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect viewport{0, 0, width, height};
-    drawer_->draw(list, viewport);
+    if (SDL_LockSurface(surface_) != 0) return image;
+    drawer_.draw(list, {static_cast<uint32_t*>(surface_->pixels), width, height, surface_->pitch / 4},
+                 {0, 0, width, height});
+    SDL_UnlockSurface(surface_);
     double scale = list.viewSize.width > 0 ? width / list.viewSize.width : 1;
     imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
     SDL_RenderPresent(renderer_);
