@@ -1,5 +1,7 @@
 #include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 
+#include <cstring>
+
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
@@ -39,8 +41,21 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
     imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
     SDL_RenderPresent(renderer_);
 
-    image = imageFromSurface(surface_);
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the view is opaque
+    if (surface_->pitch != width * 4) {
+        image = imageFromSurface(surface_);
+    } else {
+        image.width = width;
+        image.height = height;
+        const auto* first = static_cast<const uint8_t*>(surface_->pixels);
+        image.rgba.assign(first, first + size_t(width) * size_t(height) * 4);
+    }
+    uint8_t* bytes = image.rgba.data();
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {  // the view is opaque
+        uint32_t pixel;
+        std::memcpy(&pixel, bytes + i, 4);
+        pixel |= 0xff000000u;
+        std::memcpy(bytes + i, &pixel, 4);
+    }
     return image;
 }
 
