@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Platform/Backend/Software/CpuDrawer.h"
@@ -80,6 +83,31 @@ TEST(CpuDrawer, TranslucentShapesBlendEachPixelOnce) {
     addQuad(list, {40.45, 40}, {19.5, 30}, 0, half);  // x 30.7 ... 50.2
     std::vector<uint32_t> pixels = draw(list);
     for (int x = 11; x < 50; ++x) EXPECT_EQ(pixels[size_t(40 * kW + x)], 0xff808080u) << "x " << x;
+}
+
+// Vertices far off the pixels or not finite at all (a node flung away, a zero scale divided)
+// leave the pixels as they were, whatever the path.
+TEST(CpuDrawer, FarOffOrNonFiniteVerticesDrawNothing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Point centre;
+        Size size;
+        double angle;
+    };
+    for (const Case& c : {Case{"far off", {1e12, -3e11}, {40, 30}, 0}, Case{"far off, turned", {-1e15, 1e15}, {40, 30}, 0.4},
+                          Case{"huge", {0, 0}, {1e30, 1e30}, 0.4}, Case{"infinite", {inf, 10}, {40, 30}, 0},
+                          Case{"not a number", {nan, 10}, {40, 30}, 0.4}, Case{"NaN size", {40, 40}, {nan, 30}, 0}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list = pixelList();
+        addQuad(list, c.centre, c.size, c.angle, Color::white());
+        std::vector<uint32_t> pixels = draw(list);
+        if (std::string(c.name) == "huge") {
+            EXPECT_EQ(pixels[size_t(40 * kW + 40)], 0xffffffffu);  // covers everything
+        } else {
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff000000u), kW * kH);
+        }
+    }
 }
 
 // An axis-aligned quad is drawn as a blit: it must show the texels the triangles of the same

@@ -36,7 +36,8 @@ Box intersect(const Box& a, const Box& b) {
 
 // The first pixel whose centre is at or right of (below) `edge`: with the right (bottom) edge
 // of a shape excluded, neighbours sharing an edge cover each pixel once.
-int firstCentreFrom(double edge) { return int(std::ceil(edge - 0.5)); }
+// Far-off edges are held to a range that ints hold.
+int firstCentreFrom(double edge) { return int(std::clamp(std::ceil(edge - 0.5), -1e9, 1e9)); }
 
 // Blends straight-alpha source components into the pixel at `d` with the 8-bit equations of
 // SDL's software renderer (truncating divisions), so screenshots keep their former pixels.
@@ -83,7 +84,7 @@ inline void blendTexel(uint32_t* d, uint32_t t, unsigned cr, unsigned cg, unsign
 template <BlendMode M, bool Textured, bool Smooth>
 void fillTriangle(const Target& target, const Box& clip, Vertex a, Vertex b, Vertex c, const Texels* tex) {
     double area = double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x);
-    if (!(std::abs(area) > 1e-9)) return;
+    if (!(std::abs(area) > 1e-9) || !std::isfinite(area)) return;  // degenerate, or not finite
     if (area < 0) {
         std::swap(b, c);
         area = -area;
@@ -187,6 +188,7 @@ void fillTriangle(const Target& target, const Box& clip, Vertex a, Vertex b, Ver
 template <BlendMode M>
 void fillRect(const Target& target, const Box& clip, double x0, double y0, double x1, double y1, const Vertex& tl,
               const Vertex& br, const Texels* tex, std::vector<int>& columns) {
+    if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return;
     int px0 = std::max(clip.x0, firstCentreFrom(x0)), px1 = std::min(clip.x1, firstCentreFrom(x1));
     int py0 = std::max(clip.y0, firstCentreFrom(y0)), py1 = std::min(clip.y1, firstCentreFrom(y1));
     if (px0 >= px1 || py0 >= py1) return;
