@@ -1,8 +1,10 @@
 // One frame of a scene of N textured sprites, each running an action: the view's step
 // (input, update, actions, physics, main queue) and the draw list. The per-node cost
-// should stay flat as N grows.
+// should stay flat as N grows. "Drawn": the same frame drawn into 900 x 1600 pixels by the
+// software drawer (the screenshots' path), sprites turning, so mostly as triangles.
 #include <benchmark/benchmark.h>
 
+#include "Platform/Backend/Null/NullRenderer.h"
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/SpriteNode.h"
@@ -17,9 +19,7 @@ sk::TexturePtr benchTexture() {
     return sk::Texture::fromImage(std::move(image), 2.0);
 }
 
-void BM_Frame(benchmark::State& state) {
-    const auto count = int(state.range(0));
-    sk::View view({450, 800});
+std::shared_ptr<sk::Scene> spriteScene(int count) {
     auto scene = sk::Scene::create({768, 1024});
     auto texture = benchTexture();
     auto spin = sk::Action::repeatForever(sk::Action::rotateByAngle(3.14159, 1.0));
@@ -30,7 +30,13 @@ void BM_Frame(benchmark::State& state) {
         sprite->runAction(spin);
         scene->addChild(sprite);
     }
-    view.presentScene(scene);
+    return scene;
+}
+
+void BM_Frame(benchmark::State& state) {
+    const auto count = int(state.range(0));
+    sk::View view({450, 800});
+    view.presentScene(spriteScene(count));
     size_t items = 0;
     for (auto _ : state) {
         view.step();
@@ -44,5 +50,18 @@ void BM_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameDrawn(benchmark::State& state) {
+    sk::View view({450, 800});
+    view.setRenderer(std::make_shared<backend::null::NullRenderer>());
+    view.presentScene(spriteScene(int(state.range(0))));
+    view.step();
+    for (auto _ : state) {
+        view.step();
+        benchmark::DoNotOptimize(view.screenshot(2.0).rgba.data());
+    }
+}
+
+BENCHMARK(BM_FrameDrawn)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,12 +27,19 @@ Image gradient(int w, int h) {
 } // namespace
 
 TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
-    for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{257, 31}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    struct Case {
+        int w, h;
+        bool opaque;  // written without alpha, read back with alpha 255
+    };
+    for (auto [w, h, opaque] : {Case{1, 1, false}, Case{3, 2, false}, Case{257, 31, false}, Case{257, 31, true}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (opaque ? " opaque" : ""));
         Image img = w == 1 ? Image{1, 1, {10, 20, 30, 40}} : gradient(w, h);
+        if (opaque)
+            for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
         auto bytes = img.encodePNG();
         ASSERT_GT(bytes.size(), 8u);
         EXPECT_EQ(bytes[1], 'P');
+        EXPECT_EQ(bytes[25], opaque ? 2 : 6);  // the header's colour type: RGB or RGBA
         auto back = Image::decodePNG(bytes);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->width, w);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 
@@ -40,14 +41,21 @@ std::vector<uint8_t> SdlImageCodec::encodePNG(const fnd::Image& image) {
             sink->insert(sink->end(), data, data + size);
         },
         [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // An opaque image (every screenshot) is written without its alpha: a quarter less to compress.
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Speed over size: screenshots are taken while playing. One filter for every row (Sub
-    // suits flat game art) and zlib's fastest level keep a 900 x 1600 image well under 60 ms.
+    // suits flat game art), zlib's fastest level and run-length matches only (as small as
+    // general matching on game art, and faster) keep a 900 x 1600 image well under 60 ms.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     out.reserve(image.rgba.size() / 4);
     png_write_info(png, info);
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte of each pixel
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -1,5 +1,7 @@
 #include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 
+#include <cstring>
+
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 #include "Platform/Foundation/EventLog.h"
@@ -11,7 +13,6 @@ using namespace sk;
 SdlSoftwareRasterizer::~SdlSoftwareRasterizer() { release(); }
 
 void SdlSoftwareRasterizer::release() {
-    drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
@@ -30,18 +31,31 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int
             release();
             return image;
         }
-        drawer_ = std::make_unique<SdlDrawer>(renderer_);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect viewport{0, 0, width, height};
-    drawer_->draw(list, viewport);
+    if (SDL_LockSurface(surface_) != 0) return image;
+    drawer_.draw(list, {static_cast<uint32_t*>(surface_->pixels), width, height, surface_->pitch / 4},
+                 {0, 0, width, height});
+    SDL_UnlockSurface(surface_);
     double scale = list.viewSize.width > 0 ? width / list.viewSize.width : 1;
     imgui::Overlay::shared().paint({renderer_, width, height, viewport, scale, nullptr});
     SDL_RenderPresent(renderer_);
 
-    image = imageFromSurface(surface_);
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the view is opaque
+    if (surface_->pitch != width * 4) {
+        image = imageFromSurface(surface_);
+    } else {
+        image.width = width;
+        image.height = height;
+        const auto* first = static_cast<const uint8_t*>(surface_->pixels);
+        image.rgba.assign(first, first + size_t(width) * size_t(height) * 4);
+    }
+    uint8_t* bytes = image.rgba.data();
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {  // the view is opaque
+        uint32_t pixel;
+        std::memcpy(&pixel, bytes + i, 4);
+        pixel |= 0xff000000u;
+        std::memcpy(bytes + i, &pixel, 4);
+    }
     return image;
 }
 

@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "Platform/Backend/Software/SdlDrawer.h"
+#include "Platform/Backend/Software/CpuDrawer.h"
 #include "Platform/Foundation/Image.h"
 
 namespace backend::software {
 
-// Draws draw lists with SDL's software renderer onto a surface: screenshots in every backend,
-// with the overlay painter on top. Needs no window and no video subsystem.
+// Draws draw lists on the CPU onto a surface: screenshots in every backend, with the overlay
+// painter on top through SDL's software renderer. Needs no window and no video subsystem.
 class SdlSoftwareRasterizer {
 public:
     SdlSoftwareRasterizer() = default;
@@ -24,7 +24,7 @@ private:
     void release();
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlDrawer> drawer_;
+    CpuDrawer drawer_;
 };
 
 } // namespace backend::software

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Foundation/Image.h"
+#include "Platform/SpriteKit/DrawList.h"
+
+namespace backend::software {
+
+// Draws a draw list straight into 32-bit pixels (bytes R, G, B, A) on the CPU: the pixels of
+// screenshots. Triangles sample the nearest texel and blend as SDL's software renderer does
+// (straight alpha, 8-bit maths); axis-aligned quads are drawn as scaled blits and solid ones
+// as fills. Crop layers with a rectangle mask clip; other masks compose through scratch
+// pixels kept between draws.
+class CpuDrawer {
+public:
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+        int stride = 0;  // pixels from one row to the next
+    };
+    struct Box {  // pixels x0 <= x < x1, y0 <= y < y1
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+
+    // The view maps onto `viewport` (pixels inside the target), which is filled with the
+    // background first; nothing is drawn outside it.
+    void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
+
+    struct Vertex {  // output pixels; texel coordinates in the unit square; colour 0...255
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+
+    struct Texels {  // RGBA bytes, rows top to bottom
+        const uint8_t* pixels = nullptr;
+        int width = 0, height = 0;
+    };
+
+private:
+    struct Scratch {
+        std::vector<uint32_t> content, mask;
+    };
+
+    void prefetch(const sk::DrawList& list, const std::vector<sk::DrawItem>& items);
+    const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source);
+    void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
+                   size_t depth, bool forceAlpha);
+    void drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha);
+    void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, const Target& target, size_t depth);
+
+    sk::Transform toPixels_;  // scene points to output pixels
+    Box clip_;
+    std::vector<Vertex> vertices_;  // one item's, in pixels
+    std::vector<int> columns_;      // texel column of each pixel column of a blit
+    std::vector<Scratch> scratch_;  // per nesting depth of masked layers
+    // The pixels of the textures of one draw (held so that they stay valid while drawing).
+    std::unordered_map<uint64_t, std::shared_ptr<const fnd::Image>> images_;
+    std::unordered_map<uint64_t, Texels> texels_;
+};
+
+} // namespace backend::software

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/SpriteKit/ShapeNode.h"
+#include "Support/Headless.h"
+
+using namespace sk;
+using backend::software::CpuDrawer;
+
+namespace {
+
+constexpr int kW = 96, kH = 80;
+
+// A list whose scene points are the output pixels, on black.
+DrawList pixelList() {
+    DrawList list;
+    list.viewSize = {double(kW), double(kH)};
+    list.background = Color::black();
+    return list;
+}
+
+// A quad of `size` centred at `centre`, turned by `angle`, as two triangles (the builder's order).
+void addQuad(DrawList& list, Point centre, Size size, double angle, Color color,
+             std::shared_ptr<const TextureSource> texture = nullptr) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const Point corner[4] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};  // bottom-left first, y down
+    const Point uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        double x = corner[i].x * size.width / 2, y = corner[i].y * size.height / 2;
+        v[i] = DrawVertex{float(centre.x + x * c - y * s), float(centre.y + x * s + y * c), float(uv[i].x),
+                          float(uv[i].y), color};
+    }
+    DrawItem item;
+    item.texture = std::move(texture);
+    item.firstVertex = uint32_t(list.vertices.size());
+    item.vertexCount = 6;
+    for (int i : {0, 1, 2, 0, 2, 3}) list.vertices.push_back(v[i]);
+    list.items.push_back(item);
+}
+
+std::vector<uint32_t> draw(const DrawList& list) {
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    return pixels;
+}
+
+} // namespace
+
+// Shapes sharing an edge (the two triangles of a quad, two abutting rectangles) cover each
+// pixel once: a translucent colour shows one value throughout, with no seam and no gap.
+TEST(CpuDrawer, TranslucentShapesBlendEachPixelOnce) {
+    const Color half(1, 1, 1, 0.5f);
+    struct Case {
+        const char* name;
+        double angle;
+    };
+    for (const Case& c : {Case{"axis-aligned", 0}, Case{"turned a little", 0.3}, Case{"turned much", 1.2}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list = pixelList();
+        addQuad(list, {47.3, 39.6}, {50.5, 35.25}, c.angle, half);
+        std::set<uint32_t> values;
+        int covered = 0;
+        for (uint32_t p : draw(list)) {
+            values.insert(p);
+            covered += p != 0xff000000u;
+        }
+        EXPECT_EQ(values, (std::set<uint32_t>{0xff000000u, 0xff808080u}));
+        EXPECT_NEAR(covered, 50.5 * 35.25, 2 * (50.5 + 35.25));
+    }
+
+    DrawList list = pixelList();
+    addQuad(list, {20.5, 40}, {20.4, 30}, 0, half);  // x 10.3 ... 30.7
+    addQuad(list, {40.45, 40}, {19.5, 30}, 0, half);  // x 30.7 ... 50.2
+    std::vector<uint32_t> pixels = draw(list);
+    for (int x = 11; x < 50; ++x) EXPECT_EQ(pixels[size_t(40 * kW + x)], 0xff808080u) << "x " << x;
+}
+
+// Vertices far off the pixels or not finite at all (a node flung away, a zero scale divided)
+// leave the pixels as they were, whatever the path.
+TEST(CpuDrawer, FarOffOrNonFiniteVerticesDrawNothing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Point centre;
+        Size size;
+        double angle;
+    };
+    for (const Case& c : {Case{"far off", {1e12, -3e11}, {40, 30}, 0}, Case{"far off, turned", {-1e15, 1e15}, {40, 30}, 0.4},
+                          Case{"huge", {0, 0}, {1e30, 1e30}, 0.4}, Case{"infinite", {inf, 10}, {40, 30}, 0},
+                          Case{"not a number", {nan, 10}, {40, 30}, 0.4}, Case{"NaN size", {40, 40}, {nan, 30}, 0}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list = pixelList();
+        addQuad(list, c.centre, c.size, c.angle, Color::white());
+        std::vector<uint32_t> pixels = draw(list);
+        if (std::string(c.name) == "huge") {
+            EXPECT_EQ(pixels[size_t(40 * kW + 40)], 0xffffffffu);  // covers everything
+        } else {
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff000000u), kW * kH);
+        }
+    }
+}
+
+// An axis-aligned quad is drawn as a blit: it must show the texels the triangles of the same
+// quad, turned by a hair, show.
+TEST(CpuDrawer, BlitsShowTheTexelsOfTheirTriangles) {
+    fnd::Image image;
+    image.width = 37, image.height = 23;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.rgba.insert(image.rgba.end(), {uint8_t(x * 7), uint8_t(y * 11), 0, 255});
+    auto texture = TextureSource::make(std::move(image), "gradient");
+    auto shot = [&](double angle) {
+        DrawList list = pixelList();
+        addQuad(list, {46.7, 41.2}, {71.3, 53.9}, angle, Color::white(), texture);
+        return draw(list);
+    };
+    std::vector<uint32_t> blit = shot(0), triangles = shot(1e-7);
+    int differ = 0;
+    for (size_t i = 0; i < blit.size(); ++i) differ += blit[i] != triangles[i];
+    EXPECT_LE(differ, kW * kH / 100);
+    EXPECT_EQ(blit[size_t(41 * kW + 46)] & 0xffffu, (18u * 7) | (11u * 11) << 8);  // the middle texel
+}
+
+// A stroke texture along a many-segment arc, with soft edges and round caps (the continue
+// popup's countdown ring) shows its colour along the whole arc.
+TEST(CpuDrawer, DrawsAStrokeTextureAlongAnArc) {
+    zmtest::Headless headless;
+    auto scene = Scene::create({768, 1024});
+    scene->backgroundColor = Color::black();
+    auto ring = ShapeNode::create();
+    Path arc;
+    arc.addArc({0, 0}, 150, std::numbers::pi / 2, -std::numbers::pi, false);  // clockwise on screen
+    ring->setPath(std::move(arc));
+    ring->lineWidth = 15;
+    ring->lineCap = LineCap::Round;
+    ring->strokeColor = Color::white();
+    ring->strokeTexture = Texture::fromImage(zmtest::solidImage(64, 16, Color(1, 0.6f, 0.1f)), 1.0);
+    ring->isAntialiased = true;
+    scene->addChild(ring);
+    headless.present(scene);
+    fnd::Image image = headless.screenshot(2.0);
+    const double pixelsPerPoint = image.height / 1024.0;
+    for (double angle = -0.9 * std::numbers::pi; angle < 0.45 * std::numbers::pi; angle += 0.2) {
+        int x = int(image.width / 2 + 150 * std::cos(angle) * pixelsPerPoint);
+        int y = int(image.height / 2 - 150 * std::sin(angle) * pixelsPerPoint);
+        EXPECT_TRUE(zmtest::pixelAt(image, x, y).near({255, 153, 26, 255})) << "angle " << angle;
+    }
+    // The part the arc leaves out stays dark.
+    EXPECT_EQ(zmtest::pixelAt(image, int(image.width / 2 + 150 * pixelsPerPoint * std::cos(0.75 * std::numbers::pi)),
+                              int(image.height / 2 - 150 * pixelsPerPoint * std::sin(0.75 * std::numbers::pi))),
+              (zmtest::Rgba{0, 0, 0, 255}));
+}
