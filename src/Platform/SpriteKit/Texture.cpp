@@ -212,6 +212,21 @@ void TextureSource::prefetch() const {
     });
 }
 
+void TextureSource::release() const {
+    if (!state_->decode) return;
+    std::shared_ptr<const fnd::Image> released;  // freed outside the locks
+    Residency& r = residency();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.resident.begin(); it != r.resident.end(); ++it) {
+        if (it->first.lock() != state_) continue;
+        r.bytes -= it->second;
+        r.resident.erase(it);
+        break;
+    }
+    std::lock_guard stateLock(state_->mutex);
+    released = std::move(state_->image);
+}
+
 bool TextureSource::isResident() const {
     std::lock_guard lock(state_->mutex);
     return state_->image != nullptr;

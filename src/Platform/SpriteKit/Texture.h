@@ -45,6 +45,9 @@ public:
     // Starts making the pixels on a worker when they are not in memory; returns at once.
     void prefetch() const;
     bool isResident() const;
+    // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
+    // it); they are made again when next needed. Pixels made in code stay.
+    void release() const;
 
     // Bytes that on-demand pixels may hold before unused ones are released (default 48 MiB).
     static void setMemoryBudget(size_t bytes);
