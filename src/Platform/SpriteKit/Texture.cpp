@@ -176,16 +176,24 @@ std::shared_ptr<const fnd::Image> TextureSource::pixelsBy(std::chrono::steady_cl
     if (empty()) return nullptr;
     State& s = *state_;
     s.lastUse = ++residency().clock;
+    const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
     std::unique_lock lock(s.mutex);
     if (s.image || !s.decode || s.failed) return s.image;
-    if (s.decoding) {
-        if (!s.made.wait_until(lock, deadline, [&] { return !s.decoding; })) return nullptr;
+    if (bounded && !s.decoding) {
+        // A bounded wait never decodes here: a worker does while this thread waits.
+        if (!s.queued) {
+            lock.unlock();
+            prefetch();
+            lock.lock();
+        }
+    } else if (!s.decoding) {
+        s.decoding = true;
+        lock.unlock();
+        decodeInto(state_, width, height);
+        lock.lock();
         return s.image;
     }
-    s.decoding = true;
-    lock.unlock();
-    decodeInto(state_, width, height);
-    lock.lock();
+    s.made.wait_until(lock, deadline, [&] { return s.image || s.failed || (!s.decoding && !s.queued); });
     return s.image;
 }
 

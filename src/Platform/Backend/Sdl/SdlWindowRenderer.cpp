@@ -26,6 +26,8 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {
     drawer_.setTextureWait(kTextureWait);
+    // The renderer keeps its own copy of each image: one copy is enough.
+    drawer_.setReleasesPixels(true);
 }
 
 void SdlWindowRenderer::willPresent(const Scene& scene) { Texture::prefetchTree(scene); }
