@@ -71,7 +71,7 @@ bool knifeInFlight(const sk::Node& node) {
 
 } // namespace
 
-Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) {
+Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels, const std::function<void()>& eachFrame) {
     result_ = Result();
     Result& result = result_;
     const double start = view.currentTime();
@@ -95,6 +95,7 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels) 
             }
         }
         view.step();
+        if (eachFrame) eachFrame();
     }
     if (auto scene = ZMGameScene::current())
         if (auto* run = dynamic_cast<DriveRun*>(scene->gameNode.get())) {

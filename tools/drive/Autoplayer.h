@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     };
 
     // Runs frames for up to `seconds`, tapping when a throw is free. Stops early at a game
-    // over, or once `levels` levels have been completed (0: no such limit).
-    Result play(sk::View& view, double seconds, int levels);
+    // over, or once `levels` levels have been completed (0: no such limit). `eachFrame`, when
+    // given, runs after every frame stepped.
+    Result play(sk::View& view, double seconds, int levels, const std::function<void()>& eachFrame = {});
 
     // A tap now would be accepted and every front knife would land free.
     bool shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run);

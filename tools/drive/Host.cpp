@@ -47,6 +47,7 @@ Host::Host(const Options& options) : options_(options) {
 }
 
 Host::~Host() {
+    for (auto task = shutdownTasks_.rbegin(); task != shutdownTasks_.rend(); ++task) (*task)();
     // Shutting down is not part of the script's output.
     auto sink = fnd::EventLog::setSink(nullptr);
     GameViewController::setShared(nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Geometry.h"
 #include "Platform/SpriteKit/View.h"
@@ -39,12 +40,15 @@ public:
     // A key press (names as the `key` command takes them); nothing receives keys until the
     // application installs a handler.
     std::function<void(const std::string& key)> keyHandler;
+    // Run first when the host shuts down, latest added first (commands' own resources).
+    void atShutdown(std::function<void()> task) { shutdownTasks_.push_back(std::move(task)); }
 
 private:
     Options options_;
     std::string temporaryDataDir_;
     std::unique_ptr<sk::View> view_;
     std::unique_ptr<ui::Application> app_;
+    std::vector<std::function<void()>> shutdownTasks_;
 };
 
 } // namespace drive

@@ -176,16 +176,24 @@ std::shared_ptr<const fnd::Image> TextureSource::pixelsBy(std::chrono::steady_cl
     if (empty()) return nullptr;
     State& s = *state_;
     s.lastUse = ++residency().clock;
+    const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
     std::unique_lock lock(s.mutex);
     if (s.image || !s.decode || s.failed) return s.image;
-    if (s.decoding) {
-        if (!s.made.wait_until(lock, deadline, [&] { return !s.decoding; })) return nullptr;
+    if (bounded && !s.decoding) {
+        // A bounded wait never decodes here: a worker does while this thread waits.
+        if (!s.queued) {
+            lock.unlock();
+            prefetch();
+            lock.lock();
+        }
+    } else if (!s.decoding) {
+        s.decoding = true;
+        lock.unlock();
+        decodeInto(state_, width, height);
+        lock.lock();
         return s.image;
     }
-    s.decoding = true;
-    lock.unlock();
-    decodeInto(state_, width, height);
-    lock.lock();
+    s.made.wait_until(lock, deadline, [&] { return s.image || s.failed || (!s.decoding && !s.queued); });
     return s.image;
 }
 
@@ -210,6 +218,21 @@ void TextureSource::prefetch() const {
         }
         decodeInto(state, w, h);
     });
+}
+
+void TextureSource::release() const {
+    if (!state_->decode) return;
+    std::shared_ptr<const fnd::Image> released;  // freed outside the locks
+    Residency& r = residency();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.resident.begin(); it != r.resident.end(); ++it) {
+        if (it->first.lock() != state_) continue;
+        r.bytes -= it->second;
+        r.resident.erase(it);
+        break;
+    }
+    std::lock_guard stateLock(state_->mutex);
+    released = std::move(state_->image);
 }
 
 bool TextureSource::isResident() const {

@@ -40,11 +40,15 @@ public:
     // The pixels, made now (or awaited, when a worker is making them) if they are not in
     // memory; null when the source is empty or its pixels cannot be made.
     std::shared_ptr<const fnd::Image> pixels() const;
-    // The same, but gives up at `deadline` (returning null) while a worker makes them.
+    // The same, but never makes them on this thread: a worker does (started now when none
+    // is on its way) while this waits until `deadline` at most, returning null if not done.
     std::shared_ptr<const fnd::Image> pixelsBy(std::chrono::steady_clock::time_point deadline) const;
     // Starts making the pixels on a worker when they are not in memory; returns at once.
     void prefetch() const;
     bool isResident() const;
+    // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
+    // it); they are made again when next needed. Pixels made in code stay.
+    void release() const;
 
     // Bytes that on-demand pixels may hold before unused ones are released (default 48 MiB).
     static void setMemoryBudget(size_t bytes);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <thread>
 
@@ -144,4 +147,57 @@ TEST(OnDemandTextureSource, ThreadsAskingAtOnceShareOneDecode) {
     // An image of another size than promised is refused.
     auto liar = TextureSource::onDemand(4, 4, "liar", [] { return std::optional(zmtest::solidImage(2, 2, Color::red())); });
     EXPECT_FALSE(liar->pixels());
+}
+
+// A renderer that keeps its own copy releases the decoded pixels; they come back the same.
+TEST_F(OnDemandTextures, ReleasedPixelsAreDecodedAgainTheSame) {
+    auto red = Texture::named("Red");
+    auto first = red->source()->pixels();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(TextureSource::residentBytes(), kImageBytes);
+
+    red->source()->release();
+    EXPECT_FALSE(red->source()->isResident());
+    EXPECT_EQ(TextureSource::residentBytes(), 0u);
+    EXPECT_EQ(first->rgba.size(), kImageBytes) << "pixels handed out stay valid";
+    red->source()->release();  // nothing left to release
+    EXPECT_EQ(TextureSource::residentBytes(), 0u);
+
+    auto again = red->source()->pixels();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rgba, first->rgba);
+    EXPECT_EQ(TextureSource::residentBytes(), kImageBytes);
+
+    // Pixels made in code are never released.
+    auto made = TextureSource::make(zmtest::solidImage(2, 2, Color::green()), "made");
+    made->release();
+    EXPECT_TRUE(made->isResident());
+}
+
+// A frame's bounded wait leaves the decoding to a worker and gives up at its deadline.
+TEST(OnDemandTextureSource, ABoundedWaitNeverDecodesOnTheWaitingThread) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool go = false;
+    std::atomic<bool> decodedHere{false};
+    const auto caller = std::this_thread::get_id();
+    auto source = TextureSource::onDemand(2, 2, "slow", [&] {
+        if (std::this_thread::get_id() == caller) decodedHere = true;
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return go; });
+        return std::optional(zmtest::solidImage(2, 2, Color::blue()));
+    });
+    auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(5); };
+    EXPECT_FALSE(source->pixelsBy(soon())) << "not made by the deadline";
+    EXPECT_FALSE(source->pixelsBy(soon())) << "still on its way";
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+    }
+    cv.notify_all();
+    auto pixels = source->pixelsBy(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(firstPixel(pixels), Rgba(0, 0, 255, 255));
+    EXPECT_FALSE(decodedHere);
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }

@@ -1,5 +1,7 @@
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,8 @@ namespace backend::sdl {
 using namespace sk;
 
 namespace {
+
+constexpr int kOwnPagesFrom = 256 << 10;  // bytes
 
 Key keyFor(SDL_Keycode code) {
     switch (code) {
@@ -88,6 +92,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
         fnd::consoleLog("No display to show the game on: start it from a graphical session (DISPLAY or WAYLAND_DISPLAY).");
         return nullptr;
     }
+    // Image buffers (decoded pixels, the renderer's textures) get pages of their own that go
+    // back to the system when freed, however many threads made them.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(device));
     Size size = initialWindowSize(device.screen);
     // Hidden until placed, so it does not jump.

@@ -31,6 +31,8 @@ public:
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // What draws the view into the window; the driver's window soak draws its own view with it.
+    const std::shared_ptr<SdlWindowRenderer>& windowRenderer() const { return windowRenderer_; }
     // Window coordinates (SDL's mouse units) to view points.
     sk::Point viewPointForWindow(int x, int y) const;
 

@@ -1,6 +1,7 @@
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
@@ -25,6 +26,8 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {
     drawer_.setTextureWait(kTextureWait);
+    // The renderer keeps its own copy of each image: one copy is enough.
+    drawer_.setReleasesPixels(true);
 }
 
 void SdlWindowRenderer::willPresent(const Scene& scene) { Texture::prefetchTree(scene); }
@@ -36,6 +39,7 @@ SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
 }
 
 void SdlWindowRenderer::render(const DrawList& list) {
+    const auto start = std::chrono::steady_clock::now();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -47,6 +51,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
     imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
     SDL_RenderPresent(renderer_);
+    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), drawer_.textureStats()};
 }
 
 fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {

@@ -26,12 +26,22 @@ public:
     // Where the window's events for the overlay go.
     ImGuiInput& overlayInput() { return overlayInput_; }
 
+    // The last frame: its time from clearing to presenting and what its images cost.
+    struct FrameStats {
+        double seconds = 0;
+        software::SdlDrawer::TextureStats textures;
+    };
+    const FrameStats& lastFrame() const { return lastFrame_; }
+    // Bytes of images the renderer holds.
+    size_t textureBytes() const { return drawer_.textureBytes(); }
+
 private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     software::SdlDrawer drawer_;
     software::SdlSoftwareRasterizer rasterizer_;
     ImGuiInput overlayInput_;
+    FrameStats lastFrame_;
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.

@@ -115,8 +115,15 @@ SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& s
         it->second.lastFrame = frames_;
         return it->second.texture;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto asked = Clock::now();
     auto image = std::isinf(textureWait_) ? source->pixels() : source->pixelsBy(textureDeadline_);
-    if (!image) return nullptr;  // not decoded yet, or undecodable
+    const auto got = Clock::now();
+    stats_.waitSeconds += std::chrono::duration<double>(got - asked).count();
+    if (!image) {  // not decoded yet, or undecodable
+        ++stats_.missing;
+        return nullptr;
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (texture) {
@@ -126,6 +133,10 @@ SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& s
     size_t bytes = texture ? image->rgba.size() : 0;
     textures_[source->id] = Cached{source, texture, bytes, frames_};
     textureBytes_ += bytes;
+    ++stats_.uploads;
+    stats_.uploadBytes += bytes;
+    stats_.uploadSeconds += std::chrono::duration<double>(Clock::now() - got).count();
+    if (texture && releasesPixels_) source->release();
     return texture;
 }
 
@@ -144,6 +155,7 @@ SdlDrawer::LayerTargets& SdlDrawer::targetsFor(size_t depth) {
 void SdlDrawer::applyClip() { SDL_RenderSetClipRect(renderer_, &clip_); }
 
 void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
+    stats_ = {};
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits.
     prefetchTextures(list, list.items);

@@ -36,6 +36,19 @@ public:
     // second) are destroyed. Textures of sources that no longer exist go too.
     void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }
     size_t textureBytes() const { return textureBytes_; }
+    // Whether an image's decoded pixels are released once a renderer texture holds them (they
+    // are decoded again if that texture is destroyed and the image drawn again). Off by default.
+    void setReleasesPixels(bool release) { releasesPixels_ = release; }
+
+    // What the last draw spent on images.
+    struct TextureStats {
+        int uploads = 0;          // renderer textures made
+        size_t uploadBytes = 0;
+        double uploadSeconds = 0;
+        double waitSeconds = 0;   // waiting for decoded pixels
+        int missing = 0;          // images left out, not decoded in time
+    };
+    const TextureStats& textureStats() const { return stats_; }
 
 private:
     struct Cached {
@@ -78,6 +91,8 @@ private:
     std::chrono::steady_clock::time_point textureDeadline_;
     size_t textureBudget_ = size_t(64) << 20;
     size_t textureBytes_ = 0;
+    bool releasesPixels_ = false;
+    TextureStats stats_;
 
     sk::Transform toPixels_;  // scene points to output pixels
     SDL_Rect clip_{};     // current clip in output pixels

@@ -1,0 +1,190 @@
+// Commands that show the driver's view in a real window (a display is needed: DISPLAY, or a
+// virtual one under xvfb-run), drawn by the game's own window renderer, for soaks of the
+// window's memory and frame times:
+//   window open|close              opens the window (the device's screen, placed as the game's)
+//                                  and draws the view in it; closing goes back to drawing nothing
+//   window frame                   draws the current frame: one "frame" event with its time (ms)
+//                                  and what its images cost
+//   window time COMMAND...         runs a driver command, then draws a frame: one "timed" event
+//                                  with the wall time, the process's and the main thread's CPU
+//                                  time (ms) from before the command to the frame shown
+//   window autoplay SECONDS [LEVELS] [unpaced]
+//                                  `autoplay`, each frame drawn in the window, at 60 frames a
+//                                  second unless unpaced; one "slowFrame" event for each frame
+//                                  over 25 ms (what its step and its drawing took, its images'
+//                                  uploads, waits and misses), then the "autoplay" event and a
+//                                  "frames" event (count, slowest, over 25 ms)
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "Autoplayer.h"
+#include "CommandTable.h"
+#include "Host.h"
+#include "Output.h"
+#include "Platform/Backend/Sdl/SdlPlatform.h"
+#include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/Core/Backend.h"
+#include "Platform/SpriteKit/Texture.h"
+#include "Scene/ZMGameScene.h"
+
+namespace drive {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kSlowFrame = 0.025;  // seconds
+
+std::unique_ptr<backend::sdl::SdlPlatform>& window() {
+    static std::unique_ptr<backend::sdl::SdlPlatform> platform;
+    return platform;
+}
+
+backend::sdl::SdlPlatform& openWindow() {
+    if (!window()) throw CommandError("no window is open (use 'window open')");
+    return *window();
+}
+
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double ms(double seconds) { return seconds * 1000; }
+
+// What the last frame's images cost, as event fields.
+void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRenderer::FrameStats& frame) {
+    fields["uploads"] = frame.textures.uploads;
+    fields["uploadBytes"] = int64_t(frame.textures.uploadBytes);
+    fields["uploadMs"] = ms(frame.textures.uploadSeconds);
+    fields["waitMs"] = ms(frame.textures.waitSeconds);
+    fields["missing"] = frame.textures.missing;
+}
+
+void drawFrame(Host& host) {
+    auto& platform = openWindow();
+    platform.pumpEvents();
+    host.view().render();
+}
+
+void autoplayInWindow(Host& host, const Command& c) {
+    if (c.args.size() < 2 || c.args.size() > 4) throw CommandError("'window autoplay' takes SECONDS [LEVELS] [unpaced]");
+    auto& platform = openWindow();
+    const double seconds = c.number(1);
+    if (seconds < 0 || seconds > 86400) throw CommandError("'window autoplay' takes 0 to 86400 seconds");
+    bool paced = true;
+    int levels = 0;
+    for (size_t i = 2; i < c.args.size(); ++i) {
+        if (c.text(i) == "unpaced") paced = false;
+        else levels = int(c.number(i));
+    }
+    if (!ZMGameScene::current()) throw CommandError("no run is being played (use 'run')");
+
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
+    int64_t frames = 0, slow = 0;
+    double slowest = 0, drawing = 0;
+    auto stepStart = Clock::now();
+    auto next = stepStart + frame;
+    Autoplayer player;
+    auto result = player.play(host.view(), seconds, levels, [&] {
+        const auto drawStart = Clock::now();
+        platform.pumpEvents();
+        host.view().render();
+        const auto drawEnd = Clock::now();
+        const double step = std::chrono::duration<double>(drawStart - stepStart).count();
+        const double total = std::chrono::duration<double>(drawEnd - stepStart).count();
+        ++frames;
+        drawing += platform.windowRenderer()->lastFrame().seconds;
+        slowest = std::max(slowest, total);
+        if (total > kSlowFrame) {
+            ++slow;
+            const auto& stats = platform.windowRenderer()->lastFrame();
+            fnd::Dictionary fields;
+            fields["frame"] = int64_t(host.view().frameCount());
+            fields["ms"] = ms(total);
+            fields["stepMs"] = ms(step);
+            fields["drawMs"] = ms(stats.seconds);
+            addTextureFields(fields, stats);
+            printEvent("slowFrame", std::move(fields));
+        }
+        if (paced) {
+            auto now = Clock::now();
+            if (next < now) next = now;
+            std::this_thread::sleep_until(next);
+            next += frame;
+        }
+        stepStart = Clock::now();
+    });
+    fnd::Dictionary played;
+    played["taps"] = result.taps;
+    played["levelsCompleted"] = result.levelsCompleted;
+    played["gameOver"] = result.gameOver;
+    played["seconds"] = result.seconds;
+    printEvent("autoplay", std::move(played));
+    printEvent("frames", {{"count", frames},
+                          {"slowestMs", ms(slowest)},
+                          {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
+                          {"over25ms", slow},
+                          {"rendererTextureBytes", int64_t(platform.windowRenderer()->textureBytes())},
+                          {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}});
+}
+
+Registration windowCommand("window", "open|close|frame|time COMMAND...|autoplay SECONDS [LEVELS] [unpaced]",
+                           [](Host& host, const Command& c) {
+    if (c.args.empty()) throw CommandError("'window' takes open, close, frame, time or autoplay");
+    const std::string& what = c.text(0);
+    if (what == "open") {
+        c.expectCount(1);
+        if (window()) return;
+        auto device = sk::DevicePreset::named(host.options().device).value_or(sk::DevicePreset::phone());
+        auto platform = backend::sdl::SdlPlatform::open(device, "zmknife-drive");
+        if (!platform) throw CommandError("cannot open a window");
+        host.view().setRenderer(platform->windowRenderer());
+        window() = std::move(platform);
+        host.atShutdown([&host] {
+            if (!window()) return;
+            host.view().setRenderer(nullptr);
+            window().reset();
+        });
+    } else if (what == "close") {
+        c.expectCount(1);
+        if (!window()) return;
+        // Back to the renderer the driver starts with.
+        host.view().setRenderer(sk::Backend::current().makeSoftwareRenderer());
+        window().reset();
+    } else if (what == "frame") {
+        c.expectCount(1);
+        drawFrame(host);
+        fnd::Dictionary fields;
+        const auto& stats = openWindow().windowRenderer()->lastFrame();
+        fields["ms"] = ms(stats.seconds);
+        addTextureFields(fields, stats);
+        printEvent("frame", std::move(fields));
+    } else if (what == "time") {
+        openWindow();
+        auto inner = parseLine(c.rest.substr(std::min(c.rest.size(), what.size())), c.line);
+        auto entry = CommandTable::find(inner.name);
+        if (!entry) throw CommandError("'window time' needs a command to run");
+        const auto wall = Clock::now();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        entry->handler(host, inner);
+        drawFrame(host);
+        fnd::Dictionary fields;
+        fields["wallMs"] = ms(std::chrono::duration<double>(Clock::now() - wall).count());
+        fields["cpuMs"] = ms(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
+        fields["mainCpuMs"] = ms(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);
+        fields["frameMs"] = ms(openWindow().windowRenderer()->lastFrame().seconds);
+        addTextureFields(fields, openWindow().windowRenderer()->lastFrame());
+        printEvent("timed", std::move(fields));
+    } else if (what == "autoplay") {
+        autoplayInWindow(host, c);
+    } else {
+        throw CommandError("'window' takes open, close, frame, time or autoplay, not '" + what + "'");
+    }
+});
+
+} // namespace
+} // namespace drive
