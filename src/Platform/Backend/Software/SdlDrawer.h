@@ -12,8 +12,8 @@
 
 namespace backend::software {
 
-// Draws a draw list with an SDL_Renderer: the window's, or a software renderer on a surface
-// for screenshots, so both show the same pixels. Crop layers with a rectangle mask clip;
+// Draws a draw list with an SDL_Renderer: the window's, whichever SDL picked (screenshots are
+// drawn by CpuDrawer). Crop layers with a rectangle mask clip;
 // other masks compose through render targets (in premultiplied alpha where the renderer
 // supports custom blend modes, on the CPU otherwise).
 class SdlDrawer {
