@@ -15,6 +15,8 @@
 #include "Scene/ZMButton.h"
 #include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMKnifeShopNode.h"
+#include "Scene/ZMPopupFocus.h"
+#include "Scene/ZMPopupNode.h"
 #include "Scene/ZMChallengeNode.h"
 #include "Scene/ZMGiftTimeNode.h"
 #include "Scene/ZMSettingNode.h"
@@ -30,6 +32,24 @@ std::weak_ptr<ZMHomeScene>& currentSlot() {
 } // namespace
 
 ZMHomeScene::~ZMHomeScene() { fnd::consoleLog("Deinit Home scene"); }
+
+bool ZMHomeScene::handleMenuCommand(input::Command command) {
+    switch (command) {
+        case input::Command::Press:
+        case input::Command::Next:
+        case input::Command::Previous:
+        case input::Command::Right:
+        case input::Command::Left:
+            if (!menuFocus_) return false;
+            menuFocus_->handle(command);
+            return true;
+        case input::Command::Back:
+        case input::Command::Pause:
+        case input::Command::PageNext:
+        case input::Command::PagePrevious: return false;
+    }
+    return false;
+}
 
 std::shared_ptr<ZMHomeScene> ZMHomeScene::current() { return currentSlot().lock(); }
 
@@ -86,6 +106,7 @@ void ZMHomeScene::setupScene() {
         if (ZMUserDataLayout::anchorHori(*giftTimeNode))
             alignToScreen(*giftTimeNode, HorizontalAnchorType::left, VerticalAnchorType::center);
         giftTimeNode->setup();
+        if (menuFocus_) menuFocus_->addButton(giftTimeNode->giftBtn);
     }
     if ((giftReceiveNode = sk::nodeCast<ZMGiftReceiveNode>(childNodeWithName("ReceiveGiftNode"))))
         giftReceiveNode->prepare();
@@ -104,14 +125,19 @@ void ZMHomeScene::setupScene() {
 }
 
 void ZMHomeScene::setupButtons() {
+    menuFocus_ = std::make_unique<ZMPopupFocus>(*this);
+    // The menu takes the focus only while no popup covers it.
+    menuFocus_->filter = [this](const SMButton&) { return !ZMPopupNode::topmostShowing(*this); };
     auto buttons = childNodeWithName("HomeButtons");
     if (!buttons) return;
     std::weak_ptr<sk::Node> weak = weak_from_this();
     auto wire = [&](const char* name, void (ZMHomeScene::*method)()) {
-        if (auto button = sk::nodeCast<ZMButton>(buttons->childNodeWithName(name)))
+        if (auto button = sk::nodeCast<ZMButton>(buttons->childNodeWithName(name))) {
             button->setupButton(std::nullopt, [weak, method] {
                 if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) (self.get()->*method)();
             });
+            menuFocus_->addButton(button);
+        }
     };
     wire("playBtn", &ZMHomeScene::playClassic);
     // The knife shop opens once it has its class.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameItem/ZMPEgg.h"
+#include "Platform/Desktop/InputMap.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "SMSDK/SMScene.h"
@@ -11,6 +12,7 @@
 class ZMChallengeNode;
 class ZMGiftTimeNode;
 class ZMKnifeShopNode;
+class ZMPopupFocus;
 class ZMSettingNode;
 class ZMGiftReceiveNode;
 class ZMYesNoTable;
@@ -54,6 +56,10 @@ public:
     // Escape: the topmost popup goes (settings, then the resume prompt, which keeps the saved
     // game); false when none is open.
     bool closeTopmostPopup();
+    // Keys and a controller on the menu while no popup is open: Tab, Shift+Tab and the arrows
+    // move the focus over the menu buttons and the gift box (Play first), Enter presses the
+    // focused one. False for the commands the menu leaves alone (Back, Pause, paging).
+    bool handleMenuCommand(input::Command command);
 
     void didMoveToView(sk::View& view) override;
     void willMoveFromView(sk::View& view) override;
@@ -75,4 +81,6 @@ private:
     void openSettings();
     // Leaving steps 1 to 6: the shared services and the current reference.
     void releaseSceneReferences();
+
+    std::unique_ptr<ZMPopupFocus> menuFocus_;
 };

@@ -3,6 +3,7 @@
 #include "Platform/SpriteKit/View.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMHomeScene.h"
 #include "Scene/ZMPopupNode.h"
 #include "Scene/ZMSceneKeys.h"
 
@@ -21,6 +22,7 @@ bool ZMInputRouter::handle(input::Command command) {
         popup->handleCommand(command);
         return true;
     }
+    if (auto home = std::dynamic_pointer_cast<ZMHomeScene>(scene)) return home->handleMenuCommand(command);
     auto game = std::dynamic_pointer_cast<ZMGameScene>(scene);
     switch (command) {
         case input::Command::Press: {

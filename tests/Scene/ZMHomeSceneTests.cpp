@@ -1,5 +1,5 @@
 // The home menu: the play flow with the resume prompt and the rating gate, the settings popup's
-// switches and share gifts, Escape.
+// switches and share gifts, Escape, the menu worked by keys.
 #include <gtest/gtest.h>
 
 #include "GameItem/ZMGameNode.h"
@@ -12,6 +12,7 @@
 #include "Platform/UIKit/ComposeViewController.h"
 #include "SMSDK/SMToggle.h"
 #include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMInputRouter.h"
 #include "Scene/HomeFlowFixture.h"
 #include "Scene/ZMSceneKeys.h"
 #include "Scene/ZMSettingNode.h"
@@ -215,4 +216,23 @@ TEST_F(HomeSceneTest, EscapeClosesTheResumePromptKeepingTheSavedGame) {
     EXPECT_EQ(ZMUserData::shared().curLevel(), 5);
     tap("playBtn");
     EXPECT_TRUE(home()->yesNoPopup->isShowing());
+}
+
+TEST_F(HomeSceneTest, KeysMoveOverTheMenuInReadingOrderAndPressTheFocusedButton) {
+    using input::Command;
+    ASSERT_TRUE(home());
+    // From Play: Challenge, then the row of rate, leaderboard, knife shop, settings.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(ZMInputRouter::handle(Command::Next));
+    EXPECT_TRUE(ZMInputRouter::handle(Command::Press));
+    headless.advance(0.7);
+    ASSERT_TRUE(home()->settingNode->isShowing());
+    // The popup takes the keys while it shows; Back closes it and the menu keeps its focus.
+    EXPECT_TRUE(ZMInputRouter::handle(Command::Back));
+    headless.advance(0.7);
+    ASSERT_FALSE(home()->settingNode->isShowing());
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(ZMInputRouter::handle(Command::Previous));
+    EXPECT_FALSE(ZMInputRouter::handle(Command::Back));  // nothing to close on the menu
+    EXPECT_TRUE(ZMInputRouter::handle(Command::Press));
+    ASSERT_TRUE(controller->curScene);
+    EXPECT_EQ(controller->curScene->asScene().className(), "ZMGameScene");
 }
