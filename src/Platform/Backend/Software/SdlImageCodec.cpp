@@ -5,12 +5,69 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 
 namespace backend::software {
 
+namespace {
+
+// A PNG straight into RGBA rows (8 bits a channel, no gamma change): one buffer, no surface.
+std::optional<fnd::Image> decodePngRgba(const std::vector<uint8_t>& bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    struct Reader {
+        const std::vector<uint8_t>* bytes;
+        size_t at;
+    } reader{&bytes, 0};
+    fnd::Image image;
+    std::vector<png_bytep> rows;
+    // libpng reports errors by a longjmp back to here; nothing made below needs destroying.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t size) {
+        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+        if (size > r->bytes->size() - r->at) png_error(p, "truncated");
+        std::copy_n(r->bytes->data() + r->at, size, data);
+        r->at += size;
+    });
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);  // palette and low-bit grey to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
+    image.width = int(width);
+    image.height = int(height);
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    rows.resize(height);
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * size_t(width) * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return image;
+}
+
+bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
+
+} // namespace
+
 std::optional<fnd::Image> SdlImageCodec::decode(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return std::nullopt;
+    if (isPng(bytes)) {
+        auto image = decodePngRgba(bytes);
+        if (!image || image->empty()) return std::nullopt;
+        return image;
+    }
+    // Other formats (downloaded icons) through SDL_image.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return std::nullopt;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
