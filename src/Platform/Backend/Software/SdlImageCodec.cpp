@@ -13,24 +13,17 @@ namespace backend::software {
 
 namespace {
 
-// A PNG straight into RGBA rows (8 bits a channel, no gamma change): one buffer, no surface.
-std::optional<fnd::Image> decodePngRgba(const std::vector<uint8_t>& bytes) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
-    if (!png) return std::nullopt;
-    png_infop info = png_create_info_struct(png);
-    struct Reader {
-        const std::vector<uint8_t>* bytes;
-        size_t at;
-    } reader{&bytes, 0};
-    fnd::Image image;
-    std::vector<png_bytep> rows;
-    // libpng reports errors by a longjmp back to here; nothing made below needs destroying.
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        return std::nullopt;
-    }
+struct PngReader {
+    const std::vector<uint8_t>* bytes;
+    size_t at;
+};
+
+// Everything after the decoder's setjmp, in a frame of its own: libpng's longjmp leaves it, so it
+// holds nothing that needs destroying, and no local of the caller changes after its setjmp.
+[[gnu::noinline]] void readPngRgba(png_structp png, png_infop info, PngReader& reader, fnd::Image& image,
+                                   std::vector<png_bytep>& rows) {
     png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, png_size_t size) {
-        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+        auto* r = static_cast<PngReader*>(png_get_io_ptr(p));
         if (size > r->bytes->size() - r->at) png_error(p, "truncated");
         std::copy_n(r->bytes->data() + r->at, size, data);
         r->at += size;
@@ -52,6 +45,22 @@ std::optional<fnd::Image> decodePngRgba(const std::vector<uint8_t>& bytes) {
     for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * size_t(width) * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
+}
+
+// A PNG straight into RGBA rows (8 bits a channel, no gamma change): one buffer, no surface.
+std::optional<fnd::Image> decodePngRgba(const std::vector<uint8_t>& bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    PngReader reader{&bytes, 0};
+    fnd::Image image;
+    std::vector<png_bytep> rows;
+    // libpng reports errors by a longjmp back to here.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return std::nullopt;
+    }
+    readPngRgba(png, info, reader, image, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return image;
 }
