@@ -1,4 +1,5 @@
 #include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/Backend/Software/TexturePrefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -291,18 +292,6 @@ void clear(const Target& target, const Box& box) {
 
 } // namespace
 
-void CpuDrawer::prefetch(const DrawList& list, const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        if (item.layer >= 0) {
-            const CropLayer& layer = list.layers[size_t(item.layer)];
-            prefetch(list, layer.content);
-            prefetch(list, layer.mask);
-        } else if (item.texture && !texels_.count(item.texture->id)) {
-            item.texture->prefetch();
-        }
-    }
-}
-
 const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const TextureSource>& source) {
     if (auto it = texels_.find(source->id); it != texels_.end()) return it->second.pixels ? &it->second : nullptr;
     Texels& texels = texels_[source->id];
@@ -317,7 +306,7 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
 
 void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
     // Images not in memory are decoded on workers side by side while this draw waits.
-    prefetch(list, list.items);
+    prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};

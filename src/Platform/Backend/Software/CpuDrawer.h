@@ -45,7 +45,6 @@ private:
         std::vector<uint32_t> content, mask;
     };
 
-    void prefetch(const sk::DrawList& list, const std::vector<sk::DrawItem>& items);
     const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source);
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
                    size_t depth, bool forceAlpha);

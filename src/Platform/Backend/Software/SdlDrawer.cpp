@@ -1,4 +1,5 @@
 #include "Platform/Backend/Software/SdlDrawer.h"
+#include "Platform/Backend/Software/TexturePrefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +98,6 @@ void SdlDrawer::collectTextures() {
     }
 }
 
-void SdlDrawer::prefetchTextures(const DrawList& list, const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        if (item.layer >= 0) {
-            const CropLayer& layer = list.layers[size_t(item.layer)];
-            prefetchTextures(list, layer.content);
-            prefetchTextures(list, layer.mask);
-        } else if (item.texture && !textures_.count(item.texture->id)) {
-            item.texture->prefetch();
-        }
-    }
-}
-
 SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source) {
     if (!source || source->empty()) return nullptr;
     if (auto it = textures_.find(source->id); it != textures_.end()) {
@@ -158,7 +147,7 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     stats_ = {};
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits.
-    prefetchTextures(list, list.items);
+    prefetchMissingTextures(list, list.items, [this](uint64_t id) { return textures_.count(id) > 0; });
     if (!std::isinf(textureWait_))
         textureDeadline_ = std::chrono::steady_clock::now() +
                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -67,7 +67,6 @@ private:
     LayerTargets& targetsFor(size_t depth);
     void releaseTargets();
     void collectTextures();
-    void prefetchTextures(const sk::DrawList& list, const std::vector<sk::DrawItem>& items);
 
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, size_t depth, bool forceAlpha);
     void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, size_t depth);
