@@ -107,6 +107,7 @@ bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.he
 // destroyed, so the walk's plain pointers stay valid; they go when the outermost walk ends.
 thread_local int walkDepth = 0;
 thread_local std::vector<NodePtr> parked;
+thread_local uint64_t lastWalk = 0;  // the serial of the latest action walk begun
 
 std::atomic<int64_t> liveNodes{0};
 
@@ -166,8 +167,22 @@ bool Node::canAdopt(const NodePtr& child) const {
 void Node::attachChild(const NodePtr& child, size_t index) {
     child->parent_ = weak_from_this();
     child->parentRaw_ = this;
+    child->attachedInWalk_ = walkDepth > 0 ? lastWalk : 0;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(index), child);
+    child->noteStepped();  // frame updates asked for in a constructor
+    if (child->steppedInTree_ != 0) addSteppedInTree(child->steppedInTree_);
+}
+
+void Node::noteStepped() {
+    const bool stepped = !actions_.empty() || wantsFrameUpdates_;
+    if (stepped == stepped_) return;
+    stepped_ = stepped;
+    addSteppedInTree(stepped ? 1 : -1);
+}
+
+void Node::addSteppedInTree(int count) {
+    for (Node* n = this; n; n = n->parentRaw_) n->steppedInTree_ += count;
 }
 
 void Node::addChild(NodePtr child) {
@@ -183,6 +198,7 @@ void Node::detachFromParent() {
     if (!p) return;
     auto& siblings = p->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const NodePtr& n) { return n.get() == this; });
+    if (steppedInTree_ != 0) p->addSteppedInTree(-steppedInTree_);
     parent_.reset();
     parentRaw_ = nullptr;
     if (it == siblings.end()) return;
@@ -199,10 +215,13 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
     std::vector<NodePtr> old;
     old.swap(children_);
+    int stepped = 0;
     for (const NodePtr& child : old) {
         child->parent_.reset();
         child->parentRaw_ = nullptr;
+        stepped += child->steppedInTree_;
     }
+    if (stepped != 0) addSteppedInTree(-stepped);
     if (walkDepth > 0)
         for (NodePtr& child : old) parked.push_back(std::move(child));
 }
@@ -386,6 +405,7 @@ void Node::runAction(ActionPtr action, const std::string& key, std::function<voi
     run->key = key;
     run->completion = std::move(completion);
     actions_.push_back(std::move(run));
+    noteStepped();
 }
 
 ActionPtr Node::actionForKey(const std::string& key) const {
@@ -402,7 +422,9 @@ void Node::cancelActionAt(size_t index) {
 
 // Drops cleared slots, unless updateActions is walking the list.
 void Node::compactActions() {
-    if (actionStepping_ == 0) std::erase(actions_, nullptr);
+    if (actionStepping_ != 0) return;
+    std::erase(actions_, nullptr);
+    noteStepped();
 }
 
 void Node::removeActionForKey(const std::string& key) {
@@ -452,62 +474,50 @@ void Node::updateActions(double dt) {
     compactActions();
 }
 
-void Node::updateActionsInTree(double dt) {
-    // One flat snapshot of the tree, reused between frames: entries remember where each node
-    // stood, so nodes removed or moved by an action are noticed; removed nodes stay parked
-    // (alive) until the walk ends.
-    struct Entry {
-        Node* node;
-        Node* parent;
-        int parentIndex;
-        double speed;
-        bool live;
-    };
-    thread_local std::vector<Entry> shared;
-    thread_local bool sharedBusy = false;
-    std::vector<Entry> local;
-    std::vector<Entry>& entries = sharedBusy ? local : shared;
-    NodePtr keepRoot = weak_from_this().lock();
-    struct Release {
-        std::vector<Entry>& entries;
-        bool ownsShared;
-        ~Release() {
-            entries.clear();
-            if (ownsShared) sharedBusy = false;
-            if (--walkDepth == 0) std::vector<NodePtr>().swap(parked);  // destroys the parked nodes
-        }
-    } release{entries, !sharedBusy};
-    sharedBusy = true;
-    ++walkDepth;
+struct Node::WalkEntry {
+    Node* node;
+    Node* parent;
+    int parentIndex;
+    double speed;
+    bool live;
+    bool pruned;  // nothing in its subtree had actions or frame updates when it was collected
+};
 
-    // Depth first, tree order; subtrees paused at the start of the walk are left out.
-    entries.push_back({this, parentRaw_, -1, 0, false});
+// Appends the subtree below entries[rootIndex], depth first in tree order. Subtrees paused now
+// and nodes attached since the walk began are left out; a subtree with nothing to step is one
+// pruned entry.
+void Node::collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const {
     struct Frame {
         Node* node;
         int index;
         size_t next;
     };
     thread_local std::vector<Frame> stack;  // no action runs while collecting
-    stack.push_back({this, 0, 0});
+    stack.push_back({entries[size_t(rootIndex)].node, rootIndex, 0});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next >= top.node->children_.size()) {
             stack.pop_back();
             continue;
         }
-        const NodePtr& child = top.node->children_[top.next++];
-        if (child->isPaused) continue;
-        entries.push_back({child.get(), top.node, top.index, 0, false});
-        stack.push_back({child.get(), int(entries.size() - 1), 0});
+        Node* parent = top.node;
+        const int parentIndex = top.index;
+        Node* child = parent->children_[top.next++].get();
+        if (child->isPaused || child->attachedInWalk_ >= walk) continue;
+        const bool pruned = child->steppedInTree_ == 0;
+        entries.push_back({child, parent, parentIndex, 0, false, pruned});
+        if (!pruned) stack.push_back({child, int(entries.size() - 1), 0});
     }
+}
 
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
+void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk) {
+    for (size_t i = from; i < entries.size(); ++i) {
+        WalkEntry& e = entries[i];
         Node* n = e.node;
         if (e.parentIndex < 0) {
             e.live = !n->isPausedInTree();
             e.speed = n->speedInTree();
-        } else if (const Entry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+        } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
             e.live = !n->isPaused;
             e.speed = p.speed * n->speed;
         } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
@@ -529,7 +539,44 @@ void Node::updateActionsInTree(double dt) {
         }
         if (e.live && e.speed > 0 && !n->actions_.empty()) n->updateActions(dt * e.speed);
         if (e.live && e.speed > 0 && n->wantsFrameUpdates_) n->updateFrame(dt * e.speed);
+        // What a pruned subtree gained during the walk (actions run on its nodes by earlier
+        // ones) is stepped now, in tree order.
+        if (e.pruned && e.live && e.speed > 0 && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) {
+            std::vector<WalkEntry> inner{e};
+            collectWalk(inner, 0, walk);
+            stepWalk(inner, 1, dt, walk);
+        }
     }
+}
+
+void Node::updateActionsInTree(double dt) {
+    // One flat snapshot of the tree, reused between frames: entries remember where each node
+    // stood, so nodes removed or moved by an action are noticed; removed nodes stay parked
+    // (alive) until the walk ends. Subtrees with nothing to step are not entered.
+    noteStepped();  // a root that asked for frame updates has never been attached
+    if (steppedInTree_ == 0) return;
+    thread_local std::vector<WalkEntry> shared;
+    thread_local bool sharedBusy = false;
+    std::vector<WalkEntry> local;
+    std::vector<WalkEntry>& entries = sharedBusy ? local : shared;
+    NodePtr keepRoot = weak_from_this().lock();
+    struct Release {
+        std::vector<WalkEntry>& entries;
+        bool ownsShared;
+        ~Release() {
+            entries.clear();
+            if (ownsShared) sharedBusy = false;
+            if (--walkDepth == 0) std::vector<NodePtr>().swap(parked);  // destroys the parked nodes
+        }
+    } release{entries, !sharedBusy};
+    sharedBusy = true;
+    ++walkDepth;
+    const uint64_t walk = ++lastWalk;
+
+    // Depth first, tree order; subtrees paused at the start of the walk are left out.
+    entries.push_back({this, parentRaw_, -1, 0, false, false});
+    collectWalk(entries, 0, walk);
+    stepWalk(entries, 0, dt, walk);
 }
 
 // MARK: - Touches, drawing, copies

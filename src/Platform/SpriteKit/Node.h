@@ -116,7 +116,7 @@ public:
     void updateActionsInTree(double dt);
     // Per-frame work beyond actions (particle emitters): called by updateActionsInTree right
     // after the node's actions, with the same scaled time, for nodes that set
-    // wantsFrameUpdates_. Nothing by default.
+    // wantsFrameUpdates_ (before they join a tree). Nothing by default.
     virtual void updateFrame(double dt);
 
     // Touches; the default passes nothing on.
@@ -150,6 +150,7 @@ public:
 
 private:
     friend class actions::RunBase;  // reads stepCancelled_
+    struct WalkEntry;
     std::vector<NodePtr> children_;
     Node* parentRaw_ = nullptr;  // same node as parent_, for walks that must not lock
     std::vector<std::shared_ptr<ActionRun>> actions_;
@@ -157,6 +158,14 @@ private:
     int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
     ActionRun* steppingRun_ = nullptr;  // the top-level run being stepped
     bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped
+    // The action walk skips subtrees where no node has actions or frame updates.
+    bool stepped_ = false;              // this node has actions or frame updates
+    int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are
+    uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
+    void noteStepped();
+    void addSteppedInTree(int count);
+    void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
+    void stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk);
     void detachFromParent();
     void attachChild(const NodePtr& child, size_t index);
     bool canAdopt(const NodePtr& child) const;

@@ -30,6 +30,10 @@ constexpr double kSlackMargin = 1e-6;  // points: a pair is settled without a te
 struct PairState {
     uint32_t second = 0;     // the other body's id (the first is the body that keeps the state)
     uint64_t frame = 0;      // the last step that met the pair
+    // The bodies' rigid spans at that step, and whether both were still relative to one node
+    // then: while both spans last, the pair has not moved relative to itself since.
+    uint64_t firstSpan = 0, secondSpan = 0;
+    bool grouped = false;
     bool touching = false;   // at the end of the last test
     double slack = 0;
     Point offset;            // the second body's origin in the first's frame at the last test
@@ -42,6 +46,16 @@ struct SweptEnd {
     Transform transform;
     double cos, sin;  // of pose.angle
 };
+
+// A node on a body's path and its transform in its parent, as the last step saw them.
+struct Link {
+    const Node* node;
+    Transform local;
+};
+
+bool sameTransform(const Transform& a, const Transform& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
 
 struct Record {
     PhysicsBodyPtr body;
@@ -59,6 +73,15 @@ struct Record {
     Point centre;         // a circle around the body's shapes, in its node's coordinates
     double radius = 0;
     std::vector<PairState> pairs;  // with bodies that joined later, met at the last step or this one, by id
+    // Rigid grouping. A span is a run of steps through which the body's pose relative to its
+    // anchor (a node on its path, or the scene) and its scene scale and shear stay exactly the
+    // same; a new span starts when that changes or the anchor is chosen anew. Bodies steady in
+    // one anchor's span move as one piece, so their pairs need no test.
+    uint64_t span = 0, lastSpan = 0;  // the span now, and at the end of the last step
+    const Node* anchor = nullptr;     // null: chosen at the next step
+    size_t anchorDepth = 0;
+    bool steady = false;              // the span went on through this step
+    std::vector<Link> chain;          // the path's nodes at depths 1... to the body's, last step
 };
 
 struct Entry {
@@ -228,14 +251,18 @@ struct Box {
     Bounds bounds;
     size_t index;  // into the swept list
     uint32_t category, contactTest;
+    const Node* group;  // the anchor of a body steady in its span, else null
 };
 
-// Bodies with the same category and contact-test masks: a kind meets another when either tests
-// the other's category, so pairs of kinds that never report are not even looked at.
+// Bodies with the same category and contact-test masks and group: a kind meets another when
+// either tests the other's category, so pairs of kinds that never report are not even looked
+// at; kinds of one rigid group do not meet.
 struct Kind {
     uint32_t category, contactTest;
+    const Node* group;
     std::vector<size_t> partners;  // kinds it meets, itself included when it meets itself
     std::vector<size_t> active;    // boxes (by sorted place) whose x-range may reach the next box
+    uint64_t lastFrame = 0;        // the last step with a box of this kind
 };
 
 // No shape point of b moves farther than this relative to a during the step (seen from a's
@@ -288,6 +315,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const PhysicsBody*, Record> records;
     uint64_t frame = 0;
     uint32_t nextId = 1;
+    uint64_t nextSpan = 1;
     std::vector<Entry> entries;
     std::vector<Swept> swept;
     std::vector<Box> boxes;
@@ -306,7 +334,7 @@ struct PhysicsWorld::Impl {
     // body (most of the tree has none), and kept while the walk stays below them.
     struct PathStep {
         Node* node;
-        Transform scene;
+        Transform local, scene;
     };
     std::vector<PathStep> path;
     size_t placedDepth = 0;  // path[0, placedDepth) hold their scene transforms
@@ -314,7 +342,12 @@ struct PhysicsWorld::Impl {
     const Transform& sceneTransformAt(size_t depth) {
         for (; placedDepth <= depth; ++placedDepth) {
             PathStep& step = path[placedDepth];
-            step.scene = placedDepth == 0 ? Transform::identity() : path[placedDepth - 1].scene * step.node->localTransform();
+            if (placedDepth == 0) {
+                step.local = step.scene = Transform::identity();
+            } else {
+                step.local = step.node->localTransform();
+                step.scene = path[placedDepth - 1].scene * step.local;
+            }
         }
         return path[depth].scene;
     }
@@ -337,9 +370,53 @@ struct PhysicsWorld::Impl {
                 Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
                                                       depth > 0, Pose{}});
                 e.pose = Pose::fromTransform(scene, e.cos, e.sin);
+                group(r, depth, e.pose);
             }
         }
         for (const auto& child : node.children()) collect(*child, depth + 1);
+    }
+
+    // Carries the body's span on, or starts a new one, from its path now (path[1...depth] hold
+    // their local transforms) and its scene pose.
+    void group(Record& r, size_t depth, const Pose& pose) {
+        r.lastSpan = r.span;
+        // The deepest link that differs from the last step (depth + 1: the path is another).
+        size_t changed = 0;
+        if (r.chain.size() != depth) {
+            changed = depth + 1;
+        } else {
+            for (size_t i = depth; i >= 1; --i) {
+                const Link& link = r.chain[i - 1];
+                if (link.node != path[i].node || !sameTransform(link.local, path[i].local)) {
+                    changed = i;
+                    break;
+                }
+            }
+        }
+        r.steady = r.anchor && r.span != 0 && r.anchorDepth <= depth && path[r.anchorDepth].node == r.anchor &&
+                   changed <= r.anchorDepth && sameShape(r.pose, pose);
+        if (!r.steady) {
+            r.span = nextSpan++;
+            if (r.anchor || changed > depth) {
+                r.anchor = nullptr;  // the next step picks the node that moves it
+            } else {
+                // Nothing below the deepest change moved: the body is still relative to it.
+                r.anchorDepth = changed;
+                r.anchor = path[changed].node;
+            }
+        }
+        if (changed > depth) {
+            r.chain.resize(depth);
+            changed = depth;
+        }
+        for (size_t i = 1; i <= changed; ++i) r.chain[i - 1] = Link{path[i].node, path[i].local};
+    }
+
+    // The body moved by itself: its span ends.
+    void ungroup(Record& r) {
+        if (r.steady) r.span = nextSpan++;
+        r.steady = false;
+        r.anchor = nullptr;
     }
 
     // pushMask: the categories some dynamic body collides with.
@@ -414,6 +491,7 @@ struct PhysicsWorld::Impl {
         e.node->zRotation += (p.a * p.d - p.b * p.c < 0) ? -turn : turn;
         r.pose = now;
         r.poseTrig = false;
+        ungroup(r);
     }
 
     // The body ends the step where its node put it.
@@ -439,8 +517,11 @@ struct PhysicsWorld::Impl {
             r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
             Swept s{&r, entries[i].node, i, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
             const Transform& fromTransform = start.transform;
-            // Pairs not met at the last step start afresh when they meet again.
-            std::erase_if(r.pairs, [&](const PairState& p) { return p.frame + 1 < frame; });
+            // Pairs not met at the last step start afresh when they meet again, unless they have
+            // not moved since as one rigid piece.
+            std::erase_if(r.pairs, [&](const PairState& p) {
+                return p.frame + 1 < frame && !(p.grouped && (p.firstSpan == r.span || p.firstSpan == r.lastSpan));
+            });
             if ((b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty()))
                 continue;
             const Pose& from = s.from;
@@ -468,7 +549,7 @@ struct PhysicsWorld::Impl {
             const Point& c1 = s.centreTo;
             boxes.push_back({{std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
                               std::min(c0.y, c1.y) + extent},
-                             swept.size(), s.category, s.contactTest});
+                             swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
             swept.push_back(s);
         }
         std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -515,18 +596,36 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& box = boxes[i];
             size_t k = 0;
-            while (k < kinds.size() && (kinds[k].category != box.category || kinds[k].contactTest != box.contactTest)) ++k;
+            while (k < kinds.size() && (kinds[k].category != box.category || kinds[k].contactTest != box.contactTest ||
+                                        kinds[k].group != box.group))
+                ++k;
             if (k == kinds.size()) {
-                kinds.push_back({box.category, box.contactTest, {}, {}});
+                kinds.push_back({box.category, box.contactTest, box.group, {}, {}, 0});
                 added = true;
             }
+            kinds[k].lastFrame = frame;
             boxKinds[i] = k;
+        }
+        // Kinds of groups that are gone are dropped, so the list stays as short as the step's.
+        if (std::any_of(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.lastFrame != frame; })) {
+            std::vector<size_t> renumber(kinds.size());
+            size_t kept = 0;
+            for (size_t k = 0; k < kinds.size(); ++k) {
+                renumber[k] = kept;
+                if (kinds[k].lastFrame == frame) kinds[kept++] = std::move(kinds[k]);
+            }
+            kinds.resize(kept);
+            for (size_t& k : boxKinds) k = renumber[k];
+            added = true;
         }
         if (!added) return;
         for (Kind& k : kinds) {
             k.partners.clear();
-            for (size_t l = 0; l < kinds.size(); ++l)
-                if ((k.contactTest & kinds[l].category) != 0 || (kinds[l].contactTest & k.category) != 0) k.partners.push_back(l);
+            for (size_t l = 0; l < kinds.size(); ++l) {
+                const Kind& other = kinds[l];
+                if (k.group && other.group == k.group) continue;  // a rigid group's own pairs never change
+                if ((k.contactTest & other.category) != 0 || (other.contactTest & k.category) != 0) k.partners.push_back(l);
+            }
         }
     }
 
@@ -562,8 +661,12 @@ struct PhysicsWorld::Impl {
         Swept& first = a.record->id < b.record->id ? a : b;
         Swept& second = &first == &a ? b : a;
         PairState& state = stateOf(*first.record, second.record->id);
-        bool known = state.frame + 1 == frame;
+        bool known = state.frame + 1 == frame || (state.grouped && state.firstSpan == first.record->lastSpan &&
+                                                  state.secondSpan == second.record->lastSpan);
         state.frame = frame;
+        state.firstSpan = first.record->span;
+        state.secondSpan = second.record->span;
+        state.grouped = first.record->anchor && first.record->anchor == second.record->anchor;
         if (known) {
             // How far the pair's shapes have moved relative to each other since the last test,
             // before the step and during it.
@@ -648,13 +751,21 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     w.entries.clear();
     w.placedDepth = 0;
     w.collect(scene, 0);
+    std::vector<uint32_t> gone;
     for (auto it = w.records.begin(); it != w.records.end();) {
         if (it->second.seenFrame == w.frame) {
             ++it;
             continue;
         }
         if (it->second.handle) w.dynamics->destroy(it->second.handle);
+        gone.push_back(it->second.id);
         it = w.records.erase(it);
+    }
+    // States kept for rigid pairs would outlive a body that left.
+    if (!gone.empty()) {
+        std::sort(gone.begin(), gone.end());
+        for (auto& [body, r] : w.records)
+            std::erase_if(r.pairs, [&](const PairState& p) { return std::binary_search(gone.begin(), gone.end(), p.second); });
     }
 
     double stepDt = std::max(0.0, dt * speed);

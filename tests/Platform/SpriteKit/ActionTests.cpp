@@ -298,6 +298,65 @@ TEST(ActionLifetime, ActionsKeepRunningAfterMoveToParent) {
     EXPECT_NEAR(mover->position.y, 5, 1e-9);
 }
 
+// Subtrees with nothing to run are skipped, yet an action started during the walk on one of
+// their nodes runs when the tree order says: in the same frame on a node later than the one
+// that started it, at the next frame on an earlier one or on a node added meanwhile.
+TEST(ActionLifetime, ActionsStartedDuringTheWalkRunInTreeOrder) {
+    auto root = Node::create();
+    auto first = Node::create(), idle = Node::create(), inner = Node::create(), last = Node::create();
+    root->addChild(first);
+    root->addChild(idle);
+    idle->addChild(inner);
+    root->addChild(last);
+    auto added = Node::create();
+    first->runAction(Action::run([&] {
+        inner->runAction(Action::moveBy(10, 0, 1));
+        added->runAction(Action::moveBy(10, 0, 1));
+        inner->addChild(added);
+    }));
+    last->runAction(Action::run([&] { idle->runAction(Action::moveBy(10, 0, 1)); }));
+    frames(*root, 1, 0.5);
+    EXPECT_NEAR(inner->position.x, 5, 1e-9);
+    EXPECT_EQ(added->position.x, 0);
+    EXPECT_EQ(idle->position.x, 0);
+    frames(*root, 1, 0.5);
+    EXPECT_NEAR(inner->position.x, 10, 1e-9);
+    EXPECT_NEAR(added->position.x, 5, 1e-9);
+    EXPECT_NEAR(idle->position.x, 5, 1e-9);
+}
+
+// A node's actions go with it through moves, removals and returns; a subtree whose last action
+// ended runs the next one it is given.
+TEST(ActionLifetime, ActionsFollowTheirNodeAcrossTheTree) {
+    auto root = Node::create();
+    auto a = Node::create(), b = Node::create(), mover = Node::create();
+    root->addChild(a);
+    root->addChild(b);
+    a->addChild(mover);
+    mover->runAction(Action::moveBy(10, 0, 1));
+    frames(*root, 1, 0.25);
+    mover->moveToParent(b);
+    frames(*root, 1, 0.25);
+    EXPECT_NEAR(mover->position.x, 5, 1e-9);
+    mover->removeFromParent();
+    frames(*root, 1, 0.25);
+    b->addChild(mover);
+    frames(*root, 1, 0.25);
+    EXPECT_NEAR(mover->position.x, 7.5, 1e-9);
+    b->removeAllChildren();
+    frames(*root, 1, 0.25);
+    a->addChild(mover);
+    frames(*root, 2, 0.25);
+    EXPECT_NEAR(mover->position.x, 10, 1e-9);
+    EXPECT_FALSE(mover->hasActions());
+    frames(*root, 1, 0.25);
+    a->runAction(Action::moveBy(0, 10, 1));
+    mover->runAction(Action::moveBy(0, 10, 1));
+    frames(*root, 1, 0.25);
+    EXPECT_NEAR(a->position.y, 2.5, 1e-9);
+    EXPECT_NEAR(mover->position.y, 2.5, 1e-9);
+}
+
 TEST(ActionLifetime, OneDefinitionRunsOnManyNodesIndependently) {
     auto root = Node::create();
     auto move = Action::moveBy(10, 0, 1);

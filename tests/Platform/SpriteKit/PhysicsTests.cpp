@@ -532,6 +532,46 @@ TEST(PhysicsLifecycle, ReparentingFromCallbackKeepsTheContact) {
     EXPECT_EQ(knife->parent(), target.get());
 }
 
+// Knives stuck in a turning target move with it as one piece. One that joins it while touching,
+// one knocked off while still touching, and one that stays, begin no contact again; the
+// knocked-off knife begins a new one when it comes back.
+TEST(PhysicsLifecycle, KnivesJoinAndLeaveATurningTarget) {
+    World w;
+    auto hub = addNode(w.scene, "hub", {0, 200});
+    addNode(hub, "planet", {0, 0}, floatingBody(PhysicsBody::circle(100), 8, 4));
+    auto knife = [&](const NodePtr& parent, const std::string& name, Point position, double rotation) {
+        auto k = addNode(parent, "knife" + name, position);
+        k->zRotation = rotation;
+        addNode(k, "blade" + name, {0, 40}, floatingBody(PhysicsBody::polygon({{-10, 0}, {10, 0}, {0, 40}}), 4, 2 | 8));
+        addNode(k, "handle" + name, {0, 20}, staticBody(PhysicsBody::rectangle({8, 30}), 2, 0));
+        return k;
+    };
+    auto a = knife(hub, "A", {0, -100}, 0);
+    knife(hub, "B", {100, 0}, M_PI / 2);
+    auto c = knife(w.scene, "C", {-100, 200}, -M_PI / 2);
+    Vector out;  // A's way out of the target, in the scene
+    std::vector<int> returns;
+    w.recorder->onContact = [&](const PhysicsContact& contact) {
+        if (w.recorder->frame == 0) return;
+        returns.push_back(w.recorder->frame);
+        EXPECT_TRUE(contact.nodeA->name == "bladeA" || contact.nodeB->name == "bladeA");
+    };
+    for (int f = 0; f < 70; ++f) {
+        hub->zRotation = 0.05 * std::min(f, 30);
+        if (f == 10) c->moveToParent(hub);
+        if (f == 20) {
+            a->moveToParent(w.scene);
+            out = (a->position - hub->position) / (a->position - hub->position).length();
+        }
+        if (f > 20) a->position += out * (f <= 40 ? 5.0 : -5.0);
+        w.recorder->frame = f;
+        w.physics.simulate(*w.scene, kDt);
+    }
+    for (const char* name : {"bladeA", "bladeB", "bladeC"}) EXPECT_EQ(w.recorder->between(name, "planet").size(), name[5] == 'A' ? 2u : 1u) << name;
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_GT(returns[0], 40);
+}
+
 // Without a delegate nothing is delivered, and a delegate that goes away is not called.
 TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
     World w;
