@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -69,6 +70,7 @@ struct TextureSource::State {
     std::shared_ptr<const fnd::Image> image; // null while not in memory
     bool decoding = false;                   // a thread is running `decode`
     bool queued = false;                     // a worker task is on its way
+    bool wanted = false;                     // the queued task must make the pixels (not just warm them)
     bool failed = false;
     std::atomic<uint64_t> lastUse{0};
     std::string name;
@@ -181,6 +183,7 @@ std::shared_ptr<const fnd::Image> TextureSource::pixelsBy(std::chrono::steady_cl
     if (s.image || !s.decode || s.failed) return s.image;
     if (bounded && !s.decoding) {
         // A bounded wait never decodes here: a worker does while this thread waits.
+        s.wanted = true;
         if (!s.queued) {
             lock.unlock();
             prefetch();
@@ -205,6 +208,7 @@ void TextureSource::prefetch() const {
     if (empty()) return;
     {
         std::lock_guard lock(state_->mutex);
+        state_->wanted = true;
         if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
         state_->queued = true;
         state_->lastUse = ++residency().clock;
@@ -219,6 +223,52 @@ void TextureSource::prefetch() const {
         decodeInto(state, w, h);
     });
 }
+
+void TextureSource::warm(uint64_t since) const {
+    if (empty()) return;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
+        state_->queued = true;
+        state_->wanted = false;
+        state_->lastUse = ++residency().clock;  // counts as in use once made, so warming stops at the budget
+    }
+    fnd::DispatchQueue::global().async([state = state_, w = width, h = height, since] {
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        bool wanted = false;
+        {
+            std::lock_guard lock(state->mutex);
+            wanted = state->wanted;
+        }
+        if (!wanted) {
+            // Room within the budget beside the pixels in use.
+            Residency& r = residency();
+            std::lock_guard lock(r.mutex);
+            size_t inUse = 0;
+            for (const auto& [weak, size] : r.resident) {
+                auto other = weak.lock();
+                if (other && other->lastUse >= since) inUse += size;
+            }
+            if (inUse + bytes > r.budget) {
+                std::lock_guard stateLock(state->mutex);
+                if (!state->wanted) {  // asked for meanwhile: made after all
+                    state->queued = false;
+                    state->made.notify_all();
+                    return;
+                }
+            }
+        }
+        {
+            std::lock_guard lock(state->mutex);
+            state->queued = false;
+            if (state->image || state->failed || state->decoding) return;
+            state->decoding = true;
+        }
+        decodeInto(state, w, h);
+    });
+}
+
+uint64_t TextureSource::useClock() { return residency().clock.load(); }
 
 void TextureSource::release() const {
     if (!state_->decode) return;
@@ -339,13 +389,32 @@ TexturePtr Texture::grayScaled() const {
     return gray_;
 }
 
-void Texture::prefetchTree(const Node& root) {
-    auto prefetch = [](const TexturePtr& texture) {
-        if (texture && texture->source_) texture->source_->prefetch();
-    };
-    if (auto* sprite = dynamic_cast<const SpriteNode*>(&root)) prefetch(sprite->texture);
-    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&root)) prefetch(emitter->particleTexture);
-    for (const NodePtr& child : root.children()) prefetchTree(*child);
+namespace {
+
+void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
+                    std::unordered_set<const TextureSource*>& seen) {
+    shown = shown && !node.hidden && node.alpha > 0;
+    const TexturePtr* texture = nullptr;
+    if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
+    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
+    if (texture && *texture && (*texture)->source()) {
+        const auto& source = (*texture)->source();
+        if (seen.insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);
+    }
+    for (const NodePtr& child : node.children()) collectSources(*child, shown, out, seen);
+}
+
+} // namespace
+
+Texture::TreeSources Texture::sourcesInTree(const Node& root) {
+    TreeSources sources;
+    std::unordered_set<const TextureSource*> seen;
+    collectSources(root, true, sources, seen);
+    // A source both shown and hidden counts as shown.
+    std::unordered_set<const TextureSource*> shown;
+    for (const auto& s : sources.shown) shown.insert(s.get());
+    std::erase_if(sources.hidden, [&](const auto& s) { return shown.count(s.get()) > 0; });
+    return sources;
 }
 
 } // namespace sk

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Core/Geometry.h"
 #include "Platform/Foundation/Image.h"
@@ -45,6 +46,12 @@ public:
     std::shared_ptr<const fnd::Image> pixelsBy(std::chrono::steady_clock::time_point deadline) const;
     // Starts making the pixels on a worker when they are not in memory; returns at once.
     void prefetch() const;
+    // The same for pixels that may be wanted later: the worker makes them only if that keeps
+    // the pixels used since `since` (a useClock() reading) within the memory budget, so warming
+    // never releases pixels in use; otherwise they stay unmade until asked for.
+    void warm(uint64_t since) const;
+    // The count of uses of on-demand pixels so far (asking for them, prefetching them).
+    static uint64_t useClock();
     bool isResident() const;
     // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
     // it); they are made again when next needed. Pixels made in code stay.
@@ -79,9 +86,13 @@ public:
     static TexturePtr withRect(const Rect& unitRect, const TexturePtr& texture);
     // Drops cached named textures (sprites keep theirs).
     static void purgeCache();
-    // Starts decoding, on workers, the images of every texture drawn in the tree under `root`
-    // (hidden nodes included) that is not in memory; returns at once.
-    static void prefetchTree(const Node& root);
+    // The image sources of the textures drawn in the tree under `root`: `shown` those of
+    // nodes that show (neither they nor an ancestor hidden or fully transparent), `hidden` the
+    // others (popups waiting to appear); each source once, shown first, in tree order.
+    struct TreeSources {
+        std::vector<std::shared_ptr<const TextureSource>> shown, hidden;
+    };
+    static TreeSources sourcesInTree(const Node& root);
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 

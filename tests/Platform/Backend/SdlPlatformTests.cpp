@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "Platform/Backend/Null/NullBackend.h"
 #include "Platform/Backend/Null/NullPlatform.h"
@@ -12,6 +13,7 @@
 #include "Platform/Desktop/InputMap.h"
 #include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "Support/Headless.h"
 #include "Support/ScopedDataDir.h"
@@ -174,6 +176,59 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(platform_->pumpEvents());
+}
+
+TEST(WindowDrawerChoice, TheVariableForcesOneAndCpuOpenGlDriversAreKnown) {
+    using backend::sdl::WindowDrawer;
+    EXPECT_EQ(backend::sdl::forcedWindowDrawer("cpu"), WindowDrawer::Cpu);
+    EXPECT_EQ(backend::sdl::forcedWindowDrawer("GPU"), WindowDrawer::Gpu);
+    for (const char* other : {"", "auto", "opengl", "cpux"}) EXPECT_FALSE(backend::sdl::forcedWindowDrawer(other)) << other;
+    EXPECT_FALSE(backend::sdl::forcedWindowDrawer(nullptr));
+
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+        EXPECT_TRUE(backend::sdl::isCpuOpenGl(cpu)) << cpu;
+    for (const char* gpu : {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+        EXPECT_FALSE(backend::sdl::isCpuOpenGl(gpu)) << gpu;
+}
+
+// Without an accelerated renderer (the dummy driver has none, even when asked for one) the
+// frame is drawn on the CPU into the window's own pixels: the view letterboxed in black, its
+// colours in the window's channel order.
+TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow) {
+    for (const char* forced : {"", "gpu"}) {
+        setenv(backend::sdl::kWindowDrawerVariable, forced, 1);
+        platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+        unsetenv(backend::sdl::kWindowDrawerVariable);
+        ASSERT_TRUE(platform_);
+        ASSERT_EQ(platform_->windowRenderer()->drawer(), backend::sdl::WindowDrawer::Cpu) << forced;
+        SDL_SetWindowSize(platform_->window(), 1000, 1600);  // a 50-pixel band each side
+
+        fnd::Image halves;  // red on the left, blue on the right
+        halves.width = 2;
+        halves.height = 1;
+        halves.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+        auto scene = Scene::create({768, 1024});
+        scene->addChild(SpriteNode::withTexture(Texture::fromImage(halves), {768, 1024}));
+        platform_->view().presentScene(scene);
+        platform_->renderFrame();
+
+        SDL_Surface* surface = SDL_GetWindowSurface(platform_->window());
+        ASSERT_TRUE(surface);
+        ASSERT_EQ(surface->w, 1000);
+        auto at = [&](int x, int y) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                        size_t(surface->format->BytesPerPixel));
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+            return std::array<int, 3>{r, g, b};
+        };
+        EXPECT_EQ(at(300, 800), (std::array<int, 3>{255, 0, 0})) << forced;
+        EXPECT_EQ(at(700, 800), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_EQ(at(10, 800), (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(at(990, 100), (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(platform_->windowRenderer()->textureBytes(), 0u) << "no second copy of the images";
+    }
 }
 
 TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {

@@ -114,19 +114,59 @@ TEST_F(OnDemandTextures, GreyIsMadeFromTheImageAgainAfterARelease) {
     EXPECT_EQ(firstPixel(grey->source()->pixels()), expected);
 }
 
-TEST_F(OnDemandTextures, PrefetchingATreeDecodesItsHiddenSpritesAndEmittersOnWorkers) {
+TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) {
     auto root = Node::create();
-    auto hidden = SpriteNode::withImageNamed("Red");
-    hidden->hidden = true;
-    root->addChild(hidden);
+    auto shown = SpriteNode::withImageNamed("Red");
+    root->addChild(shown);
+    auto popup = SpriteNode::withImageNamed("Blue");
+    popup->hidden = true;
+    root->addChild(popup);
     auto emitter = std::make_shared<EmitterNode>();
-    emitter->particleTexture = Texture::named("Blue");
-    hidden->addChild(emitter);
+    emitter->particleTexture = Texture::named("Broken");
+    popup->addChild(emitter);
+    auto transparent = Node::create();
+    transparent->alpha = 0;
+    transparent->addChild(SpriteNode::withImageNamed("Blue"));
+    transparent->addChild(SpriteNode::withImageNamed("Red"));  // also shown: counts as shown, once
+    root->addChild(transparent);
 
-    Texture::prefetchTree(*root);
-    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
-    EXPECT_TRUE(hidden->texture->source()->isResident());
-    EXPECT_TRUE(emitter->particleTexture->source()->isResident());
+    Texture::TreeSources sources = Texture::sourcesInTree(*root);
+    auto names = [](const auto& list) {
+        std::vector<std::string> out;
+        for (const auto& s : list) out.push_back(s->name);
+        return out;
+    };
+    EXPECT_EQ(names(sources.shown), std::vector<std::string>{"Red"});
+    EXPECT_EQ(names(sources.hidden), (std::vector<std::string>{"Blue", "Broken"}));
+}
+
+// Warming fills what the budget leaves beside the pixels in use and never releases them; a
+// warmed image asked for before its worker gets to it is made anyway.
+TEST_F(OnDemandTextures, WarmingStaysWithinTheBudgetBesideThePixelsInUse) {
+    auto& queue = fnd::DispatchQueue::global();
+    auto red = Texture::named("Red")->source(), blue = Texture::named("Blue")->source();
+    TextureSource::setMemoryBudget(kImageBytes);
+
+    const uint64_t since = TextureSource::useClock();
+    ASSERT_TRUE(red->pixels());  // in use
+    blue->warm(since);
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_FALSE(blue->isResident()) << "no room beside Red";
+    EXPECT_TRUE(red->isResident());
+
+    // Pixels used before `since` are not in use: warming may release them.
+    blue->warm(TextureSource::useClock());
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_TRUE(blue->isResident());
+    EXPECT_FALSE(red->isResident());
+
+    // Asked for right after being warmed (queued or not yet): made even without room.
+    const uint64_t now = TextureSource::useClock();
+    ASSERT_TRUE(blue->pixels());
+    red->warm(now);
+    red->prefetch();
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_TRUE(red->isResident());
 }
 
 TEST(OnDemandTextureSource, ThreadsAskingAtOnceShareOneDecode) {

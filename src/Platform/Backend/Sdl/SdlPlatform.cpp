@@ -111,14 +111,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
     SDL_ShowWindow(platform->window_);
     // Controllers already plugged in arrive as "added" events.
     platform->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    platform->renderer_ =
-        SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!platform->renderer_) platform->renderer_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_SOFTWARE);
+    const WindowDrawer drawer = platform->createRenderer();
     if (!platform->renderer_) {
         fnd::consoleLog(std::string("Cannot draw in the window: ") + SDL_GetError());
         return nullptr;
     }
-    platform->windowRenderer_ = std::make_shared<SdlWindowRenderer>(platform->window_, platform->renderer_);
+    platform->windowRenderer_ = std::make_shared<SdlWindowRenderer>(platform->window_, platform->renderer_, drawer);
     platform->view().setRenderer(platform->windowRenderer_);
     return platform;
 }
@@ -132,6 +130,40 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+WindowDrawer SdlPlatform::createRenderer() {
+    const auto forced = forcedWindowDrawer(std::getenv(kWindowDrawerVariable));
+    WindowDrawer drawer = forced.value_or(displayOffersGpu(window_) ? WindowDrawer::Gpu : WindowDrawer::Cpu);
+    std::string why = forced ? std::string(kWindowDrawerVariable) + " chose it" : "";
+    if (drawer == WindowDrawer::Gpu) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info{};
+        const auto glName = openGlRendererName(renderer_);
+        if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) {
+            why = "no accelerated renderer";
+            drawer = WindowDrawer::Cpu;
+        } else if (!forced && glName && isCpuOpenGl(*glName)) {
+            why = "OpenGL runs on the CPU (" + std::string(*glName) + ")";
+            drawer = WindowDrawer::Cpu;
+        } else if (why.empty()) {
+            why = std::string(info.name) + (glName ? ", " + std::string(*glName) : "");
+        }
+        if (drawer == WindowDrawer::Cpu && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    } else if (why.empty()) {
+        why = "the display offers no graphics card";
+    }
+    if (drawer == WindowDrawer::Cpu) {
+        // The window's own pixels, not a texture of some accelerated renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    fnd::consoleLog(std::string("Drawing the window on the ") + (drawer == WindowDrawer::Cpu ? "CPU" : "graphics card") +
+                    " (" + why + ")");
+    return drawer;
 }
 
 void SdlPlatform::placeWindow(Size preferred) {

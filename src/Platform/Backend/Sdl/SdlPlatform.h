@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Backend/Sdl/WindowDrawer.h"
 #include "Platform/Core/Platform.h"
 
 namespace backend::sdl {
@@ -38,6 +39,8 @@ public:
 
 private:
     explicit SdlPlatform(sk::DevicePreset device);
+    // Makes renderer_ for the drawer the display calls for (or kWindowDrawerVariable forces).
+    WindowDrawer createRenderer();
     void placeWindow(sk::Size preferred);
     void rememberWindowedFrame();
     void saveWindowPlacement();

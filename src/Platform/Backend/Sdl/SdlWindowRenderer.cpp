@@ -14,6 +14,35 @@ using namespace sk;
 namespace {
 // How long a frame waits for images still being decoded before showing what is ready (s).
 constexpr double kTextureWait = 0.008;
+// Frames after which a scene's hidden images are warmed even if some shown one is missing.
+constexpr int kWarmAfterFrames = 60;
+
+// 32-bit pixels with red in the lowest byte (what CpuDrawer writes), or in the third.
+bool redFirst(const SDL_PixelFormat& f) { return f.BytesPerPixel == 4 && f.Rmask == 0x000000ffu && f.Bmask == 0x00ff0000u; }
+bool blueFirst(const SDL_PixelFormat& f) { return f.BytesPerPixel == 4 && f.Rmask == 0x00ff0000u && f.Bmask == 0x000000ffu; }
+
+// Swaps red and blue of the pixels of `box`.
+void swapRedBlue(SDL_Surface* surface, const SDL_Rect& box) {
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch));
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+        }
+    }
+}
+
+// Fills what lies outside `view` on the surface with black.
+void letterbox(SDL_Surface* surface, const SDL_Rect& view) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bands[] = {{0, 0, surface->w, view.y},
+                              {0, view.y + view.h, surface->w, surface->h - view.y - view.h},
+                              {0, view.y, view.x, view.h},
+                              {view.x + view.w, view.y, surface->w - view.x - view.w, view.h}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+}
+
 } // namespace
 
 SDL_Rect fitRect(Size content, int outerW, int outerH) {
@@ -23,14 +52,39 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
     return {(outerW - w) / 2, (outerH - h) / 2, w, h};
 }
 
-SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), drawer_(renderer), overlayInput_(window, renderer) {
-    drawer_.setTextureWait(kTextureWait);
-    // The renderer keeps its own copy of each image: one copy is enough.
-    drawer_.setReleasesPixels(true);
+SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer)
+    : window_(window), renderer_(renderer), kind_(drawer), overlayInput_(window, renderer) {
+    if (kind_ == WindowDrawer::Gpu) {
+        gpu_ = std::make_unique<software::SdlDrawer>(renderer);
+        gpu_->setTextureWait(kTextureWait);
+        // The renderer keeps its own copy of each image: one copy is enough.
+        gpu_->setReleasesPixels(true);
+    } else {
+        cpu_ = std::make_unique<software::CpuDrawer>();
+        cpu_->setTextureWait(kTextureWait);
+    }
 }
 
-void SdlWindowRenderer::willPresent(const Scene& scene) { Texture::prefetchTree(scene); }
+SdlWindowRenderer::~SdlWindowRenderer() {
+    if (scratch_) SDL_FreeSurface(scratch_);
+}
+
+void SdlWindowRenderer::willPresent(const Scene& scene) {
+    presentedAt_ = TextureSource::useClock();
+    framesSincePresent_ = 0;
+    Texture::TreeSources sources = Texture::sourcesInTree(scene);
+    for (const auto& source : sources.shown) source->prefetch();
+    toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
+}
+
+void SdlWindowRenderer::warmHiddenImages(bool frameComplete) {
+    // After the first frame that shows everything (or a second at most), so that warming does
+    // not compete with what the scene shows.
+    if (toWarm_.empty() || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
+    for (const auto& weak : toWarm_)
+        if (auto source = weak.lock()) source->warm(presentedAt_);
+    toWarm_.clear();
+}
 
 SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
     int w = 0, h = 0;
@@ -38,20 +92,52 @@ SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
     return fitRect(viewSize, w, h);
 }
 
+void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || view.w <= 0 || view.h <= 0) return;
+    letterbox(surface, view);
+    const bool direct = redFirst(*surface->format) || blueFirst(*surface->format);
+    SDL_Surface* target = surface;
+    if (!direct) {
+        if (!scratch_ || scratch_->w != surface->w || scratch_->h != surface->h) {
+            if (scratch_) SDL_FreeSurface(scratch_);
+            scratch_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!scratch_) return;
+        }
+        target = scratch_;
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    cpu_->draw(list, {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
+               {view.x, view.y, view.x + view.w, view.y + view.h});
+    if (blueFirst(*target->format)) swapRedBlue(target, view);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (!direct) {
+        SDL_Rect area = view;
+        SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(scratch_, &area, surface, &area);
+    }
+}
+
 void SdlWindowRenderer::render(const DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect view = viewport(list.viewSize);
-    drawer_.draw(list, view);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect view = fitRect(list.viewSize, w, h);
+    if (gpu_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        gpu_->draw(list, view);
+    } else {
+        drawOnCpu(list, view);
+    }
     double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
     imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
     SDL_RenderPresent(renderer_);
-    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), drawer_.textureStats()};
+    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  gpu_ ? gpu_->textureStats() : cpu_->textureStats()};
+    warmHiddenImages(lastFrame_.textures.missing == 0);
 }
 
 fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {

@@ -2,8 +2,11 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "Platform/Backend/Sdl/ImGuiInput.h"
+#include "Platform/Backend/Sdl/WindowDrawer.h"
+#include "Platform/Backend/Software/CpuDrawer.h"
 #include "Platform/Backend/Software/SdlDrawer.h"
 #include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 #include "Platform/SpriteKit/Renderer.h"
@@ -11,16 +14,20 @@
 namespace backend::sdl {
 
 // Shows draw lists in a window: the view's logical screen scaled to fit the window and
-// letterboxed in black, the overlay on top with the window's input. Screenshots use the
-// software rasteriser.
+// letterboxed in black, the overlay on top with the window's input. With the Gpu drawer the
+// list goes through `renderer` (accelerated); with the Cpu drawer `renderer` must be SDL's
+// software renderer of the window: the list is drawn on the CPU straight into the window's
+// surface and the renderer draws only the overlay. Screenshots use the software rasteriser.
 class SdlWindowRenderer : public sk::Renderer {
 public:
-    SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer);
+    SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer);
+    ~SdlWindowRenderer() override;
 
     void render(const sk::DrawList& list) override;
     fnd::Image rasterize(const sk::DrawList& list, int width, int height) override;
     void willPresent(const sk::Scene& scene) override;
 
+    WindowDrawer drawer() const { return kind_; }
     // The view's rectangle in output pixels for a view of `viewSize` points.
     SDL_Rect viewport(sk::Size viewSize) const;
     // Where the window's events for the overlay go.
@@ -29,19 +36,29 @@ public:
     // The last frame: its time from clearing to presenting and what its images cost.
     struct FrameStats {
         double seconds = 0;
-        software::SdlDrawer::TextureStats textures;
+        software::TextureStats textures;
     };
     const FrameStats& lastFrame() const { return lastFrame_; }
-    // Bytes of images the renderer holds.
-    size_t textureBytes() const { return drawer_.textureBytes(); }
+    // Bytes of images the renderer holds (renderer textures; none with the Cpu drawer).
+    size_t textureBytes() const { return gpu_ ? gpu_->textureBytes() : 0; }
 
 private:
+    void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view);
+    void warmHiddenImages(bool frameComplete);
+
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    software::SdlDrawer drawer_;
+    WindowDrawer kind_;
+    std::unique_ptr<software::SdlDrawer> gpu_;
+    std::unique_ptr<software::CpuDrawer> cpu_;
+    SDL_Surface* scratch_ = nullptr;  // Cpu drawer: the frame in RGBA when the window's pixels are not 32-bit
     software::SdlSoftwareRasterizer rasterizer_;
     ImGuiInput overlayInput_;
     FrameStats lastFrame_;
+    // The images of the presented scene's hidden nodes, warmed once a frame shows everything.
+    std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
+    uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
+    int framesSincePresent_ = 0;
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.

@@ -1,9 +1,12 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Backend/Software/TextureStats.h"
 #include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/DrawList.h"
 
@@ -29,6 +32,13 @@ public:
     // The view maps onto `viewport` (pixels inside the target), which is filled with the
     // background first; nothing is drawn outside it.
     void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
+
+    // How long one draw may wait for images that workers are decoding; what is not ready by
+    // then is left out of that draw (drawn once it is). Infinite by default (screenshots),
+    // when an image nobody is decoding is decoded on the drawing thread.
+    void setTextureWait(double seconds) { textureWait_ = seconds; }
+    // What the last draw spent on images.
+    const TextureStats& textureStats() const { return stats_; }
 
     struct Vertex {  // output pixels; texel coordinates in the unit square; colour 0...255
         float x, y, u, v;
@@ -59,6 +69,9 @@ private:
     // The pixels of the textures of one draw (held so that they stay valid while drawing).
     std::unordered_map<uint64_t, std::shared_ptr<const fnd::Image>> images_;
     std::unordered_map<uint64_t, Texels> texels_;
+    double textureWait_ = std::numeric_limits<double>::infinity();
+    std::chrono::steady_clock::time_point textureDeadline_ = std::chrono::steady_clock::time_point::max();
+    TextureStats stats_;
 };
 
 } // namespace backend::software

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Backend/Software/TextureStats.h"
 #include "Platform/SpriteKit/DrawList.h"
 
 namespace backend::software {
@@ -41,13 +42,7 @@ public:
     void setReleasesPixels(bool release) { releasesPixels_ = release; }
 
     // What the last draw spent on images.
-    struct TextureStats {
-        int uploads = 0;          // renderer textures made
-        size_t uploadBytes = 0;
-        double uploadSeconds = 0;
-        double waitSeconds = 0;   // waiting for decoded pixels
-        int missing = 0;          // images left out, not decoded in time
-    };
+    using TextureStats = software::TextureStats;
     const TextureStats& textureStats() const { return stats_; }
 
 private:
