@@ -393,7 +393,8 @@ struct PhysicsWorld::Impl {
                 group(r, depth, e.pose);
             }
         }
-        for (const auto& child : node.children()) collect(*child, depth + 1);
+        for (const auto& child : node.children())
+            if (child->bodiesInTree() != 0) collect(*child, depth + 1);
     }
 
     // Carries the body's span on, or starts a new one, from its path now (path[1...depth] hold
