@@ -113,7 +113,17 @@ std::atomic<int64_t> liveNodes{0};
 
 } // namespace
 
-Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
+Node::Node() {
+    liveNodes.fetch_add(1, std::memory_order_relaxed);
+    physicsBody.owner_ = this;
+}
+
+BodySlot& BodySlot::operator=(std::shared_ptr<PhysicsBody> body) {
+    const bool had = body_ != nullptr;
+    body_ = std::move(body);
+    if (owner_ && had != (body_ != nullptr)) owner_->addToTree(0, had ? -1 : 1);
+    return *this;
+}
 
 int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
@@ -171,18 +181,22 @@ void Node::attachChild(const NodePtr& child, size_t index) {
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(index), child);
     child->noteStepped();  // frame updates asked for in a constructor
-    if (child->steppedInTree_ != 0) addSteppedInTree(child->steppedInTree_);
+    addToTree(child->steppedInTree_, child->bodiesInTree_);
 }
 
 void Node::noteStepped() {
     const bool stepped = !actions_.empty() || wantsFrameUpdates_;
     if (stepped == stepped_) return;
     stepped_ = stepped;
-    addSteppedInTree(stepped ? 1 : -1);
+    addToTree(stepped ? 1 : -1, 0);
 }
 
-void Node::addSteppedInTree(int count) {
-    for (Node* n = this; n; n = n->parentRaw_) n->steppedInTree_ += count;
+void Node::addToTree(int stepped, int bodies) {
+    if (stepped == 0 && bodies == 0) return;
+    for (Node* n = this; n; n = n->parentRaw_) {
+        n->steppedInTree_ += stepped;
+        n->bodiesInTree_ += bodies;
+    }
 }
 
 void Node::addChild(NodePtr child) {
@@ -198,7 +212,7 @@ void Node::detachFromParent() {
     if (!p) return;
     auto& siblings = p->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const NodePtr& n) { return n.get() == this; });
-    if (steppedInTree_ != 0) p->addSteppedInTree(-steppedInTree_);
+    p->addToTree(-steppedInTree_, -bodiesInTree_);
     parent_.reset();
     parentRaw_ = nullptr;
     if (it == siblings.end()) return;
@@ -215,13 +229,14 @@ void Node::removeFromParent() {
 void Node::removeAllChildren() {
     std::vector<NodePtr> old;
     old.swap(children_);
-    int stepped = 0;
+    int stepped = 0, bodies = 0;
     for (const NodePtr& child : old) {
         child->parent_.reset();
         child->parentRaw_ = nullptr;
         stepped += child->steppedInTree_;
+        bodies += child->bodiesInTree_;
     }
-    if (stepped != 0) addSteppedInTree(-stepped);
+    addToTree(-stepped, -bodies);
     if (walkDepth > 0)
         for (NodePtr& child : old) parked.push_back(std::move(child));
 }

@@ -22,6 +22,33 @@ namespace actions { class RunBase; }
 using NodePtr = std::shared_ptr<Node>;
 using ActionPtr = std::shared_ptr<const Action>;
 
+// Node::physicsBody: reads and assigns as a std::shared_ptr<PhysicsBody>, and tells its node
+// when a body comes or goes, so the physics step does not enter subtrees without bodies. A
+// copy is a plain reference to the body, tied to no node.
+class BodySlot {
+public:
+    BodySlot() = default;
+    BodySlot(const BodySlot& other) : body_(other.body_) {}
+    BodySlot& operator=(const BodySlot& other) { return *this = other.body_; }
+    BodySlot& operator=(std::shared_ptr<PhysicsBody> body);
+    BodySlot& operator=(std::nullptr_t) { return *this = std::shared_ptr<PhysicsBody>(); }
+    void reset() { *this = nullptr; }
+
+    PhysicsBody* get() const { return body_.get(); }
+    PhysicsBody* operator->() const { return body_.get(); }
+    PhysicsBody& operator*() const { return *body_; }
+    explicit operator bool() const { return body_ != nullptr; }
+    operator const std::shared_ptr<PhysicsBody>&() const { return body_; }
+    friend bool operator==(const BodySlot& a, const BodySlot& b) { return a.body_ == b.body_; }
+    friend bool operator==(const BodySlot& a, const std::shared_ptr<PhysicsBody>& b) { return a.body_ == b; }
+    friend bool operator==(const BodySlot& a, std::nullptr_t) { return a.body_ == nullptr; }
+
+private:
+    friend class Node;
+    std::shared_ptr<PhysicsBody> body_;
+    Node* owner_ = nullptr;
+};
+
 // The base of every node in the tree. A parent owns its children; a child knows its
 // parent weakly. Removing nodes while the tree, an action or a contact callback is being
 // walked is safe: walkers iterate over snapshots.
@@ -47,7 +74,7 @@ public:
     bool hidden = false;
     bool userInteractionEnabled = false;
     fnd::DictionaryRef userData;  // may be null; shared by reference
-    std::shared_ptr<PhysicsBody> physicsBody;
+    BodySlot physicsBody;
 
     void setScale(double s) { xScale = yScale = s; }
 
@@ -61,6 +88,8 @@ public:
     NodePtr parentPtr() const { return parent_.lock(); }
     Scene* scene() const;
     bool inParentHierarchy(const Node& ancestor) const;
+    // Nodes of the subtree (itself included) that carry a physics body.
+    int bodiesInTree() const { return bodiesInTree_; }
     void addChild(NodePtr child);
     void insertChild(NodePtr child, size_t index);
     void removeFromParent();
@@ -161,9 +190,12 @@ private:
     // The action walk skips subtrees where no node has actions or frame updates.
     bool stepped_ = false;              // this node has actions or frame updates
     int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are
+    int bodiesInTree_ = 0;
     uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
+    friend class BodySlot;
     void noteStepped();
-    void addSteppedInTree(int count);
+    // Adds to the counts of this node and its ancestors.
+    void addToTree(int stepped, int bodies);
     void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
     void stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk);
     void detachFromParent();

@@ -81,6 +81,10 @@ private:
     std::vector<physics::Circle> circles_;
     double boundingRadius_ = 0;
     std::weak_ptr<Node> node_;
+    const Node* nodeSeen_ = nullptr;  // node_ as a plain pointer, to tell a new node cheaply
+    // The world that keeps this body and its entry there (PhysicsWorld's own record).
+    const void* world_ = nullptr;
+    void* record_ = nullptr;
 };
 
 using PhysicsBodyPtr = std::shared_ptr<PhysicsBody>;

@@ -352,12 +352,29 @@ struct PhysicsWorld::Impl {
         return path[depth].scene;
     }
 
+    Record& recordOf(PhysicsBody& body) {
+        if (body.world_ == this) return *static_cast<Record*>(body.record_);
+        Record& r = records[&body];
+        body.world_ = this;
+        body.record_ = &r;
+        return r;
+    }
+
+    // The record goes; the body may outlive the world or join another.
+    void forget(Record& r) {
+        if (r.body && r.body->world_ == this) r.body->world_ = r.body->record_ = nullptr;
+    }
+
+    ~Impl() {
+        for (auto& [body, r] : records) forget(r);
+    }
+
     void collect(Node& node, size_t depth) {
         if (path.size() <= depth) path.resize(depth + 1);
         path[depth].node = &node;
         placedDepth = std::min(placedDepth, depth);
         if (auto& body = node.physicsBody) {
-            Record& r = records[body.get()];
+            Record& r = recordOf(*body);
             if (r.seenFrame != frame) {
                 r.seenFrame = frame;
                 if (!r.body) {
@@ -365,7 +382,10 @@ struct PhysicsWorld::Impl {
                     r.id = nextId++;
                     enclose(*body, r.centre, r.radius);
                 }
-                body->node_ = node.weak_from_this();
+                if (body->nodeSeen_ != &node || body->node_.expired()) {
+                    body->node_ = node.weak_from_this();
+                    body->nodeSeen_ = &node;
+                }
                 const Transform& scene = sceneTransformAt(depth);
                 Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
                                                       depth > 0, Pose{}});
@@ -373,7 +393,8 @@ struct PhysicsWorld::Impl {
                 group(r, depth, e.pose);
             }
         }
-        for (const auto& child : node.children()) collect(*child, depth + 1);
+        for (const auto& child : node.children())
+            if (child->bodiesInTree() != 0) collect(*child, depth + 1);
     }
 
     // Carries the body's span on, or starts a new one, from its path now (path[1...depth] hold
@@ -759,6 +780,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
         }
         if (it->second.handle) w.dynamics->destroy(it->second.handle);
         gone.push_back(it->second.id);
+        w.forget(it->second);
         it = w.records.erase(it);
     }
     // States kept for rigid pairs would outlive a body that left.

@@ -484,6 +484,32 @@ TEST(PhysicsLifecycle, BodiesJoinAndLeaveWithTheirNodes) {
     EXPECT_EQ(w.physics.bodyCount(), 0u);
 }
 
+// Bodies deep in subtrees join and leave with the subtree, however it is built or taken apart.
+TEST(PhysicsLifecycle, BodiesInSubtreesJoinAndLeaveWithThem) {
+    World w;
+    auto group = Node::create();
+    auto holder = addNode(group, "holder", {0, 0});
+    auto deep = addNode(holder, "deep", {0, 0});
+    deep->physicsBody = staticBody(PhysicsBody::circle(10), 1, 0);  // before the subtree is in the tree
+    w.scene->addChild(group);
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 1u);
+    BodySlot copy = deep->physicsBody;  // a plain reference: clearing it changes nothing
+    copy = nullptr;
+    holder->physicsBody = staticBody(PhysicsBody::circle(10), 1, 0);
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 2u);
+    deep->moveToParent(w.scene);
+    group->removeAllChildren();
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 1u);
+    group->addChild(holder);
+    deep->physicsBody.reset();
+    w.step();
+    EXPECT_EQ(w.physics.bodyCount(), 1u);
+    EXPECT_EQ(holder->physicsBody->node(), holder);
+}
+
 // Callbacks run after the step; one that removes both nodes and clears their bodies leaves the
 // remaining contacts of the step deliverable and the next step clean.
 TEST(PhysicsLifecycle, CallbackMayRemoveBothNodes) {
