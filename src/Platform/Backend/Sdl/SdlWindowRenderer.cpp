@@ -62,6 +62,7 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     } else {
         cpu_ = std::make_unique<software::CpuDrawer>();
         cpu_->setTextureWait(kTextureWait);
+        cpu_->setSmoothMinification(true);
     }
 }
 
