@@ -8,6 +8,7 @@
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
+#include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
 #include "SMSDK/QPAppClient.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
@@ -29,6 +30,8 @@ void ZMPauseNode::setup() {
     setupButton("leaderboardBtn", [] {
         if (auto controller = GameViewController::shared()) controller->showLeaderboard();
     });
+    if (auto grid = baseNode->childNodeWithName("moreGame"))
+        if (const std::string* file = grid->userValue("fileName").asString()) QPMoreGamesNode::make(grid, *file);
 }
 
 void ZMPauseNode::show() { showPopup(); }

@@ -6,6 +6,7 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMQueu.h"
 #include "Platform/SpriteKit/Texture.h"
+#include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
 #include "SMSDK/SMCheckbox.h"
 #include "Scene/HomeFlowFixture.h"
 #include "Scene/JJLevelButton.h"
@@ -111,6 +112,29 @@ TEST_F(GameScenePopupTest, TheHomeButtonReturnsHome) {
     tap(game->pauseNode->childNodeWithName("//homeBtn"), 1);
     EXPECT_TRUE(ZMHomeScene::current());
     EXPECT_EQ(shown(), ZMHomeScene::current().get());
+}
+
+// The popup's "moreGame" placeholder becomes a more-games grid below the board, hidden until the
+// catalogue's icons have arrived (none do here: no lookup service).
+TEST_F(GameScenePopupTest, ThePauseHoldsAMoreGamesGridBelowItsBoard) {
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    tap("pauseBtn");
+    std::shared_ptr<QPMoreGamesNode> grid;
+    for (const auto& child : game->pauseNode->baseNode->children())
+        if (auto found = sk::nodeCast<QPMoreGamesNode>(child)) grid = found;
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->name, "moreGame");
+    EXPECT_EQ(grid->gameNodes.size(), 4u);
+    EXPECT_FALSE(grid->isShowing);
+    // Between the board's bottom and the scene's bottom edge (half of its 1024 height).
+    auto board = game->pauseNode->baseNode->childNodeWithName("board");
+    ASSERT_TRUE(board);
+    const auto& base = *game->pauseNode->baseNode;
+    const auto cells = grid->calculateAccumulatedFrame();
+    const auto boardFrame = board->calculateAccumulatedFrame();
+    EXPECT_LT(base.convertPointToNode({0, cells.maxY()}, *game).y, base.convertPointToNode({0, boardFrame.minY()}, *game).y);
+    EXPECT_GT(base.convertPointToNode({0, cells.minY()}, *game).y, -512);
 }
 
 TEST_F(GameScenePopupTest, TheChooserIsBuiltHiddenAndScrollsToTheChosenLevelsRow) {
