@@ -454,6 +454,13 @@ void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
 
 } // namespace
 
+namespace {
+std::atomic<bool> gPrefetchesOnLoad{false};
+} // namespace
+
+void Texture::setPrefetchesOnLoad(bool prefetch) { gPrefetchesOnLoad = prefetch; }
+bool Texture::prefetchesOnLoad() { return gPrefetchesOnLoad; }
+
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {
     TreeSources sources;
     std::unordered_set<const TextureSource*> seen;

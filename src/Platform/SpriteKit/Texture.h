@@ -97,6 +97,11 @@ public:
         std::vector<std::shared_ptr<const TextureSource>> shown, hidden;
     };
     static TreeSources sourcesInTree(const Node& root);
+    // Whether scene files start decoding their backdrop (the sprites right under the scene that
+    // show) while the rest of the file is read, ahead of the first frame. Off by default (no
+    // pixels drawn headless); a renderer that draws pixels turns it on.
+    static void setPrefetchesOnLoad(bool prefetch);
+    static bool prefetchesOnLoad();
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 

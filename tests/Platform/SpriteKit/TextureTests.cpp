@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Support/EventCapture.h"
 #include "Support/Headless.h"
@@ -264,4 +265,22 @@ TEST(OnDemandTextureSource, AHalvedImageAveragesItsPixelsByAlpha) {
     auto tiny = TextureSource::make(zmtest::solidImage(1, 1, Color::blue()), "dot")->halved();
     EXPECT_EQ(tiny->width, 1);
     EXPECT_EQ(tiny->height, 1);
+}
+
+// Where pixels are drawn, a scene file's backdrop (sprites right under the scene that show)
+// starts decoding as the file is read; hidden and nested sprites wait for the renderer.
+TEST_F(OnDemandTextures, AScenesBackdropDecodesWhileItsFileIsRead) {
+    const std::string json = R"({"size": [768, 1024], "children": [
+        {"kind": "sprite", "texture": "Red"},
+        {"kind": "sprite", "texture": "Blue", "hidden": true},
+        {"kind": "node", "children": [{"kind": "sprite", "texture": "Broken"}]}]})";
+    for (bool drawing : {false, true}) {
+        Texture::setPrefetchesOnLoad(drawing);
+        ASSERT_TRUE(loadSceneFromString(json, "Backdrop.json"));
+        Texture::setPrefetchesOnLoad(false);
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+        EXPECT_EQ(Texture::named("Red")->source()->isResident(), drawing);
+        EXPECT_FALSE(Texture::named("Blue")->source()->isResident());
+        EXPECT_FALSE(Texture::named("Broken")->source()->isResident());
+    }
 }
