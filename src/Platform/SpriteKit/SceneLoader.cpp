@@ -199,6 +199,11 @@ NodePtr Loader::node(const Json& json, const std::string& path, int depth) {
         if (kind == "crop") cropFields(f, static_cast<CropNode*>(n.get()), path, depth);
         if (kind == "emitter") emitterFields(f, static_cast<EmitterNode*>(n.get()));
     }
+    // The scene's backdrop decodes on a worker while the rest of the file is read.
+    if (kind == "sprite" && depth == 1 && n && !n->hidden && n->alpha > 0 && Texture::prefetchesOnLoad()) {
+        const auto& texture = static_cast<SpriteNode*>(n.get())->texture;
+        if (texture && texture->source()) texture->source()->prefetch();
+    }
     children(f, n.get(), path, depth);
     f.rejectUnknown();
     if (n) loaded_.push_back(n);

@@ -74,6 +74,7 @@ struct TextureSource::State {
     bool failed = false;
     std::atomic<uint64_t> lastUse{0};
     std::string name;
+    std::shared_ptr<const TextureSource> halved;  // made on first request
 };
 
 namespace {
@@ -270,6 +271,53 @@ void TextureSource::warm(uint64_t since) const {
 
 uint64_t TextureSource::useClock() { return residency().clock.load(); }
 
+namespace {
+
+// `image` at half size, each pixel the mean of the (up to) 2 x 2 it covers, colour weighted by
+// alpha so that transparent pixels lend no colour to edges.
+fnd::Image halve(const fnd::Image& image) {
+    fnd::Image out;
+    out.width = std::max(1, image.width / 2);
+    out.height = std::max(1, image.height / 2);
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    const size_t stride = size_t(image.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+        uint8_t* d = out.rgba.data() + size_t(y) * size_t(out.width) * 4;
+        for (int x = 0; x < out.width; ++x, d += 4) {
+            const int x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
+            const uint8_t* p[4] = {&image.rgba[size_t(y0) * stride + size_t(x0) * 4], &image.rgba[size_t(y0) * stride + size_t(x1) * 4],
+                                   &image.rgba[size_t(y1) * stride + size_t(x0) * 4], &image.rgba[size_t(y1) * stride + size_t(x1) * 4]};
+            unsigned a = p[0][3] + p[1][3] + p[2][3] + p[3][3];
+            if (a == 0) {
+                std::memset(d, 0, 4);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                d[c] = uint8_t((p[0][c] * p[0][3] + p[1][c] * p[1][3] + p[2][c] * p[2][3] + p[3][c] * p[3][3] + a / 2) / a);
+            d[3] = uint8_t((a + 2) / 4);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<const TextureSource> TextureSource::halved() const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->halved) {
+        std::weak_ptr<const TextureSource> weakBase = shared_from_this();
+        state_->halved = onDemand(std::max(1, width / 2), std::max(1, height / 2), name + "#half",
+                                  [weakBase]() -> std::optional<fnd::Image> {
+            auto base = weakBase.lock();
+            auto pixels = base ? base->pixels() : nullptr;
+            if (!pixels) return std::nullopt;
+            return halve(*pixels);
+        });
+    }
+    return state_->halved;
+}
+
 void TextureSource::release() const {
     if (!state_->decode) return;
     std::shared_ptr<const fnd::Image> released;  // freed outside the locks
@@ -405,6 +453,13 @@ void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
 }
 
 } // namespace
+
+namespace {
+std::atomic<bool> gPrefetchesOnLoad{false};
+} // namespace
+
+void Texture::setPrefetchesOnLoad(bool prefetch) { gPrefetchesOnLoad = prefetch; }
+bool Texture::prefetchesOnLoad() { return gPrefetchesOnLoad; }
 
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {
     TreeSources sources;

@@ -21,7 +21,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // an on-demand source (a bundle image, a filter of another source) are made when first needed
 // and released again, least recently used first, while all such pixels together exceed the
 // memory budget. Every member is safe to call from any thread.
-class TextureSource {
+class TextureSource : public std::enable_shared_from_this<TextureSource> {
     struct Private {};
 
 public:
@@ -52,6 +52,10 @@ public:
     void warm(uint64_t since) const;
     // The count of uses of on-demand pixels so far (asking for them, prefetching them).
     static uint64_t useClock();
+    // The same image at half the width and height (rounded down, at least 1), each pixel the
+    // alpha-weighted mean of the 2 x 2 it covers: what a drawer samples when it shrinks the
+    // image to half or less. Made on demand from these pixels, kept with this source.
+    std::shared_ptr<const TextureSource> halved() const;
     bool isResident() const;
     // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
     // it); they are made again when next needed. Pixels made in code stay.
@@ -93,6 +97,11 @@ public:
         std::vector<std::shared_ptr<const TextureSource>> shown, hidden;
     };
     static TreeSources sourcesInTree(const Node& root);
+    // Whether scene files start decoding their backdrop (the sprites right under the scene that
+    // show) while the rest of the file is read, ahead of the first frame. Off by default (no
+    // pixels drawn headless); a renderer that draws pixels turns it on.
+    static void setPrefetchesOnLoad(bool prefetch);
+    static bool prefetchesOnLoad();
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 

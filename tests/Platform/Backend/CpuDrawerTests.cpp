@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/ShapeNode.h"
 #include "Support/Headless.h"
 
@@ -159,4 +161,34 @@ TEST(CpuDrawer, DrawsAStrokeTextureAlongAnArc) {
     EXPECT_EQ(zmtest::pixelAt(image, int(image.width / 2 + 150 * pixelsPerPoint * std::cos(0.75 * std::numbers::pi)),
                               int(image.height / 2 - 150 * pixelsPerPoint * std::sin(0.75 * std::numbers::pi))),
               (zmtest::Rgba{0, 0, 0, 255}));
+}
+
+// Smooth minification: an image shrunk to a quarter shows the mean of its texels once its
+// smaller copies are made (on workers, started by the draws); until then the image itself.
+TEST(CpuDrawer, ShrunkImagesAreSampledFromHalvedCopiesOnceMade) {
+    fnd::Image checker;  // 8 x 8 texels, black and white alternating
+    checker.width = checker.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = (x + y) % 2 ? 255 : 0;
+            checker.rgba.insert(checker.rgba.end(), {v, v, v, 255});
+        }
+    auto source = TextureSource::make(checker, "checker");
+    DrawList list = pixelList();
+    addQuad(list, {20, 20}, {2, 2}, 0, Color::white(), source);  // 4 texels per pixel
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setSmoothMinification(true);
+    auto at = [&] { return pixels[size_t(19) * kW + 19] & 0xff; };
+    for (int i = 0; i < 3; ++i) {  // the half, then the quarter
+        drawer.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    }
+    drawer.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_NEAR(int(at()), 128, 1);
+    EXPECT_TRUE(source->halved()->halved()->isResident());
+
+    CpuDrawer sharp;  // screenshots keep nearest texels
+    sharp.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_TRUE(at() == 0 || at() == 255);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Support/EventCapture.h"
 #include "Support/Headless.h"
@@ -240,4 +242,45 @@ TEST(OnDemandTextureSource, ABoundedWaitNeverDecodesOnTheWaitingThread) {
     EXPECT_EQ(firstPixel(pixels), Rgba(0, 0, 255, 255));
     EXPECT_FALSE(decodedHere);
     ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+}
+
+// A halved image: each pixel the alpha-weighted mean of its 2 x 2 (transparent pixels lend no
+// colour); odd sizes round down, never below one pixel.
+TEST(OnDemandTextureSource, AHalvedImageAveragesItsPixelsByAlpha) {
+    fnd::Image image;
+    image.width = 5;  // the fifth column and second row fall out
+    image.height = 3;
+    const std::vector<std::array<uint8_t, 4>> row0 = {{255, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 255}, {9, 9, 9, 9}};
+    const std::vector<std::array<uint8_t, 4>> row1 = {{0, 0, 0, 0}, {0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 255}, {9, 9, 9, 9}};
+    for (const auto* row : {&row0, &row1, &row1})
+        for (const auto& p : *row) image.rgba.insert(image.rgba.end(), p.begin(), p.end());
+    auto five = TextureSource::make(image, "five");
+    auto half = five->halved();
+    EXPECT_EQ(half->width, 2);
+    EXPECT_EQ(half->height, 1);
+    auto pixels = half->pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(zmtest::pixelAt(*pixels, 0, 0), Rgba(255, 0, 0, 64));
+    EXPECT_EQ(zmtest::pixelAt(*pixels, 1, 0), Rgba(128, 128, 128, 255));
+    auto tiny = TextureSource::make(zmtest::solidImage(1, 1, Color::blue()), "dot")->halved();
+    EXPECT_EQ(tiny->width, 1);
+    EXPECT_EQ(tiny->height, 1);
+}
+
+// Where pixels are drawn, a scene file's backdrop (sprites right under the scene that show)
+// starts decoding as the file is read; hidden and nested sprites wait for the renderer.
+TEST_F(OnDemandTextures, AScenesBackdropDecodesWhileItsFileIsRead) {
+    const std::string json = R"({"size": [768, 1024], "children": [
+        {"kind": "sprite", "texture": "Red"},
+        {"kind": "sprite", "texture": "Blue", "hidden": true},
+        {"kind": "node", "children": [{"kind": "sprite", "texture": "Broken"}]}]})";
+    for (bool drawing : {false, true}) {
+        Texture::setPrefetchesOnLoad(drawing);
+        ASSERT_TRUE(loadSceneFromString(json, "Backdrop.json"));
+        Texture::setPrefetchesOnLoad(false);
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+        EXPECT_EQ(Texture::named("Red")->source()->isResident(), drawing);
+        EXPECT_FALSE(Texture::named("Blue")->source()->isResident());
+        EXPECT_FALSE(Texture::named("Broken")->source()->isResident());
+    }
 }

@@ -54,6 +54,7 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer)
     : window_(window), renderer_(renderer), kind_(drawer), overlayInput_(window, renderer) {
+    Texture::setPrefetchesOnLoad(true);
     if (kind_ == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
         gpu_->setTextureWait(kTextureWait);
@@ -62,10 +63,12 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     } else {
         cpu_ = std::make_unique<software::CpuDrawer>();
         cpu_->setTextureWait(kTextureWait);
+        cpu_->setSmoothMinification(true);
     }
 }
 
 SdlWindowRenderer::~SdlWindowRenderer() {
+    Texture::setPrefetchesOnLoad(false);
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 

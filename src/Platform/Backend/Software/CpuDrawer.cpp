@@ -307,6 +307,27 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     return &texels;
 }
 
+const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source) {
+    // Texels per pixel along the first triangle's edges: how much the image is shrunk.
+    const Vertex &a = vertices_[0], &b = vertices_[1], &c = vertices_[2];
+    double shrink = 0;
+    for (const Vertex* e : {&b, &c}) {
+        const double px = std::hypot(double(e->x) - a.x, double(e->y) - a.y);
+        const double tx = std::hypot((double(e->u) - a.u) * source->width, (double(e->v) - a.v) * source->height);
+        if (px > 1e-3) shrink = std::max(shrink, tx / px);
+    }
+    constexpr int kLevels = 3;  // the image, its half, its quarter
+    const int wanted = shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0;
+    std::shared_ptr<const TextureSource> chain[kLevels] = {source};
+    for (int level = 1; level <= wanted; ++level) chain[level] = chain[level - 1]->halved();
+    // The smallest copy in memory up to the one wanted; the next smaller one is made meanwhile.
+    int level = wanted;
+    while (level > 0 && !chain[level]->isResident()) --level;
+    const Texels* texels = texelsFor(chain[level]);
+    if (texels && level < wanted) chain[level + 1]->prefetch();
+    return texels;
+}
+
 void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
     stats_ = {};
     // Images not in memory are decoded on workers side by side while this draw waits.
@@ -342,11 +363,6 @@ void CpuDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& ite
 
 void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Target& target, bool forceAlpha) {
     if (item.vertexCount < 3 || clip_.empty()) return;
-    const Texels* tex = nullptr;
-    if (item.texture) {
-        tex = texelsFor(item.texture);
-        if (!tex) return;
-    }
     vertices_.clear();
     const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
     for (uint32_t i = item.firstVertex; i < end; ++i) {
@@ -355,7 +371,12 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
         vertices_.push_back(Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g),
                                    toByte(v.color.b), toByte(v.color.a)});
     }
-    const Texels* t = tex;
+    if (vertices_.size() < 3) return;
+    const Texels* t = nullptr;
+    if (item.texture) {
+        t = smooth_ ? sampledTexels(item.texture) : texelsFor(item.texture);
+        if (!t) return;
+    }
     switch (forceAlpha ? BlendMode::Alpha : item.blend) {
         case BlendMode::Alpha: drawTriangles<BlendMode::Alpha>(target, clip_, vertices_, t, columns_); break;
         case BlendMode::Add:

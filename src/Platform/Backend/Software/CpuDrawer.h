@@ -39,6 +39,10 @@ public:
     void setTextureWait(double seconds) { textureWait_ = seconds; }
     // What the last draw spent on images.
     const TextureStats& textureStats() const { return stats_; }
+    // Whether an image shrunk to half its size or less is sampled from a halved copy (see
+    // TextureSource::halved) instead of skipping texels; the copy is made on a worker once the
+    // image is in memory, the image itself drawn meanwhile. Off by default (screenshots).
+    void setSmoothMinification(bool smooth) { smooth_ = smooth; }
 
     struct Vertex {  // output pixels; texel coordinates in the unit square; colour 0...255
         float x, y, u, v;
@@ -56,6 +60,8 @@ private:
     };
 
     const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source);
+    // The texels to draw `vertices_` with from `source`: a halved copy when shrunk enough.
+    const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source);
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
                    size_t depth, bool forceAlpha);
     void drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha);
@@ -72,6 +78,7 @@ private:
     double textureWait_ = std::numeric_limits<double>::infinity();
     std::chrono::steady_clock::time_point textureDeadline_ = std::chrono::steady_clock::time_point::max();
     TextureStats stats_;
+    bool smooth_ = false;
 };
 
 } // namespace backend::software
