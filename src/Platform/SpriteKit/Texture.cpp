@@ -439,15 +439,16 @@ TexturePtr Texture::grayScaled() const {
 
 namespace {
 
+// Each list gets a source once; `seen` holds the shown list's sources, then the hidden one's.
 void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
-                    std::unordered_set<const TextureSource*>& seen) {
+                    std::unordered_set<const TextureSource*> (&seen)[2]) {
     shown = shown && !node.hidden && node.alpha > 0;
     const TexturePtr* texture = nullptr;
     if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
     else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
     if (texture && *texture && (*texture)->source()) {
         const auto& source = (*texture)->source();
-        if (seen.insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);
+        if (seen[shown ? 0 : 1].insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);
     }
     for (const NodePtr& child : node.children()) collectSources(*child, shown, out, seen);
 }
@@ -463,12 +464,10 @@ bool Texture::prefetchesOnLoad() { return gPrefetchesOnLoad; }
 
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {
     TreeSources sources;
-    std::unordered_set<const TextureSource*> seen;
+    std::unordered_set<const TextureSource*> seen[2];
     collectSources(root, true, sources, seen);
-    // A source both shown and hidden counts as shown.
-    std::unordered_set<const TextureSource*> shown;
-    for (const auto& s : sources.shown) shown.insert(s.get());
-    std::erase_if(sources.hidden, [&](const auto& s) { return shown.count(s.get()) > 0; });
+    // A source both shown and hidden, in whichever order met, counts as shown.
+    std::erase_if(sources.hidden, [&](const auto& s) { return seen[0].count(s.get()) > 0; });
     return sources;
 }
 

@@ -142,6 +142,20 @@ TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) 
     EXPECT_EQ(names(sources.hidden), (std::vector<std::string>{"Blue", "Broken"}));
 }
 
+// An image met first under a hidden node and later under a shown one counts as shown.
+TEST_F(OnDemandTextures, AnImageShownAfterAHiddenUseCountsAsShown) {
+    auto root = Node::create();
+    auto popup = SpriteNode::withImageNamed("Blue");
+    popup->hidden = true;
+    root->addChild(popup);
+    root->addChild(SpriteNode::withImageNamed("Blue"));
+
+    Texture::TreeSources sources = Texture::sourcesInTree(*root);
+    ASSERT_EQ(sources.shown.size(), 1u);
+    EXPECT_EQ(sources.shown[0]->name, "Blue");
+    EXPECT_TRUE(sources.hidden.empty());
+}
+
 // Warming fills what the budget leaves beside the pixels in use and never releases them; a
 // warmed image asked for before its worker gets to it is made anyway.
 TEST_F(OnDemandTextures, WarmingStaysWithinTheBudgetBesideThePixelsInUse) {
