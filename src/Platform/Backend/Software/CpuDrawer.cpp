@@ -296,10 +296,7 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     if (auto it = texels_.find(source->id); it != texels_.end()) return it->second.pixels ? &it->second : nullptr;
     Texels& texels = texels_[source->id];
     if (source->empty()) return nullptr;
-    const auto asked = std::chrono::steady_clock::now();
-    auto image = source->pixelsBy(textureDeadline_);
-    stats_.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-    if (!image) ++stats_.missing;  // not decoded yet, or undecodable
+    auto image = pixelsCounted(*source, textureDeadline_, stats_);
     if (!image || image->empty() || image->rgba.size() < size_t(image->width) * size_t(image->height) * 4)
         return nullptr;
     texels = Texels{image->rgba.data(), image->width, image->height};
@@ -332,11 +329,7 @@ void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& view
     stats_ = {};
     // Images not in memory are decoded on workers side by side while this draw waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
-    textureDeadline_ = std::chrono::steady_clock::time_point::max();
-    if (!std::isinf(textureWait_))
-        textureDeadline_ = std::chrono::steady_clock::now() +
-                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(textureWait_));
+    textureDeadline_ = textureDeadline(textureWait_);
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};

@@ -104,15 +104,9 @@ SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& s
         it->second.lastFrame = frames_;
         return it->second.texture;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto asked = Clock::now();
-    auto image = std::isinf(textureWait_) ? source->pixels() : source->pixelsBy(textureDeadline_);
-    const auto got = Clock::now();
-    stats_.waitSeconds += std::chrono::duration<double>(got - asked).count();
-    if (!image) {  // not decoded yet, or undecodable
-        ++stats_.missing;
-        return nullptr;
-    }
+    auto image = pixelsCounted(*source, textureDeadline_, stats_);
+    if (!image) return nullptr;
+    const auto uploadStart = std::chrono::steady_clock::now();
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (texture) {
@@ -124,7 +118,7 @@ SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& s
     textureBytes_ += bytes;
     ++stats_.uploads;
     stats_.uploadBytes += bytes;
-    stats_.uploadSeconds += std::chrono::duration<double>(Clock::now() - got).count();
+    stats_.uploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - uploadStart).count();
     if (texture && releasesPixels_) source->release();
     return texture;
 }
@@ -148,10 +142,7 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return textures_.count(id) > 0; });
-    if (!std::isinf(textureWait_))
-        textureDeadline_ = std::chrono::steady_clock::now() +
-                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(textureWait_));
+    textureDeadline_ = textureDeadline(textureWait_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);

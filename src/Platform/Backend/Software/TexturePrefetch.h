@@ -1,6 +1,10 @@
 #pragma once
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <vector>
 
+#include "Platform/Backend/Software/TextureStats.h"
 #include "Platform/SpriteKit/DrawList.h"
 
 namespace backend::software {
@@ -18,6 +22,25 @@ void prefetchMissingTextures(const sk::DrawList& list, const std::vector<sk::Dra
             item.texture->prefetch();
         }
     }
+}
+
+// When a draw that waits at most `seconds` for decoded images stops waiting (never for
+// infinity).
+inline std::chrono::steady_clock::time_point textureDeadline(double seconds) {
+    if (std::isinf(seconds)) return std::chrono::steady_clock::time_point::max();
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The pixels of `source`, waited for until `deadline` at most; the wait, and the image when
+// it is missing (not decoded in time, or undecodable), are counted in `stats`.
+inline std::shared_ptr<const fnd::Image> pixelsCounted(const sk::TextureSource& source,
+                                                       std::chrono::steady_clock::time_point deadline, TextureStats& stats) {
+    const auto asked = std::chrono::steady_clock::now();
+    auto image = source.pixelsBy(deadline);
+    stats.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    if (!image) ++stats.missing;
+    return image;
 }
 
 } // namespace backend::software
