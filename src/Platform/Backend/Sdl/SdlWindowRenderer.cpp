@@ -53,9 +53,9 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 }
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer)
-    : window_(window), renderer_(renderer), kind_(drawer), overlayInput_(window, renderer) {
+    : window_(window), renderer_(renderer), overlayInput_(window, renderer) {
     Texture::setPrefetchesOnLoad(true);
-    if (kind_ == WindowDrawer::Gpu) {
+    if (drawer == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
         gpu_->setTextureWait(kTextureWait);
         // The renderer keeps its own copy of each image: one copy is enough.

@@ -27,7 +27,7 @@ public:
     fnd::Image rasterize(const sk::DrawList& list, int width, int height) override;
     void willPresent(const sk::Scene& scene) override;
 
-    WindowDrawer drawer() const { return kind_; }
+    WindowDrawer drawer() const { return gpu_ ? WindowDrawer::Gpu : WindowDrawer::Cpu; }
     // The view's rectangle in output pixels for a view of `viewSize` points.
     SDL_Rect viewport(sk::Size viewSize) const;
     // Where the window's events for the overlay go.
@@ -48,8 +48,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    WindowDrawer kind_;
-    std::unique_ptr<software::SdlDrawer> gpu_;
+    std::unique_ptr<software::SdlDrawer> gpu_;  // one of the two, by the drawer
     std::unique_ptr<software::CpuDrawer> cpu_;
     SDL_Surface* scratch_ = nullptr;  // Cpu drawer: the frame in RGBA when the window's pixels are not 32-bit
     software::SdlSoftwareRasterizer rasterizer_;
