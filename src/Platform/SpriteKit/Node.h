@@ -189,8 +189,8 @@ private:
     bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped
     // The action walk skips subtrees where no node has actions or frame updates.
     bool stepped_ = false;              // this node has actions or frame updates
-    int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are
-    int bodiesInTree_ = 0;
+    int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are stepped
+    int bodiesInTree_ = 0;              // nodes of the subtree (itself included) with a body
     uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
     friend class BodySlot;
     void noteStepped();
