@@ -135,6 +135,8 @@ struct Record {
     uint64_t sweptFrame = 0;          // the step that worked out its sweep while parked
     size_t sweptIndex = 0;            // ...its place in the step's sweep list
     Bounds sweptBounds;               // ...and its box
+    SweptEnd parkedEnd{};             // where that sweep ended
+    uint64_t parkedEndFrame = 0;
 };
 
 struct Entry {
@@ -269,6 +271,24 @@ std::optional<Point> touch(const Placed& a, const Placed& b) {
     });
     if (count == 0) return std::nullopt;
     return sum / double(count);
+}
+
+// Whether two pieces overlap: touch() without its contact point (the same test).
+bool pieceOverlaps(const physics::Polygon& a, const physics::Polygon& b) { return physics::overlaps(a, b); }
+bool pieceOverlaps(const physics::Circle& a, const physics::Polygon& b) { return physics::overlaps(a, b); }
+bool pieceOverlaps(const physics::Polygon& a, const physics::Circle& b) { return physics::overlaps(b, a); }
+bool pieceOverlaps(const physics::Circle& a, const physics::Circle& b) {
+    return (b.center - a.center).length() <= a.radius + b.radius;
+}
+
+// Whether touch() would find a point.
+bool touches(const Placed& a, const Placed& b) {
+    if (!a.bounds.overlaps(b.bounds)) return false;
+    bool hit = false;
+    eachPiecePair(a, b, [&](const Bounds& p, const Bounds& q, const auto& pa, const auto& pb) {
+        if (!hit && p.overlaps(q) && pieceOverlaps(pa, pb)) hit = true;
+    });
+    return hit;
 }
 
 // A circle around every shape of a body, in its node's coordinates.
@@ -853,7 +873,11 @@ struct PhysicsWorld::Impl {
     // No point of a member's box is farther than this from its centre (the anchor transform
     // applied to its parked centre): the box holds its shapes at both ends of the step.
     static double reachOf(const Rigid& g, double radius, double wander) {
-        return std::numbers::sqrt2 * (g.most * (radius + g.turn * wander) + g.move) * (1 + 1e-6);
+        return std::numbers::sqrt2 * extentOf(g, radius, wander);
+    }
+    // The half-size of a square around that centre that holds the box (rounding included).
+    static double extentOf(const Rigid& g, double radius, double wander) {
+        return (g.most * (radius + g.turn * wander) + g.move) * (1 + 1e-6) + g.margin;
     }
 
     // The group's anchor transform and members, as the tests against it need them.
@@ -900,11 +924,16 @@ struct PhysicsWorld::Impl {
         }
         for (const Rigid::Member& m : g.members) {
             if ((box.contactTest & m.category) == 0 && (m.contactTest & box.category) == 0) continue;
+            const double extent = extentOf(g, m.radius, m.wander);
             if (g.least > 0) {
                 const Point d = local - m.centre;
-                const double reach = (rx + reachOf(g, m.radius, m.wander)) / g.least;
+                const double reach = (rx + std::numbers::sqrt2 * extent) / g.least;
                 if (d.x * d.x + d.y * d.y > reach * reach) continue;
             }
+            // Its box lies within `extent` of its centre at the end of the step, either way.
+            const Point c = g.scene.apply(m.centre);
+            if (c.x - extent > bx.maxX || bx.minX > c.x + extent || c.y - extent > bx.maxY || bx.minY > c.y + extent)
+                continue;
             auto other = memberSwept(g, m);
             if (!other || !bx.overlaps(m.record->sweptBounds)) continue;
             Swept* a = &swept[index];
@@ -920,7 +949,11 @@ struct PhysicsWorld::Impl {
         Record& r = *m.record;
         if (meetsNothing(*r.body)) return std::nullopt;
         if (r.sweptFrame == frame) return r.sweptIndex;
-        const SweptEnd from = endAt(placeIn(r, g.before)), to = endAt(placeIn(r, g.scene));
+        // Its end at the last step, if worked out then, is where it starts.
+        const SweptEnd from = r.parkedEndFrame + 1 == frame ? r.parkedEnd : endAt(placeIn(r, g.before));
+        const SweptEnd to = endAt(placeIn(r, g.scene));
+        r.parkedEnd = to;
+        r.parkedEndFrame = frame;
         Swept s{&r, entries[m.entry].node, m.entry, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};
         shedPairs(r);
         r.sweptBounds = travel(s, r, from.transform);
@@ -973,6 +1006,12 @@ struct PhysicsWorld::Impl {
 
     // The body placed at `time` (a fraction of the step), as an index into the cache: each body
     // is placed once per step and sub-step, whatever the number of pairs it is in.
+    bool isPlaced(const Swept& s, double time) const {
+        for (int i = s.placements; i >= 0; i = cache[size_t(i)].next)
+            if (cache[size_t(i)].time == time) return true;
+        return false;
+    }
+
     size_t placed(Swept& s, double time) {
         for (int i = s.placements; i >= 0; i = cache[size_t(i)].next)
             if (cache[size_t(i)].time == time) return size_t(i);
@@ -1061,17 +1100,34 @@ struct PhysicsWorld::Impl {
                 if (k == steps) return {false, gap};
                 continue;
             }
+            // One body placed (one placed already at this time, if any): the other is not when
+            // its circle stays clear of the first's box (it cannot touch), unless the pair's
+            // slack needs both.
+            if (!slow || k != steps) {
+                const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
+                const Swept& other = bFirst ? a : b;
+                const Point centre = bFirst ? pa : pb;
+                const Bounds& box = cache[placed(bFirst ? b : a, t)].placed.bounds;
+                const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
+                const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
+                const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
+                                     1e-9 * (std::abs(centre.x) + std::abs(centre.y));
+                if (dx * dx + dy * dy > reach * reach) {
+                    if (k == steps) return {false, 0.0};
+                    continue;
+                }
+            }
             size_t ia = placed(a, t), ib = placed(b, t);
             const Placed& placedA = cache[ia].placed;
             const Placed& placedB = cache[ib].placed;
-            auto point = touch(placedA, placedB);
-            if (!point) {
+            if (!touches(placedA, placedB)) {
                 if (k == steps) return {false, slow ? separation(placedA, placedB) : 0.0};
                 continue;
             }
             if (!reported) {
                 reported = true;
-                PhysicsContact c{a.record->body, b.record->body, a.node->weak_from_this().lock(), b.node->weak_from_this().lock(), *point};
+                const Point point = *touch(placedA, placedB);
+                PhysicsContact c{a.record->body, b.record->body, a.node->weak_from_this().lock(), b.node->weak_from_this().lock(), point};
                 found.push_back({t, a.order, b.order, std::move(c)});
             }
             if (k == steps) return {true, slow ? depth(placedA, placedB) : 0.0};
