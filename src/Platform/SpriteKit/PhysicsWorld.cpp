@@ -1,6 +1,7 @@
 #include "Platform/SpriteKit/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -100,6 +101,18 @@ struct Record {
     physics::Dynamics::Handle handle = nullptr;
     uint32_t id = 0;
     uint64_t seenFrame = 0;
+    // Parked: a steady member of a rigid group that nothing in the engine moves. Its pose is not
+    // worked out at each step nor given to the engine: it is the group's anchor transform times
+    // the chain's links below the anchor, worked out only where a test needs it. `pose`,
+    // `sweptTo` and the engine's pose are brought up to date when it leaves.
+    Rigid* rigid = nullptr;           // its group while parked
+    size_t held = 0;                  // links below the anchor, copied into `below` for the check
+    struct Held {
+        const Node* node;
+        Point position;
+        double zRotation, xScale, yScale;
+    };
+    std::array<Held, 3> below{};
     Pose pose;            // scene pose at the end of the last step
     bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
     double poseCos = 1, poseSin = 0;
@@ -121,11 +134,6 @@ struct Record {
     bool steady = false;              // the span went on through this step
     std::vector<Link> chain;          // the path's nodes at depths 1... to the body's, last step
     Transform anchorScene;            // the anchor's scene transform at the last step it was worked out
-    // Parked: a steady member of a rigid group that nothing in the engine moves. Its pose is not
-    // worked out at each step nor given to the engine: it is the group's anchor transform times
-    // the chain's links below the anchor, worked out only where a test needs it. `pose`,
-    // `sweptTo` and the engine's pose are brought up to date when it leaves.
-    Rigid* rigid = nullptr;           // its group while parked
     Settings parkedWith{};            // the body's settings when parked (a change unparks it)
     double anchorShape[3] = {};       // the anchor's scene scale and shear when parked
     // In the anchor's coordinates: the centre of a circle around its shapes, that circle's radius,
@@ -147,13 +155,14 @@ struct Entry {
     Pose pose;         // the node's scene pose before the step
     bool moving = false;  // kinematic body given a velocity for this step
     double cos = 1, sin = 0;  // of pose.angle
-    bool parked = false;  // the record is parked: no pose, no engine work
+    size_t order = 0;     // the body's place in the walk
 };
 
 // Bodies parked relative to one anchor node this step.
 struct Rigid {
     struct Member {
-        size_t entry;
+        size_t order;  // in the walk
+        Node* node;
         Record* record;
         Point centre;  // Record::parkedCentre and the rest, copied for the scan
         double radius, wander;
@@ -418,6 +427,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Node*, Rigid> rigids;  // by anchor
     std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
     size_t seen = 0;              // records seen this step
+    size_t walked = 0;            // bodies found by the walk so far this step
 
     // The walk's path from the root: scene transforms are worked out only for the nodes above a
     // body (most of the tree has none), and kept while the walk stays below them.
@@ -476,11 +486,10 @@ struct PhysicsWorld::Impl {
                     body->node_ = node.weak_from_this();
                     body->nodeSeen_ = &node;
                 }
+                const size_t order = walked++;
                 if (r.rigid && staysParked(r, depth)) {
                     Rigid& g = *r.rigid;
-                    entries.push_back(Entry{&r, &node, {}, false, {}});
-                    entries.back().parked = true;
-                    g.members.push_back({entries.size() - 1, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
+                    g.members.push_back({order, &node, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
                                          body->categoryBitMask, body->contactTestBitMask});
                     g.categories |= body->categoryBitMask;
                     g.contactTests |= body->contactTestBitMask;
@@ -489,6 +498,7 @@ struct PhysicsWorld::Impl {
                     const Transform& scene = sceneTransformAt(depth);
                     Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
                                                           depth > 0, Pose{}});
+                    e.order = order;
                     e.pose = Pose::fromTransform(scene, e.cos, e.sin);
                     group(r, depth, e.pose);
                     if (r.steady) r.anchorScene = path[r.anchorDepth].scene;
@@ -517,9 +527,14 @@ struct PhysicsWorld::Impl {
     // its anchor's scene scale and shear are exactly as when it was parked, and its settings are
     // unchanged. The same span and shape as group() would find, without working out its pose.
     bool staysParked(Record& r, size_t depth) {
-        if (r.chain.size() != depth || r.anchorDepth > depth || path[r.anchorDepth].node != r.anchor) return false;
-        for (size_t i = depth; i > r.anchorDepth; --i)
-            if (!r.chain[i - 1].same(*path[i].node)) return false;
+        if (r.chain.size() != depth || r.anchorDepth + r.held != depth || path[r.anchorDepth].node != r.anchor) return false;
+        for (size_t i = 0; i < r.held; ++i) {
+            const Record::Held& h = r.below[i];
+            const Node& n = *path[r.anchorDepth + 1 + i].node;
+            if (h.node != &n || h.position != n.position || h.zRotation != n.zRotation || h.xScale != n.xScale ||
+                h.yScale != n.yScale)
+                return false;
+        }
         if (!(Settings::of(*r.body) == r.parkedWith)) return false;
         Rigid& g = *r.rigid;
         if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth));
@@ -565,17 +580,16 @@ struct PhysicsWorld::Impl {
         r.rigid = nullptr;
     }
 
-    // A parked entry leaves its parking after the walk: its pose now from its anchor's.
-    void unparkNow(size_t index) {
-        Entry& e = entries[index];
-        Rigid& g = *e.record->rigid;
-        unpark(*e.record);
-        SweptEnd now = endAt(placeIn(*e.record, g.scene));
-        e.pose = now.pose;
+    // A member leaves its parking after the walk: an entry with its pose now from its anchor's.
+    void unparkNow(Rigid& g, size_t index) {
+        const Rigid::Member m = g.members[index];
+        g.members.erase(g.members.begin() + long(index));
+        unpark(*m.record);
+        SweptEnd now = endAt(placeIn(*m.record, g.scene));
+        Entry& e = entries.emplace_back(Entry{m.record, m.node, {}, false, now.pose});
         e.cos = now.cos;
         e.sin = now.sin;
-        e.parked = false;
-        std::erase_if(g.members, [&](const Rigid::Member& m) { return m.entry == index; });
+        e.order = m.order;
     }
 
     // Parks a steady body that nothing in the engine moves, from the next step on: the engine
@@ -591,7 +605,13 @@ struct PhysicsWorld::Impl {
         Transform k = placeIn(r, Transform::identity());
         double t = k.a * k.a + k.b * k.b + k.c * k.c + k.d * k.d, det = k.a * k.d - k.b * k.c;
         double stretch = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
-        if (!(stretch <= kMostParkedStretch)) return;
+        const size_t held = r.chain.size() - r.anchorDepth;
+        if (!(stretch <= kMostParkedStretch) || held > r.below.size()) return;
+        r.held = held;
+        for (size_t i = 0; i < held; ++i) {
+            const Link& link = r.chain[r.anchorDepth + i];
+            r.below[i] = {link.node, link.position, link.zRotation, link.xScale, link.yScale};
+        }
         Rigid& g = rigids[r.anchor];
         g.anchor = r.anchor;
         anchorAt(g, r.anchorScene);
@@ -780,11 +800,12 @@ struct PhysicsWorld::Impl {
 
     std::vector<Found> sweep() {
         swept.clear();
-        swept.reserve(entries.size());  // parked members join during the tests: no reallocation
+        size_t bodies = entries.size();
+        for (const Rigid* g : touched) bodies += g->members.size();
+        swept.reserve(bodies);  // parked members join during the tests: no reallocation
         boxes.clear();
         cacheUsed = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].parked) continue;
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
             Pose to = r.pose;
@@ -792,7 +813,7 @@ struct PhysicsWorld::Impl {
             Transform toTransform = to.transform(cosTo, sinTo);
             SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
             r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
-            Swept s{&r, entries[i].node, i, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
+            Swept s{&r, entries[i].node, entries[i].order, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
             shedPairs(r);
             if (meetsNothing(b)) continue;
             boxes.push_back({travel(s, r, start.transform), swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
@@ -954,7 +975,7 @@ struct PhysicsWorld::Impl {
         const SweptEnd to = endAt(placeIn(r, g.scene));
         r.parkedEnd = to;
         r.parkedEndFrame = frame;
-        Swept s{&r, entries[m.entry].node, m.entry, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};
+        Swept s{&r, m.node, m.order, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};
         shedPairs(r);
         r.sweptBounds = travel(s, r, from.transform);
         r.sweptFrame = frame;
@@ -1150,6 +1171,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     w.touched.clear();
     w.placedDepth = 0;
     w.seen = 0;
+    w.walked = 0;
     w.collect(scene, 0);
     std::vector<uint32_t> gone;
     for (auto it = w.records.begin(); w.seen != w.records.size() && it != w.records.end();) {
@@ -1173,28 +1195,21 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     uint32_t pushMask = 0;
     for (const auto& e : w.entries)
         if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
-    for (size_t i = 0; i < w.entries.size(); ++i) {
-        Entry& e = w.entries[i];
-        if (!e.parked) {
-            w.prepare(e, stepDt, pushMask);
-        } else if (!e.record->body->isDynamic && (e.record->body->categoryBitMask & pushMask) != 0) {
-            w.unparkNow(i);  // a dynamic body may now be pushed by it
-            w.prepare(e, stepDt, pushMask);
-        }
-    }
+    // Parked members the engine would now carry (a dynamic body may be pushed by them) leave.
+    if (pushMask != 0)
+        for (Rigid* g : w.touched)
+            for (size_t i = g->members.size(); i-- > 0;)
+                if (const PhysicsBody& b = *g->members[i].record->body; !b.isDynamic && (b.categoryBitMask & pushMask) != 0)
+                    w.unparkNow(*g, i);
+    for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
     if (stepDt > 0) w.dynamics->step(stepDt, gravity);
-    for (auto& e : w.entries) {
-        if (!e.parked) {
-            w.finish(e);
-        } else if (e.record->parkedWith.isDynamic) {
-            Record& r = *e.record;
-            r.resting = r.body->isResting = !w.dynamics->isAwake(r.handle);
-        }
-    }
+    for (auto& e : w.entries) w.finish(e);
+    for (Rigid* g : w.touched)
+        for (const Rigid::Member& m : g->members)
+            if (Record& r = *m.record; r.parkedWith.isDynamic) r.resting = r.body->isResting = !w.dynamics->isAwake(r.handle);
 
     std::vector<Found> found = w.sweep();
-    for (auto& e : w.entries)
-        if (!e.parked) w.park(e);
+    for (auto& e : w.entries) w.park(e);
     if (w.rigids.size() > w.touched.size())
         std::erase_if(w.rigids, [&](const auto& g) { return g.second.frame != w.frame; });
     if (found.empty()) return;
