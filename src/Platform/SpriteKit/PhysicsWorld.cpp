@@ -524,8 +524,8 @@ struct PhysicsWorld::Impl {
     }
 
     // A parked body stays parked while its span goes on (its path below the anchor is the same),
-    // its anchor's scene scale and shear are exactly as when it was parked, and its settings are
-    // unchanged. The same span and shape as group() would find, without working out its pose.
+    // its anchor's scene scale and shear are as when it was parked (but for rounding), and its
+    // settings are unchanged: group() would find the span going on, without its pose worked out.
     bool staysParked(Record& r, size_t depth) {
         if (r.chain.size() != depth || r.anchorDepth + r.held != depth || path[r.anchorDepth].node != r.anchor) return false;
         for (size_t i = 0; i < r.held; ++i) {
