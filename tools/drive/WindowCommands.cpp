@@ -62,6 +62,11 @@ void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRend
     fields["uploadMs"] = ms(frame.textures.uploadSeconds);
     fields["waitMs"] = ms(frame.textures.waitSeconds);
     fields["missing"] = frame.textures.missing;
+    if (!frame.textures.missingNames.empty()) {
+        fnd::Array names;
+        for (const auto& name : frame.textures.missingNames) names.push_back(name);
+        fields["missingImages"] = std::move(names);
+    }
 }
 
 void drawFrame(Host& host) {
