@@ -331,7 +331,6 @@ void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& view
     stats_ = {};
     // Images not in memory are decoded on workers side by side while this draw waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
-    textureDeadline_ = textureDeadline(textureWait_);
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
@@ -369,9 +368,9 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {
-        auto deadline = textureDeadline_;
-        if (keyShare_ > 0 && !texels_.count(item.texture->id) && !item.texture->isResident())
-            deadline = itemDeadline(list, item, keyShare_, textureDeadline_);
+        const bool wait = keyShare_ <= 0 || texels_.count(item.texture->id) || item.texture->isResident() ||
+                          isKeyItem(list, item, keyShare_);
+        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
         t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
         if (!t) return;
     }

@@ -83,7 +83,6 @@ private:
     std::unordered_map<uint64_t, Texels> texels_;
     double textureWait_ = std::numeric_limits<double>::infinity();
     double keyShare_ = 0;
-    std::chrono::steady_clock::time_point textureDeadline_ = std::chrono::steady_clock::time_point::max();
     TextureStats stats_;
     bool smooth_ = false;
 };

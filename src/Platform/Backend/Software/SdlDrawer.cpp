@@ -164,7 +164,6 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return textures_.count(id) > 0; });
-    textureDeadline_ = textureDeadline(textureWait_);
     uploadLeft_ = uploadBudget_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -205,9 +204,8 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
-        auto deadline = textureDeadline_;
-        if (keyShare_ > 0 && !textures_.count(item.texture->id))
-            deadline = itemDeadline(list, item, keyShare_, textureDeadline_);
+        const bool wait = keyShare_ <= 0 || textures_.count(item.texture->id) || isKeyItem(list, item, keyShare_);
+        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
         texture = textureFor(item.texture, deadline);
         if (!texture) return;
     }

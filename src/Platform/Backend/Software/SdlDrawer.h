@@ -98,7 +98,6 @@ private:
     double keyShare_ = 0;
     size_t uploadBudget_ = std::numeric_limits<size_t>::max();
     size_t uploadLeft_ = 0;  // of this draw's budget
-    std::chrono::steady_clock::time_point textureDeadline_;
     size_t textureBudget_ = size_t(64) << 20;
     size_t textureBytes_ = 0;
     bool releasesPixels_ = false;

@@ -14,6 +14,8 @@ struct TextureStats {
     int missing = 0;          // images left out, not decoded (or uploaded) in time
     static constexpr size_t kNamesKept = 4;
     std::vector<std::string> missingNames;  // the first few of them
+    static constexpr double kLongWait = 0.001;  // seconds
+    std::vector<std::string> waitedNames;   // the first few images waited for longer than that
 };
 
 } // namespace backend::software
