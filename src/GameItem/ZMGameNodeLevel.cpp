@@ -218,6 +218,9 @@ void ZMGameNode::checkLevelCompleted() {
     explodeMainCircle();
 
     const int level = currentLevel;
+    // The boss banner's art decodes while this level clears.
+    if (isBossLevel(level + 1))
+        if (auto banner = root->childNodeWithName("BossElert")) sk::Texture::prefetchTree(*banner);
     auto nextAfterBanner = whileSameRun([](ZMGameNode& node) {
         auto shown = ZMRunScene::current();
         if (!shown) return;
@@ -268,6 +271,7 @@ void ZMGameNode::showNextBackgroundThenNextLevel(ZMRunScene& scene) {
     if (bg && name && name != ZMRunState::shared().currentBackgroundName) {
         ZMRunState::shared().currentBackgroundName = name;
         std::weak_ptr<sk::SpriteNode> weakBg = bg;
+        sk::Texture::prefetchNamed(*name);  // decoded during the flash
         auto step = whileSameRun([weakBg, image = *name](ZMGameNode& node) {
             if (auto sprite = weakBg.lock()) sprite->texture = sk::Texture::named(image);
             node.nextLevel();

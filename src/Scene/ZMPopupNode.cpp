@@ -7,6 +7,7 @@
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMBackgroundButton.h"
@@ -110,6 +111,7 @@ void ZMPopupNode::prepareToShow() {
 
 void ZMPopupNode::showPopup(std::function<void()> onShown, const std::string& sound) {
     prepareToShow();
+    sk::Texture::prefetchTree(*this);  // decoded during the flash, before the popup moves in
     if (auto scene = currentScene()) {
         std::weak_ptr<sk::Node> weak = weak_from_this();
         scene->flashTransition([weak, onShown = std::move(onShown)] {

@@ -8,6 +8,8 @@
 //   window time COMMAND...         runs a driver command, then draws a frame: one "timed" event
 //                                  with the wall time, the process's and the main thread's CPU
 //                                  time (ms) from before the command to the frame shown
+//   window advance SECONDS         steps the game SECONDS, each frame drawn, at 60 frames a second
+//   window capture FILE            writes the window's pixels as last shown to a PNG (CPU drawer)
 //   window autoplay SECONDS [LEVELS] [unpaced]
 //                                  `autoplay`, each frame drawn in the window, at 60 frames a
 //                                  second unless unpaced; one "slowFrame" event for each frame
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -62,12 +65,52 @@ void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRend
     fields["uploadMs"] = ms(frame.textures.uploadSeconds);
     fields["waitMs"] = ms(frame.textures.waitSeconds);
     fields["missing"] = frame.textures.missing;
+    auto names = [](const std::vector<std::string>& list) {
+        fnd::Array out;
+        for (const auto& name : list) out.push_back(name);
+        return out;
+    };
+    if (!frame.textures.missingNames.empty()) fields["missingImages"] = names(frame.textures.missingNames);
+    if (!frame.textures.waitedNames.empty()) fields["waitedImages"] = names(frame.textures.waitedNames);
 }
 
 void drawFrame(Host& host) {
     auto& platform = openWindow();
     platform.pumpEvents();
     host.view().render();
+}
+
+// Steps and draws `seconds` of frames at 60 a second.
+void advanceInWindow(Host& host, double seconds) {
+    auto& platform = openWindow();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
+    auto next = Clock::now();
+    for (int i = 0, n = int(std::lround(seconds / sk::View::kStep)); i < n; ++i) {
+        platform.pumpEvents();
+        host.view().step();
+        host.view().render();
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void captureWindow(const std::string& file) {
+    auto& platform = openWindow();
+    if (platform.windowRenderer()->drawer() != backend::sdl::WindowDrawer::Cpu)
+        throw CommandError("'window capture' reads the window's pixels, which only the CPU drawer keeps");
+    SDL_Surface* surface = SDL_GetWindowSurface(platform.window());
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!rgba) throw CommandError(std::string("cannot read the window: ") + SDL_GetError());
+    fnd::Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        image.rgba.insert(image.rgba.end(), row, row + size_t(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    if (!image.writePNG(file)) throw CommandError("cannot write '" + file + "'");
 }
 
 void autoplayInWindow(Host& host, const Command& c) {
@@ -132,9 +175,10 @@ void autoplayInWindow(Host& host, const Command& c) {
                           {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}});
 }
 
-Registration windowCommand("window", "open|close|frame|time COMMAND...|autoplay SECONDS [LEVELS] [unpaced]",
+Registration windowCommand("window",
+                           "open|close|frame|advance SECONDS|capture FILE|time COMMAND...|autoplay SECONDS [LEVELS] [unpaced]",
                            [](Host& host, const Command& c) {
-    if (c.args.empty()) throw CommandError("'window' takes open, close, frame, time or autoplay");
+    if (c.args.empty()) throw CommandError("'window' takes open, close, frame, advance, capture, time or autoplay");
     const std::string& what = c.text(0);
     if (what == "open") {
         c.expectCount(1);
@@ -179,10 +223,18 @@ Registration windowCommand("window", "open|close|frame|time COMMAND...|autoplay 
         fields["frameMs"] = ms(openWindow().windowRenderer()->lastFrame().seconds);
         addTextureFields(fields, openWindow().windowRenderer()->lastFrame());
         printEvent("timed", std::move(fields));
+    } else if (what == "advance") {
+        c.expectCount(2);
+        const double seconds = c.number(1);
+        if (!(seconds >= 0 && seconds <= 3600)) throw CommandError("'window advance' takes 0 to 3600 seconds");
+        advanceInWindow(host, seconds);
+    } else if (what == "capture") {
+        c.expectCount(2);
+        captureWindow(c.text(1));
     } else if (what == "autoplay") {
         autoplayInWindow(host, c);
     } else {
-        throw CommandError("'window' takes open, close, frame, time or autoplay, not '" + what + "'");
+        throw CommandError("'window' takes open, close, frame, advance, capture, time or autoplay, not '" + what + "'");
     }
 });
 

@@ -467,6 +467,18 @@ std::atomic<bool> gPrefetchesOnLoad{false};
 void Texture::setPrefetchesOnLoad(bool prefetch) { gPrefetchesOnLoad = prefetch; }
 bool Texture::prefetchesOnLoad() { return gPrefetchesOnLoad; }
 
+void Texture::prefetchTree(const Node& root) {
+    if (!prefetchesOnLoad()) return;
+    const TreeSources sources = sourcesInTree(root);
+    for (const auto* list : {&sources.shown, &sources.hidden})
+        for (const auto& source : *list) source->prefetch();
+}
+
+void Texture::prefetchNamed(const std::string& name) {
+    if (!prefetchesOnLoad()) return;
+    if (auto texture = named(name); texture && texture->source()) texture->source()->prefetch();
+}
+
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {
     TreeSources sources;
     std::unordered_set<const TextureSource*> seen[2];

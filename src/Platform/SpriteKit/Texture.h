@@ -102,6 +102,12 @@ public:
     // pixels drawn headless); a renderer that draws pixels turns it on.
     static void setPrefetchesOnLoad(bool prefetch);
     static bool prefetchesOnLoad();
+    // Ahead of need, where a renderer draws pixels (prefetchesOnLoad): starts decoding on
+    // workers every image drawn in the tree under `root`, hidden nodes included (a popup or
+    // banner about to appear), or the named bundle image (a backdrop about to change).
+    // Returns at once; does nothing headless.
+    static void prefetchTree(const Node& root);
+    static void prefetchNamed(const std::string& name);
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 

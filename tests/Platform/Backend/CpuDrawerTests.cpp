@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <numbers>
 #include <set>
 #include <string>
@@ -191,4 +195,69 @@ TEST(CpuDrawer, ShrunkImagesAreSampledFromHalvedCopiesOnceMade) {
     CpuDrawer sharp;  // screenshots keep nearest texels
     sharp.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
     EXPECT_TRUE(at() == 0 || at() == 255);
+}
+
+namespace {
+
+// Decoders that finish only once the gate opens.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    bool wait() {
+        std::unique_lock lock(mutex);
+        return opened.wait_for(lock, std::chrono::seconds(20), [&] { return open; });
+    }
+    void openNow() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+std::shared_ptr<const TextureSource> gatedSource(Gate& gate, Color color) {
+    return TextureSource::onDemand(2, 2, "gated", [&gate, color] {
+        gate.wait();
+        return std::optional(zmtest::solidImage(2, 2, color));
+    });
+}
+
+} // namespace
+
+// In play a draw waits only for images that cover a good share of the view: a small one still
+// decoding is left out at once and drawn once ready; a large one (a backdrop, a popup's board)
+// is waited for within the bound.
+TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(30);
+    drawer.setKeyImageShare(0.2);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
+
+    Gate smallGate;
+    DrawList small = pixelList();
+    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), gatedSource(smallGate, Color::red()));
+    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(drawer.textureStats().missing, 1);
+    EXPECT_EQ(at(10, 10), 0u) << "left out";
+    smallGate.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(drawer.textureStats().missing, 0);
+    EXPECT_EQ(at(10, 10), 0x0000ffu) << "drawn once decoded";
+
+    Gate largeGate;
+    DrawList large = pixelList();
+    addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), gatedSource(largeGate, Color::green()));
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        largeGate.openNow();
+    });
+    drawer.draw(large, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    opener.join();
+    EXPECT_EQ(drawer.textureStats().missing, 0);
+    EXPECT_EQ(at(kW / 2, kH / 2), 0x00ff00u) << "waited for";
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }

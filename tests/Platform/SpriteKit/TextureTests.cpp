@@ -298,3 +298,20 @@ TEST_F(OnDemandTextures, AScenesBackdropDecodesWhileItsFileIsRead) {
         EXPECT_FALSE(Texture::named("Broken")->source()->isResident());
     }
 }
+
+// Ahead of need (a popup about to open, a backdrop about to change) a tree's images, hidden
+// ones included, or a named image start decoding, but only where pixels are drawn.
+TEST_F(OnDemandTextures, ATreeOrANamedImageIsDecodedAheadOfNeedWherePixelsAreDrawn) {
+    auto popup = Node::create();
+    popup->hidden = true;
+    popup->addChild(SpriteNode::withImageNamed("Red"));
+    for (bool drawing : {false, true}) {
+        Texture::setPrefetchesOnLoad(drawing);
+        Texture::prefetchTree(*popup);
+        Texture::prefetchNamed("Blue");
+        Texture::setPrefetchesOnLoad(false);
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+        EXPECT_EQ(Texture::named("Red")->source()->isResident(), drawing);
+        EXPECT_EQ(Texture::named("Blue")->source()->isResident(), drawing);
+    }
+}

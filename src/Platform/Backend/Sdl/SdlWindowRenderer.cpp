@@ -16,6 +16,13 @@ namespace {
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
+// In play a frame waits only for images covering this share of the view or more (a popup's
+// board, a banner, a grown target); smaller ones show from the frame after they are decoded.
+// A newly presented scene's frames wait for every image until one shows them all.
+constexpr double kKeyImageShare = 0.2;
+// Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
+// up in bands over a few frames instead of stalling one.
+constexpr size_t kUploadBudget = size_t(4) << 20;
 
 // 32-bit pixels with red in the lowest byte (what CpuDrawer writes), or in the third.
 bool redFirst(const SDL_PixelFormat& f) { return f.BytesPerPixel == 4 && f.Rmask == 0x000000ffu && f.Bmask == 0x00ff0000u; }
@@ -58,6 +65,7 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     if (drawer == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
         gpu_->setTextureWait(kTextureWait);
+        gpu_->setUploadBudget(kUploadBudget);
         // The renderer keeps its own copy of each image: one copy is enough.
         gpu_->setReleasesPixels(true);
     } else {
@@ -72,18 +80,27 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 
+void SdlWindowRenderer::setKeyImageShare(double share) {
+    if (gpu_) gpu_->setKeyImageShare(share);
+    else cpu_->setKeyImageShare(share);
+}
+
 void SdlWindowRenderer::willPresent(const Scene& scene) {
     presentedAt_ = TextureSource::useClock();
     framesSincePresent_ = 0;
+    setKeyImageShare(0);
     Texture::TreeSources sources = Texture::sourcesInTree(scene);
     for (const auto& source : sources.shown) source->prefetch();
     toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
 }
 
-void SdlWindowRenderer::warmHiddenImages(bool frameComplete) {
-    // After the first frame that shows everything (or a second at most), so that warming does
-    // not compete with what the scene shows.
-    if (toWarm_.empty() || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
+void SdlWindowRenderer::sceneStarted(bool frameComplete) {
+    // After the first frame that shows everything (or a second at most): play waits only for
+    // key images from now on, and the hidden ones are warmed, so that warming does not compete
+    // with what the scene shows.
+    if (framesSincePresent_ < 0 || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
+    framesSincePresent_ = -1;
+    setKeyImageShare(kKeyImageShare);
     for (const auto& weak : toWarm_)
         if (auto source = weak.lock()) source->warm(presentedAt_);
     toWarm_.clear();
@@ -140,7 +157,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     SDL_RenderPresent(renderer_);
     lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   gpu_ ? gpu_->textureStats() : cpu_->textureStats()};
-    warmHiddenImages(lastFrame_.textures.missing == 0);
+    sceneStarted(lastFrame_.textures.missing == 0);
 }
 
 fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {

@@ -44,7 +44,8 @@ public:
 
 private:
     void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view);
-    void warmHiddenImages(bool frameComplete);
+    void sceneStarted(bool frameComplete);
+    void setKeyImageShare(double share);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -57,7 +58,7 @@ private:
     // The images of the presented scene's hidden nodes, warmed once a frame shows everything.
     std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
-    int framesSincePresent_ = 0;
+    int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.

@@ -292,11 +292,12 @@ void clear(const Target& target, const Box& box) {
 
 } // namespace
 
-const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const TextureSource>& source) {
+const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const TextureSource>& source,
+                                              std::chrono::steady_clock::time_point deadline) {
     if (auto it = texels_.find(source->id); it != texels_.end()) return it->second.pixels ? &it->second : nullptr;
     Texels& texels = texels_[source->id];
     if (source->empty()) return nullptr;
-    auto image = pixelsCounted(*source, textureDeadline_, stats_);
+    auto image = pixelsCounted(*source, deadline, stats_);
     if (!image || image->empty() || image->rgba.size() < size_t(image->width) * size_t(image->height) * 4)
         return nullptr;
     texels = Texels{image->rgba.data(), image->width, image->height};
@@ -304,7 +305,8 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     return &texels;
 }
 
-const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source) {
+const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
+                                                  std::chrono::steady_clock::time_point deadline) {
     // Texels per pixel along the first triangle's edges: how much the image is shrunk.
     const Vertex &a = vertices_[0], &b = vertices_[1], &c = vertices_[2];
     double shrink = 0;
@@ -320,7 +322,7 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
     // The smallest copy in memory up to the one wanted; the next smaller one is made meanwhile.
     int level = wanted;
     while (level > 0 && !chain[level]->isResident()) --level;
-    const Texels* texels = texelsFor(chain[level]);
+    const Texels* texels = texelsFor(chain[level], deadline);
     if (texels && level < wanted) chain[level + 1]->prefetch();
     return texels;
 }
@@ -329,7 +331,6 @@ void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& view
     stats_ = {};
     // Images not in memory are decoded on workers side by side while this draw waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
-    textureDeadline_ = textureDeadline(textureWait_);
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
@@ -367,7 +368,10 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {
-        t = smooth_ ? sampledTexels(item.texture) : texelsFor(item.texture);
+        const bool wait = keyShare_ <= 0 || texels_.count(item.texture->id) || item.texture->isResident() ||
+                          isKeyItem(list, item, keyShare_);
+        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
+        t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
         if (!t) return;
     }
     switch (forceAlpha ? BlendMode::Alpha : item.blend) {

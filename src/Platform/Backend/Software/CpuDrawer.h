@@ -37,6 +37,9 @@ public:
     // then is left out of that draw (drawn once it is). Infinite by default (screenshots),
     // when an image nobody is decoding is decoded on the drawing thread.
     void setTextureWait(double seconds) { textureWait_ = seconds; }
+    // Which images are worth that wait: those covering at least `share` of the view; smaller
+    // ones are left out at once until decoded. 0 (the default): every image.
+    void setKeyImageShare(double share) { keyShare_ = share; }
     // What the last draw spent on images.
     const TextureStats& textureStats() const { return stats_; }
     // Whether an image shrunk to half its size or less is sampled from a halved copy (see
@@ -59,9 +62,12 @@ private:
         std::vector<uint32_t> content, mask;
     };
 
-    const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source);
+    // The texels of `source`, waited for until `deadline` when not in memory.
+    const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source,
+                            std::chrono::steady_clock::time_point deadline);
     // The texels to draw `vertices_` with from `source`: a halved copy when shrunk enough.
-    const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source);
+    const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source,
+                                std::chrono::steady_clock::time_point deadline);
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
                    size_t depth, bool forceAlpha);
     void drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha);
@@ -76,7 +82,7 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<const fnd::Image>> images_;
     std::unordered_map<uint64_t, Texels> texels_;
     double textureWait_ = std::numeric_limits<double>::infinity();
-    std::chrono::steady_clock::time_point textureDeadline_ = std::chrono::steady_clock::time_point::max();
+    double keyShare_ = 0;
     TextureStats stats_;
     bool smooth_ = false;
 };

@@ -98,29 +98,51 @@ void SdlDrawer::collectTextures() {
     }
 }
 
-SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source) {
+SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source,
+                                   std::chrono::steady_clock::time_point deadline) {
     if (!source || source->empty()) return nullptr;
     if (auto it = textures_.find(source->id); it != textures_.end()) {
         it->second.lastFrame = frames_;
-        return it->second.texture;
+        if (!it->second.pending) return it->second.texture;
+        return uploadRows(it->second, *source) ? it->second.texture : nullptr;
     }
-    auto image = pixelsCounted(*source, textureDeadline_, stats_);
+    auto image = pixelsCounted(*source, deadline, stats_);
     if (!image) return nullptr;
-    const auto uploadStart = std::chrono::steady_clock::now();
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    size_t bytes = texture ? image->rgba.size() : 0;
-    textures_[source->id] = Cached{source, texture, bytes, frames_};
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const size_t bytes = texture ? image->rgba.size() : 0;
+    Cached& cached = textures_[source->id] = Cached{source, texture, bytes, frames_, texture ? image : nullptr, 0};
     textureBytes_ += bytes;
-    ++stats_.uploads;
-    stats_.uploadBytes += bytes;
-    stats_.uploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - uploadStart).count();
-    if (texture && releasesPixels_) source->release();
-    return texture;
+    if (!texture) return nullptr;
+    return uploadRows(cached, *source) ? texture : nullptr;
+}
+
+bool SdlDrawer::uploadRows(Cached& cached, const TextureSource& source) {
+    const fnd::Image& image = *cached.pending;
+    const size_t rowBytes = size_t(image.width) * 4;
+    int rows = image.height - cached.rowsUploaded;
+    if (image.rgba.size() > kSmallUpload && size_t(rows) * rowBytes > uploadLeft_) rows = int(uploadLeft_ / rowBytes);
+    if (rows > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const SDL_Rect band{0, cached.rowsUploaded, image.width, rows};
+        SDL_UpdateTexture(cached.texture, &band, image.rgba.data() + size_t(cached.rowsUploaded) * rowBytes, int(rowBytes));
+        const size_t sent = size_t(rows) * rowBytes;
+        uploadLeft_ -= std::min(uploadLeft_, sent);
+        cached.rowsUploaded += rows;
+        ++stats_.uploads;
+        stats_.uploadBytes += sent;
+        stats_.uploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (cached.rowsUploaded < image.height) {
+        ++stats_.missing;
+        if (stats_.missingNames.size() < TextureStats::kNamesKept) stats_.missingNames.push_back(source.name);
+        return false;
+    }
+    cached.pending.reset();
+    // The renderer's copy is complete: the decoded one may go.
+    if (releasesPixels_) source.release();
+    return true;
 }
 
 SdlDrawer::LayerTargets& SdlDrawer::targetsFor(size_t depth) {
@@ -142,7 +164,7 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return textures_.count(id) > 0; });
-    textureDeadline_ = textureDeadline(textureWait_);
+    uploadLeft_ = uploadBudget_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -182,7 +204,9 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
-        texture = textureFor(item.texture);
+        const bool wait = keyShare_ <= 0 || textures_.count(item.texture->id) || isKeyItem(list, item, keyShare_);
+        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
+        texture = textureFor(item.texture, deadline);
         if (!texture) return;
     }
     BlendMode blend = forceAlpha ? BlendMode::Alpha : item.blend;

@@ -33,6 +33,14 @@ public:
     // How long one draw may wait for images that workers are decoding; what is not ready by
     // then is left out of that frame (drawn once it is). Infinite by default (screenshots).
     void setTextureWait(double seconds) { textureWait_ = seconds; }
+    // Which images are worth that wait: those covering at least `share` of the view; smaller
+    // ones are left out at once until decoded. 0 (the default): every image.
+    void setKeyImageShare(double share) { keyShare_ = share; }
+    // Bytes of pixels one draw uploads at most. An image larger than what is left of it is
+    // uploaded in bands of whole rows over the next draws and drawn once complete; images of
+    // kSmallUpload bytes or less go up whole regardless. Unlimited by default (screenshots).
+    void setUploadBudget(size_t bytesPerDraw) { uploadBudget_ = bytesPerDraw; }
+    static constexpr size_t kSmallUpload = size_t(256) << 10;
     // Bytes of renderer textures kept; beyond it those drawn longest ago (and not in the last
     // second) are destroyed. Textures of sources that no longer exist go too.
     void setTextureBudget(size_t bytes) { textureBudget_ = bytes; }
@@ -51,6 +59,8 @@ private:
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastFrame = 0;
+        std::shared_ptr<const fnd::Image> pending;  // pixels still going up, from row `rowsUploaded`
+        int rowsUploaded = 0;
     };
     struct LayerTargets {
         SDL_Texture* content = nullptr;
@@ -58,7 +68,10 @@ private:
         SDL_Texture* stream = nullptr;  // CPU composition result
     };
 
-    SDL_Texture* textureFor(const std::shared_ptr<const sk::TextureSource>& source);
+    SDL_Texture* textureFor(const std::shared_ptr<const sk::TextureSource>& source,
+                            std::chrono::steady_clock::time_point deadline);
+    // Uploads what the budget allows of `cached`'s pending rows; whether the texture is complete.
+    bool uploadRows(Cached& cached, const sk::TextureSource& source);
     LayerTargets& targetsFor(size_t depth);
     void releaseTargets();
     void collectTextures();
@@ -82,7 +95,9 @@ private:
     int targetW_ = 0, targetH_ = 0;
     uint64_t frames_ = 0;
     double textureWait_ = std::numeric_limits<double>::infinity();
-    std::chrono::steady_clock::time_point textureDeadline_;
+    double keyShare_ = 0;
+    size_t uploadBudget_ = std::numeric_limits<size_t>::max();
+    size_t uploadLeft_ = 0;  // of this draw's budget
     size_t textureBudget_ = size_t(64) << 20;
     size_t textureBytes_ = 0;
     bool releasesPixels_ = false;
