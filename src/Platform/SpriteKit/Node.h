@@ -192,12 +192,16 @@ private:
     int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are stepped
     int bodiesInTree_ = 0;              // nodes of the subtree (itself included) with a body
     uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
+    uint64_t enteredInWalk_ = 0;        // the latest action walk that collected its children
     friend class BodySlot;
     void noteStepped();
     // Adds to the counts of this node and its ancestors.
     void addToTree(int stepped, int bodies);
+    struct WalkKid;
     void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
-    void stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk);
+    void collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>& kids, uint64_t walk) const;
+    void stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk);
+    void stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk);
     void detachFromParent();
     void attachChild(const NodePtr& child, size_t index);
     bool canAdopt(const NodePtr& child) const;
