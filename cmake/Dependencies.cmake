@@ -13,6 +13,7 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)  # the game's PNGs inflated in one go
 find_package(X11 REQUIRED)  # the window asks the X server whether it renders on a graphics card
 
 add_library(zm::sdl2 ALIAS PkgConfig::SDL2)
@@ -22,6 +23,7 @@ add_library(zm::sdl2_mixer ALIAS PkgConfig::SDL2_MIXER)
 add_library(zm::cairo ALIAS PkgConfig::CAIRO)
 add_library(zm::imgui ALIAS PkgConfig::IMGUI)
 add_library(zm::png ALIAS PkgConfig::PNG)
+add_library(zm::deflate ALIAS PkgConfig::DEFLATE)
 add_library(zm::x11 ALIAS X11::X11)
 add_library(zm_box2d INTERFACE)
 target_link_libraries(zm_box2d INTERFACE box2d::box2d)

@@ -23,4 +23,9 @@ struct Image {
     bool writePNG(const std::string& path) const;  // atomic: temporary file, then rename
 };
 
+// Gives `buffer` room for `bytes` (what it holds kept) and asks the system to back a large one
+// with huge pages where it offers them: the first touch of a fresh image-sized buffer otherwise
+// costs a page fault every 4 KiB, which on some machines takes longer than decoding into it.
+void reserveImageBuffer(std::vector<uint8_t>& buffer, size_t bytes);
+
 } // namespace fnd

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "Platform/Core/Backend.h"
@@ -23,6 +24,8 @@ constexpr int kMaxSubSteps = 64;
 constexpr double kTeleport = 1e-7;   // points: a node moved by more than this moves its body
 constexpr double kDrift = 1e-3;      // points: the engine moved a body by more than this
 constexpr double kTurn = 1e-6;       // radians, the same for rotation
+constexpr double kShapeRounding = 1e-12;  // relative: an anchor's scale and shear kept but for rounding
+constexpr double kMostParkedStretch = 1e3;  // a body scaled more than this in its anchor is not parked
 constexpr double kSlackMargin = 1e-6;  // points: a pair is settled without a test this far from a change
 
 // What the last test of a pair found. Until the pair has moved relative to itself by `slack`,
@@ -47,15 +50,50 @@ struct SweptEnd {
     double cos, sin;  // of pose.angle
 };
 
-// A node on a body's path and its transform in its parent, as the last step saw them.
-struct Link {
-    const Node* node;
-    Transform local;
+// An axis-aligned box in scene space; boxes that touch overlap.
+struct Bounds {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+
+    bool overlaps(const Bounds& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+    void add(const Bounds& o) {
+        minX = std::min(minX, o.minX);
+        maxX = std::max(maxX, o.maxX);
+        minY = std::min(minY, o.minY);
+        maxY = std::max(maxY, o.maxY);
+    }
 };
 
-bool sameTransform(const Transform& a, const Transform& b) {
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
+// A node on a body's path, the fields that place it in its parent and the transform they
+// give, as the last step saw them.
+struct Link {
+    const Node* node;
+    Point position;
+    double zRotation, xScale, yScale;
+    Transform local;
+
+    // The same node, placed the same way (the fields give the transform, so no trigonometry).
+    bool same(const Node& n) const {
+        return node == &n && position == n.position && zRotation == n.zRotation && xScale == n.xScale &&
+               yScale == n.yScale;
+    }
+};
+
+// What the step tells the engine about a body, as it was when the body stopped being synced.
+struct Settings {
+    bool isDynamic, affectedByGravity, allowsRotation, pinned, isResting;
+    uint32_t category, contactTest, collision;
+    Vector velocity;
+    double angularVelocity, density, restitution, friction, linearDamping, angularDamping;
+
+    static Settings of(const PhysicsBody& b) {
+        return {b.isDynamic,        b.affectedByGravity,   b.allowsRotation, b.pinned,      b.isResting,
+                b.categoryBitMask,  b.contactTestBitMask,  b.collisionBitMask, b.velocity,  b.angularVelocity,
+                b.density,          b.restitution,         b.friction,       b.linearDamping, b.angularDamping};
+    }
+    bool operator==(const Settings&) const = default;
+};
+
+struct Rigid;
 
 struct Record {
     PhysicsBodyPtr body;
@@ -82,6 +120,21 @@ struct Record {
     size_t anchorDepth = 0;
     bool steady = false;              // the span went on through this step
     std::vector<Link> chain;          // the path's nodes at depths 1... to the body's, last step
+    Transform anchorScene;            // the anchor's scene transform at the last step it was worked out
+    // Parked: a steady member of a rigid group that nothing in the engine moves. Its pose is not
+    // worked out at each step nor given to the engine: it is the group's anchor transform times
+    // the chain's links below the anchor, worked out only where a test needs it. `pose`,
+    // `sweptTo` and the engine's pose are brought up to date when it leaves.
+    Rigid* rigid = nullptr;           // its group while parked
+    Settings parkedWith{};            // the body's settings when parked (a change unparks it)
+    double anchorShape[3] = {};       // the anchor's scene scale and shear when parked
+    // In the anchor's coordinates: the centre of a circle around its shapes, that circle's radius,
+    // and how far its origin and centre are from the anchor's origin and its own origin.
+    Point parkedCentre;
+    double parkedRadius = 0, parkedWander = 0;
+    uint64_t sweptFrame = 0;          // the step that worked out its sweep while parked
+    size_t sweptIndex = 0;            // ...its place in the step's sweep list
+    Bounds sweptBounds;               // ...and its box
 };
 
 struct Entry {
@@ -92,6 +145,32 @@ struct Entry {
     Pose pose;         // the node's scene pose before the step
     bool moving = false;  // kinematic body given a velocity for this step
     double cos = 1, sin = 0;  // of pose.angle
+    bool parked = false;  // the record is parked: no pose, no engine work
+};
+
+// Bodies parked relative to one anchor node this step.
+struct Rigid {
+    struct Member {
+        size_t entry;
+        Record* record;
+        Point centre;  // Record::parkedCentre and the rest, copied for the scan
+        double radius, wander;
+        uint32_t category, contactTest;
+    };
+    const Node* anchor = nullptr;
+    uint64_t frame = 0, beforeFrame = 0;  // the steps of `scene` and `before`
+    Transform scene, before;              // the anchor's scene transform then
+    Pose pose, beforePose;                // the same, as poses
+    std::vector<Member> members;          // this step's
+    uint32_t categories = 0, contactTests = 0;  // of every member
+    // Worked out at the step's first test against the group (boundsFrame).
+    uint64_t boundsFrame = 0;
+    Transform inverse;              // of `scene`
+    double most = 0, least = 0;     // largest and smallest stretch of `scene`
+    double move = 0, turn = 0;      // the anchor's travel and turn during the step
+    Point centre;                   // members' centres lie within `spread` of it (anchor coordinates)
+    double spread = 0, radiusMost = 0, wanderMost = 0;
+    double margin = 0;              // points, for rounding
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -117,19 +196,6 @@ double shapeNorm(const Pose& p) {
     double d = p.xScale * p.yScale;
     return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * d * d))) / 2);
 }
-
-// An axis-aligned box in scene space; boxes that touch overlap.
-struct Bounds {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-
-    bool overlaps(const Bounds& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
-    void add(const Bounds& o) {
-        minX = std::min(minX, o.minX);
-        maxX = std::max(maxX, o.maxX);
-        minY = std::min(minY, o.minY);
-        maxY = std::max(maxY, o.maxY);
-    }
-};
 
 Bounds boundsOf(const physics::Circle& c) {
     return {c.center.x - c.radius, c.center.x + c.radius, c.center.y - c.radius, c.center.y + c.radius};
@@ -329,6 +395,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Placement> cache;
     size_t cacheUsed = 0;
+    std::unordered_map<const Node*, Rigid> rigids;  // by anchor
+    std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
+    size_t seen = 0;              // records seen this step
 
     // The walk's path from the root: scene transforms are worked out only for the nodes above a
     // body (most of the tree has none), and kept while the walk stays below them.
@@ -377,6 +446,7 @@ struct PhysicsWorld::Impl {
             Record& r = recordOf(*body);
             if (r.seenFrame != frame) {
                 r.seenFrame = frame;
+                ++seen;
                 if (!r.body) {
                     r.body = body;
                     r.id = nextId++;
@@ -386,15 +456,133 @@ struct PhysicsWorld::Impl {
                     body->node_ = node.weak_from_this();
                     body->nodeSeen_ = &node;
                 }
-                const Transform& scene = sceneTransformAt(depth);
-                Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
-                                                      depth > 0, Pose{}});
-                e.pose = Pose::fromTransform(scene, e.cos, e.sin);
-                group(r, depth, e.pose);
+                if (r.rigid && staysParked(r, depth)) {
+                    Rigid& g = *r.rigid;
+                    entries.push_back(Entry{&r, &node, {}, false, {}});
+                    entries.back().parked = true;
+                    g.members.push_back({entries.size() - 1, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
+                                         body->categoryBitMask, body->contactTestBitMask});
+                    g.categories |= body->categoryBitMask;
+                    g.contactTests |= body->contactTestBitMask;
+                } else {
+                    if (r.rigid) unpark(r);
+                    const Transform& scene = sceneTransformAt(depth);
+                    Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
+                                                          depth > 0, Pose{}});
+                    e.pose = Pose::fromTransform(scene, e.cos, e.sin);
+                    group(r, depth, e.pose);
+                    if (r.steady) r.anchorScene = path[r.anchorDepth].scene;
+                }
             }
         }
         for (const auto& child : node.children())
             if (child->bodiesInTree() != 0) collect(*child, depth + 1);
+    }
+
+    // The group's anchor transform for this step (the first of its members to ask works it out).
+    void anchorAt(Rigid& g, const Transform& scene) {
+        if (g.frame == frame) return;
+        g.before = g.scene;
+        g.beforePose = g.pose;
+        g.beforeFrame = g.frame;
+        g.scene = scene;
+        g.pose = Pose::fromTransform(scene);
+        g.frame = frame;
+        g.members.clear();
+        g.categories = g.contactTests = 0;
+        touched.push_back(&g);
+    }
+
+    // A parked body stays parked while its span goes on (its path below the anchor is the same),
+    // its anchor's scene scale and shear are exactly as when it was parked, and its settings are
+    // unchanged. The same span and shape as group() would find, without working out its pose.
+    bool staysParked(Record& r, size_t depth) {
+        if (r.chain.size() != depth || r.anchorDepth > depth || path[r.anchorDepth].node != r.anchor) return false;
+        for (size_t i = depth; i > r.anchorDepth; --i)
+            if (!r.chain[i - 1].same(*path[i].node)) return false;
+        if (!(Settings::of(*r.body) == r.parkedWith)) return false;
+        Rigid& g = *r.rigid;
+        if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth));
+        if (g.beforeFrame + 1 != frame || !nearShape(g.pose, r.anchorShape)) return false;
+        r.lastSpan = r.span;
+        r.steady = true;
+        return true;
+    }
+
+    // The anchor's scale and shear as when the body was parked, but for rounding (a turning
+    // anchor's are worked out anew each step): its own then change far less than group() allows.
+    static bool nearShape(const Pose& p, const double (&shape)[3]) {
+        const double size = std::max({1.0, std::abs(shape[0]), std::abs(shape[1])});
+        return std::abs(p.xScale - shape[0]) <= kShapeRounding * size && std::abs(p.yScale - shape[1]) <= kShapeRounding * size &&
+               std::abs(p.shear - shape[2]) <= kShapeRounding * size;
+    }
+
+    // The body's scene transform, given its anchor's (the walk's product, link by link).
+    static Transform placeIn(const Record& r, Transform t) {
+        for (size_t i = r.anchorDepth; i < r.chain.size(); ++i) t = t * r.chain[i].local;
+        return t;
+    }
+
+    static SweptEnd endAt(const Transform& scene) {
+        SweptEnd end;
+        end.pose = Pose::fromTransform(scene, end.cos, end.sin);
+        end.transform = end.pose.transform(end.cos, end.sin);
+        return end;
+    }
+
+    // The body leaves its parking before this step's work on it: its pose at the last step is
+    // worked out, and the engine is given it (it was not told of the moves since).
+    void unpark(Record& r) {
+        Rigid& g = *r.rigid;
+        const Transform& last = g.frame + 1 == frame ? g.scene : g.before;
+        SweptEnd end = endAt(placeIn(r, last));
+        r.pose = end.pose;
+        r.poseTrig = true;
+        r.poseCos = end.cos;
+        r.poseSin = end.sin;
+        r.sweptTo = end;
+        if (r.handle && r.parkedWith.isDynamic) dynamics->setPose(r.handle, end.pose.position, end.pose.angle);
+        r.rigid = nullptr;
+    }
+
+    // A parked entry leaves its parking after the walk: its pose now from its anchor's.
+    void unparkNow(size_t index) {
+        Entry& e = entries[index];
+        Rigid& g = *e.record->rigid;
+        unpark(*e.record);
+        SweptEnd now = endAt(placeIn(*e.record, g.scene));
+        e.pose = now.pose;
+        e.cos = now.cos;
+        e.sin = now.sin;
+        e.parked = false;
+        std::erase_if(g.members, [&](const Rigid::Member& m) { return m.entry == index; });
+    }
+
+    // Parks a steady body that nothing in the engine moves, from the next step on: the engine
+    // would do nothing with it but take the poses it is given.
+    void park(Entry& e) {
+        Record& r = *e.record;
+        const PhysicsBody& b = *r.body;
+        if (!r.steady || !r.anchor || !r.handle || r.fixtures) return;
+        if (b.isDynamic && (b.pinned || b.affectedByGravity || r.velocity != Vector{} || r.angularVelocity != 0 ||
+                            b.velocity != r.velocity || b.angularVelocity != r.angularVelocity || b.isResting != r.resting))
+            return;
+        // Its place in the anchor's coordinates, for the tests against the group.
+        Transform k = placeIn(r, Transform::identity());
+        double t = k.a * k.a + k.b * k.b + k.c * k.c + k.d * k.d, det = k.a * k.d - k.b * k.c;
+        double stretch = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+        if (!(stretch <= kMostParkedStretch)) return;
+        Rigid& g = rigids[r.anchor];
+        g.anchor = r.anchor;
+        anchorAt(g, r.anchorScene);
+        r.rigid = &g;
+        r.parkedWith = Settings::of(b);
+        r.anchorShape[0] = g.pose.xScale;
+        r.anchorShape[1] = g.pose.yScale;
+        r.anchorShape[2] = g.pose.shear;
+        r.parkedCentre = k.apply(r.centre);
+        r.parkedRadius = r.radius * stretch;
+        r.parkedWander = norm({k.tx, k.ty}) + norm(r.centre) * stretch;
     }
 
     // Carries the body's span on, or starts a new one, from its path now (path[1...depth] hold
@@ -407,8 +595,7 @@ struct PhysicsWorld::Impl {
             changed = depth + 1;
         } else {
             for (size_t i = depth; i >= 1; --i) {
-                const Link& link = r.chain[i - 1];
-                if (link.node != path[i].node || !sameTransform(link.local, path[i].local)) {
+                if (!r.chain[i - 1].same(*path[i].node)) {
                     changed = i;
                     break;
                 }
@@ -430,7 +617,10 @@ struct PhysicsWorld::Impl {
             r.chain.resize(depth);
             changed = depth;
         }
-        for (size_t i = 1; i <= changed; ++i) r.chain[i - 1] = Link{path[i].node, path[i].local};
+        for (size_t i = 1; i <= changed; ++i) {
+            const Node& n = *path[i].node;
+            r.chain[i - 1] = Link{&n, n.position, n.zRotation, n.xScale, n.yScale, path[i].local};
+        }
     }
 
     // The body moved by itself: its span ends.
@@ -524,11 +714,57 @@ struct PhysicsWorld::Impl {
         r.poseSin = e.sin;
     }
 
+    // Pairs not met at the last step start afresh when they meet again, unless they have not
+    // moved since as one rigid piece. (A parked body sheds them when it is next swept: until
+    // then they could not be taken for current.)
+    void shedPairs(Record& r) {
+        std::erase_if(r.pairs, [&](const PairState& p) {
+            return p.frame + 1 < frame && !(p.grouped && (p.firstSpan == r.span || p.firstSpan == r.lastSpan));
+        });
+    }
+
+    static bool meetsNothing(const PhysicsBody& b) {
+        return (b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty());
+    }
+
+    // The rest of s from its two ends: how far it moves and where it may be during the step.
+    static Bounds travel(Swept& s, const Record& r, const Transform& fromTransform) {
+        const PhysicsBody& b = *r.body;
+        const Pose& from = s.from;
+        const Pose& to = s.to;
+        const bool reshaped = from.xScale != to.xScale || from.yScale != to.yScale || from.shear != to.shear;
+        double grow = reshaped ? std::max(shapeNorm(from), shapeNorm(to)) : shapeNorm(to);
+        double scaleChange = shapeChange(from, to);
+        double travel = norm(to.position - from.position);
+        s.size = b.boundingRadius();
+        s.reach = s.size * grow;
+        s.turn = physics::normalizedAngle(to.angle - from.angle);
+        s.shapeMotion = scaleChange * b.boundingRadius();
+        s.motion = travel + std::abs(s.turn) * s.reach + s.shapeMotion;
+        s.category = b.categoryBitMask;
+        s.contactTest = b.contactTestBitMask;
+        // The shapes stay within radius x grow of their centre, which moves no farther
+        // than centreMotion, so they stay in both boxes around its two ends.
+        double centreReach = norm(r.centre);
+        s.centreTurn = std::abs(s.turn) * centreReach * grow + scaleChange * centreReach;
+        double centreMotion = travel + s.centreTurn;
+        s.radius = r.radius * grow;
+        s.centreFrom = fromTransform.apply(r.centre);
+        s.centreTo = s.toTransform.apply(r.centre);
+        double extent = s.radius + centreMotion;
+        const Point& c0 = s.centreFrom;
+        const Point& c1 = s.centreTo;
+        return {std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
+                std::min(c0.y, c1.y) + extent};
+    }
+
     std::vector<Found> sweep() {
         swept.clear();
+        swept.reserve(entries.size());  // parked members join during the tests: no reallocation
         boxes.clear();
         cacheUsed = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].parked) continue;
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
             Pose to = r.pose;
@@ -537,40 +773,9 @@ struct PhysicsWorld::Impl {
             SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
             r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
             Swept s{&r, entries[i].node, i, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
-            const Transform& fromTransform = start.transform;
-            // Pairs not met at the last step start afresh when they meet again, unless they have
-            // not moved since as one rigid piece.
-            std::erase_if(r.pairs, [&](const PairState& p) {
-                return p.frame + 1 < frame && !(p.grouped && (p.firstSpan == r.span || p.firstSpan == r.lastSpan));
-            });
-            if ((b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty()))
-                continue;
-            const Pose& from = s.from;
-            const bool reshaped = from.xScale != to.xScale || from.yScale != to.yScale || from.shear != to.shear;
-            double grow = reshaped ? std::max(shapeNorm(from), shapeNorm(to)) : shapeNorm(to);
-            double scaleChange = shapeChange(from, to);
-            double travel = norm(to.position - from.position);
-            s.size = b.boundingRadius();
-            s.reach = s.size * grow;
-            s.turn = physics::normalizedAngle(to.angle - from.angle);
-            s.shapeMotion = scaleChange * b.boundingRadius();
-            s.motion = travel + std::abs(s.turn) * s.reach + s.shapeMotion;
-            s.category = b.categoryBitMask;
-            s.contactTest = b.contactTestBitMask;
-            // The shapes stay within radius x grow of their centre, which moves no farther
-            // than centreMotion, so they stay in both boxes around its two ends.
-            double centreReach = norm(r.centre);
-            s.centreTurn = std::abs(s.turn) * centreReach * grow + scaleChange * centreReach;
-            double centreMotion = travel + s.centreTurn;
-            s.radius = r.radius * grow;
-            s.centreFrom = fromTransform.apply(r.centre);
-            s.centreTo = toTransform.apply(r.centre);
-            double extent = s.radius + centreMotion;
-            const Point& c0 = s.centreFrom;
-            const Point& c1 = s.centreTo;
-            boxes.push_back({{std::max(c0.x, c1.x) - extent, std::min(c0.x, c1.x) + extent, std::max(c0.y, c1.y) - extent,
-                              std::min(c0.y, c1.y) + extent},
-                             swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
+            shedPairs(r);
+            if (meetsNothing(b)) continue;
+            boxes.push_back({travel(s, r, start.transform), swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
             swept.push_back(s);
         }
         std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -601,12 +806,128 @@ struct PhysicsWorld::Impl {
             }
             kind.active.push_back(i);
         }
+        meetGroups(found);
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             if (x.time != y.time) return x.time < y.time;
             if (x.orderA != y.orderA) return x.orderA < y.orderA;
             return x.orderB < y.orderB;
         });
         return found;
+    }
+
+    // Parked members meet what the boxes above would have them meet: every swept body whose box
+    // meets theirs, of a kind they report with, outside their group; and the members of other
+    // groups. Members are first ruled out in their anchor's frame by a circle that holds their box.
+    void meetGroups(std::vector<Found>& found) {
+        std::erase_if(touched, [&](const Rigid* g) { return g->frame != frame || g->members.empty(); });
+        if (touched.empty()) return;
+        const size_t general = boxes.size();
+        for (size_t i = 0; i < general; ++i)
+            for (Rigid* g : touched)
+                if (boxes[i].group != g->anchor) meetGroup(boxes[i].index, boxes[i], *g, found);
+        for (size_t k = 0; k < touched.size(); ++k) {
+            for (size_t l = k + 1; l < touched.size(); ++l) {
+                // The smaller group's members near the other's are worked out and tested as
+                // swept bodies against it.
+                Rigid& g = touched[k]->members.size() <= touched[l]->members.size() ? *touched[k] : *touched[l];
+                Rigid& h = &g == touched[k] ? *touched[l] : *touched[k];
+                if ((g.contactTests & h.categories) == 0 && (h.contactTests & g.categories) == 0) continue;
+                bound(g);
+                bound(h);
+                // g's members near h's circle meet h's members as any swept body would.
+                const Point hc = h.scene.apply(h.centre);
+                const double hr = h.most * h.spread + reachOf(h, h.radiusMost, h.wanderMost) + h.margin;
+                for (const Rigid::Member& m : g.members) {
+                    if ((m.contactTest & h.categories) == 0 && (h.contactTests & m.category) == 0) continue;
+                    const Point d = g.scene.apply(m.centre) - hc;
+                    const double reach = hr + reachOf(g, m.radius, m.wander) + g.margin;
+                    if (d.x * d.x + d.y * d.y > reach * reach) continue;
+                    auto index = memberSwept(g, m);
+                    if (!index) continue;
+                    meetGroup(*index, Box{m.record->sweptBounds, *index, m.category, m.contactTest, g.anchor}, h, found);
+                }
+            }
+        }
+    }
+
+    // No point of a member's box is farther than this from its centre (the anchor transform
+    // applied to its parked centre): the box holds its shapes at both ends of the step.
+    static double reachOf(const Rigid& g, double radius, double wander) {
+        return std::numbers::sqrt2 * (g.most * (radius + g.turn * wander) + g.move) * (1 + 1e-6);
+    }
+
+    // The group's anchor transform and members, as the tests against it need them.
+    void bound(Rigid& g) {
+        if (g.boundsFrame == frame) return;
+        g.boundsFrame = frame;
+        const Transform& t = g.scene;
+        const double tr = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.a * t.d - t.b * t.c;
+        g.most = std::sqrt((tr + std::sqrt(std::max(0.0, tr * tr - 4 * det * det))) / 2);
+        g.least = g.most > 0 ? std::abs(det) / g.most : 0;
+        if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
+        g.inverse = t.inverted();
+        g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
+        g.turn = std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)) * (1 + 1e-9) + 1e-12;
+        Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+        g.radiusMost = g.wanderMost = 0;
+        for (const Rigid::Member& m : g.members) {
+            box.add({m.centre.x, m.centre.x, m.centre.y, m.centre.y});
+            g.radiusMost = std::max(g.radiusMost, m.radius);
+            g.wanderMost = std::max(g.wanderMost, m.wander);
+        }
+        g.centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
+        g.spread = 0;
+        for (const Rigid::Member& m : g.members) g.spread = std::max(g.spread, norm(m.centre - g.centre));
+        g.spread *= 1 + 1e-9;
+        // Poses worked out by different routes agree to far better than this.
+        const double size = std::abs(t.tx) + std::abs(t.ty) + g.most * (norm(g.centre) + g.spread + g.radiusMost + g.wanderMost);
+        g.margin = 1e-3 + 1e-9 * size;
+    }
+
+    // The swept body (its index and box) against the members of g it may meet.
+    void meetGroup(size_t index, const Box& box, Rigid& g, std::vector<Found>& found) {
+        if ((box.contactTest & g.categories) == 0 && (g.contactTests & box.category) == 0) return;
+        bound(g);
+        const Bounds& bx = box.bounds;
+        const Point x{(bx.minX + bx.maxX) / 2, (bx.minY + bx.maxY) / 2};
+        const double rx = norm(Point{bx.maxX - bx.minX, bx.maxY - bx.minY}) / 2 + g.margin;
+        // Distances in the anchor's frame are at least those in the scene over `most`, at most
+        // over `least`.
+        const Point local = g.inverse.apply(x);
+        if (g.least > 0) {
+            const double apart = (norm(local - g.centre) - g.spread) * g.least;
+            if (apart > rx + reachOf(g, g.radiusMost, g.wanderMost)) return;
+        }
+        for (const Rigid::Member& m : g.members) {
+            if ((box.contactTest & m.category) == 0 && (m.contactTest & box.category) == 0) continue;
+            if (g.least > 0) {
+                const Point d = local - m.centre;
+                const double reach = (rx + reachOf(g, m.radius, m.wander)) / g.least;
+                if (d.x * d.x + d.y * d.y > reach * reach) continue;
+            }
+            auto other = memberSwept(g, m);
+            if (!other || !bx.overlaps(m.record->sweptBounds)) continue;
+            Swept* a = &swept[index];
+            Swept* b = &swept[*other];
+            if (a->order > b->order) std::swap(a, b);
+            meet(*a, *b, found);
+        }
+    }
+
+    // A parked member's sweep this step, worked out once (its index in the sweep list), or
+    // nothing when it meets nothing.
+    std::optional<size_t> memberSwept(const Rigid& g, const Rigid::Member& m) {
+        Record& r = *m.record;
+        if (meetsNothing(*r.body)) return std::nullopt;
+        if (r.sweptFrame == frame) return r.sweptIndex;
+        const SweptEnd from = endAt(placeIn(r, g.before)), to = endAt(placeIn(r, g.scene));
+        Swept s{&r, entries[m.entry].node, m.entry, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};
+        shedPairs(r);
+        r.sweptBounds = travel(s, r, from.transform);
+        r.sweptFrame = frame;
+        r.sweptIndex = swept.size();
+        swept.push_back(s);
+        return r.sweptIndex;
     }
 
     // Each sorted box's kind, and which kinds meet; every kind starts with no active box.
@@ -770,10 +1091,12 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     Impl& w = *impl_;
     ++w.frame;
     w.entries.clear();
+    w.touched.clear();
     w.placedDepth = 0;
+    w.seen = 0;
     w.collect(scene, 0);
     std::vector<uint32_t> gone;
-    for (auto it = w.records.begin(); it != w.records.end();) {
+    for (auto it = w.records.begin(); w.seen != w.records.size() && it != w.records.end();) {
         if (it->second.seenFrame == w.frame) {
             ++it;
             continue;
@@ -794,11 +1117,30 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     uint32_t pushMask = 0;
     for (const auto& e : w.entries)
         if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
-    for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
+    for (size_t i = 0; i < w.entries.size(); ++i) {
+        Entry& e = w.entries[i];
+        if (!e.parked) {
+            w.prepare(e, stepDt, pushMask);
+        } else if (!e.record->body->isDynamic && (e.record->body->categoryBitMask & pushMask) != 0) {
+            w.unparkNow(i);  // a dynamic body may now be pushed by it
+            w.prepare(e, stepDt, pushMask);
+        }
+    }
     if (stepDt > 0) w.dynamics->step(stepDt, gravity);
-    for (auto& e : w.entries) w.finish(e);
+    for (auto& e : w.entries) {
+        if (!e.parked) {
+            w.finish(e);
+        } else if (e.record->parkedWith.isDynamic) {
+            Record& r = *e.record;
+            r.resting = r.body->isResting = !w.dynamics->isAwake(r.handle);
+        }
+    }
 
     std::vector<Found> found = w.sweep();
+    for (auto& e : w.entries)
+        if (!e.parked) w.park(e);
+    if (w.rigids.size() > w.touched.size())
+        std::erase_if(w.rigids, [&](const auto& g) { return g.second.frame != w.frame; });
     if (found.empty()) return;
     // Delivery touches nothing of this world: a callback may even end the scene.
     auto delegate = contactDelegate.lock();

@@ -279,6 +279,7 @@ fnd::Image halve(const fnd::Image& image) {
     fnd::Image out;
     out.width = std::max(1, image.width / 2);
     out.height = std::max(1, image.height / 2);
+    fnd::reserveImageBuffer(out.rgba, size_t(out.width) * size_t(out.height) * 4);
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
     const size_t stride = size_t(image.width) * 4;
     for (int y = 0; y < out.height; ++y) {
@@ -424,7 +425,11 @@ TexturePtr Texture::grayScaled() const {
                                              [base = source_]() -> std::optional<fnd::Image> {
             auto pixels = base->pixels();
             if (!pixels) return std::nullopt;
-            fnd::Image image = *pixels;
+            fnd::Image image;
+            image.width = pixels->width;
+            image.height = pixels->height;
+            fnd::reserveImageBuffer(image.rgba, pixels->rgba.size());
+            image.rgba.assign(pixels->rgba.begin(), pixels->rgba.end());
             for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
                 double lum = 0.299 * image.rgba[i] + 0.587 * image.rgba[i + 1] + 0.114 * image.rgba[i + 2];
                 uint8_t l = uint8_t(std::min(255.0, lum + 0.5));

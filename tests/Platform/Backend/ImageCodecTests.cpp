@@ -1,11 +1,15 @@
-// The codec reads PNGs of every colour type to the same RGBA pixels SDL_image gives.
+// The codec reads PNGs of every colour type to the same RGBA pixels SDL_image gives, the
+// game's own art through its fast path.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <utility>
 #include <vector>
 
+#include "Platform/Backend/Software/PngFastDecode.h"
 #include "Platform/Backend/Software/SdlImageCodec.h"
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 
@@ -59,4 +63,105 @@ TEST(ImageCodec, EveryColourTypeDecodesAsSdlImageDoes) {
     SDL_FreeSurface(surface);
     truncated.resize(truncated.size() / 2);
     EXPECT_FALSE(codec.decode(truncated));
+}
+
+namespace {
+
+struct PngSpec {
+    const char* what;
+    int colorType;  // PNG_COLOR_TYPE_*
+    int depth;
+    int filters;    // PNG_FILTER_* (several: libpng picks per row)
+    bool interlaced = false;
+    bool colourKey = false;  // a tRNS chunk
+};
+
+// A w x h image of `spec` written by libpng; a small compression buffer splits its data into
+// several chunks.
+std::vector<uint8_t> pngWith(const PngSpec& spec, int w, int h) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> out;
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t size) {
+        auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        sink->insert(sink->end(), data, data + size);
+    }, [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), spec.depth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (spec.colourKey) {
+        png_color_16 key{};
+        key.red = 37;
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
+    png_set_compression_buffer_size(png, 256);
+    png_write_info(png, info);
+    const int channels = spec.colorType == PNG_COLOR_TYPE_RGBA ? 4 : spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const size_t rowBytes = size_t(w) * size_t(channels) * size_t(spec.depth / 8);
+    std::vector<uint8_t> rows(rowBytes * size_t(h));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t((i * 37) ^ (i / rowBytes * 11) ^ (i % 7 == 0 ? 0x80 : 0));
+    std::vector<png_bytep> pointers(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) pointers[size_t(y)] = rows.data() + size_t(y) * rowBytes;
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+fnd::Image sdlImageDecode(const std::vector<uint8_t>& bytes) {
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!loaded) return {};
+    fnd::Image image = backend::software::imageFromSurface(loaded);
+    SDL_FreeSurface(loaded);
+    return image;
+}
+
+} // namespace
+
+TEST(ImageCodec, GameArtTakesTheFastPathWithEveryRowFilter) {
+    backend::software::SdlImageCodec codec;
+    const PngSpec specs[] = {
+        {"rgb none", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE},   {"rgb sub", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_SUB},
+        {"rgb up", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_UP},       {"rgb average", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_AVG},
+        {"rgb paeth", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_PAETH}, {"rgb mixed", PNG_COLOR_TYPE_RGB, 8, PNG_ALL_FILTERS},
+        {"rgba sub", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_SUB},   {"rgba average", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_AVG},
+        {"rgba paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_PAETH}, {"rgba mixed", PNG_COLOR_TYPE_RGBA, 8, PNG_ALL_FILTERS},
+    };
+    for (const PngSpec& spec : specs) {
+        for (auto [w, h] : {std::pair{1, 1}, std::pair{29, 17}, std::pair{64, 3}}) {
+            const auto bytes = pngWith(spec, w, h);
+            const fnd::Image expected = sdlImageDecode(bytes);
+            auto fast = backend::software::decodePngFast(bytes);
+            ASSERT_TRUE(fast) << spec.what << " " << w << "x" << h;
+            EXPECT_EQ(fast->width, w);
+            EXPECT_EQ(fast->height, h);
+            EXPECT_EQ(fast->rgba, expected.rgba) << spec.what << " " << w << "x" << h;
+        }
+    }
+}
+
+TEST(ImageCodec, OtherPngsAndDamagedOnesLeaveTheFastPathForLibpng) {
+    backend::software::SdlImageCodec codec;
+    const PngSpec others[] = {
+        {"16-bit rgb", PNG_COLOR_TYPE_RGB, 16, PNG_FILTER_SUB},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_FILTER_UP},
+        {"interlaced rgba", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_PAETH, true},
+        {"rgb with a colour key", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE, false, true},
+    };
+    for (const PngSpec& spec : others) {
+        const auto bytes = pngWith(spec, 11, 9);
+        EXPECT_FALSE(backend::software::decodePngFast(bytes)) << spec.what;
+        auto decoded = codec.decode(bytes);
+        ASSERT_TRUE(decoded) << spec.what;
+        EXPECT_EQ(decoded->rgba, sdlImageDecode(bytes).rgba) << spec.what;
+    }
+    // A changed byte in the image data fails the stream's checksum; a cut file ends early.
+    auto damaged = pngWith({"rgb", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE}, 40, 40);
+    damaged[damaged.size() - 40] ^= 0x55;
+    EXPECT_FALSE(backend::software::decodePngFast(damaged));
+    EXPECT_FALSE(codec.decode(damaged));
+    auto cut = pngWith({"rgba", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_SUB}, 40, 40);
+    cut.resize(cut.size() - 20);
+    EXPECT_FALSE(backend::software::decodePngFast(cut));
 }

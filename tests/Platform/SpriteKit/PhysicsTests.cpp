@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -596,6 +597,99 @@ TEST(PhysicsLifecycle, KnivesJoinAndLeaveATurningTarget) {
     for (const char* name : {"bladeA", "bladeB", "bladeC"}) EXPECT_EQ(w.recorder->between(name, "planet").size(), name[5] == 'A' ? 2u : 1u) << name;
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_GT(returns[0], 40);
+}
+
+// Knives stuck in a turning target need no pose of their own at each step while they ride it.
+// The same play with bodies the engine could move (gravity on, in a world without gravity)
+// works out every pose at every step: both must report the same contacts at the same frames
+// and points, to the bit, through knives joining and leaving the target (knocked off while
+// touching among them), the target moved and rescaled, a knife nudged in the target, a mask
+// changed, a body that pushes handles appearing, and the target falling still.
+TEST(PhysicsLifecycle, KnivesRidingATargetReportAsIfEachPoseWereWorkedOut) {
+    struct Hit {
+        int frame;
+        std::set<std::string> names;
+        double x, y;
+        bool operator==(const Hit&) const = default;
+    };
+    auto play = [](bool riders) {
+        World w;
+        auto ride = [&](PhysicsBodyPtr body) {
+            if (!riders) {
+                body->isDynamic = true;
+                body->affectedByGravity = true;
+            }
+            return body;
+        };
+        auto hub = addNode(w.scene, "hub", {0, 200});
+        addNode(hub, "planet", {0, 0}, ride(staticBody(PhysicsBody::circle(100), 8, 4)));
+        std::vector<NodePtr> knives;
+        auto knife = [&](const NodePtr& parent, Point position, double rotation) {
+            const std::string name = std::to_string(knives.size());
+            auto k = addNode(parent, "knife" + name, position);
+            k->zRotation = rotation;
+            addNode(k, "blade" + name, {0, 40}, ride(floatingBody(PhysicsBody::polygon({{-6, 0}, {6, 0}, {0, 40}}), 4, 2 | 8)));
+            addNode(k, "handle" + name, {0, 20}, ride(staticBody(PhysicsBody::rectangle({10, 30}), 2, 0)));
+            knives.push_back(k);
+            return k;
+        };
+        // Twelve knives around the rim, pointing at the centre, blades in the target.
+        for (int i = 0; i < 12; ++i) {
+            const double a = 2 * M_PI * i / 12;
+            knife(hub, Point{std::cos(a), std::sin(a)} * 170, a + M_PI / 2);
+        }
+        // Knives thrown at the target from below, one every 15 frames.
+        std::vector<std::pair<NodePtr, int>> flying;  // and the frame it was thrown
+        std::vector<Hit> hits;
+        std::vector<NodePtr> toStick, toKnock;
+        w.recorder->onContact = [&](const PhysicsContact& c) {
+            hits.push_back({w.recorder->frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y});
+            for (const auto& [node, other] : {std::pair{c.nodeA, c.nodeB}, std::pair{c.nodeB, c.nodeA}}) {
+                auto k = node->parentPtr();
+                bool thrown = std::any_of(flying.begin(), flying.end(), [&](const auto& f) { return f.first == k; });
+                if (!thrown || node->name.rfind("blade", 0) != 0) continue;
+                if (other->name == "planet") toStick.push_back(k);
+                if (other->name.rfind("handle", 0) == 0) toKnock.push_back(other->parentPtr());
+            }
+        };
+        for (int f = 0; f < 240; ++f) {
+            if (f < 200) hub->zRotation = 0.04 * f;             // then falls still
+            if (f == 60) hub->setScale(1.05);                   // rescaled
+            if (f >= 90 && f < 100) hub->position.x += 3;       // moved
+            if (f == 120) knives[3]->position = knives[3]->position * 1.02;  // nudged in the target
+            if (f == 150) knives[5]->childNodeWithName("handle5")->physicsBody->categoryBitMask = 0;
+            // A body that pushes handles: the engine must now carry them.
+            if (f == 170) addNode(w.scene, "pusher", {-600, -600}, floatingBody(PhysicsBody::circle(5), 0, 0, 2));
+            if (f % 15 == 0 && f < 200) {
+                auto k = knife(w.scene, {std::sin(f) * 30, -200}, 0);
+                flying.push_back({k, f});
+            }
+            for (auto& [k, since] : flying)
+                if (k->parent() == w.scene.get()) k->position.y += 14;
+            for (const auto& k : toStick)
+                if (k->parent() == w.scene.get()) k->moveToParent(hub);
+            // Knocked off: the knife falls away from the target with all its bodies.
+            for (const auto& k : toKnock)
+                if (k->parent() == hub.get()) k->moveToParent(w.scene);
+            for (const auto& k : knives)
+                if (k->parent() == w.scene.get() && std::none_of(flying.begin(), flying.end(), [&](const auto& f) { return f.first == k; }))
+                    k->position.y -= 9;
+            toStick.clear();
+            toKnock.clear();
+            w.recorder->frame = f;
+            w.physics.simulate(*w.scene, kDt);
+        }
+        return hits;
+    };
+    const auto parked = play(true), worked = play(false);
+    EXPECT_GT(parked.size(), 40u);
+    ASSERT_EQ(parked.size(), worked.size());
+    for (size_t i = 0; i < parked.size(); ++i) {
+        EXPECT_EQ(parked[i].frame, worked[i].frame) << i;
+        EXPECT_EQ(parked[i].names, worked[i].names) << i;
+        EXPECT_EQ(parked[i].x, worked[i].x) << i;
+        EXPECT_EQ(parked[i].y, worked[i].y) << i;
+    }
 }
 
 // Without a delegate nothing is delivered, and a delegate that goes away is not called.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "Platform/Backend/Software/PngFastDecode.h"
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
 
 namespace backend::software {
@@ -40,6 +41,7 @@ struct PngReader {
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
     image.width = int(width);
     image.height = int(height);
+    fnd::reserveImageBuffer(image.rgba, size_t(width) * size_t(height) * 4);
     image.rgba.resize(size_t(width) * size_t(height) * 4);
     rows.resize(height);
     for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * size_t(width) * 4;
@@ -72,7 +74,8 @@ bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && png_
 std::optional<fnd::Image> SdlImageCodec::decode(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return std::nullopt;
     if (isPng(bytes)) {
-        auto image = decodePngRgba(bytes);
+        auto image = decodePngFast(bytes);
+        if (!image) image = decodePngRgba(bytes);
         if (!image || image->empty()) return std::nullopt;
         return image;
     }
