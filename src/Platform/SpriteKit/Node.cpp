@@ -108,6 +108,12 @@ bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.he
 thread_local int walkDepth = 0;
 thread_local std::vector<NodePtr> parked;
 thread_local uint64_t lastWalk = 0;  // the serial of the latest action walk begun
+// The innermost action walk: its serial and root. Nodes whose children it collected carry the
+// serial in enteredInWalk_.
+thread_local uint64_t enteredWalk = 0;
+thread_local const Node* walkRoot = nullptr;
+// Counts the times a subtree the walk did not enter gained something to step while a walk ran.
+thread_local uint64_t walkGains = 0;
 
 std::atomic<int64_t> liveNodes{0};
 
@@ -196,6 +202,12 @@ void Node::addToTree(int stepped, int bodies) {
     for (Node* n = this; n; n = n->parentRaw_) {
         n->steppedInTree_ += stepped;
         n->bodiesInTree_ += bodies;
+    }
+    if (stepped > 0 && walkDepth > 0) {
+        // Harmless to the walk only when every node up to its root had its children collected.
+        const Node* n = this;
+        while (walkDepth == 1 && n && n->enteredInWalk_ == enteredWalk && n != walkRoot) n = n->parentRaw_;
+        if (walkDepth > 1 || !n || n->enteredInWalk_ != enteredWalk) ++walkGains;
     }
 }
 
@@ -496,6 +508,14 @@ struct Node::WalkEntry {
     double speed;
     bool live;
     bool pruned;  // nothing in its subtree had actions or frame updates when it was collected
+    uint32_t kidsBegin = 0, kidsEnd = 0;  // collectEntered: its children in the kids list
+};
+
+// A child collected by collectEntered: every child of an entered node, in tree order, except
+// those paused or attached during the walk.
+struct Node::WalkKid {
+    Node* node;
+    bool pruned;
 };
 
 // Appends the subtree below entries[rootIndex], depth first in tree order. Subtrees paused now
@@ -525,8 +545,83 @@ void Node::collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t 
     }
 }
 
-void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk) {
-    for (size_t i = from; i < entries.size(); ++i) {
+// collectWalk's entries without the pruned ones: entries holds the nodes whose subtree has
+// something to step, depth first in tree order, each with the range of kids that lists its
+// children as collectWalk would have seen them; entered nodes are marked with the walk.
+void Node::collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>& kids, uint64_t walk) const {
+    struct Frame {
+        int index;
+        uint32_t next;
+    };
+    thread_local std::vector<Frame> stack;  // no action runs while collecting
+    auto enter = [&](size_t index) {
+        WalkEntry& e = entries[index];
+        e.node->enteredInWalk_ = walk;
+        e.kidsBegin = uint32_t(kids.size());
+        for (const NodePtr& child : e.node->children_)
+            if (!child->isPaused && child->attachedInWalk_ < walk) kids.push_back({child.get(), child->steppedInTree_ == 0});
+        e.kidsEnd = uint32_t(kids.size());
+        stack.push_back({int(index), e.kidsBegin});
+    };
+    enter(0);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= entries[size_t(top.index)].kidsEnd) {
+            stack.pop_back();
+            continue;
+        }
+        const WalkKid kid = kids[top.next++];
+        if (kid.pruned) continue;
+        const int parentIndex = top.index;
+        entries.push_back({kid.node, entries[size_t(parentIndex)].node, parentIndex, 0, false, false});
+        enter(entries.size() - 1);
+    }
+}
+
+// Steps collectEntered's entries. The pruned entries collectWalk would have added do nothing
+// unless their subtree gains something to step during the walk; once that may have happened,
+// the full list is rebuilt from the kids and the rest of the walk goes on over it.
+void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk) {
+    const uint64_t gains = walkGains;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        stepWalk(entries, i, i + 1, dt, walk);
+        if (walkGains == gains) continue;
+
+        std::vector<WalkEntry> full;
+        std::vector<int> at(entries.size());  // entries' places in full
+        struct Frame {
+            size_t entered;
+            uint32_t next;
+        };
+        std::vector<Frame> stack;
+        full.push_back(entries[0]);
+        stack.push_back({0, entries[0].kidsBegin});
+        size_t nextEntered = 1;
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next >= entries[top.entered].kidsEnd) {
+                stack.pop_back();
+                continue;
+            }
+            const WalkKid kid = kids[top.next++];
+            const size_t parent = top.entered;
+            if (kid.pruned) {
+                full.push_back({kid.node, entries[parent].node, at[parent], 0, false, true});
+                continue;
+            }
+            const size_t entered = nextEntered++;
+            at[entered] = int(full.size());
+            full.push_back(entries[entered]);
+            full.back().parentIndex = at[parent];
+            stack.push_back({entered, entries[entered].kidsBegin});
+        }
+        stepWalk(full, size_t(at[i]) + 1, full.size(), dt, walk);
+        return;
+    }
+}
+
+void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk) {
+    for (size_t i = from; i < to; ++i) {
         WalkEntry& e = entries[i];
         Node* n = e.node;
         if (e.parentIndex < 0) {
@@ -559,7 +654,7 @@ void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uin
         if (e.pruned && e.live && e.speed > 0 && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) {
             std::vector<WalkEntry> inner{e};
             collectWalk(inner, 0, walk);
-            stepWalk(inner, 1, dt, walk);
+            stepWalk(inner, 1, inner.size(), dt, walk);
         }
     }
 }
@@ -571,27 +666,38 @@ void Node::updateActionsInTree(double dt) {
     noteStepped();  // a root that asked for frame updates has never been attached
     if (steppedInTree_ == 0) return;
     thread_local std::vector<WalkEntry> shared;
+    thread_local std::vector<WalkKid> sharedKids;
     thread_local bool sharedBusy = false;
     std::vector<WalkEntry> local;
+    std::vector<WalkKid> localKids;
     std::vector<WalkEntry>& entries = sharedBusy ? local : shared;
+    std::vector<WalkKid>& kids = sharedBusy ? localKids : sharedKids;
     NodePtr keepRoot = weak_from_this().lock();
     struct Release {
         std::vector<WalkEntry>& entries;
+        std::vector<WalkKid>& kids;
         bool ownsShared;
+        uint64_t outerWalk;
+        const Node* outerRoot;
         ~Release() {
             entries.clear();
+            kids.clear();
             if (ownsShared) sharedBusy = false;
+            enteredWalk = outerWalk;
+            walkRoot = outerRoot;
             if (--walkDepth == 0) std::vector<NodePtr>().swap(parked);  // destroys the parked nodes
         }
-    } release{entries, !sharedBusy};
+    } release{entries, kids, !sharedBusy, enteredWalk, walkRoot};
     sharedBusy = true;
     ++walkDepth;
     const uint64_t walk = ++lastWalk;
+    enteredWalk = walk;
+    walkRoot = this;
 
     // Depth first, tree order; subtrees paused at the start of the walk are left out.
     entries.push_back({this, parentRaw_, -1, 0, false, false});
-    collectWalk(entries, 0, walk);
-    stepWalk(entries, 0, dt, walk);
+    collectEntered(entries, kids, walk);
+    stepEntered(entries, kids, dt, walk);
 }
 
 // MARK: - Touches, drawing, copies

@@ -169,13 +169,20 @@ protected:
     virtual NodePtr makeCopy() const;
     void copyNodePropertiesTo(Node& target) const;
 
-    // Properties the per-frame walks read, kept beside the tree links they read with them.
+    // Properties the per-frame walks read, kept beside the tree links they read with them: the
+    // action walk reads isPaused to attachedInWalk_ of every child of the nodes it enters.
 public:
     bool isPaused = false;  // pauses this node's and its descendants' actions
 protected:
     bool wantsFrameUpdates_ = false;  // updateActionsInTree calls updateFrame
+private:
+    // The action walk skips subtrees where no node has actions or frame updates.
+    bool stepped_ = false;              // this node has actions or frame updates
+    int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are stepped
 public:
     double speed = 1;       // multiplies the time its actions (and its descendants') see
+private:
+    uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
 
 private:
     friend class actions::RunBase;  // reads stepCancelled_
@@ -187,17 +194,17 @@ private:
     int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
     ActionRun* steppingRun_ = nullptr;  // the top-level run being stepped
     bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped
-    // The action walk skips subtrees where no node has actions or frame updates.
-    bool stepped_ = false;              // this node has actions or frame updates
-    int steppedInTree_ = 0;             // nodes of the subtree (itself included) that are stepped
     int bodiesInTree_ = 0;              // nodes of the subtree (itself included) with a body
-    uint64_t attachedInWalk_ = 0;       // the action walk running when it was attached, else 0
+    uint64_t enteredInWalk_ = 0;        // the latest action walk that collected its children
     friend class BodySlot;
     void noteStepped();
     // Adds to the counts of this node and its ancestors.
     void addToTree(int stepped, int bodies);
+    struct WalkKid;
     void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
-    void stepWalk(std::vector<WalkEntry>& entries, size_t from, double dt, uint64_t walk);
+    void collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>& kids, uint64_t walk) const;
+    void stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk);
+    void stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk);
     void detachFromParent();
     void attachChild(const NodePtr& child, size_t index);
     bool canAdopt(const NodePtr& child) const;

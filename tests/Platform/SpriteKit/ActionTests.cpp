@@ -325,6 +325,82 @@ TEST(ActionLifetime, ActionsStartedDuringTheWalkRunInTreeOrder) {
     EXPECT_NEAR(idle->position.x, 5, 1e-9);
 }
 
+// The walk order when an action changes the tree in the middle of a frame: nodes that were idle
+// when the frame began (their subtree skipped), moved, taken out and put back, unpaused, or
+// stepped by a walk inside the walk. Tree: first, a (a1), b, busy (c), last; first's action
+// makes the change, the others log each frame they are stepped.
+TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
+    struct Nodes {
+        NodePtr root, first, a, a1, b, busy, c, last;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Nodes&)> before;  // ahead of the first frame
+        std::function<void(Nodes&)> change;  // run by first during the first frame
+        std::vector<std::string> frame1, frame2;
+    };
+    std::vector<std::string> log;
+    auto logger = [&log](const char* name) {
+        return Action::customAction(100, [&log, name](Node&, double) { log.push_back(name); });
+    };
+    const std::vector<Case> cases = {
+        {"nothing changes", nullptr, [](Nodes&) {}, {"busy", "last"}, {"busy", "last"}},
+        {"a later idle node starts", nullptr, [&](Nodes& t) { t.a1->runAction(logger("a1")); },
+         {"a1", "busy", "last"}, {"a1", "busy", "last"}},
+        {"an idle node taken out and put back", nullptr,
+         [&](Nodes& t) {
+             t.b->removeFromParent();
+             t.b->runAction(logger("b"));
+             t.root->insertChild(t.b, 2);
+         },
+         {"b", "busy", "last"}, {"b", "busy", "last"}},
+        {"an idle node moved later", nullptr,
+         [&](Nodes& t) {
+             t.a->runAction(logger("a"));
+             t.a->moveToParent(t.c);
+         },
+         {"a", "busy", "last"}, {"busy", "a", "last"}},
+        {"an idle node taken out for good", nullptr,
+         [&](Nodes& t) {
+             t.a->runAction(logger("a"));
+             t.a->removeFromParent();
+         },
+         {"busy", "last"}, {"busy", "last"}},
+        {"a paused node unpaused", [](Nodes& t) { t.b->isPaused = true; },
+         [&](Nodes& t) {
+             t.b->isPaused = false;
+             t.b->runAction(logger("b"));
+         },
+         {"busy", "last"}, {"b", "busy", "last"}},
+        {"a stepped node's idle child starts", nullptr, [&](Nodes& t) { t.c->runAction(logger("c")); },
+         {"busy", "c", "last"}, {"busy", "c", "last"}},
+        {"a walk inside the walk", nullptr,
+         [&](Nodes& t) {
+             t.c->runAction(logger("c"));
+             t.busy->updateActionsInTree(kFrame);
+         },
+         {"busy", "c", "busy", "c", "last"}, {"busy", "c", "last"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Nodes t{Node::create(), Node::create(), Node::create(), Node::create(),
+                Node::create(), Node::create(), Node::create(), Node::create()};
+        for (const NodePtr& n : {t.first, t.a, t.b, t.busy, t.last}) t.root->addChild(n);
+        t.a->addChild(t.a1);
+        t.busy->addChild(t.c);
+        if (test.before) test.before(t);
+        t.first->runAction(Action::run([&] { test.change(t); }));
+        t.busy->runAction(logger("busy"));
+        t.last->runAction(logger("last"));
+        log.clear();
+        frames(*t.root, 1);
+        EXPECT_EQ(log, test.frame1);
+        log.clear();
+        frames(*t.root, 1);
+        EXPECT_EQ(log, test.frame2);
+    }
+}
+
 // A node's actions go with it through moves, removals and returns; a subtree whose last action
 // ended runs the next one it is given.
 TEST(ActionLifetime, ActionsFollowTheirNodeAcrossTheTree) {
