@@ -67,7 +67,7 @@ TEST(ImageCodec, EveryColourTypeDecodesAsSdlImageDoes) {
 
 namespace {
 
-struct PngSpec {
+struct PngKind {
     const char* what;
     int colorType;  // PNG_COLOR_TYPE_*
     int depth;
@@ -76,9 +76,9 @@ struct PngSpec {
     bool colourKey = false;  // a tRNS chunk
 };
 
-// A w x h image of `spec` written by libpng; a small compression buffer splits its data into
+// A w x h image of `kind` written by libpng; a small compression buffer splits its data into
 // several chunks.
-std::vector<uint8_t> pngWith(const PngSpec& spec, int w, int h) {
+std::vector<uint8_t> pngWith(const PngKind& kind, int w, int h) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<uint8_t> out;
@@ -86,19 +86,19 @@ std::vector<uint8_t> pngWith(const PngSpec& spec, int w, int h) {
         auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
         sink->insert(sink->end(), data, data + size);
     }, [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), spec.depth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), kind.depth, kind.colorType,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colourKey) {
+    if (kind.colourKey) {
         png_color_16 key{};
         key.red = 37;
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kind.filters);
     png_set_compression_buffer_size(png, 256);
     png_write_info(png, info);
-    const int channels = spec.colorType == PNG_COLOR_TYPE_RGBA ? 4 : spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
-    const size_t rowBytes = size_t(w) * size_t(channels) * size_t(spec.depth / 8);
+    const int channels = kind.colorType == PNG_COLOR_TYPE_RGBA ? 4 : kind.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const size_t rowBytes = size_t(w) * size_t(channels) * size_t(kind.depth / 8);
     std::vector<uint8_t> rows(rowBytes * size_t(h));
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t((i * 37) ^ (i / rowBytes * 11) ^ (i % 7 == 0 ? 0x80 : 0));
     std::vector<png_bytep> pointers(static_cast<size_t>(h));
@@ -121,40 +121,40 @@ fnd::Image sdlImageDecode(const std::vector<uint8_t>& bytes) {
 
 TEST(ImageCodec, GameArtTakesTheFastPathWithEveryRowFilter) {
     backend::software::SdlImageCodec codec;
-    const PngSpec specs[] = {
+    const PngKind kinds[] = {
         {"rgb none", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE},   {"rgb sub", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_SUB},
         {"rgb up", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_UP},       {"rgb average", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_AVG},
         {"rgb paeth", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_PAETH}, {"rgb mixed", PNG_COLOR_TYPE_RGB, 8, PNG_ALL_FILTERS},
         {"rgba sub", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_SUB},   {"rgba average", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_AVG},
         {"rgba paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_PAETH}, {"rgba mixed", PNG_COLOR_TYPE_RGBA, 8, PNG_ALL_FILTERS},
     };
-    for (const PngSpec& spec : specs) {
+    for (const PngKind& kind : kinds) {
         for (auto [w, h] : {std::pair{1, 1}, std::pair{29, 17}, std::pair{64, 3}}) {
-            const auto bytes = pngWith(spec, w, h);
+            const auto bytes = pngWith(kind, w, h);
             const fnd::Image expected = sdlImageDecode(bytes);
             auto fast = backend::software::decodePngFast(bytes);
-            ASSERT_TRUE(fast) << spec.what << " " << w << "x" << h;
+            ASSERT_TRUE(fast) << kind.what << " " << w << "x" << h;
             EXPECT_EQ(fast->width, w);
             EXPECT_EQ(fast->height, h);
-            EXPECT_EQ(fast->rgba, expected.rgba) << spec.what << " " << w << "x" << h;
+            EXPECT_EQ(fast->rgba, expected.rgba) << kind.what << " " << w << "x" << h;
         }
     }
 }
 
 TEST(ImageCodec, OtherPngsAndDamagedOnesLeaveTheFastPathForLibpng) {
     backend::software::SdlImageCodec codec;
-    const PngSpec others[] = {
+    const PngKind others[] = {
         {"16-bit rgb", PNG_COLOR_TYPE_RGB, 16, PNG_FILTER_SUB},
         {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_FILTER_UP},
         {"interlaced rgba", PNG_COLOR_TYPE_RGBA, 8, PNG_FILTER_PAETH, true},
         {"rgb with a colour key", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE, false, true},
     };
-    for (const PngSpec& spec : others) {
-        const auto bytes = pngWith(spec, 11, 9);
-        EXPECT_FALSE(backend::software::decodePngFast(bytes)) << spec.what;
+    for (const PngKind& kind : others) {
+        const auto bytes = pngWith(kind, 11, 9);
+        EXPECT_FALSE(backend::software::decodePngFast(bytes)) << kind.what;
         auto decoded = codec.decode(bytes);
-        ASSERT_TRUE(decoded) << spec.what;
-        EXPECT_EQ(decoded->rgba, sdlImageDecode(bytes).rgba) << spec.what;
+        ASSERT_TRUE(decoded) << kind.what;
+        EXPECT_EQ(decoded->rgba, sdlImageDecode(bytes).rgba) << kind.what;
     }
     // A changed byte in the image data fails the stream's checksum; a cut file ends early.
     auto damaged = pngWith({"rgb", PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_NONE}, 40, 40);
