@@ -368,9 +368,8 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {
-        const bool wait = keyShare_ <= 0 || texels_.count(item.texture->id) || item.texture->isResident() ||
-                          isKeyItem(list, item, keyShare_);
-        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
+        const bool held = texels_.count(item.texture->id) > 0;
+        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
         t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
         if (!t) return;
     }

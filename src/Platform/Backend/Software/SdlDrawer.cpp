@@ -204,8 +204,8 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
-        const bool wait = keyShare_ <= 0 || textures_.count(item.texture->id) || isKeyItem(list, item, keyShare_);
-        const auto deadline = wait ? textureDeadline(textureWait_, stats_) : std::chrono::steady_clock::time_point{};
+        const bool held = textures_.count(item.texture->id) > 0;
+        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
         texture = textureFor(item.texture, deadline);
         if (!texture) return;
     }

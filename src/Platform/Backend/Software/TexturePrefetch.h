@@ -58,6 +58,15 @@ inline bool isKeyItem(const sk::DrawList& list, const sk::DrawItem& item, double
     return keyShare <= 0 || viewShare(list, item) >= keyShare;
 }
 
+// Until when a draw waits for `item`'s image: the frame's bound where the drawer already holds
+// the image, its pixels are in memory or it is a key image; no wait for the others.
+inline std::chrono::steady_clock::time_point itemDeadline(const sk::DrawList& list, const sk::DrawItem& item,
+                                                          bool held, double keyShare, double waitSeconds,
+                                                          const TextureStats& stats) {
+    const bool wait = held || item.texture->isResident() || isKeyItem(list, item, keyShare);
+    return wait ? textureDeadline(waitSeconds, stats) : std::chrono::steady_clock::time_point{};
+}
+
 // The pixels of `source`, waited for until `deadline` at most; the wait, and the image when
 // it is missing (not decoded in time, or undecodable), are counted in `stats`.
 inline std::shared_ptr<const fnd::Image> pixelsCounted(const sk::TextureSource& source,
