@@ -64,19 +64,23 @@ struct Bounds {
     }
 };
 
-// A node on a body's path, the fields that place it in its parent and the transform they
-// give, as the last step saw them.
-struct Link {
+// A node and the fields that place it in its parent, as a step saw them.
+struct NodePlace {
     const Node* node;
     Point position;
     double zRotation, xScale, yScale;
-    Transform local;
 
+    static NodePlace of(const Node& n) { return {&n, n.position, n.zRotation, n.xScale, n.yScale}; }
     // The same node, placed the same way (the fields give the transform, so no trigonometry).
     bool same(const Node& n) const {
         return node == &n && position == n.position && zRotation == n.zRotation && xScale == n.xScale &&
                yScale == n.yScale;
     }
+};
+
+// A node on a body's path and the transform its placement gives, as the last step saw them.
+struct Link : NodePlace {
+    Transform local;
 };
 
 // What the step tells the engine about a body, as it was when the body stopped being synced.
@@ -107,12 +111,7 @@ struct Record {
     // `sweptTo` and the engine's pose are brought up to date when it leaves.
     Rigid* rigid = nullptr;           // its group while parked
     size_t held = 0;                  // links below the anchor, copied into `below` for the check
-    struct Held {
-        const Node* node;
-        Point position;
-        double zRotation, xScale, yScale;
-    };
-    std::array<Held, 3> below{};
+    std::array<NodePlace, 3> below{};
     Pose pose;            // scene pose at the end of the last step
     bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
     double poseCos = 1, poseSin = 0;
@@ -529,11 +528,7 @@ struct PhysicsWorld::Impl {
     bool staysParked(Record& r, size_t depth) {
         if (r.chain.size() != depth || r.anchorDepth + r.held != depth || path[r.anchorDepth].node != r.anchor) return false;
         for (size_t i = 0; i < r.held; ++i) {
-            const Record::Held& h = r.below[i];
-            const Node& n = *path[r.anchorDepth + 1 + i].node;
-            if (h.node != &n || h.position != n.position || h.zRotation != n.zRotation || h.xScale != n.xScale ||
-                h.yScale != n.yScale)
-                return false;
+            if (!r.below[i].same(*path[r.anchorDepth + 1 + i].node)) return false;
         }
         if (!(Settings::of(*r.body) == r.parkedWith)) return false;
         Rigid& g = *r.rigid;
@@ -610,7 +605,7 @@ struct PhysicsWorld::Impl {
         r.held = held;
         for (size_t i = 0; i < held; ++i) {
             const Link& link = r.chain[r.anchorDepth + i];
-            r.below[i] = {link.node, link.position, link.zRotation, link.xScale, link.yScale};
+            r.below[i] = link;
         }
         Rigid& g = rigids[r.anchor];
         g.anchor = r.anchor;
@@ -659,7 +654,7 @@ struct PhysicsWorld::Impl {
         }
         for (size_t i = 1; i <= changed; ++i) {
             const Node& n = *path[i].node;
-            r.chain[i - 1] = Link{&n, n.position, n.zRotation, n.xScale, n.yScale, path[i].local};
+            r.chain[i - 1] = Link{NodePlace::of(n), path[i].local};
         }
     }
 
