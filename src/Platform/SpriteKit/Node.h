@@ -187,6 +187,7 @@ private:
 private:
     friend class actions::RunBase;  // reads stepCancelled_
     struct WalkEntry;
+    int bodiesInTree_ = 0;  // nodes of the subtree (itself included) with a body, read with children_
     std::vector<NodePtr> children_;
     Node* parentRaw_ = nullptr;  // same node as parent_, for walks that must not lock
     std::vector<std::shared_ptr<ActionRun>> actions_;
@@ -194,7 +195,6 @@ private:
     int actionStepping_ = 0;  // > 0 while updateActions runs: removals only clear slots
     ActionRun* steppingRun_ = nullptr;  // the top-level run being stepped
     bool stepCancelled_ = false;        // that run was removed: the rest of its step is skipped
-    int bodiesInTree_ = 0;              // nodes of the subtree (itself included) with a body
     uint64_t enteredInWalk_ = 0;        // the latest action walk that collected its children
     friend class BodySlot;
     void noteStepped();

@@ -22,6 +22,13 @@ class Node;
 // Non-dynamic bodies follow their node. Dynamic bodies are simulated in scene space and
 // written back into their node; moving the node (or an ancestor) moves the body with it.
 class PhysicsBody {
+    // The world's bookkeeping, first: the physics step reads it with the settings below.
+    std::weak_ptr<Node> node_;
+    const Node* nodeSeen_ = nullptr;  // node_ as a plain pointer, to tell a new node cheaply
+    // The world that keeps this body and its entry there (PhysicsWorld's own record).
+    const void* world_ = nullptr;
+    void* record_ = nullptr;
+
 public:
     static std::shared_ptr<PhysicsBody> circle(double radius, Point center = {});
     static std::shared_ptr<PhysicsBody> rectangle(Size size, Point center = {});
@@ -80,11 +87,6 @@ private:
     std::vector<physics::Polygon> polygons_;
     std::vector<physics::Circle> circles_;
     double boundingRadius_ = 0;
-    std::weak_ptr<Node> node_;
-    const Node* nodeSeen_ = nullptr;  // node_ as a plain pointer, to tell a new node cheaply
-    // The world that keeps this body and its entry there (PhysicsWorld's own record).
-    const void* world_ = nullptr;
-    void* record_ = nullptr;
 };
 
 using PhysicsBodyPtr = std::shared_ptr<PhysicsBody>;

@@ -101,9 +101,8 @@ struct Settings {
 struct Rigid;
 
 struct Record {
+    // What the walk reads of a parked body at each step comes first, side by side.
     PhysicsBodyPtr body;
-    physics::Dynamics::Handle handle = nullptr;
-    uint32_t id = 0;
     uint64_t seenFrame = 0;
     // Parked: a steady member of a rigid group that nothing in the engine moves. Its pose is not
     // worked out at each step nor given to the engine: it is the group's anchor transform times
@@ -112,6 +111,24 @@ struct Record {
     Rigid* rigid = nullptr;           // its group while parked
     size_t held = 0;                  // links below the anchor, copied into `below` for the check
     std::array<NodePlace, 3> below{};
+    // Rigid grouping. A span is a run of steps through which the body's pose relative to its
+    // anchor (a node on its path, or the scene) and its scene scale and shear stay exactly the
+    // same; a new span starts when that changes or the anchor is chosen anew. Bodies steady in
+    // one anchor's span move as one piece, so their pairs need no test.
+    const Node* anchor = nullptr;     // null: chosen at the next step
+    size_t anchorDepth = 0;
+    std::vector<Link> chain;          // the path's nodes at depths 1... to the body's, last step
+    uint64_t span = 0, lastSpan = 0;  // the span now, and at the end of the last step
+    bool steady = false;              // the span went on through this step
+    Settings parkedWith{};            // the body's settings when parked (a change unparks it)
+    double anchorShape[3] = {};       // the anchor's scene scale and shear when parked
+    // In the anchor's coordinates: the centre of a circle around its shapes, that circle's radius,
+    // and how far its origin and centre are from the anchor's origin and its own origin.
+    Point parkedCentre;
+    double parkedRadius = 0, parkedWander = 0;
+
+    physics::Dynamics::Handle handle = nullptr;
+    uint32_t id = 0;
     Pose pose;            // scene pose at the end of the last step
     bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
     double poseCos = 1, poseSin = 0;
@@ -123,22 +140,7 @@ struct Record {
     Point centre;         // a circle around the body's shapes, in its node's coordinates
     double radius = 0;
     std::vector<PairState> pairs;  // with bodies that joined later, met at the last step or this one, by id
-    // Rigid grouping. A span is a run of steps through which the body's pose relative to its
-    // anchor (a node on its path, or the scene) and its scene scale and shear stay exactly the
-    // same; a new span starts when that changes or the anchor is chosen anew. Bodies steady in
-    // one anchor's span move as one piece, so their pairs need no test.
-    uint64_t span = 0, lastSpan = 0;  // the span now, and at the end of the last step
-    const Node* anchor = nullptr;     // null: chosen at the next step
-    size_t anchorDepth = 0;
-    bool steady = false;              // the span went on through this step
-    std::vector<Link> chain;          // the path's nodes at depths 1... to the body's, last step
     Transform anchorScene;            // the anchor's scene transform at the last step it was worked out
-    Settings parkedWith{};            // the body's settings when parked (a change unparks it)
-    double anchorShape[3] = {};       // the anchor's scene scale and shear when parked
-    // In the anchor's coordinates: the centre of a circle around its shapes, that circle's radius,
-    // and how far its origin and centre are from the anchor's origin and its own origin.
-    Point parkedCentre;
-    double parkedRadius = 0, parkedWander = 0;
     uint64_t sweptFrame = 0;          // the step that worked out its sweep while parked
     size_t sweptIndex = 0;            // ...its place in the step's sweep list
     Bounds sweptBounds;               // ...and its box
@@ -166,6 +168,7 @@ struct Rigid {
         Point centre;  // Record::parkedCentre and the rest, copied for the scan
         double radius, wander;
         uint32_t category, contactTest;
+        bool dynamic;  // the engine says whether it rests
     };
     const Node* anchor = nullptr;
     uint64_t frame = 0, beforeFrame = 0;  // the steps of `scene` and `before`
@@ -415,13 +418,14 @@ struct PhysicsWorld::Impl {
     std::vector<Box> boxes;
     std::vector<size_t> boxKinds;  // each sorted box's kind
     std::vector<Kind> kinds;
-    // Placements of the current step; a body's entries are chained from Swept::placements.
-    struct Placement {
-        double time = 0;
-        int next = -1;
-        Placed placed;
+    // Placements of the current step; a body's entries are chained from Swept::placements
+    // through `links`, kept apart from the shapes so that a look-up reads only the chain.
+    struct PlacementLink {
+        double time;
+        int next;
     };
-    std::vector<Placement> cache;
+    std::vector<Placed> cache;
+    std::vector<PlacementLink> links;  // links[i] chains cache[i]
     size_t cacheUsed = 0;
     std::unordered_map<const Node*, Rigid> rigids;  // by anchor
     std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
@@ -489,7 +493,7 @@ struct PhysicsWorld::Impl {
                 if (r.rigid && staysParked(r, depth)) {
                     Rigid& g = *r.rigid;
                     g.members.push_back({order, &node, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
-                                         body->categoryBitMask, body->contactTestBitMask});
+                                         body->categoryBitMask, body->contactTestBitMask, r.parkedWith.isDynamic});
                     g.categories |= body->categoryBitMask;
                     g.contactTests |= body->contactTestBitMask;
                 } else {
@@ -1022,23 +1026,25 @@ struct PhysicsWorld::Impl {
 
     // The body placed at `time` (a fraction of the step), as an index into the cache: each body
     // is placed once per step and sub-step, whatever the number of pairs it is in.
-    bool isPlaced(const Swept& s, double time) const {
-        for (int i = s.placements; i >= 0; i = cache[size_t(i)].next)
-            if (cache[size_t(i)].time == time) return true;
-        return false;
+    int placement(const Swept& s, double time) const {
+        for (int i = s.placements; i >= 0; i = links[size_t(i)].next)
+            if (links[size_t(i)].time == time) return i;
+        return -1;
     }
+    bool isPlaced(const Swept& s, double time) const { return placement(s, time) >= 0; }
 
     size_t placed(Swept& s, double time) {
-        for (int i = s.placements; i >= 0; i = cache[size_t(i)].next)
-            if (cache[size_t(i)].time == time) return size_t(i);
-        if (cacheUsed == cache.size()) cache.emplace_back();
-        Placement& p = cache[cacheUsed];
-        p.time = time;
-        p.next = s.placements;
+        if (int i = placement(s, time); i >= 0) return size_t(i);
+        if (cacheUsed == cache.size()) {
+            cache.emplace_back();
+            links.emplace_back();
+        }
+        Placed& p = cache[cacheUsed];
+        links[cacheUsed] = {time, s.placements};
         s.placements = int(cacheUsed++);
         // The cosine and sine of either end serve every sub-step at the same angle.
         Pose pose = Pose::lerp(s.from, s.to, time);
-        p.placed.place(*s.record->body, pose.angle == s.to.angle     ? pose.transform(s.cosTo, s.sinTo)
+        p.place(*s.record->body, pose.angle == s.to.angle     ? pose.transform(s.cosTo, s.sinTo)
                                         : pose.angle == s.from.angle ? pose.transform(s.cosFrom, s.sinFrom)
                                                                      : pose.transform());
         return cacheUsed - 1;
@@ -1123,7 +1129,7 @@ struct PhysicsWorld::Impl {
                 const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
-                const Bounds& box = cache[placed(bFirst ? b : a, t)].placed.bounds;
+                const Bounds& box = cache[placed(bFirst ? b : a, t)].bounds;
                 const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
                 const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
                 const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
@@ -1134,8 +1140,8 @@ struct PhysicsWorld::Impl {
                 }
             }
             size_t ia = placed(a, t), ib = placed(b, t);
-            const Placed& placedA = cache[ia].placed;
-            const Placed& placedB = cache[ib].placed;
+            const Placed& placedA = cache[ia];
+            const Placed& placedB = cache[ib];
             if (!touches(placedA, placedB)) {
                 if (k == steps) return {false, slow ? separation(placedA, placedB) : 0.0};
                 continue;
@@ -1201,7 +1207,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     for (auto& e : w.entries) w.finish(e);
     for (Rigid* g : w.touched)
         for (const Rigid::Member& m : g->members)
-            if (Record& r = *m.record; r.parkedWith.isDynamic) r.resting = r.body->isResting = !w.dynamics->isAwake(r.handle);
+            if (m.dynamic) m.record->resting = m.record->body->isResting = !w.dynamics->isAwake(m.record->handle);
 
     std::vector<Found> found = w.sweep();
     for (auto& e : w.entries) w.park(e);
