@@ -169,6 +169,9 @@ struct Rigid {
         double radius, wander;
         uint32_t category, contactTest;
         bool dynamic;  // the engine says whether it rests
+        // Worked out with the group's bounds: extentOf() for it, and that over the least stretch
+        // times the square root of 2 (how far its circle reaches in the anchor's frame).
+        double extent = 0, localReach = 0;
     };
     const Node* anchor = nullptr;
     uint64_t frame = 0, beforeFrame = 0;  // the steps of `scene` and `before`
@@ -184,6 +187,9 @@ struct Rigid {
     Point centre;                   // members' centres lie within `spread` of it (anchor coordinates)
     double spread = 0, radiusMost = 0, wanderMost = 0;
     double margin = 0;              // points, for rounding
+    // The members' centres, radii and wanders that `centre` to `wanderMost` were worked out for:
+    // members parked alike give the same again.
+    std::vector<std::array<double, 4>> spanned;
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -912,20 +918,32 @@ struct PhysicsWorld::Impl {
         g.inverse = t.inverted();
         g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
         g.turn = std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)) * (1 + 1e-9) + 1e-12;
-        Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
-        g.radiusMost = g.wanderMost = 0;
-        for (const Rigid::Member& m : g.members) {
-            box.add({m.centre.x, m.centre.x, m.centre.y, m.centre.y});
-            g.radiusMost = std::max(g.radiusMost, m.radius);
-            g.wanderMost = std::max(g.wanderMost, m.wander);
+        const bool same = g.spanned.size() == g.members.size() &&
+                          std::equal(g.members.begin(), g.members.end(), g.spanned.begin(), [](const Rigid::Member& m, const auto& k) {
+                              return m.centre.x == k[0] && m.centre.y == k[1] && m.radius == k[2] && m.wander == k[3];
+                          });
+        if (!same) {
+            Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+            g.radiusMost = g.wanderMost = 0;
+            g.spanned.clear();
+            for (const Rigid::Member& m : g.members) {
+                box.add({m.centre.x, m.centre.x, m.centre.y, m.centre.y});
+                g.radiusMost = std::max(g.radiusMost, m.radius);
+                g.wanderMost = std::max(g.wanderMost, m.wander);
+                g.spanned.push_back({m.centre.x, m.centre.y, m.radius, m.wander});
+            }
+            g.centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
+            g.spread = 0;
+            for (const Rigid::Member& m : g.members) g.spread = std::max(g.spread, norm(m.centre - g.centre));
+            g.spread *= 1 + 1e-9;
         }
-        g.centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
-        g.spread = 0;
-        for (const Rigid::Member& m : g.members) g.spread = std::max(g.spread, norm(m.centre - g.centre));
-        g.spread *= 1 + 1e-9;
         // Poses worked out by different routes agree to far better than this.
         const double size = std::abs(t.tx) + std::abs(t.ty) + g.most * (norm(g.centre) + g.spread + g.radiusMost + g.wanderMost);
         g.margin = 1e-3 + 1e-9 * size;
+        for (Rigid::Member& m : g.members) {
+            m.extent = extentOf(g, m.radius, m.wander);
+            if (g.least > 0) m.localReach = std::numbers::sqrt2 * m.extent / g.least;
+        }
     }
 
     // The swept body (its index and box) against the members of g it may meet.
@@ -942,12 +960,13 @@ struct PhysicsWorld::Impl {
             const double apart = (norm(local - g.centre) - g.spread) * g.least;
             if (apart > rx + reachOf(g, g.radiusMost, g.wanderMost)) return;
         }
+        const double rxLocal = g.least > 0 ? rx / g.least : 0;
         for (const Rigid::Member& m : g.members) {
             if ((box.contactTest & m.category) == 0 && (m.contactTest & box.category) == 0) continue;
-            const double extent = extentOf(g, m.radius, m.wander);
+            const double extent = m.extent;
             if (g.least > 0) {
                 const Point d = local - m.centre;
-                const double reach = (rx + std::numbers::sqrt2 * extent) / g.least;
+                const double reach = rxLocal + m.localReach;
                 if (d.x * d.x + d.y * d.y > reach * reach) continue;
             }
             // Its box lies within `extent` of its centre at the end of the step, either way.
@@ -1126,7 +1145,7 @@ struct PhysicsWorld::Impl {
             // its circle stays clear of the first's box (it cannot touch), unless the pair's
             // slack needs both.
             if (!slow || k != steps) {
-                const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
+                const bool bFirst = isPlaced(b, t) || (!isPlaced(a, t) && b.motion >= a.motion);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
                 const Bounds& box = cache[placed(bFirst ? b : a, t)].bounds;
