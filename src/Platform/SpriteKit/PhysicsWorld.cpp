@@ -1145,7 +1145,7 @@ struct PhysicsWorld::Impl {
             // its circle stays clear of the first's box (it cannot touch), unless the pair's
             // slack needs both.
             if (!slow || k != steps) {
-                const bool bFirst = isPlaced(b, t) || (!isPlaced(a, t) && b.motion >= a.motion);
+                const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
                 const Bounds& box = cache[placed(bFirst ? b : a, t)].bounds;
