@@ -514,7 +514,19 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        for (const auto& child : node.children())
+        // The children's lines the walk reads are asked for at once, not one miss after another.
+        const auto& kids = node.children();
+        if (kids.size() > 1) {
+            for (const auto& child : kids) {
+                __builtin_prefetch(&child->physicsBody);
+                __builtin_prefetch(&child->children());
+            }
+            for (const auto& child : kids)
+                if (const PhysicsBody* b = child->physicsBody.get()) __builtin_prefetch(b);
+            for (const auto& child : kids)
+                if (const PhysicsBody* b = child->physicsBody.get(); b && b->world_ == this) __builtin_prefetch(b->record_);
+        }
+        for (const auto& child : kids)
             if (child->bodiesInTree() != 0) collect(*child, depth + 1);
     }
 
