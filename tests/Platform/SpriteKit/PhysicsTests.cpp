@@ -692,6 +692,52 @@ TEST(PhysicsLifecycle, KnivesRidingATargetReportAsIfEachPoseWereWorkedOut) {
     }
 }
 
+// A knife moved round its target (as far from its centre as before) joins the target's parked
+// knives again there: a blade passing only there meets it as it would if every pose were
+// worked out at every step.
+TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
+    struct Hit {
+        int frame;
+        std::set<std::string> names;
+        double x, y;
+        bool operator==(const Hit&) const = default;
+    };
+    auto play = [](bool riders) {
+        World w;
+        auto ride = [&](PhysicsBodyPtr body) {
+            if (!riders) body->isDynamic = body->affectedByGravity = true;
+            return body;
+        };
+        auto hub = addNode(w.scene, "hub", {0, 0});
+        std::vector<NodePtr> knives;
+        for (Point at : {Point{-400, 0}, Point{0, 400}, Point{0, -400}})
+            knives.push_back(addNode(hub, "knife" + std::to_string(knives.size()), at,
+                                     ride(staticBody(PhysicsBody::rectangle({10, 30}), 2, 0))));
+        // A blade nearby before the move, none while the knife moves, then one passing it.
+        auto flyer = addNode(w.scene, "flyer", {400, -300});
+        auto blade = addNode(flyer, "blade", {0, 0}, staticBody(PhysicsBody::polygon({{-6, 0}, {6, 0}, {0, 40}}), 4, 2));
+        auto bladeBody = blade->physicsBody;
+        std::vector<Hit> hits;
+        w.recorder->onContact = [&](const PhysicsContact& c) {
+            hits.push_back({w.recorder->frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y});
+        };
+        for (int f = 0; f < 60; ++f) {
+            hub->zRotation = 0.001 * f;
+            if (f == 5) blade->physicsBody = nullptr;
+            if (f == 10) knives[1]->position = {400, 0};
+            if (f == 20) blade->physicsBody = bladeBody;
+            if (f >= 25) flyer->position.y += 14;
+            w.recorder->frame = f;
+            w.physics.simulate(*w.scene, kDt);
+        }
+        return hits;
+    };
+    const auto parked = play(true), worked = play(false);
+    ASSERT_EQ(parked.size(), 1u);
+    EXPECT_EQ(parked[0].names, (std::set<std::string>{"blade", "knife1"}));
+    EXPECT_EQ(parked, worked);
+}
+
 // Without a delegate nothing is delivered, and a delegate that goes away is not called.
 TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
     World w;
