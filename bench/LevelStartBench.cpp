@@ -3,12 +3,16 @@
 // driver pays), and that first frame drawn into 900 x 1600 pixels ("Drawn", every texture it
 // shows decoded). "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
 // encoding, textures already in memory; "ScreenshotPixels" the same without the encoding.
+// "DecodeBackdrop" decodes the level's 1536 x 2496 backdrop from its PNG bytes in memory.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "GameItem/ZMUserData.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/Backend/Null/NullRenderer.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Texture.h"
@@ -74,9 +78,20 @@ void Screenshot(benchmark::State& state) {
     }
 }
 
+void DecodeBackdrop(benchmark::State& state) {
+    auto path = fnd::Bundle::main().pathForResource("ZM_Gameplay_Background", "png", "Textures");
+    auto bytes = path ? fnd::Files::readBytes(*path) : std::nullopt;
+    if (!bytes) {
+        state.SkipWithError("no level backdrop in the bundle");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(fnd::Image::decodePNG(*bytes));
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(LevelStart, Headless, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LevelStart, Drawn, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ScreenshotPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();

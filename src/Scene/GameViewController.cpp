@@ -10,6 +10,7 @@
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/SceneLoader.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "Platform/UIKit/ActivityViewController.h"
 #include "Platform/UIKit/ComposeViewController.h"
@@ -83,7 +84,9 @@ void GameViewController::presentScene(bool game) {
     const bool rightClass = game ? bool(std::dynamic_pointer_cast<ZMGameScene>(scene))
                                  : bool(std::dynamic_pointer_cast<ZMHomeScene>(scene));
     if (!rightClass) return;
-    presentLoadedScene(scene);
+    if (!presentLoadedScene(scene)) return;
+    // The player opens the other scene from this one: its images are decoded meanwhile.
+    sk::Texture::warmSceneFileAhead(game ? homeSceneFile : gameSceneFile);
 }
 
 bool GameViewController::presentLoadedScene(const sk::ScenePtr& scene) {

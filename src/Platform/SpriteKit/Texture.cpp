@@ -8,11 +8,14 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/SpriteKit/EmitterNode.h"
+#include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
 namespace sk {
@@ -477,6 +480,60 @@ void Texture::prefetchTree(const Node& root) {
 void Texture::prefetchNamed(const std::string& name) {
     if (!prefetchesOnLoad()) return;
     if (auto texture = named(name); texture && texture->source()) texture->source()->prefetch();
+}
+
+namespace {
+
+// The scene file warmed once the next scene has shown a complete frame; empty: none asked for.
+struct WarmAhead {
+    std::mutex mutex;
+    std::string path;
+};
+
+WarmAhead& warmAhead() {
+    static WarmAhead ahead;
+    return ahead;
+}
+
+// The textures of the sprites under `node` (a scene file's node) that show, in file order.
+void shownImagesOfSceneNode(const fnd::Value& node, std::vector<std::string>& names) {
+    auto children = node["children"].asArray();
+    if (!children) return;
+    for (const fnd::Value& child : *children) {
+        if (!child.isDictionary() || child["hidden"].boolOr(false) || !(child["alpha"].doubleOr(1) > 0)) continue;
+        if (const std::string* texture = child["texture"].asString(); texture && !texture->empty() &&
+            std::find(names.begin(), names.end(), *texture) == names.end())
+            names.push_back(*texture);
+        shownImagesOfSceneNode(child, names);
+    }
+}
+
+} // namespace
+
+void Texture::warmSceneFileAhead(const std::string& sceneName) {
+    // Kept headless too: a renderer set later (a window opened over the home) warms it.
+    auto path = sceneFilePath(sceneName);
+    std::lock_guard lock(warmAhead().mutex);
+    warmAhead().path = path.value_or("");
+}
+
+void Texture::startWarmingAhead(uint64_t since) {
+    if (!prefetchesOnLoad()) return;
+    std::string path;
+    {
+        std::lock_guard lock(warmAhead().mutex);
+        path = std::exchange(warmAhead().path, {});
+    }
+    if (path.empty()) return;
+    // Reading the file and the images' headers is left to the worker too.
+    fnd::DispatchQueue::global().async([path, since] {
+        auto file = fnd::Json::readFile(path);
+        if (!file) return;  // the loader reports a malformed file when the scene is loaded
+        std::vector<std::string> names;
+        shownImagesOfSceneNode(*file, names);
+        for (const std::string& name : names)
+            if (auto texture = named(name); texture && texture->source()) texture->source()->warm(since);
+    });
 }
 
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {

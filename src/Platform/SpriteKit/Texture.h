@@ -108,6 +108,18 @@ public:
     // Returns at once; does nothing headless.
     static void prefetchTree(const Node& root);
     static void prefetchNamed(const std::string& name);
+    // Ahead of the next scene, where a renderer draws pixels: asks that the images that show
+    // when the scene file `sceneName` (see sceneFilePath) is loaded, those of sprites neither
+    // hidden nor transparent nor under such a node, be warmed (TextureSource::warm) once the
+    // scene presented next, or now if it has not shown a complete frame yet, has shown one.
+    // The scene the player most likely opens from it then shows complete in its first frame.
+    // A later request replaces one not yet started. Returns at once; headless, the request is
+    // only kept, for a renderer that draws pixels set later.
+    static void warmSceneFileAhead(const std::string& sceneName);
+    // For a renderer that draws pixels (prefetchesOnLoad), whose newly presented scene has just
+    // shown a complete frame: starts the warming asked for above, on a worker (`since` as for
+    // TextureSource::warm). Does nothing headless.
+    static void startWarmingAhead(uint64_t since);
 
     Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name);
 

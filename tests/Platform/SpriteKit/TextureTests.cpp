@@ -315,3 +315,43 @@ TEST_F(OnDemandTextures, ATreeOrANamedImageIsDecodedAheadOfNeedWherePixelsAreDra
         EXPECT_EQ(Texture::named("Blue")->source()->isResident(), drawing);
     }
 }
+
+// Ahead of the next scene, the images a scene file shows when loaded are warmed once the
+// presented scene has shown a complete frame: within the budget's room beside the pixels in
+// use, never those of hidden or transparent nodes, and only where pixels are drawn.
+TEST_F(OnDemandTextures, TheNextScenesShownImagesAreWarmedWithinTheBudget) {
+    std::filesystem::create_directories(dir_.file("Scenes"));
+    ASSERT_TRUE(fnd::Files::writeBytesAtomically(dir_.file("Scenes/Next.json"), [] {
+        const std::string json = R"({"size": [768, 1024], "children": [
+            {"kind": "sprite", "texture": "Red"},
+            {"kind": "node", "hidden": true, "children": [{"kind": "sprite", "texture": "Broken"}]},
+            {"kind": "node", "children": [{"kind": "sprite", "texture": "Blue", "alpha": 0}]}]})";
+        return std::vector<uint8_t>(json.begin(), json.end());
+    }()));
+    auto& queue = fnd::DispatchQueue::global();
+    auto red = Texture::named("Red")->source(), blue = Texture::named("Blue")->source();
+    for (bool drawing : {false, true}) {
+        Texture::setPrefetchesOnLoad(drawing);
+        Texture::warmSceneFileAhead("Next");
+        EXPECT_FALSE(red->isResident()) << "not before the scene's frame is complete";
+        Texture::startWarmingAhead(TextureSource::useClock());
+        ASSERT_TRUE(queue.waitUntilIdle());
+        EXPECT_EQ(red->isResident(), drawing);
+        EXPECT_FALSE(blue->isResident());
+        EXPECT_FALSE(Texture::named("Broken")->source()->isResident());
+        Texture::setPrefetchesOnLoad(false);
+    }
+
+    // No room beside an image in use: left unmade, and the image in use stays.
+    TextureSource::releaseAll();
+    TextureSource::setMemoryBudget(kImageBytes);
+    Texture::setPrefetchesOnLoad(true);
+    const uint64_t since = TextureSource::useClock();
+    ASSERT_TRUE(blue->pixels());
+    Texture::warmSceneFileAhead("Next");
+    Texture::startWarmingAhead(since);
+    Texture::setPrefetchesOnLoad(false);
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_FALSE(red->isResident());
+    EXPECT_TRUE(blue->isResident());
+}

@@ -104,6 +104,7 @@ void SdlWindowRenderer::sceneStarted(bool frameComplete) {
     for (const auto& weak : toWarm_)
         if (auto source = weak.lock()) source->warm(presentedAt_);
     toWarm_.clear();
+    Texture::startWarmingAhead(presentedAt_);
 }
 
 SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
