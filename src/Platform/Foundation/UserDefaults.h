@@ -46,6 +46,8 @@ public:
     // console line; something other than a regular file (a folder, a FIFO) is left alone with
     // one console line. Either way the store starts empty.
     explicit UserDefaults(std::string path);
+    // Waits for the write handed to the writer thread, then writes what is still dirty, so
+    // nothing set before the store goes (at exit, for the standard one) is lost.
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -101,7 +103,8 @@ public:
     static void setBeforeWriteHook(std::function<void(const std::string& path)> hook);
 
     // One frame of the program (the view's step): the stores' writes wait for its end, so a
-    // frame writes each store at most once. Scopes nest; the outermost one writes. Main thread.
+    // frame writes each store at most once. Scopes nest; the outermost one hands the writes
+    // on. Main thread.
     class FrameScope {
     public:
         FrameScope();
