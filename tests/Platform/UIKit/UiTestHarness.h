@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Platform/Core/Platform.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Services/Device.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/SpriteView.h"
@@ -63,10 +64,13 @@ public:
         app->window()->setRootViewController(root);
         app->launch();
     }
+    // Drops the main queue's tasks and time with the platform: the next platform's view starts
+    // at time 0, and a task left for the gone one would be due only after that time.
     ~PlatformHarness() {
         app.reset();
         ui::Window::resignKeyWindow();
         svc::Device::reset();
+        fnd::DispatchQueue::main().reset();
     }
 
     std::unique_ptr<sk::Platform> platform;  // null when it could not start
