@@ -14,28 +14,30 @@ namespace bench {
 
 namespace {
 
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
+std::string& scratchPath() {
+    static std::string path;
+    return path;
+}
+
+// At exit, before the store goes: its last write first, so nothing re-creates the folder.
+void removeScratchFolder() {
+    fnd::UserDefaults::standard().synchronize();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchPath(), ignored);
+}
 
 } // namespace
 
 void useScratchDataFolder() {
-    static ScratchFolder folder;
     static bool done = [] {
-        if (folder.path.empty()) return false;
-        fnd::Files::setDataDirectory(folder.path);
-        fnd::UserDefaults::standard().resetToFile(folder.path + "/Preferences.json");
+        std::string pattern = (std::filesystem::temp_directory_path() / "zmknife-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return false;
+        scratchPath() = pattern;
+        fnd::Files::setDataDirectory(pattern);
+        fnd::UserDefaults::standard().resetToFile(pattern + "/Preferences.json");
         ZMUserData::resetShared();
         ZMUserSetting::resetShared();
+        std::atexit(removeScratchFolder);  // registered after the store was made, so it runs first
         return true;
     }();
     (void)done;

@@ -12,6 +12,7 @@ ScopedDataDir::ScopedDataDir() {
 }
 
 ScopedDataDir::~ScopedDataDir() {
+    // resetToFile waits for the store's pending write, so nothing lands in the folder once it is gone.
     fnd::Files::setDataDirectory("");
     fnd::UserDefaults::standard().resetToFile(previousStorePath_);
 }

@@ -11,6 +11,7 @@
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/SceneLoader.h"
@@ -30,6 +31,9 @@ Host::Host(const Options& options) : options_(options) {
         if (mkdtemp(pattern.data())) temporaryDataDir_ = dataDir = pattern;
     }
     if (!dataDir.empty()) fnd::Files::setDataDirectory(dataDir);
+    // A script's output must not depend on how fast the disk is: frames write the store in line
+    // (the window commands hand the writes to the store's writer while a window is open).
+    fnd::UserDefaults::setFrameWritesInBackground(false);
 
     const auto preset = sk::DevicePreset::named(options_.device).value_or(sk::DevicePreset::phone());
     svc::Device::current().applyPreset(preset);
@@ -54,6 +58,8 @@ Host::~Host() {
     ZMUserData::shared().eggDelegate.events = {};
     app_.reset();
     view_.reset();
+    // Nothing may land in (and so re-create) a temporary data folder once it is gone.
+    if (!temporaryDataDir_.empty()) fnd::UserDefaults::standard().synchronize();
     fnd::EventLog::setSink(std::move(sink));
     if (!temporaryDataDir_.empty()) {
         std::error_code ec;

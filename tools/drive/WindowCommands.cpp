@@ -31,6 +31,7 @@
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/ZMGameScene.h"
 
@@ -188,6 +189,7 @@ Registration windowCommand("window",
         if (!platform) throw CommandError("cannot open a window");
         host.view().setRenderer(platform->windowRenderer());
         window() = std::move(platform);
+        fnd::UserDefaults::setFrameWritesInBackground(true);  // real time: frames never wait on the disk
         host.atShutdown([&host] {
             if (!window()) return;
             host.view().setRenderer(nullptr);
@@ -199,6 +201,7 @@ Registration windowCommand("window",
         // Back to the renderer the driver starts with.
         host.view().setRenderer(sk::Backend::current().makeSoftwareRenderer());
         window().reset();
+        fnd::UserDefaults::setFrameWritesInBackground(false);
     } else if (what == "frame") {
         c.expectCount(1);
         drawFrame(host);

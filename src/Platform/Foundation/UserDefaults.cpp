@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -8,8 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 #include <vector>
 
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
@@ -70,6 +73,18 @@ Frames& frames() {
     return f;
 }
 
+std::atomic<bool> frameWritesInBackground{true};
+
+struct BeforeWriteHook {
+    std::mutex mutex;
+    std::function<void(const std::string&)> hook;
+};
+
+BeforeWriteHook& beforeWriteHook() {
+    static BeforeWriteHook h;
+    return h;
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -87,6 +102,10 @@ UserDefaults& UserDefaults::standard() {
 }
 
 UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
+    // Built first, so a store kept until exit (the standard one) goes before them.
+    frames();
+    beforeWriteHook();
+    DispatchQueue::main();
     std::lock_guard lock(mutex_);
     loadLocked();
 }
@@ -97,7 +116,21 @@ UserDefaults::~UserDefaults() {
         std::lock_guard lock(f.mutex);
         std::erase(f.waiting, this);
     }
-    if (isDirty()) write();
+    {
+        std::lock_guard lock(writerMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();  // after the write it was handed
+    if (isDirty()) write(Report::Here);
+}
+
+void UserDefaults::setFrameWritesInBackground(bool background) { frameWritesInBackground = background; }
+
+void UserDefaults::setBeforeWriteHook(std::function<void(const std::string& path)> hook) {
+    BeforeWriteHook& h = beforeWriteHook();
+    std::lock_guard lock(h.mutex);
+    h.hook = std::move(hook);
 }
 
 UserDefaults::FrameScope::FrameScope() {
@@ -112,12 +145,55 @@ UserDefaults::FrameScope::~FrameScope() {
     if (--f.open > 0) return;
     for (UserDefaults* store : f.waiting) {
         store->waiting_ = false;
-        store->write();
+        store->handToWriter();
     }
     f.waiting.clear();
 }
 
+void UserDefaults::handToWriter() {
+    if (!isDirty()) return;
+    if (!frameWritesInBackground) {
+        write(Report::Here);
+        return;
+    }
+    {
+        std::lock_guard lock(writerMutex_);
+        if (queued_) return;  // that write takes the values as they are when it starts
+        queued_ = true;
+        try {
+            if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+        } catch (const std::system_error&) {
+            queued_ = false;  // no thread to be had: write here instead
+        }
+    }
+    if (writer_.joinable())
+        wake_.notify_one();
+    else
+        write(Report::Here);
+}
+
+void UserDefaults::writerLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return queued_ || stopping_; });
+        if (!queued_) return;
+        queued_ = false;
+        running_ = true;
+        lock.unlock();
+        write(Report::OnMainQueue);
+        lock.lock();
+        running_ = false;
+        idle_.notify_all();
+    }
+}
+
+void UserDefaults::waitForPendingWrite() {
+    std::unique_lock lock(writerMutex_);
+    idle_.wait(lock, [this] { return !queued_ && !running_; });
+}
+
 void UserDefaults::resetToFile(std::string path) {
+    waitForPendingWrite();
     std::lock_guard writeLock(writeMutex_);
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
@@ -254,21 +330,31 @@ bool UserDefaults::synchronize() {
             return true;
         }
     }
-    return write();
+    return write(Report::Here);
 }
 
-bool UserDefaults::write() {
+bool UserDefaults::write(Report report) {
+    // Held for the whole write: a synchronize() waits here for a write on the writer thread.
     std::lock_guard writeLock(writeMutex_);
-    std::string text;
+    Dictionary values;
     std::string path;
     uint64_t generation;
     {
         std::lock_guard lock(mutex_);
         if (!dirty_) return true;
-        Dictionary root{{kFormatKey, kFormatName}, {"version", 1}, {kValuesKey, values_}};
-        text = Json::write(Value(std::move(root))) + "\n";
+        values = values_;  // stored values are never changed in place, so sharing them is a snapshot
         path = path_;
         generation = generation_;
+    }
+    Dictionary root{{kFormatKey, kFormatName}, {"version", 1}, {kValuesKey, std::move(values)}};
+    const std::string text = Json::write(Value(std::move(root))) + "\n";
+    {
+        BeforeWriteHook& h = beforeWriteHook();
+        std::unique_lock lock(h.mutex);
+        if (auto hook = h.hook) {
+            lock.unlock();
+            hook(path);
+        }
     }
     std::string why;
     if (!Files::writeTextAtomically(path, text, &why)) {
@@ -278,10 +364,17 @@ bool UserDefaults::write() {
             first = !failureReported_;
             failureReported_ = true;
         }
-        if (first) {
-            consoleLog("Cannot save preferences to " + path + " (" + why + "); playing on, changes kept in memory");
-            NotificationCenter::defaultCenter().post(saveFailedNotification, this);
-        }
+        if (!first) return false;
+        auto tell = [line = "Cannot save preferences to " + path + " (" + why +
+                            "); playing on, changes kept in memory",
+                     alive = std::weak_ptr<bool>(alive_), self = this] {
+            consoleLog(line);
+            if (!alive.expired()) NotificationCenter::defaultCenter().post(saveFailedNotification, self);
+        };
+        if (report == Report::Here)
+            tell();
+        else
+            DispatchQueue::main().async(std::move(tell));
         return false;
     }
     std::lock_guard lock(mutex_);

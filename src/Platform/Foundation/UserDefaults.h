@@ -1,9 +1,12 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Platform/Foundation/Value.h"
 
@@ -12,9 +15,11 @@ namespace fnd {
 // The persistent key-value store. Values are kept in memory and written as one JSON file at
 // every synchronize() (temporary file, flush, fsync, rename), so the file always holds either
 // the previous or the new state. While a frame is open (FrameScope), synchronize() only asks
-// for the write, and the end of the frame writes each store that asked, once. Registered
-// defaults answer reads of keys that were never set and are never written. Every method is
-// thread-safe.
+// for the write, and the end of the frame hands each store that asked to the store's writer
+// thread, so a frame never waits on the disk. A store has at most one write in flight; frames
+// that end while it runs or waits are written once more, with the values as they are when that
+// write starts. Registered defaults answer reads of keys that were never set and are never
+// written. Every method is thread-safe.
 //
 // Reading rules of the typed getters (stored value first, then the registered default):
 //   integerForKey: integer as is; fraction truncated toward zero (clamped to the 64-bit range);
@@ -30,7 +35,9 @@ public:
     static UserDefaults& standard();
 
     // Posted (object: the store) at the first failed write of a store's file, after one console
-    // line; the values stay in memory and the program goes on.
+    // line; the values stay in memory and the program goes on. A failure of a write on the
+    // writer thread is reported on the main queue (line and notification at its next drain);
+    // one of synchronize() outside a frame on the calling thread, before it returns.
     static constexpr const char* saveFailedNotification = "UserDefaultsSaveFailedNotification";
 
     // A store backed by the given file, loaded now; temporary files left by writes of a killed
@@ -39,12 +46,15 @@ public:
     // console line; something other than a regular file (a folder, a FIFO) is left alone with
     // one console line. Either way the store starts empty.
     explicit UserDefaults(std::string path);
+    // Waits for the write handed to the writer thread, then writes what is still dirty, so
+    // nothing set before the store goes (at exit, for the standard one) is lost.
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
-    // Drops every value and registration and loads the given file (start-up when the data
-    // folder is chosen; tests with a fresh folder).
+    // Waits for the write handed to the writer thread, then drops every value and registration
+    // and loads the given file (start-up when the data folder is chosen; tests with a fresh
+    // folder).
     void resetToFile(std::string path);
     const std::string& path() const { return path_; }
 
@@ -73,12 +83,28 @@ public:
 
     // Writes the file when something changed since the last write. False when writing failed
     // (the values stay in memory and stay dirty; the first failure is reported, see
-    // saveFailedNotification). While a frame is open the write waits for the frame's end and
-    // this returns true; a failed write there leaves the values dirty for the next synchronize().
+    // saveFailedNotification). Outside a frame it first waits for a write running on the
+    // writer thread, then writes what is still dirty, on the calling thread. While a frame is
+    // open the write waits for the frame's end and this returns true; a failed write there
+    // leaves the values dirty for the next synchronize().
     bool synchronize();
 
+    // Returns once no write is waiting for or running on the writer thread (before a data
+    // folder is removed; tests that read the file after a frame).
+    void waitForPendingWrite();
+
+    // Where the end of a frame writes: on each store's writer thread (the default), or in line
+    // on the main thread (a scripted headless run, whose output must not depend on how fast
+    // the disk is). Takes effect at the next frame's end.
+    static void setFrameWritesInBackground(bool background);
+
+    // Called on the writing thread just before each write reaches the disk, with the file's
+    // path (tests hold a write there); null for none.
+    static void setBeforeWriteHook(std::function<void(const std::string& path)> hook);
+
     // One frame of the program (the view's step): the stores' writes wait for its end, so a
-    // frame writes each store at most once. Scopes nest; the outermost one writes. Main thread.
+    // frame writes each store at most once. Scopes nest; the outermost one hands the writes
+    // on. Main thread.
     class FrameScope {
     public:
         FrameScope();
@@ -92,8 +118,11 @@ public:
     bool isDirty() const;
 
 private:
-    bool write();
+    enum class Report { Here, OnMainQueue };
+    bool write(Report report);
     void loadLocked();
+    void handToWriter();
+    void writerLoop();
 
     mutable std::mutex mutex_;
     std::mutex writeMutex_;  // orders concurrent synchronize() calls
@@ -104,6 +133,16 @@ private:
     bool failureReported_ = false;
     uint64_t generation_ = 0;  // bumped by every change
     bool waiting_ = false;     // asked for a write at the end of the open frame (guarded by the frame lock)
+
+    // The writer thread, started at the first write handed to it; guarded by writerMutex_.
+    std::mutex writerMutex_;
+    std::condition_variable wake_;  // a write queued, or stopping
+    std::condition_variable idle_;  // a write finished
+    bool queued_ = false;
+    bool running_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // queued failure reports check it
 };
 
 } // namespace fnd

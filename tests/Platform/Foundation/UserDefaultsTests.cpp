@@ -2,15 +2,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/EventCapture.h"
 #include "Support/ScopedDataDir.h"
@@ -28,6 +32,81 @@ std::vector<std::string> filesIn(const std::string& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Holds every store write just before it reaches the disk until opened, and records each one:
+// the thread it ran on, what the file held when it began, and how many ran at once. Writes on
+// the thread that made the gate are never held (so a write done in line cannot hang the test).
+class WriteGate {
+public:
+    struct Entry {
+        std::thread::id thread;
+        std::string fileBefore;
+    };
+
+    WriteGate() {
+        UserDefaults::setBeforeWriteHook([this](const std::string& path) { hold(path); });
+    }
+    ~WriteGate() {
+        open();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return active_ == 0; });
+        UserDefaults::setBeforeWriteHook(nullptr);
+    }
+
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void waitUntilEntered(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entries_.size() >= count; });
+    }
+    std::vector<Entry> entries() const {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+    int mostAtOnce() const {
+        std::lock_guard lock(mutex_);
+        return mostAtOnce_;
+    }
+    bool anyOn(std::thread::id thread) const {
+        for (const auto& e : entries())
+            if (e.thread == thread) return true;
+        return false;
+    }
+
+private:
+    void hold(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        entries_.push_back({std::this_thread::get_id(), fnd::Files::readText(path).value_or("")});
+        mostAtOnce_ = std::max(mostAtOnce_, ++active_);
+        changed_.notify_all();
+        if (std::this_thread::get_id() != owner_) changed_.wait(lock, [this] { return open_; });
+        --active_;
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::thread::id owner_ = std::this_thread::get_id();
+    bool open_ = false;
+    int active_ = 0;
+    int mostAtOnce_ = 0;
+    std::vector<Entry> entries_;
+};
+
+// One frame that sets n and saves.
+void saveInFrame(UserDefaults& store, int64_t n) {
+    UserDefaults::FrameScope frame;
+    store.setInteger(n, "n");
+    store.synchronize();
+}
+
+int64_t savedN(const std::string& fileText) {
+    auto root = fnd::Json::parse(fileText);
+    return root ? (*root)["values"]["n"].intOr(-1) : -1;
 }
 
 } // namespace
@@ -303,6 +382,8 @@ TEST(UserDefaultsTest, AFrameWritesEachStoreOnceAtItsEnd) {
         }
         EXPECT_EQ(UserDefaults(dir.file("c.json")).integerForKey("k"), 3);
     }
+    a.waitForPendingWrite();
+    b.waitForPendingWrite();
     EXPECT_FALSE(a.isDirty());
     EXPECT_EQ(UserDefaults(a.path()).integerForKey("n"), 2);
     EXPECT_EQ(UserDefaults(b.path()).integerForKey("m"), 5);
@@ -311,6 +392,105 @@ TEST(UserDefaultsTest, AFrameWritesEachStoreOnceAtItsEnd) {
     a.setInteger(4, "n");
     a.synchronize();
     EXPECT_EQ(UserDefaults(a.path()).integerForKey("n"), 4);
+}
+
+// The end of a frame hands the write to the store's writer and returns while it is held. Frames
+// that end meanwhile add one write, which takes the values as they are when it starts.
+TEST(UserDefaultsTest, AFrameDoesNotWaitForItsWriteAndLaterFramesAreWrittenOnce) {
+    zmtest::TempDir dir;
+    UserDefaults store(dir.file("Preferences.json"));
+    WriteGate gate;
+    saveInFrame(store, 1);
+    gate.waitUntilEntered(1);
+    EXPECT_FALSE(fnd::Files::exists(store.path()));
+    for (int n = 2; n <= 5; ++n) saveInFrame(store, n);
+    EXPECT_TRUE(store.isDirty());
+    gate.open();
+    store.waitForPendingWrite();
+
+    auto writes = gate.entries();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].fileBefore, "");
+    EXPECT_EQ(savedN(writes[1].fileBefore), 1);  // the first write kept the values it started with
+    EXPECT_EQ(gate.mostAtOnce(), 1);
+    EXPECT_FALSE(gate.anyOn(std::this_thread::get_id()));
+    EXPECT_FALSE(store.isDirty());
+    EXPECT_EQ(UserDefaults(store.path()).integerForKey("n"), 5);
+
+    // In line (a scripted headless run), the frame's end writes before it returns.
+    UserDefaults::setFrameWritesInBackground(false);
+    saveInFrame(store, 6);
+    UserDefaults::setFrameWritesInBackground(true);
+    EXPECT_EQ(UserDefaults(store.path()).integerForKey("n"), 6);
+    EXPECT_TRUE(gate.anyOn(std::this_thread::get_id()));
+}
+
+// synchronize() outside a frame waits for the write in flight, then writes what is still dirty;
+// so does the destructor, on whatever thread the store goes away.
+TEST(UserDefaultsTest, SynchronizeAndTheDestructorWaitForTheWriterThenWriteTheRest) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    WriteGate gate;
+    auto store = std::make_unique<UserDefaults>(path);
+
+    saveInFrame(*store, 1);
+    gate.waitUntilEntered(1);
+    store->setInteger(2, "n");
+    bool written = false;
+    std::thread saver([&] { written = store->synchronize(); });
+    gate.open();
+    saver.join();
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_EQ(UserDefaults(path).integerForKey("n"), 2);
+    EXPECT_EQ(gate.mostAtOnce(), 1);
+
+    WriteGate second;
+    saveInFrame(*store, 3);
+    second.waitUntilEntered(1);
+    store->setInteger(4, "m");  // never synchronized
+    std::thread closer([&] { store.reset(); });
+    second.open();
+    closer.join();
+    UserDefaults reread(path);
+    EXPECT_EQ(reread.integerForKey("n"), 3);
+    EXPECT_EQ(reread.integerForKey("m"), 4);
+    EXPECT_EQ(second.entries().size(), 2u);
+    EXPECT_EQ(second.mostAtOnce(), 1);
+}
+
+// A failed write on the writer thread is reported once, on the main queue: one console line and
+// the notification, both on the thread that drains it. The values stay dirty.
+TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
+    zmtest::TempDir dir;
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
+    auto& mainQueue = fnd::DispatchQueue::main();
+    mainQueue.reset();
+    zmtest::EventCapture console;
+    UserDefaults store(dir.file("blocker/Preferences.json"));
+    std::vector<std::thread::id> postedOn;
+    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+        UserDefaults::saveFailedNotification, &store,
+        [&](const fnd::Notification&) { postedOn.push_back(std::this_thread::get_id()); });
+
+    for (int n = 1; n <= 3; ++n) {
+        saveInFrame(store, n);
+        store.waitForPendingWrite();
+    }
+    EXPECT_TRUE(console.texts("console").empty());
+    EXPECT_TRUE(postedOn.empty());
+    mainQueue.drain(mainQueue.now());
+    auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Cannot save preferences to " + store.path(), 0), 0u);
+    EXPECT_EQ(postedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_EQ(store.integerForKey("n"), 3);
+    EXPECT_FALSE(store.synchronize());
+    mainQueue.drain(mainQueue.now());
+    EXPECT_EQ(console.texts("console").size(), 1u);
+    EXPECT_EQ(postedOn.size(), 1u);
+    mainQueue.reset();
 }
 
 TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {

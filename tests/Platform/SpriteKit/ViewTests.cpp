@@ -91,6 +91,7 @@ TEST(View, AFrameWritesTheStoreAtItsEnd) {
     });
     headless.step();
     EXPECT_FALSE(writtenDuringFrame);
+    store.waitForPendingWrite();
     EXPECT_EQ(fnd::UserDefaults(store.path()).integerForKey("n"), 3);
 }
 
