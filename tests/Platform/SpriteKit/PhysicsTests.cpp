@@ -81,6 +81,25 @@ PhysicsBodyPtr floatingBody(PhysicsBodyPtr body, uint32_t category, uint32_t con
     return body;
 }
 
+// A begin-contact as the parked-versus-worked-out plays compare it: frame, names, point.
+struct Hit {
+    int frame;
+    std::set<std::string> names;
+    double x, y;
+    bool operator==(const Hit&) const = default;
+};
+
+Hit hitOf(int frame, const PhysicsContact& c) {
+    return {frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y};
+}
+
+// A body riding its node: parked when `parks`, else one the engine could move (gravity on,
+// in a world without gravity), whose pose is worked out at every step.
+PhysicsBodyPtr riding(PhysicsBodyPtr body, bool parks) {
+    if (!parks) body->isDynamic = body->affectedByGravity = true;
+    return body;
+}
+
 // The game's knife outlines (image points, lower-left origin).
 const std::vector<Point> kNormalMain{{5, 74}, {5, 68}, {11, 64}, {10, 19}, {13, 16}, {13, 7}, {22, 4},
                                      {33, 9}, {32, 15}, {35, 18}, {32, 65}, {39, 66}, {39, 73}};
@@ -606,21 +625,9 @@ TEST(PhysicsLifecycle, KnivesJoinAndLeaveATurningTarget) {
 // touching among them), the target moved and rescaled, a knife nudged in the target, a mask
 // changed, a body that pushes handles appearing, and the target falling still.
 TEST(PhysicsLifecycle, KnivesRidingATargetReportAsIfEachPoseWereWorkedOut) {
-    struct Hit {
-        int frame;
-        std::set<std::string> names;
-        double x, y;
-        bool operator==(const Hit&) const = default;
-    };
     auto play = [](bool riders) {
         World w;
-        auto ride = [&](PhysicsBodyPtr body) {
-            if (!riders) {
-                body->isDynamic = true;
-                body->affectedByGravity = true;
-            }
-            return body;
-        };
+        auto ride = [&](PhysicsBodyPtr body) { return riding(std::move(body), riders); };
         auto hub = addNode(w.scene, "hub", {0, 200});
         addNode(hub, "planet", {0, 0}, ride(staticBody(PhysicsBody::circle(100), 8, 4)));
         std::vector<NodePtr> knives;
@@ -643,7 +650,7 @@ TEST(PhysicsLifecycle, KnivesRidingATargetReportAsIfEachPoseWereWorkedOut) {
         std::vector<Hit> hits;
         std::vector<NodePtr> toStick, toKnock;
         w.recorder->onContact = [&](const PhysicsContact& c) {
-            hits.push_back({w.recorder->frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y});
+            hits.push_back(hitOf(w.recorder->frame, c));
             for (const auto& [node, other] : {std::pair{c.nodeA, c.nodeB}, std::pair{c.nodeB, c.nodeA}}) {
                 auto k = node->parentPtr();
                 bool thrown = std::any_of(flying.begin(), flying.end(), [&](const auto& f) { return f.first == k; });
@@ -696,18 +703,9 @@ TEST(PhysicsLifecycle, KnivesRidingATargetReportAsIfEachPoseWereWorkedOut) {
 // knives again there: a blade passing only there meets it as it would if every pose were
 // worked out at every step.
 TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
-    struct Hit {
-        int frame;
-        std::set<std::string> names;
-        double x, y;
-        bool operator==(const Hit&) const = default;
-    };
     auto play = [](bool riders) {
         World w;
-        auto ride = [&](PhysicsBodyPtr body) {
-            if (!riders) body->isDynamic = body->affectedByGravity = true;
-            return body;
-        };
+        auto ride = [&](PhysicsBodyPtr body) { return riding(std::move(body), riders); };
         auto hub = addNode(w.scene, "hub", {0, 0});
         std::vector<NodePtr> knives;
         for (Point at : {Point{-400, 0}, Point{0, 400}, Point{0, -400}})
@@ -719,7 +717,7 @@ TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
         auto bladeBody = blade->physicsBody;
         std::vector<Hit> hits;
         w.recorder->onContact = [&](const PhysicsContact& c) {
-            hits.push_back({w.recorder->frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y});
+            hits.push_back(hitOf(w.recorder->frame, c));
         };
         for (int f = 0; f < 60; ++f) {
             hub->zRotation = 0.001 * f;
