@@ -150,7 +150,10 @@ TEST_F(LaunchTest, AButtonWithoutAPressSoundOfItsOwnClicksFromTheFirstScreenOn) 
     events.clear();
     ASSERT_TRUE(selectSoundHook);
     selectSoundHook(nullptr);
-    const auto sounds = events.events();
+    // Only the sounds: the remote configuration's fetch may say on a worker meanwhile that it failed.
+    std::vector<zmtest::EventCapture::Event> sounds;
+    for (const auto& e : events.events())
+        if (e.kind == "sound") sounds.push_back(e);
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].kind, "sound");
     const fnd::Value fields(sounds[0].fields);
