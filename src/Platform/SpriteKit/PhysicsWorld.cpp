@@ -1055,8 +1055,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The body placed at `time` (a fraction of the step), as an index into the cache: each body
-    // is placed once per step and sub-step, whatever the number of pairs it is in.
+    // The cache index of the body's placement at `time` this step, or -1 when it has none yet.
     int placement(const Swept& s, double time) const {
         for (int i = s.placements; i >= 0; i = links[size_t(i)].next)
             if (links[size_t(i)].time == time) return i;
@@ -1064,6 +1063,8 @@ struct PhysicsWorld::Impl {
     }
     bool isPlaced(const Swept& s, double time) const { return placement(s, time) >= 0; }
 
+    // The body placed at `time` (a fraction of the step), as an index into the cache: each body
+    // is placed once per step and sub-step, whatever the number of pairs it is in.
     size_t placed(Swept& s, double time) {
         if (int i = placement(s, time); i >= 0) return size_t(i);
         if (cacheUsed == cache.size()) {
