@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include "Platform/Desktop/InputMap.h"
@@ -51,26 +50,31 @@ void Platform::run() {
     const auto hiddenNap = seconds(0.1);
     auto last = Clock::now();
     auto next = last + frame;
-    for (;;) {
-        // Keys, controllers, window events, the steps and the overlays' clicks save at most once,
-        // handed to the store's writer before the wait for the next frame.
-        std::optional<fnd::UserDefaults::FrameScope> saves(std::in_place);
-        if (quitRequested_ || !pumpEvents()) break;
-        auto now = Clock::now();
-        double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
-        view_->advance(std::min(elapsed, 0.25));  // a stall (debugger, drag) is not caught up
-        if (!isVisible()) {
+    while (!quitRequested_) {
+        bool visible = false;
+        Clock::time_point drawStart;
+        {
+            // Keys, controllers, window events, the steps and the overlays' clicks save at most
+            // once, handed to the store's writer before the wait for the next frame.
+            fnd::UserDefaults::FrameScope saves;
+            if (!pumpEvents()) break;
+            const auto now = Clock::now();
+            const double elapsed = std::chrono::duration<double>(now - last).count();
+            last = now;
+            view_->advance(std::min(elapsed, 0.25));  // a stall (debugger, drag) is not caught up
+            visible = isVisible();
+            if (visible) {
+                drawStart = Clock::now();
+                renderFrame();
+            }
+        }
+        if (!visible) {
             // Nobody sees the window: the game's time goes on, nothing is drawn.
-            saves.reset();
             std::this_thread::sleep_for(hiddenNap);
             next = Clock::now() + frame;
             continue;
         }
-        auto drawStart = Clock::now();
-        renderFrame();
-        saves.reset();
-        now = Clock::now();
+        const auto now = Clock::now();
         if (presentPaced() && now - drawStart >= unpacedPresent) {
             next = now + frame;
             continue;
