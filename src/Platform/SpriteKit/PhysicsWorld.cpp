@@ -168,7 +168,10 @@ struct Rigid {
         Point centre;  // Record::parkedCentre and the rest, copied for the scan
         double radius, wander;
         uint32_t category, contactTest;
-        bool dynamic;  // the engine says whether it rests
+        // The engine says when it comes to rest: dynamic and awake when parked. (Parked, it has
+        // no shapes in the engine and is given nothing, so nothing wakes it there: parked at
+        // rest, it stays so.)
+        bool dynamic;
         // Worked out with the group's bounds: extentOf() for it, and that over the least stretch
         // times the square root of 2 (how far its circle reaches in the anchor's frame).
         double extent = 0, localReach = 0;
@@ -499,7 +502,8 @@ struct PhysicsWorld::Impl {
                 if (r.rigid && staysParked(r, depth)) {
                     Rigid& g = *r.rigid;
                     g.members.push_back({order, &node, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
-                                         body->categoryBitMask, body->contactTestBitMask, r.parkedWith.isDynamic});
+                                         body->categoryBitMask, body->contactTestBitMask,
+                                         r.parkedWith.isDynamic && !r.parkedWith.isResting});
                     g.categories |= body->categoryBitMask;
                     g.contactTests |= body->contactTestBitMask;
                 } else {

@@ -737,6 +737,35 @@ TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
 }
 
 // Without a delegate nothing is delivered, and a delegate that goes away is not called.
+// A blade riding a turning target comes to rest when the engine puts it to sleep (half a second
+// without motion relative to the scene's frame of the engine: it has no velocity of its own),
+// stays at rest while it rides, and wakes when told, to rest again half a second later.
+TEST(PhysicsLifecycle, ARidingBladeRestsAndWakesAsTheEngineSays) {
+    World w;
+    auto hub = addNode(w.scene, "hub", {0, 200});
+    auto knife = addNode(hub, "knife", {0, -100});
+    auto blade = floatingBody(PhysicsBody::polygon({{-6, 0}, {6, 0}, {0, 40}}), 4, 2);
+    addNode(knife, "blade", {0, 40}, blade);
+    auto ride = [&](int frames, bool untilResting) {  // frames ridden, at most `frames`
+        for (int f = 1; f <= frames; ++f) {
+            hub->zRotation += 0.05;
+            w.step();
+            if (blade->isResting != !untilResting) return f;
+        }
+        return frames;
+    };
+    const int rests = ride(120, true);
+    EXPECT_GE(rests, 30);
+    EXPECT_LE(rests, 32);
+    EXPECT_TRUE(blade->isResting);
+    EXPECT_EQ(ride(60, false), 60) << "woke while riding";
+    blade->isResting = false;
+    w.step();
+    EXPECT_FALSE(blade->isResting);
+    EXPECT_EQ(ride(120, true), rests - 1);
+    EXPECT_TRUE(blade->isResting);
+}
+
 TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
     World w;
     addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
