@@ -346,7 +346,7 @@ struct Swept {
     Point centreFrom, centreTo;
     double radius = 0, centreTurn = 0;
     uint32_t category = 0, contactTest = 0;
-    int placements = -1;     // the body's latest placement in the step's cache, or -1
+    int grids = -1;          // the first of its sub-step grids in the step's placements, or -1
 };
 
 // Where a body may be during the step.
@@ -424,14 +424,17 @@ struct PhysicsWorld::Impl {
     std::vector<Box> boxes;
     std::vector<size_t> boxKinds;  // each sorted box's kind
     std::vector<Kind> kinds;
-    // Placements of the current step; a body's entries are chained from Swept::placements
-    // through `links`, kept apart from the shapes so that a look-up reads only the chain.
-    struct PlacementLink {
-        double time;
-        int next;
+    // Placements of the current step. A body's are found by sub-step: each count of sub-steps
+    // its pairs are tested at gets a grid of cache indices (the first that count), and a time
+    // belongs to the first of the body's grids it falls on, so that it is placed once.
+    struct Grid {
+        int steps;
+        size_t base;  // its slots: slots[base, base + steps]
+        int next;     // the body's next grid, or -1
     };
     std::vector<Placed> cache;
-    std::vector<PlacementLink> links;  // links[i] chains cache[i]
+    std::vector<Grid> grids;
+    std::vector<int> slots;  // cache indices, -1 where not placed yet
     size_t cacheUsed = 0;
     std::unordered_map<const Node*, Rigid> rigids;  // by anchor
     std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
@@ -822,6 +825,8 @@ struct PhysicsWorld::Impl {
         swept.reserve(bodies);  // parked members join during the tests: no reallocation
         boxes.clear();
         cacheUsed = 0;
+        grids.clear();
+        slots.clear();
         for (size_t i = 0; i < entries.size(); ++i) {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
@@ -1055,25 +1060,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The cache index of the body's placement at `time` this step, or -1 when it has none yet.
-    int placement(const Swept& s, double time) const {
-        for (int i = s.placements; i >= 0; i = links[size_t(i)].next)
-            if (links[size_t(i)].time == time) return i;
-        return -1;
-    }
-    bool isPlaced(const Swept& s, double time) const { return placement(s, time) >= 0; }
-
-    // The body placed at `time` (a fraction of the step), as an index into the cache: each body
-    // is placed once per step and sub-step, whatever the number of pairs it is in.
-    size_t placed(Swept& s, double time) {
-        if (int i = placement(s, time); i >= 0) return size_t(i);
-        if (cacheUsed == cache.size()) {
-            cache.emplace_back();
-            links.emplace_back();
+    // The cache slot of the body's placement at sub-step k of `steps` this step (-1 in it while
+    // not placed yet).
+    int& slot(Swept& s, int k, int steps) {
+        int* last = &s.grids;
+        for (int i = s.grids; i >= 0; i = grids[size_t(i)].next) {
+            const Grid& g = grids[size_t(i)];
+            if (k * g.steps % steps == 0) return slots[g.base + size_t(k * g.steps / steps)];
+            last = &grids[size_t(i)].next;
         }
-        Placed& p = cache[cacheUsed];
-        links[cacheUsed] = {time, s.placements};
-        s.placements = int(cacheUsed++);
+        *last = int(grids.size());
+        grids.push_back({steps, slots.size(), -1});
+        slots.resize(slots.size() + size_t(steps) + 1, -1);
+        return slots[grids.back().base + size_t(k)];
+    }
+    bool isPlaced(Swept& s, int k, int steps) { return slot(s, k, steps) >= 0; }
+
+    // The body placed at sub-step k of `steps` (at k / steps of the step), as an index into the
+    // cache: each body is placed once per step and sub-step, whatever the number of pairs it is in.
+    size_t placed(Swept& s, int k, int steps) {
+        int& at = slot(s, k, steps);
+        if (at >= 0) return size_t(at);
+        if (cacheUsed == cache.size()) cache.emplace_back();
+        at = int(cacheUsed);
+        Placed& p = cache[cacheUsed++];
+        const double time = double(k) / steps;
         // The cosine and sine of either end serve every sub-step at the same angle.
         Pose pose = Pose::lerp(s.from, s.to, time);
         p.place(*s.record->body, pose.angle == s.to.angle     ? pose.transform(s.cosTo, s.sinTo)
@@ -1158,10 +1169,10 @@ struct PhysicsWorld::Impl {
             // its circle stays clear of the first's box (it cannot touch), unless the pair's
             // slack needs both.
             if (!slow || k != steps) {
-                const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
+                const bool bFirst = isPlaced(b, k, steps) || !isPlaced(a, k, steps);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
-                const Bounds& box = cache[placed(bFirst ? b : a, t)].bounds;
+                const Bounds& box = cache[placed(bFirst ? b : a, k, steps)].bounds;
                 const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
                 const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
                 const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
@@ -1171,7 +1182,7 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
             }
-            size_t ia = placed(a, t), ib = placed(b, t);
+            size_t ia = placed(a, k, steps), ib = placed(b, k, steps);
             const Placed& placedA = cache[ia];
             const Placed& placedB = cache[ib];
             if (!touches(placedA, placedB)) {
