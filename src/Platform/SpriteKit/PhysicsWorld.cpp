@@ -146,6 +146,14 @@ struct Record {
     Bounds sweptBounds;               // ...and its box
     SweptEnd parkedEnd{};             // where that sweep ended
     uint64_t parkedEndFrame = 0;
+
+    // For the sweep's check in its anchor's frame, worked out once a span (`localSpan`): the box
+    // of its shapes in its own coordinates, and its place in the anchor's coordinates, inverted,
+    // with that place's least stretch and its origin's distance from the anchor's.
+    uint64_t localSpan = 0;
+    Bounds shapeBox;
+    Transform localInverse;
+    double localLeast = 0, localOffset = 0;
 };
 
 struct Entry {
@@ -190,6 +198,11 @@ struct Rigid {
     // The members' centres, radii and wanders that `centre` to `wanderMost` were worked out for:
     // members parked alike give the same again.
     std::vector<std::array<double, 4>> spanned;
+
+    // The anchor's pose at one time of this step (atFrame, atTime), inverted.
+    uint64_t atFrame = 0;
+    double atTime = -1;
+    Transform atInverse;
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -214,6 +227,13 @@ double shapeNorm(const Pose& p) {
     double t = p.xScale * p.xScale + p.yScale * p.yScale + p.shear * p.shear;
     double d = p.xScale * p.yScale;
     return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * d * d))) / 2);
+}
+
+// Largest and smallest stretch of a transform's linear part (its singular values).
+void stretchesOf(const Transform& t, double& most, double& least) {
+    const double tr = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.a * t.d - t.b * t.c;
+    most = std::sqrt((tr + std::sqrt(std::max(0.0, tr * tr - 4 * det * det))) / 2);
+    least = most > 0 ? std::abs(det) / most : 0;
 }
 
 Bounds boundsOf(const physics::Circle& c) {
@@ -928,9 +948,7 @@ struct PhysicsWorld::Impl {
         if (g.boundsFrame == frame) return;
         g.boundsFrame = frame;
         const Transform& t = g.scene;
-        const double tr = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.a * t.d - t.b * t.c;
-        g.most = std::sqrt((tr + std::sqrt(std::max(0.0, tr * tr - 4 * det * det))) / 2);
-        g.least = g.most > 0 ? std::abs(det) / g.most : 0;
+        stretchesOf(t, g.most, g.least);
         if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
         g.inverse = t.inverted();
         g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
@@ -1140,6 +1158,56 @@ struct PhysicsWorld::Impl {
         double slack = 0;
     };
 
+    // Whether a parked member of a turning group surely does not touch `other` (placed at time t):
+    // seen from where its anchor's pose at t puts the member, every piece of `other` lies beyond
+    // one side of the member's box. The member's own pose at t goes straight between its ends,
+    // not round the anchor, so the margin holds that bend and rounding.
+    bool clearOf(const Swept& member, const Placed& other, double t) {
+        Record& r = *member.record;
+        if (!r.rigid || !other.circles.empty()) return false;
+        Rigid& g = *r.rigid;
+        if (g.boundsFrame != frame || g.least == 0 || g.turn > 1) return false;
+        if (r.localSpan != r.span) {
+            r.localSpan = r.span;
+            const PhysicsBody& body = *r.body;
+            Bounds& box = r.shapeBox;
+            box = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+            for (const auto& piece : body.polygons())
+                for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
+            for (const auto& c : body.circles()) box.add(boundsOf(c));
+            const Transform k = placeIn(r, Transform::identity());
+            double most;
+            stretchesOf(k, most, r.localLeast);
+            r.localInverse = k.inverted();
+            r.localOffset = norm({k.tx, k.ty});
+        }
+        if (r.localLeast < 1e-9) return false;
+        if (g.atFrame != frame || g.atTime != t) {
+            g.atFrame = frame;
+            g.atTime = t;
+            g.atInverse = Pose::lerp(g.beforePose, g.pose, t).transform().inverted();
+        }
+        const Transform toMember = r.localInverse * g.atInverse;
+        // The chord of an arc turned by `turn` at radius w strays at most w turn^2 t(1 - t) / 2 from it.
+        const double bend = g.most * r.localOffset * g.turn * g.turn * t * (1 - t) / 2;
+        const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * r.localLeast);
+        const Bounds& box = r.shapeBox;
+        for (const auto& piece : other.polygons) {
+            Bounds seen{INFINITY, -INFINITY, INFINITY, -INFINITY};
+            for (Point q : piece) {
+                const Point p = toMember.apply(q);
+                seen.add({p.x, p.x, p.y, p.y});
+            }
+            // Rounding grows with the distance from the member's origin.
+            const double slack =
+                margin + 1e-9 * std::max({std::abs(seen.minX), std::abs(seen.maxX), std::abs(seen.minY), std::abs(seen.maxY)});
+            if (seen.minX <= box.maxX + slack && box.minX - slack <= seen.maxX && seen.minY <= box.maxY + slack &&
+                box.minY - slack <= seen.maxY)
+                return false;
+        }
+        return true;
+    }
+
     Outcome testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) {
         Point d0 = b.from.position - a.from.position;
         Point dd = (b.to.position - a.to.position) - d0;
@@ -1172,12 +1240,13 @@ struct PhysicsWorld::Impl {
                 const bool bFirst = isPlaced(b, k, steps) || !isPlaced(a, k, steps);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
-                const Bounds& box = cache[placed(bFirst ? b : a, k, steps)].bounds;
+                const Placed& first = cache[placed(bFirst ? b : a, k, steps)];
+                const Bounds& box = first.bounds;
                 const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
                 const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
                 const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
                                      1e-9 * (std::abs(centre.x) + std::abs(centre.y));
-                if (dx * dx + dy * dy > reach * reach) {
+                if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, t)) {
                     if (k == steps) return {false, 0.0};
                     continue;
                 }
