@@ -199,10 +199,9 @@ struct Rigid {
     // members parked alike give the same again.
     std::vector<std::array<double, 4>> spanned;
 
-    // The anchor's pose at one time of this step (atFrame, atTime), inverted.
+    // The first of its sub-step grids of anchor poses (inverted) at the step atFrame, or -1.
     uint64_t atFrame = 0;
-    double atTime = -1;
-    Transform atInverse;
+    int grids = -1;
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -444,9 +443,10 @@ struct PhysicsWorld::Impl {
     std::vector<Box> boxes;
     std::vector<size_t> boxKinds;  // each sorted box's kind
     std::vector<Kind> kinds;
-    // Placements of the current step. A body's are found by sub-step: each count of sub-steps
-    // its pairs are tested at gets a grid of cache indices (the first that count), and a time
-    // belongs to the first of the body's grids it falls on, so that it is placed once.
+    // Placements of the current step, and anchors' poses at its sub-steps. Both are found by
+    // sub-step: each count of sub-steps a body's pairs (or a group's members' pairs) are tested
+    // at gets a grid of slots (the first that count), and a time belongs to the first of the
+    // body's grids it falls on, so that it is worked out once.
     struct Grid {
         int steps;
         size_t base;  // its slots: slots[base, base + steps]
@@ -454,7 +454,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Placed> cache;
     std::vector<Grid> grids;
-    std::vector<int> slots;  // cache indices, -1 where not placed yet
+    std::vector<int> slots;  // indices into `cache` or `anchorInverses`, -1 where none yet
+    std::vector<Transform> anchorInverses;
     size_t cacheUsed = 0;
     std::unordered_map<const Node*, Rigid> rigids;  // by anchor
     std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
@@ -847,6 +848,7 @@ struct PhysicsWorld::Impl {
         cacheUsed = 0;
         grids.clear();
         slots.clear();
+        anchorInverses.clear();
         for (size_t i = 0; i < entries.size(); ++i) {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
@@ -1078,11 +1080,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The cache slot of the body's placement at sub-step k of `steps` this step (-1 in it while
-    // not placed yet).
-    int& slot(Swept& s, int k, int steps) {
-        int* last = &s.grids;
-        for (int i = s.grids; i >= 0; i = grids[size_t(i)].next) {
+    // The slot of sub-step k of `steps` this step among the grids that start at `head` (-1 in
+    // it while nothing is there yet).
+    int& slot(int& head, int k, int steps) {
+        int* last = &head;
+        for (int i = head; i >= 0; i = grids[size_t(i)].next) {
             const Grid& g = grids[size_t(i)];
             if (k * g.steps % steps == 0) return slots[g.base + size_t(k * g.steps / steps)];
             last = &grids[size_t(i)].next;
@@ -1092,12 +1094,12 @@ struct PhysicsWorld::Impl {
         slots.resize(slots.size() + size_t(steps) + 1, -1);
         return slots[grids.back().base + size_t(k)];
     }
-    bool isPlaced(Swept& s, int k, int steps) { return slot(s, k, steps) >= 0; }
+    bool isPlaced(Swept& s, int k, int steps) { return slot(s.grids, k, steps) >= 0; }
 
     // The body placed at sub-step k of `steps` (at k / steps of the step), as an index into the
     // cache: each body is placed once per step and sub-step, whatever the number of pairs it is in.
     size_t placed(Swept& s, int k, int steps) {
-        int& at = slot(s, k, steps);
+        int& at = slot(s.grids, k, steps);
         if (at >= 0) return size_t(at);
         if (cacheUsed == cache.size()) cache.emplace_back();
         at = int(cacheUsed);
@@ -1158,11 +1160,12 @@ struct PhysicsWorld::Impl {
         double slack = 0;
     };
 
-    // Whether a parked member of a turning group surely does not touch `other` (placed at time t):
+    // Whether a parked member of a turning group surely does not touch `other` (placed at sub-step
+    // k of `steps`):
     // seen from where its anchor's pose at t puts the member, every piece of `other` lies beyond
     // one side of the member's box. The member's own pose at t goes straight between its ends,
     // not round the anchor, so the margin holds that bend and rounding.
-    bool clearOf(const Swept& member, const Placed& other, double t) {
+    bool clearOf(const Swept& member, const Placed& other, int k, int steps) {
         Record& r = *member.record;
         if (!r.rigid || !other.circles.empty()) return false;
         Rigid& g = *r.rigid;
@@ -1175,19 +1178,24 @@ struct PhysicsWorld::Impl {
             for (const auto& piece : body.polygons())
                 for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
             for (const auto& c : body.circles()) box.add(boundsOf(c));
-            const Transform k = placeIn(r, Transform::identity());
+            const Transform local = placeIn(r, Transform::identity());
             double most;
-            stretchesOf(k, most, r.localLeast);
-            r.localInverse = k.inverted();
-            r.localOffset = norm({k.tx, k.ty});
+            stretchesOf(local, most, r.localLeast);
+            r.localInverse = local.inverted();
+            r.localOffset = norm({local.tx, local.ty});
         }
         if (r.localLeast < 1e-9) return false;
-        if (g.atFrame != frame || g.atTime != t) {
+        const double t = double(k) / steps;
+        if (g.atFrame != frame) {
             g.atFrame = frame;
-            g.atTime = t;
-            g.atInverse = Pose::lerp(g.beforePose, g.pose, t).transform().inverted();
+            g.grids = -1;
         }
-        const Transform toMember = r.localInverse * g.atInverse;
+        int& at = slot(g.grids, k, steps);
+        if (at < 0) {
+            at = int(anchorInverses.size());
+            anchorInverses.push_back(Pose::lerp(g.beforePose, g.pose, t).transform().inverted());
+        }
+        const Transform toMember = r.localInverse * anchorInverses[size_t(at)];
         // The chord of an arc turned by `turn` at radius w strays at most w turn^2 t(1 - t) / 2 from it.
         const double bend = g.most * r.localOffset * g.turn * g.turn * t * (1 - t) / 2;
         const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * r.localLeast);
@@ -1246,7 +1254,7 @@ struct PhysicsWorld::Impl {
                 const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
                 const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
                                      1e-9 * (std::abs(centre.x) + std::abs(centre.y));
-                if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, t)) {
+                if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, k, steps)) {
                     if (k == steps) return {false, 0.0};
                     continue;
                 }
