@@ -100,6 +100,16 @@ struct Settings {
 
 struct Rigid;
 
+// A parked body as its anchor's frame sees it, worked out once a span (`span`): the box of its
+// shapes in its own coordinates, and its place in the anchor's coordinates, inverted, with that
+// place's least stretch and its origin's distance from the anchor's.
+struct LocalPlace {
+    uint64_t span = 0;
+    Bounds shapeBox;
+    Transform inverse;
+    double least = 0, offset = 0;
+};
+
 struct Record {
     // What the walk reads of a parked body at each step comes first, side by side.
     PhysicsBodyPtr body;
@@ -147,13 +157,9 @@ struct Record {
     SweptEnd parkedEnd{};             // where that sweep ended
     uint64_t parkedEndFrame = 0;
 
-    // For the sweep's check in its anchor's frame, worked out once a span (`localSpan`): the box
-    // of its shapes in its own coordinates, and its place in the anchor's coordinates, inverted,
-    // with that place's least stretch and its origin's distance from the anchor's.
-    uint64_t localSpan = 0;
-    Bounds shapeBox;
-    Transform localInverse;
-    double localLeast = 0, localOffset = 0;
+    // For the sweep's check in its anchor's frame, once it has been needed (kept apart, so that
+    // the record stays small for the walk).
+    std::unique_ptr<LocalPlace> local;
 };
 
 struct Entry {
@@ -1170,21 +1176,23 @@ struct PhysicsWorld::Impl {
         if (!r.rigid || !other.circles.empty()) return false;
         Rigid& g = *r.rigid;
         if (g.boundsFrame != frame || g.least == 0 || g.turn > 1) return false;
-        if (r.localSpan != r.span) {
-            r.localSpan = r.span;
+        if (!r.local) r.local = std::make_unique<LocalPlace>();
+        LocalPlace& l = *r.local;
+        if (l.span != r.span) {
+            l.span = r.span;
             const PhysicsBody& body = *r.body;
-            Bounds& box = r.shapeBox;
+            Bounds& box = l.shapeBox;
             box = {INFINITY, -INFINITY, INFINITY, -INFINITY};
             for (const auto& piece : body.polygons())
                 for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
             for (const auto& c : body.circles()) box.add(boundsOf(c));
             const Transform local = placeIn(r, Transform::identity());
             double most;
-            stretchesOf(local, most, r.localLeast);
-            r.localInverse = local.inverted();
-            r.localOffset = norm({local.tx, local.ty});
+            stretchesOf(local, most, l.least);
+            l.inverse = local.inverted();
+            l.offset = norm({local.tx, local.ty});
         }
-        if (r.localLeast < 1e-9) return false;
+        if (l.least < 1e-9) return false;
         const double t = double(k) / steps;
         if (g.atFrame != frame) {
             g.atFrame = frame;
@@ -1195,11 +1203,11 @@ struct PhysicsWorld::Impl {
             at = int(anchorInverses.size());
             anchorInverses.push_back(Pose::lerp(g.beforePose, g.pose, t).transform().inverted());
         }
-        const Transform toMember = r.localInverse * anchorInverses[size_t(at)];
+        const Transform toMember = l.inverse * anchorInverses[size_t(at)];
         // The chord of an arc turned by `turn` at radius w strays at most w turn^2 t(1 - t) / 2 from it.
-        const double bend = g.most * r.localOffset * g.turn * g.turn * t * (1 - t) / 2;
-        const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * r.localLeast);
-        const Bounds& box = r.shapeBox;
+        const double bend = g.most * l.offset * g.turn * g.turn * t * (1 - t) / 2;
+        const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * l.least);
+        const Bounds& box = l.shapeBox;
         for (const auto& piece : other.polygons) {
             Bounds seen{INFINITY, -INFINITY, INFINITY, -INFINITY};
             for (Point q : piece) {
