@@ -100,6 +100,16 @@ struct Settings {
 
 struct Rigid;
 
+// A parked body as its anchor's frame sees it, worked out once a span (`span`): the box of its
+// shapes in its own coordinates, and its place in the anchor's coordinates, inverted, with that
+// place's least stretch and its origin's distance from the anchor's.
+struct LocalPlace {
+    uint64_t span = 0;
+    Bounds shapeBox;
+    Transform inverse;
+    double least = 0, offset = 0;
+};
+
 struct Record {
     // What the walk reads of a parked body at each step comes first, side by side.
     PhysicsBodyPtr body;
@@ -146,6 +156,10 @@ struct Record {
     Bounds sweptBounds;               // ...and its box
     SweptEnd parkedEnd{};             // where that sweep ended
     uint64_t parkedEndFrame = 0;
+
+    // For the sweep's check in its anchor's frame, once it has been needed (kept apart, so that
+    // the record stays small for the walk).
+    std::unique_ptr<LocalPlace> local;
 };
 
 struct Entry {
@@ -193,6 +207,10 @@ struct Rigid {
     // The members' centres, radii and wanders that `centre` to `wanderMost` were worked out for:
     // members parked alike give the same again.
     std::vector<std::array<double, 4>> spanned;
+
+    // The first of its sub-step grids of anchor poses (inverted) at the step atFrame, or -1.
+    uint64_t atFrame = 0;
+    int grids = -1;
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -217,6 +235,13 @@ double shapeNorm(const Pose& p) {
     double t = p.xScale * p.xScale + p.yScale * p.yScale + p.shear * p.shear;
     double d = p.xScale * p.yScale;
     return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * d * d))) / 2);
+}
+
+// Largest and smallest stretch of a transform's linear part (its singular values).
+void stretchesOf(const Transform& t, double& most, double& least) {
+    const double tr = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.a * t.d - t.b * t.c;
+    most = std::sqrt((tr + std::sqrt(std::max(0.0, tr * tr - 4 * det * det))) / 2);
+    least = most > 0 ? std::abs(det) / most : 0;
 }
 
 Bounds boundsOf(const physics::Circle& c) {
@@ -349,7 +374,7 @@ struct Swept {
     Point centreFrom, centreTo;
     double radius = 0, centreTurn = 0;
     uint32_t category = 0, contactTest = 0;
-    int placements = -1;     // the body's latest placement in the step's cache, or -1
+    int grids = -1;          // the first of its sub-step grids in the step's placements, or -1
 };
 
 // Where a body may be during the step.
@@ -427,14 +452,19 @@ struct PhysicsWorld::Impl {
     std::vector<Box> boxes;
     std::vector<size_t> boxKinds;  // each sorted box's kind
     std::vector<Kind> kinds;
-    // Placements of the current step; a body's entries are chained from Swept::placements
-    // through `links`, kept apart from the shapes so that a look-up reads only the chain.
-    struct PlacementLink {
-        double time;
-        int next;
+    // Placements of the current step, and anchors' poses at its sub-steps. Both are found by
+    // sub-step: each count of sub-steps a body's pairs (or a group's members' pairs) are tested
+    // at gets a grid of slots (the first that count), and a time belongs to the first of the
+    // body's grids it falls on, so that it is worked out once.
+    struct Grid {
+        int steps;
+        size_t base;  // its slots: slots[base, base + steps]
+        int next;     // the body's next grid, or -1
     };
     std::vector<Placed> cache;
-    std::vector<PlacementLink> links;  // links[i] chains cache[i]
+    std::vector<Grid> grids;
+    std::vector<int> slots;  // indices into `cache` or `anchorInverses`, -1 where none yet
+    std::vector<Transform> anchorInverses;
     size_t cacheUsed = 0;
     std::unordered_map<const Node*, Rigid> rigids;  // by anchor
     std::vector<Rigid*> touched;  // groups with their anchor's transform worked out this step
@@ -826,6 +856,9 @@ struct PhysicsWorld::Impl {
         swept.reserve(bodies);  // parked members join during the tests: no reallocation
         boxes.clear();
         cacheUsed = 0;
+        grids.clear();
+        slots.clear();
+        anchorInverses.clear();
         for (size_t i = 0; i < entries.size(); ++i) {
             Record& r = *entries[i].record;
             const PhysicsBody& b = *r.body;
@@ -927,9 +960,7 @@ struct PhysicsWorld::Impl {
         if (g.boundsFrame == frame) return;
         g.boundsFrame = frame;
         const Transform& t = g.scene;
-        const double tr = t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d, det = t.a * t.d - t.b * t.c;
-        g.most = std::sqrt((tr + std::sqrt(std::max(0.0, tr * tr - 4 * det * det))) / 2);
-        g.least = g.most > 0 ? std::abs(det) / g.most : 0;
+        stretchesOf(t, g.most, g.least);
         if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
         g.inverse = t.inverted();
         g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
@@ -1059,25 +1090,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The cache index of the body's placement at `time` this step, or -1 when it has none yet.
-    int placement(const Swept& s, double time) const {
-        for (int i = s.placements; i >= 0; i = links[size_t(i)].next)
-            if (links[size_t(i)].time == time) return i;
-        return -1;
-    }
-    bool isPlaced(const Swept& s, double time) const { return placement(s, time) >= 0; }
-
-    // The body placed at `time` (a fraction of the step), as an index into the cache: each body
-    // is placed once per step and sub-step, whatever the number of pairs it is in.
-    size_t placed(Swept& s, double time) {
-        if (int i = placement(s, time); i >= 0) return size_t(i);
-        if (cacheUsed == cache.size()) {
-            cache.emplace_back();
-            links.emplace_back();
+    // The slot of sub-step k of `steps` this step among the grids that start at `head` (-1 in
+    // it while nothing is there yet).
+    int& slot(int& head, int k, int steps) {
+        int* last = &head;
+        for (int i = head; i >= 0; i = grids[size_t(i)].next) {
+            const Grid& g = grids[size_t(i)];
+            if (k * g.steps % steps == 0) return slots[g.base + size_t(k * g.steps / steps)];
+            last = &grids[size_t(i)].next;
         }
-        Placed& p = cache[cacheUsed];
-        links[cacheUsed] = {time, s.placements};
-        s.placements = int(cacheUsed++);
+        *last = int(grids.size());
+        grids.push_back({steps, slots.size(), -1});
+        slots.resize(slots.size() + size_t(steps) + 1, -1);
+        return slots[grids.back().base + size_t(k)];
+    }
+    bool isPlaced(Swept& s, int k, int steps) { return slot(s.grids, k, steps) >= 0; }
+
+    // The body placed at sub-step k of `steps` (at k / steps of the step), as an index into the
+    // cache: each body is placed once per step and sub-step, whatever the number of pairs it is in.
+    size_t placed(Swept& s, int k, int steps) {
+        int& at = slot(s.grids, k, steps);
+        if (at >= 0) return size_t(at);
+        if (cacheUsed == cache.size()) cache.emplace_back();
+        at = int(cacheUsed);
+        Placed& p = cache[cacheUsed++];
+        const double time = double(k) / steps;
         // The cosine and sine of either end serve every sub-step at the same angle.
         Pose pose = Pose::lerp(s.from, s.to, time);
         p.place(*s.record->body, pose.angle == s.to.angle     ? pose.transform(s.cosTo, s.sinTo)
@@ -1133,6 +1170,64 @@ struct PhysicsWorld::Impl {
         double slack = 0;
     };
 
+    // Whether a parked member of a turning group surely does not touch `other` (placed at sub-step
+    // k of `steps`):
+    // seen from where its anchor's pose at t puts the member, every piece of `other` lies beyond
+    // one side of the member's box. The member's own pose at t goes straight between its ends,
+    // not round the anchor, so the margin holds that bend and rounding.
+    bool clearOf(const Swept& member, const Placed& other, int k, int steps) {
+        Record& r = *member.record;
+        if (!r.rigid || !other.circles.empty()) return false;
+        Rigid& g = *r.rigid;
+        if (g.boundsFrame != frame || g.least == 0 || g.turn > 1) return false;
+        if (!r.local) r.local = std::make_unique<LocalPlace>();
+        LocalPlace& l = *r.local;
+        if (l.span != r.span) {
+            l.span = r.span;
+            const PhysicsBody& body = *r.body;
+            Bounds& box = l.shapeBox;
+            box = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+            for (const auto& piece : body.polygons())
+                for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
+            for (const auto& c : body.circles()) box.add(boundsOf(c));
+            const Transform local = placeIn(r, Transform::identity());
+            double most;
+            stretchesOf(local, most, l.least);
+            l.inverse = local.inverted();
+            l.offset = norm({local.tx, local.ty});
+        }
+        if (l.least < 1e-9) return false;
+        const double t = double(k) / steps;
+        if (g.atFrame != frame) {
+            g.atFrame = frame;
+            g.grids = -1;
+        }
+        int& at = slot(g.grids, k, steps);
+        if (at < 0) {
+            at = int(anchorInverses.size());
+            anchorInverses.push_back(Pose::lerp(g.beforePose, g.pose, t).transform().inverted());
+        }
+        const Transform toMember = l.inverse * anchorInverses[size_t(at)];
+        // The chord of an arc turned by `turn` at radius w strays at most w turn^2 t(1 - t) / 2 from it.
+        const double bend = g.most * l.offset * g.turn * g.turn * t * (1 - t) / 2;
+        const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * l.least);
+        const Bounds& box = l.shapeBox;
+        for (const auto& piece : other.polygons) {
+            Bounds seen{INFINITY, -INFINITY, INFINITY, -INFINITY};
+            for (Point q : piece) {
+                const Point p = toMember.apply(q);
+                seen.add({p.x, p.x, p.y, p.y});
+            }
+            // Rounding grows with the distance from the member's origin.
+            const double slack =
+                margin + 1e-9 * std::max({std::abs(seen.minX), std::abs(seen.maxX), std::abs(seen.minY), std::abs(seen.maxY)});
+            if (seen.minX <= box.maxX + slack && box.minX - slack <= seen.maxX && seen.minY <= box.maxY + slack &&
+                box.minY - slack <= seen.maxY)
+                return false;
+        }
+        return true;
+    }
+
     Outcome testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) {
         Point d0 = b.from.position - a.from.position;
         Point dd = (b.to.position - a.to.position) - d0;
@@ -1162,20 +1257,21 @@ struct PhysicsWorld::Impl {
             // its circle stays clear of the first's box (it cannot touch), unless the pair's
             // slack needs both.
             if (!slow || k != steps) {
-                const bool bFirst = isPlaced(b, t) || !isPlaced(a, t);
+                const bool bFirst = isPlaced(b, k, steps) || !isPlaced(a, k, steps);
                 const Swept& other = bFirst ? a : b;
                 const Point centre = bFirst ? pa : pb;
-                const Bounds& box = cache[placed(bFirst ? b : a, t)].bounds;
+                const Placed& first = cache[placed(bFirst ? b : a, k, steps)];
+                const Bounds& box = first.bounds;
                 const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
                 const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
                 const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
                                      1e-9 * (std::abs(centre.x) + std::abs(centre.y));
-                if (dx * dx + dy * dy > reach * reach) {
+                if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, k, steps)) {
                     if (k == steps) return {false, 0.0};
                     continue;
                 }
             }
-            size_t ia = placed(a, t), ib = placed(b, t);
+            size_t ia = placed(a, k, steps), ib = placed(b, k, steps);
             const Placed& placedA = cache[ia];
             const Placed& placedB = cache[ib];
             if (!touches(placedA, placedB)) {

@@ -736,6 +736,40 @@ TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
     EXPECT_EQ(parked, worked);
 }
 
+// A knife riding a fast-turning target goes straight from its pose at one step to the next,
+// inside the arc its target turns it along (here by about 3.4 points at mid-step). A small body
+// placed inside that arc, from clear of the knife's straight path through touching it to
+// touching it on the arc too, meets the parked knife exactly as the worked-out one.
+TEST(PhysicsLifecycle, ABodyInsideTheArcOfAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut) {
+    constexpr double kTurn = 0.3;  // radians a step
+    constexpr int kMeetFrame = 6;  // the knife sweeps past the body at this step
+    auto play = [](bool riders, double distance) {
+        World w;
+        auto hub = addNode(w.scene, "hub", {0, 0});
+        addNode(hub, "knife", {300, 0}, riding(staticBody(PhysicsBody::rectangle({30, 10}), 2, 0), riders));
+        const double middle = kTurn * (kMeetFrame - 0.5);
+        addNode(w.scene, "body", Point{std::cos(middle), std::sin(middle)} * distance,
+                staticBody(PhysicsBody::rectangle({4, 4}), 4, 2));
+        std::vector<Hit> hits;
+        w.recorder->onContact = [&](const PhysicsContact& c) { hits.push_back(hitOf(w.recorder->frame, c)); };
+        for (int f = 0; f <= kMeetFrame + 1; ++f) {
+            hub->zRotation = kTurn * f;
+            w.recorder->frame = f;
+            w.physics.simulate(*w.scene, kDt);
+        }
+        return hits;
+    };
+    int met = 0;
+    for (double distance = 277; distance <= 286; distance += 0.25) {
+        const auto parked = play(true, distance), worked = play(false, distance);
+        EXPECT_EQ(parked, worked) << distance;
+        met += worked.empty() ? 0 : 1;
+    }
+    // Some distances meet it, some do not.
+    EXPECT_GT(met, 0);
+    EXPECT_LT(met, 37);
+}
+
 // Without a delegate nothing is delivered, and a delegate that goes away is not called.
 // A blade riding a turning target comes to rest when the engine puts it to sleep (half a second
 // without motion relative to the scene's frame of the engine: it has no velocity of its own),
