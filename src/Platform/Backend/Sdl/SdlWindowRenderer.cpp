@@ -73,6 +73,11 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
         cpu_->setTextureWait(kTextureWait);
         cpu_->setSmoothMinification(true);
     }
+    // The window shows black until the first frame. Its first present sets up the window's
+    // pixels on both sides (tens of ms under a virtual display): paid here, not by a frame.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
 }
 
 SdlWindowRenderer::~SdlWindowRenderer() {
