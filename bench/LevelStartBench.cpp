@@ -3,8 +3,11 @@
 // driver pays), and that first frame drawn into 900 x 1600 pixels ("Drawn", every texture it
 // shows decoded). "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
 // encoding, textures already in memory; "ScreenshotPixels" the same without the encoding.
-// "DecodeBackdrop" decodes the level's 1536 x 2496 backdrop from its PNG bytes in memory.
+// "DecodeBackdrop" decodes the level's 1536 x 2496 backdrop from its PNG bytes in memory;
+// "DecodeBackdropFreshPages" does the same into memory new to the process each time, as in the
+// window, where image buffers get pages of their own (run last: that allocation rule stays).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -78,15 +81,25 @@ void Screenshot(benchmark::State& state) {
     }
 }
 
-void DecodeBackdrop(benchmark::State& state) {
+void decodeBackdrop(benchmark::State& state, bool freshPages) {
     auto path = fnd::Bundle::main().pathForResource("ZM_Gameplay_Background", "png", "Textures");
     auto bytes = path ? fnd::Files::readBytes(*path) : std::nullopt;
     if (!bytes) {
         state.SkipWithError("no level backdrop in the bundle");
         return;
     }
+    if (freshPages) {
+        // The window's rule (SdlPlatform::open); the heap first hands back what earlier cases
+        // left free in it, else image-sized blocks would still come from there.
+        mallopt(M_MMAP_THRESHOLD, 256 << 10);
+        mallopt(M_TRIM_THRESHOLD, 256 << 10);
+        malloc_trim(0);
+    }
     for (auto _ : state) benchmark::DoNotOptimize(fnd::Image::decodePNG(*bytes));
 }
+
+void DecodeBackdrop(benchmark::State& state) { decodeBackdrop(state, false); }
+void DecodeBackdropFreshPages(benchmark::State& state) { decodeBackdrop(state, true); }
 
 } // namespace
 
@@ -95,3 +108,4 @@ BENCHMARK_CAPTURE(LevelStart, Drawn, true)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(ScreenshotPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeBackdropFreshPages)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,11 +3,13 @@
 // window's memory and frame times:
 //   window open|close              opens the window (the device's screen, placed as the game's)
 //                                  and draws the view in it; closing goes back to drawing nothing
-//   window frame                   draws the current frame: one "frame" event with its time (ms)
-//                                  and what its images cost
-//   window time COMMAND...         runs a driver command, then draws a frame: one "timed" event
-//                                  with the wall time, the process's and the main thread's CPU
-//                                  time (ms) from before the command to the frame shown
+//   window frame                   draws the current frame: one "frame" event with its time (ms),
+//                                  what its images cost and whether it was held (drawn, not shown,
+//                                  while a newly presented scene misses an image)
+//   window time COMMAND...         runs a driver command, then draws frames at 60 a second (the
+//                                  game not stepped) until one is shown: one "timed" event with the
+//                                  wall time, the process's and the main thread's CPU time (ms)
+//                                  from before the command to the frame shown, and the frames held
 //   window advance SECONDS         steps the game SECONDS, each frame drawn, at 60 frames a second
 //   window capture FILE            writes the window's pixels as last shown to a PNG (CPU drawer)
 //   window autoplay SECONDS [LEVELS] [unpaced]
@@ -15,7 +17,7 @@
 //                                  second unless unpaced; one "slowFrame" event for each frame
 //                                  over 25 ms (what its step and its drawing took, its images'
 //                                  uploads, waits and misses), then the "autoplay" event and a
-//                                  "frames" event (count, slowest, over 25 ms)
+//                                  "frames" event (count, slowest, over 25 ms, held)
 #include <time.h>
 
 #include <algorithm>
@@ -73,12 +75,15 @@ void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRend
     };
     if (!frame.textures.missingNames.empty()) fields["missingImages"] = names(frame.textures.missingNames);
     if (!frame.textures.waitedNames.empty()) fields["waitedImages"] = names(frame.textures.waitedNames);
+    if (frame.held) fields["held"] = true;
 }
 
-void drawFrame(Host& host) {
+// Draws the current frame; true when it was shown (not held).
+bool drawFrame(Host& host) {
     auto& platform = openWindow();
     platform.pumpEvents();
     host.view().render();
+    return !platform.windowRenderer()->lastFrame().held;
 }
 
 // Steps and draws `seconds` of frames at 60 a second.
@@ -128,7 +133,7 @@ void autoplayInWindow(Host& host, const Command& c) {
     if (!ZMGameScene::current()) throw CommandError("no run is being played (use 'run')");
 
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
-    int64_t frames = 0, slow = 0;
+    int64_t frames = 0, slow = 0, held = 0;
     double slowest = 0, drawing = 0;
     auto stepStart = Clock::now();
     auto next = stepStart + frame;
@@ -142,6 +147,7 @@ void autoplayInWindow(Host& host, const Command& c) {
         const double total = std::chrono::duration<double>(drawEnd - stepStart).count();
         ++frames;
         drawing += platform.windowRenderer()->lastFrame().seconds;
+        if (platform.windowRenderer()->lastFrame().held) ++held;
         slowest = std::max(slowest, total);
         if (total > kSlowFrame) {
             ++slow;
@@ -172,6 +178,7 @@ void autoplayInWindow(Host& host, const Command& c) {
                           {"slowestMs", ms(slowest)},
                           {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
                           {"over25ms", slow},
+                          {"held", held},
                           {"rendererTextureBytes", int64_t(platform.windowRenderer()->textureBytes())},
                           {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}});
 }
@@ -218,8 +225,16 @@ Registration windowCommand("window",
         const auto wall = Clock::now();
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), mainCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         entry->handler(host, inner);
-        drawFrame(host);
+        // A held frame is drawn again at the next tick, as the frame loop would (the window holds
+        // a quarter of a second at most; a second here).
+        const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
+        int64_t heldFrames = 0;
+        for (auto next = Clock::now() + tick; !drawFrame(host) && heldFrames < 60; next += tick) {
+            ++heldFrames;
+            std::this_thread::sleep_until(next);
+        }
         fnd::Dictionary fields;
+        fields["heldFrames"] = heldFrames;
         fields["wallMs"] = ms(std::chrono::duration<double>(Clock::now() - wall).count());
         fields["cpuMs"] = ms(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         fields["mainCpuMs"] = ms(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);

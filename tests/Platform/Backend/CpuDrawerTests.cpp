@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 #include <thread>
 #include <numbers>
 #include <set>
@@ -16,6 +14,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/ShapeNode.h"
+#include "Support/DecodeGate.h"
 #include "Support/Headless.h"
 
 using namespace sk;
@@ -197,35 +196,6 @@ TEST(CpuDrawer, ShrunkImagesAreSampledFromHalvedCopiesOnceMade) {
     EXPECT_TRUE(at() == 0 || at() == 255);
 }
 
-namespace {
-
-// Decoders that finish only once the gate opens.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    bool wait() {
-        std::unique_lock lock(mutex);
-        return opened.wait_for(lock, std::chrono::seconds(20), [&] { return open; });
-    }
-    void openNow() {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        opened.notify_all();
-    }
-};
-
-std::shared_ptr<const TextureSource> gatedSource(Gate& gate, Color color) {
-    return TextureSource::onDemand(2, 2, "gated", [&gate, color] {
-        gate.wait();
-        return std::optional(zmtest::solidImage(2, 2, color));
-    });
-}
-
-} // namespace
-
 // In play a draw waits only for images that cover a good share of the view: a small one still
 // decoding is left out at once and drawn once ready; a large one (a backdrop, a popup's board)
 // is waited for within the bound.
@@ -236,9 +206,9 @@ TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
     drawer.setKeyImageShare(0.2);
     auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
 
-    Gate smallGate;
+    zmtest::DecodeGate smallGate;
     DrawList small = pixelList();
-    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), gatedSource(smallGate, Color::red()));
+    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), zmtest::gatedSource(smallGate, Color::red()));
     drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
     EXPECT_EQ(drawer.textureStats().missing, 1);
     EXPECT_EQ(at(10, 10), 0u) << "left out";
@@ -248,9 +218,9 @@ TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
     EXPECT_EQ(drawer.textureStats().missing, 0);
     EXPECT_EQ(at(10, 10), 0x0000ffu) << "drawn once decoded";
 
-    Gate largeGate;
+    zmtest::DecodeGate largeGate;
     DrawList large = pixelList();
-    addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), gatedSource(largeGate, Color::green()));
+    addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), zmtest::gatedSource(largeGate, Color::green()));
     std::thread opener([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         largeGate.openNow();

@@ -12,9 +12,11 @@
 #include "Platform/Backend/SdlEvents.h"
 #include "Platform/Desktop/InputMap.h"
 #include "Platform/Desktop/WindowPlacement.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
+#include "Support/DecodeGate.h"
 #include "Support/Headless.h"
 #include "Support/ScopedDataDir.h"
 
@@ -229,6 +231,44 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
         EXPECT_EQ(at(990, 100), (std::array<int, 3>{0, 0, 0}));
         EXPECT_EQ(platform_->windowRenderer()->textureBytes(), 0u) << "no second copy of the images";
     }
+}
+
+// A newly presented scene first shows complete: while an image it draws is still being decoded
+// its frames are drawn but held (the window keeps what it showed), a quarter of a second at most;
+// once the scene has shown a complete frame, a late image no longer holds frames.
+TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtMost) {
+    auto gatedSprite = [](zmtest::DecodeGate& gate) {
+        auto texture = std::make_shared<Texture>(zmtest::gatedSource(gate, Color::red()), Rect(0, 0, 1, 1), 1.0, "gated");
+        return SpriteNode::withTexture(texture, {200, 200});
+    };
+    auto frame = [&]() -> const backend::sdl::SdlWindowRenderer::FrameStats& {
+        platform_->renderFrame();
+        return platform_->windowRenderer()->lastFrame();
+    };
+
+    zmtest::DecodeGate first, late, never;
+    auto scene = Scene::create({768, 1024});
+    scene->addChild(gatedSprite(first));
+    platform_->view().presentScene(scene);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame().held) << i;
+    first.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_FALSE(frame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+
+    scene->addChild(gatedSprite(late));
+    EXPECT_FALSE(frame().held) << "the scene has started";
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 1);
+
+    auto next = Scene::create({768, 1024});
+    next->addChild(gatedSprite(never));
+    platform_->view().presentScene(next);
+    int held = 0;
+    while (held < 60 && frame().held) ++held;
+    EXPECT_EQ(held, 15);
+    late.openNow();
+    never.openNow();
+    EXPECT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }
 
 TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {

@@ -16,6 +16,10 @@ namespace {
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
+// Frames of a newly presented scene that are drawn but not shown while an image they draw is
+// still being decoded (or uploaded): the window keeps what it showed (the old scene's last
+// frame, or black) until the scene can show complete, a quarter of a second at most.
+constexpr int kHoldFrames = 15;
 // In play a frame waits only for images covering this share of the view or more (a popup's
 // board, a banner, a grown target); smaller ones show from the frame after they are decoded.
 // A newly presented scene's frames wait for every image until one shows them all.
@@ -73,6 +77,11 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
         cpu_->setTextureWait(kTextureWait);
         cpu_->setSmoothMinification(true);
     }
+    // The window shows black until the first frame. Its first present sets up the window's
+    // pixels on both sides (tens of ms under a virtual display): paid here, not by a frame.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
 }
 
 SdlWindowRenderer::~SdlWindowRenderer() {
@@ -153,12 +162,15 @@ void SdlWindowRenderer::render(const DrawList& list) {
     } else {
         drawOnCpu(list, view);
     }
-    double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-    imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
-    SDL_RenderPresent(renderer_);
-    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  gpu_ ? gpu_->textureStats() : cpu_->textureStats()};
-    sceneStarted(lastFrame_.textures.missing == 0);
+    const software::TextureStats& textures = gpu_ ? gpu_->textureStats() : cpu_->textureStats();
+    const bool held = textures.missing > 0 && framesSincePresent_ >= 0 && framesSincePresent_ < kHoldFrames;
+    if (!held) {
+        double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
+        imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
+        SDL_RenderPresent(renderer_);
+    }
+    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held};
+    sceneStarted(textures.missing == 0);
 }
 
 fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {

@@ -33,10 +33,13 @@ public:
     // Where the window's events for the overlay go.
     ImGuiInput& overlayInput() { return overlayInput_; }
 
-    // The last frame: its time from clearing to presenting and what its images cost.
+    // The last frame: its time from clearing to presenting and what its images cost. A newly
+    // presented scene's frames that miss an image are held, drawn but not shown, for a quarter
+    // of a second at most, so that the scene first shows complete.
     struct FrameStats {
         double seconds = 0;
         software::TextureStats textures;
+        bool held = false;
     };
     const FrameStats& lastFrame() const { return lastFrame_; }
     // Bytes of images the renderer holds (renderer textures; none with the Cpu drawer).
