@@ -654,8 +654,8 @@ struct PhysicsWorld::Impl {
             return;
         // Its place in the anchor's coordinates, for the tests against the group.
         Transform k = placeIn(r, Transform::identity());
-        double t = k.a * k.a + k.b * k.b + k.c * k.c + k.d * k.d, det = k.a * k.d - k.b * k.c;
-        double stretch = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+        double stretch, least;
+        stretchesOf(k, stretch, least);
         const size_t held = r.chain.size() - r.anchorDepth;
         if (!(stretch <= kMostParkedStretch) || held > r.below.size()) return;
         r.held = held;
