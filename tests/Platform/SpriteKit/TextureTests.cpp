@@ -3,8 +3,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "Support/DecodeGate.h"
 #include "Support/EventCapture.h"
 #include "Support/Headless.h"
 #include "Support/TempDir.h"
@@ -232,25 +231,18 @@ TEST_F(OnDemandTextures, ReleasedPixelsAreDecodedAgainTheSame) {
 
 // A frame's bounded wait leaves the decoding to a worker and gives up at its deadline.
 TEST(OnDemandTextureSource, ABoundedWaitNeverDecodesOnTheWaitingThread) {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool go = false;
+    zmtest::DecodeGate gate;
     std::atomic<bool> decodedHere{false};
     const auto caller = std::this_thread::get_id();
     auto source = TextureSource::onDemand(2, 2, "slow", [&] {
         if (std::this_thread::get_id() == caller) decodedHere = true;
-        std::unique_lock lock(mutex);
-        cv.wait(lock, [&] { return go; });
+        gate.wait();
         return std::optional(zmtest::solidImage(2, 2, Color::blue()));
     });
     auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(5); };
     EXPECT_FALSE(source->pixelsBy(soon())) << "not made by the deadline";
     EXPECT_FALSE(source->pixelsBy(soon())) << "still on its way";
-    {
-        std::lock_guard lock(mutex);
-        go = true;
-    }
-    cv.notify_all();
+    gate.openNow();
     auto pixels = source->pixelsBy(std::chrono::steady_clock::now() + std::chrono::seconds(10));
     ASSERT_TRUE(pixels);
     EXPECT_EQ(firstPixel(pixels), Rgba(0, 0, 255, 255));
