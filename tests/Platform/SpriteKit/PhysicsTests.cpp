@@ -770,7 +770,6 @@ TEST(PhysicsLifecycle, ABodyInsideTheArcOfAParkedKnifeMeetsItAsIfItsPoseWereWork
     EXPECT_LT(met, 37);
 }
 
-// Without a delegate nothing is delivered, and a delegate that goes away is not called.
 // A blade riding a turning target comes to rest when the engine puts it to sleep (half a second
 // without motion relative to the scene's frame of the engine: it has no velocity of its own),
 // stays at rest while it rides, and wakes when told, to rest again half a second later.
@@ -800,6 +799,7 @@ TEST(PhysicsLifecycle, ARidingBladeRestsAndWakesAsTheEngineSays) {
     EXPECT_TRUE(blade->isResting);
 }
 
+// Without a delegate nothing is delivered, and a delegate that goes away is not called.
 TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
     World w;
     addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
