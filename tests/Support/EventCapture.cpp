@@ -9,12 +9,26 @@ std::string EventCapture::Event::text() const {
 
 EventCapture::EventCapture() {
     previous_ = fnd::EventLog::setSink(
-        [this](const std::string& kind, const fnd::Dictionary& fields) { events_.push_back({kind, fields}); });
+        [this](const std::string& kind, const fnd::Dictionary& fields) {
+            std::lock_guard lock(mutex_);
+            events_.push_back({kind, fields});
+        });
 }
 
 EventCapture::~EventCapture() { fnd::EventLog::setSink(previous_); }
 
+std::vector<EventCapture::Event> EventCapture::events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+void EventCapture::clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+}
+
 std::vector<std::string> EventCapture::texts(const std::string& kind) const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& e : events_)
         if (e.kind == kind) out.push_back(e.text());

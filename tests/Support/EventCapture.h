@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,8 @@
 
 namespace zmtest {
 
-// Records every event reported through fnd::EventLog while it lives; the previous sink is
-// restored when it goes.
+// Records every event reported through fnd::EventLog while it lives, from any thread; the
+// previous sink is restored when it goes. Readers get a copy of what was recorded so far.
 class EventCapture {
 public:
     struct Event {
@@ -21,12 +22,13 @@ public:
     EventCapture(const EventCapture&) = delete;
     EventCapture& operator=(const EventCapture&) = delete;
 
-    const std::vector<Event>& events() const { return events_; }
+    std::vector<Event> events() const;
     // The "text" of every event of a kind, in order.
     std::vector<std::string> texts(const std::string& kind) const;
-    void clear() { events_.clear(); }
+    void clear();
 
 private:
+    mutable std::mutex mutex_;
     std::vector<Event> events_;
     fnd::EventLog::Sink previous_;
 };

@@ -6,7 +6,10 @@
 namespace fnd {
 
 namespace {
-std::mutex& sinkMutex() { static std::mutex m; return m; }
+// Held while the sink runs: a sink sees one event at a time, from whichever thread, and once
+// setSink returns the sink it replaced is never called again. Recursive, so that a sink may
+// report events or replace itself.
+std::recursive_mutex& sinkMutex() { static std::recursive_mutex m; return m; }
 EventLog::Sink& currentSink() { static EventLog::Sink sink; return sink; }
 } // namespace
 
@@ -18,12 +21,8 @@ EventLog::Sink EventLog::setSink(Sink sink) {
 }
 
 void EventLog::emit(const std::string& kind, Dictionary fields) {
-    Sink sink;
-    {
-        std::lock_guard lock(sinkMutex());
-        sink = currentSink();
-    }
-    if (sink) {
+    std::lock_guard lock(sinkMutex());
+    if (const Sink sink = currentSink()) {  // a copy: the sink may replace itself
         sink(kind, fields);
         return;
     }

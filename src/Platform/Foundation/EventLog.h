@@ -13,8 +13,10 @@ class EventLog {
 public:
     using Sink = std::function<void(const std::string& kind, const Dictionary& fields)>;
 
-    // Replaces the sink (nullptr restores the default) and returns the previous one.
+    // Replaces the sink (nullptr restores the default) and returns the previous one. Waits for
+    // a call of the previous sink under way on another thread; it is not called after.
     static Sink setSink(Sink sink);
+    // From any thread. The sink is called on the reporting thread, one event at a time.
     static void emit(const std::string& kind, Dictionary fields = {});
 };
 
