@@ -100,6 +100,19 @@ PhysicsBodyPtr riding(PhysicsBodyPtr body, bool parks) {
     return body;
 }
 
+// A play at each distance from `from` to `to`, a quarter point apart, reports the same hits with
+// parked riders as with worked-out ones (play(parks, distance)); some distances meet, some not.
+void expectParkedAsWorkedAtDistances(const std::function<std::vector<Hit>(bool, double)>& play, double from, double to) {
+    int met = 0, plays = 0;
+    for (double distance = from; distance <= to; distance += 0.25, ++plays) {
+        const auto parked = play(true, distance), worked = play(false, distance);
+        EXPECT_EQ(parked, worked) << distance;
+        met += worked.empty() ? 0 : 1;
+    }
+    EXPECT_GT(met, 0);
+    EXPECT_LT(met, plays);
+}
+
 // The game's knife outlines (image points, lower-left origin).
 const std::vector<Point> kNormalMain{{5, 74}, {5, 68}, {11, 64}, {10, 19}, {13, 16}, {13, 7}, {22, 4},
                                      {33, 9}, {32, 15}, {35, 18}, {32, 65}, {39, 66}, {39, 73}};
@@ -759,15 +772,7 @@ TEST(PhysicsLifecycle, ABodyInsideTheArcOfAParkedKnifeMeetsItAsIfItsPoseWereWork
         }
         return hits;
     };
-    int met = 0;
-    for (double distance = 277; distance <= 286; distance += 0.25) {
-        const auto parked = play(true, distance), worked = play(false, distance);
-        EXPECT_EQ(parked, worked) << distance;
-        met += worked.empty() ? 0 : 1;
-    }
-    // Some distances meet it, some do not.
-    EXPECT_GT(met, 0);
-    EXPECT_LT(met, 37);
+    expectParkedAsWorkedAtDistances(play, 277, 286);
 }
 
 // A blade riding a turning target comes to rest when the engine puts it to sleep (half a second
@@ -844,13 +849,5 @@ TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut)
         }
         return hits;
     };
-    int met = 0;
-    for (double distance = 265; distance <= 295; distance += 0.25) {
-        const auto parked = play(true, distance), worked = play(false, distance);
-        EXPECT_EQ(parked, worked) << distance;
-        met += worked.empty() ? 0 : 1;
-    }
-    // Some distances meet it, some do not.
-    EXPECT_GT(met, 0);
-    EXPECT_LT(met, 121);
+    expectParkedAsWorkedAtDistances(play, 265, 295);
 }
