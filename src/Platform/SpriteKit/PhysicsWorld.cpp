@@ -100,15 +100,51 @@ struct Settings {
 
 struct Rigid;
 
-// A parked body as its anchor's frame sees it, worked out once a span (`span`): the box of its
-// shapes in its own coordinates, and its place in the anchor's coordinates, inverted, with that
-// place's least stretch and its origin's distance from the anchor's.
+// What the sweep's checks in an anchor's frame need of a body: the box of its shapes in its own
+// coordinates (they never change) and, parked, its place in its anchor's coordinates, worked
+// out once a span (`span`): inverted, with that place's least stretch and its origin's distance
+// from the anchor's.
 struct LocalPlace {
     uint64_t span = 0;
     Bounds shapeBox;
     Transform inverse;
     double least = 0, offset = 0;
+
+    // Parked: its origin and its shape box's corners in the anchor's coordinates, the largest of
+    // the corners' coordinates, and the box's sides' normals there with the corners' extent along
+    // each.
+    Point origin;
+    std::array<Point, 4> corners;
+    double far = 0;
+    std::array<Point, 2> normals;
+    std::array<double, 2> lo, hi;
 };
+
+// A swept body's shape box seen from a turning group's anchor at both ends of the step, for the
+// check of its pairs with the group's members: its corners (the first four at the start) and the
+// largest of their coordinates; the normals (any length) to its travel there and to its box's
+// sides at both ends, their lengths and the corners' extent along each; and the part of its
+// path's bend there (see missesMember) that its own turn relative to the anchor and its
+// reshaping make, in scene units.
+struct SeenFromAnchor {
+    std::array<Point, 8> corners;
+    double far = 0;
+    std::array<Point, 5> axes;
+    std::array<double, 5> length, lo, hi;
+    double turnBend = 0;
+};
+
+// The least and most of the points' projections onto n (times n's length).
+template <size_t N>
+void extentAlong(Point n, const std::array<Point, N>& points, double& lo, double& hi) {
+    lo = INFINITY;
+    hi = -INFINITY;
+    for (Point p : points) {
+        const double v = n.x * p.x + n.y * p.y;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+}
 
 struct Record {
     // What the walk reads of a parked body at each step comes first, side by side.
@@ -211,6 +247,8 @@ struct Rigid {
     // The first of its sub-step grids of anchor poses (inverted) at the step atFrame, or -1.
     uint64_t atFrame = 0;
     int grids = -1;
+
+    Transform beforeInverse;  // of `before`, worked out with the bounds
 };
 
 double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
@@ -246,6 +284,15 @@ void stretchesOf(const Transform& t, double& most, double& least) {
 
 Bounds boundsOf(const physics::Circle& c) {
     return {c.center.x - c.radius, c.center.x + c.radius, c.center.y - c.radius, c.center.y + c.radius};
+}
+
+// The box of a body's shapes in its own coordinates.
+Bounds shapeBoxOf(const PhysicsBody& body) {
+    Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (const auto& piece : body.polygons())
+        for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
+    for (const auto& c : body.circles()) box.add(boundsOf(c));
+    return box;
 }
 
 // A body's shapes placed in scene space, each with its box: shapes whose boxes do not meet
@@ -963,6 +1010,7 @@ struct PhysicsWorld::Impl {
         stretchesOf(t, g.most, g.least);
         if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
         g.inverse = t.inverted();
+        g.beforeInverse = g.before.inverted();
         g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
         g.turn = std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)) * (1 + 1e-9) + 1e-12;
         const bool same = g.spanned.size() == g.members.size() &&
@@ -1008,6 +1056,9 @@ struct PhysicsWorld::Impl {
             if (apart > rx + reachOf(g, g.radiusMost, g.wanderMost)) return;
         }
         const double rxLocal = g.least > 0 ? rx / g.least : 0;
+        // s seen from the anchor, worked out for the first member near it.
+        bool seenChecked = false;
+        std::optional<SeenFromAnchor> seen;
         for (const Rigid::Member& m : g.members) {
             if ((box.contactTest & m.category) == 0 && (m.contactTest & box.category) == 0) continue;
             const double extent = m.extent;
@@ -1020,6 +1071,11 @@ struct PhysicsWorld::Impl {
             const Point c = g.scene.apply(m.centre);
             if (c.x - extent > bx.maxX || bx.minX > c.x + extent || c.y - extent > bx.maxY || bx.minY > c.y + extent)
                 continue;
+            if (!seenChecked) {
+                seenChecked = true;
+                seen = seenFrom(swept[index], g);
+            }
+            if (seen && missesMember(swept[index], *seen, g, m)) continue;
             auto other = memberSwept(g, m);
             if (!other || !bx.overlaps(m.record->sweptBounds)) continue;
             Swept* a = &swept[index];
@@ -1170,6 +1226,103 @@ struct PhysicsWorld::Impl {
         double slack = 0;
     };
 
+    // The body's LocalPlace, made with its shape box when first needed.
+    LocalPlace& localOf(Record& r) {
+        if (!r.local) {
+            r.local = std::make_unique<LocalPlace>();
+            r.local->shapeBox = shapeBoxOf(*r.body);
+        }
+        return *r.local;
+    }
+
+    // The same, with a parked body's place in its anchor worked out for its span.
+    LocalPlace& parkedPlaceOf(Record& r) {
+        LocalPlace& l = localOf(r);
+        if (l.span != r.span) {
+            l.span = r.span;
+            const Transform place = placeIn(r, Transform::identity());
+            double most;
+            stretchesOf(place, most, l.least);
+            l.inverse = place.inverted();
+            l.origin = {place.tx, place.ty};
+            l.offset = norm(l.origin);
+            const Bounds& box = l.shapeBox;
+            l.far = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                l.corners[i] = place.apply({i & 1 ? box.maxX : box.minX, i & 2 ? box.maxY : box.minY});
+                l.far = std::max({l.far, std::abs(l.corners[i].x), std::abs(l.corners[i].y)});
+            }
+            l.normals = {Point{-place.b, place.a}, Point{-place.d, place.c}};
+            for (size_t k = 0; k < l.normals.size(); ++k) {
+                if (const double length = norm(l.normals[k]); length > 0) l.normals[k] = l.normals[k] / length;
+                extentAlong(l.normals[k], l.corners, l.lo[k], l.hi[k]);
+            }
+        }
+        return l;
+    }
+
+    // What missesMember() needs of a swept body s against the members of g, or nothing when it
+    // cannot tell: s's shape box seen from g's anchor at both ends of the step.
+    std::optional<SeenFromAnchor> seenFrom(const Swept& s, const Rigid& g) {
+        if (g.least == 0 || g.turn > 1 || !s.record->body->circles().empty()) return std::nullopt;
+        const Bounds& own = localOf(*s.record).shapeBox;
+        const Transform from = g.beforeInverse * s.from.transform(s.cosFrom, s.sinFrom);
+        const Transform to = g.inverse * s.toTransform;
+        SeenFromAnchor seen;
+        for (size_t i = 0; i < 4; ++i) {
+            const Point q{i & 1 ? own.maxX : own.minX, i & 2 ? own.maxY : own.minY};
+            seen.corners[i] = from.apply(q);
+            seen.corners[i + 4] = to.apply(q);
+        }
+        for (Point c : seen.corners) seen.far = std::max({seen.far, std::abs(c.x), std::abs(c.y)});
+        const Point middle{(own.minX + own.maxX) / 2, (own.minY + own.maxY) / 2};
+        const Point travel = to.apply(middle) - from.apply(middle);
+        seen.axes = {Point{-travel.y, travel.x}, Point{-from.b, from.a}, Point{-from.d, from.c}, Point{-to.b, to.a},
+                     Point{-to.d, to.c}};
+        for (size_t k = 0; k < seen.axes.size(); ++k) {
+            seen.length[k] = norm(seen.axes[k]);
+            extentAlong(seen.axes[k], seen.corners, seen.lo[k], seen.hi[k]);
+        }
+        const double turn = physics::normalizedAngle(g.pose.angle - g.beforePose.angle);
+        const double relative = std::abs(s.turn - turn) * (1 + 1e-9) + 1e-12;
+        seen.turnBend = relative * (relative * s.reach + 2 * s.shapeMotion) / 8;
+        return seen;
+    }
+
+    // Whether the swept body s (seen from g's anchor) surely touches the parked member m of g at
+    // no time of the step, found before the member's poses are worked out.
+    // Both bodies' poses go straight between their ends and turn evenly; the member turns as the
+    // anchor does. Seen from the anchor pose that puts the member where its own pose has it at
+    // each time, the member's shapes stay put, and each shape point of s strays from the chord
+    // between its places at the ends by at most an eighth of: the anchor's turn squared times the
+    // farthest s's origin is from the member's, plus twice that turn times how far s's origin
+    // moves relative to the member's, plus what s's own turn and reshaping add (`turnBend`): in
+    // scene units, over the anchor's least stretch there. So s stays within the hull of its box
+    // at both ends grown by that much, and the member's box is held clear of it across s's travel
+    // or along a side of either box. Rounding is far below the group's margin.
+    bool missesMember(const Swept& s, const SeenFromAnchor& seen, const Rigid& g, const Rigid::Member& m) {
+        Record& r = *m.record;
+        if (!r.body->circles().empty()) return false;
+        const LocalPlace& l = parkedPlaceOf(r);
+        if (l.least < 1e-9) return false;
+        // s's origin relative to the member's at both ends, in the scene.
+        const Point w0 = s.from.position - g.before.apply(l.origin), w1 = s.to.position - g.scene.apply(l.origin);
+        const double bend = (g.turn * g.turn * std::max(norm(w0), norm(w1)) + 2 * g.turn * norm(w1 - w0)) / 8 + seen.turnBend;
+        const double margin = (bend * (1 + 1e-6) + g.margin) / g.least + 1e-9 * (seen.far + l.far);
+        for (size_t k = 0; k < seen.axes.size(); ++k) {
+            double lo, hi;
+            extentAlong(seen.axes[k], l.corners, lo, hi);
+            const double apart = margin * seen.length[k];
+            if (lo - seen.hi[k] > apart || seen.lo[k] - hi > apart) return true;
+        }
+        for (size_t k = 0; k < l.normals.size(); ++k) {
+            double lo, hi;
+            extentAlong(l.normals[k], seen.corners, lo, hi);
+            if (l.lo[k] - hi > margin || lo - l.hi[k] > margin) return true;
+        }
+        return false;
+    }
+
     // Whether a parked member of a turning group surely does not touch `other` (placed at sub-step
     // k of `steps`):
     // seen from where its anchor's pose at t puts the member, every piece of `other` lies beyond
@@ -1180,22 +1333,7 @@ struct PhysicsWorld::Impl {
         if (!r.rigid || !other.circles.empty()) return false;
         Rigid& g = *r.rigid;
         if (g.boundsFrame != frame || g.least == 0 || g.turn > 1) return false;
-        if (!r.local) r.local = std::make_unique<LocalPlace>();
-        LocalPlace& l = *r.local;
-        if (l.span != r.span) {
-            l.span = r.span;
-            const PhysicsBody& body = *r.body;
-            Bounds& box = l.shapeBox;
-            box = {INFINITY, -INFINITY, INFINITY, -INFINITY};
-            for (const auto& piece : body.polygons())
-                for (Point q : piece) box.add({q.x, q.x, q.y, q.y});
-            for (const auto& c : body.circles()) box.add(boundsOf(c));
-            const Transform local = placeIn(r, Transform::identity());
-            double most;
-            stretchesOf(local, most, l.least);
-            l.inverse = local.inverted();
-            l.offset = norm({local.tx, local.ty});
-        }
+        const LocalPlace& l = parkedPlaceOf(r);
         if (l.least < 1e-9) return false;
         const double t = double(k) / steps;
         if (g.atFrame != frame) {

@@ -100,6 +100,19 @@ PhysicsBodyPtr riding(PhysicsBodyPtr body, bool parks) {
     return body;
 }
 
+// A play at each distance from `from` to `to`, a quarter point apart, reports the same hits with
+// parked riders as with worked-out ones (play(parks, distance)); some distances meet, some not.
+void expectParkedAsWorkedAtDistances(const std::function<std::vector<Hit>(bool, double)>& play, double from, double to) {
+    int met = 0, plays = 0;
+    for (double distance = from; distance <= to; distance += 0.25, ++plays) {
+        const auto parked = play(true, distance), worked = play(false, distance);
+        EXPECT_EQ(parked, worked) << distance;
+        met += worked.empty() ? 0 : 1;
+    }
+    EXPECT_GT(met, 0);
+    EXPECT_LT(met, plays);
+}
+
 // The game's knife outlines (image points, lower-left origin).
 const std::vector<Point> kNormalMain{{5, 74}, {5, 68}, {11, 64}, {10, 19}, {13, 16}, {13, 7}, {22, 4},
                                      {33, 9}, {32, 15}, {35, 18}, {32, 65}, {39, 66}, {39, 73}};
@@ -759,15 +772,7 @@ TEST(PhysicsLifecycle, ABodyInsideTheArcOfAParkedKnifeMeetsItAsIfItsPoseWereWork
         }
         return hits;
     };
-    int met = 0;
-    for (double distance = 277; distance <= 286; distance += 0.25) {
-        const auto parked = play(true, distance), worked = play(false, distance);
-        EXPECT_EQ(parked, worked) << distance;
-        met += worked.empty() ? 0 : 1;
-    }
-    // Some distances meet it, some do not.
-    EXPECT_GT(met, 0);
-    EXPECT_LT(met, 37);
+    expectParkedAsWorkedAtDistances(play, 277, 286);
 }
 
 // A blade riding a turning target comes to rest when the engine puts it to sleep (half a second
@@ -807,4 +812,42 @@ TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
     w.recorder.reset();
     w.physics.simulate(*w.scene, kDt);
     EXPECT_EQ(w.physics.bodyCount(), 2u);
+}
+
+// --- A blade passing a knife parked on a fast-turning target ----------------------------------
+
+// A target turning 0.3 radians a step carries three knives, one on a node of its own. A blade
+// turning with the target flies fast along that knife's ring against its motion, past it in
+// mid-step: seen from the knife going straight from one step's pose to the next, the blade's path
+// bends towards it by about 10 points. At distances from the target's centre from clear of the
+// knife, through grazing it on that bend, to crossing it, the blade meets the parked knife
+// exactly as the worked-out one.
+TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut) {
+    constexpr double kTurn = 0.3;  // radians a step, the target's
+    constexpr int kMeetFrame = 6;  // the blade passes the knife in this step
+    auto play = [](bool riders, double distance) {
+        World w;
+        auto hub = addNode(w.scene, "hub", {0, 0});
+        for (Point at : {Point{-300, 0}, Point{0, -300}})
+            addNode(hub, "other", at, riding(staticBody(PhysicsBody::rectangle({10, 30}), 2, 0), riders));
+        auto holder = addNode(hub, "holder", {300, 0});
+        holder->zRotation = 0.5;
+        addNode(holder, "knife", {0, 0}, riding(staticBody(PhysicsBody::rectangle({10, 30}), 2, 0), riders));
+        auto blade = addNode(w.scene, "blade", {0, 0},
+                             riding(staticBody(PhysicsBody::polygon({{-3, -20}, {3, -20}, {0, 20}}), 4, 2), riders));
+        // Where the knife is at the middle of the meeting step, on its ring and along it.
+        const double middle = kTurn * (kMeetFrame - 0.5);
+        const Point out{std::cos(middle), std::sin(middle)}, along{-out.y, out.x};
+        std::vector<Hit> hits;
+        w.recorder->onContact = [&](const PhysicsContact& c) { hits.push_back(hitOf(w.recorder->frame, c)); };
+        for (int f = 0; f <= kMeetFrame + 1; ++f) {
+            hub->zRotation = kTurn * f;
+            blade->position = out * distance - along * (40 * (f - (kMeetFrame - 0.5)));
+            blade->zRotation = kTurn * f;
+            w.recorder->frame = f;
+            w.physics.simulate(*w.scene, kDt);
+        }
+        return hits;
+    };
+    expectParkedAsWorkedAtDistances(play, 265, 295);
 }
