@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
@@ -124,8 +125,13 @@ Node::Node() {
     physicsBody.owner_ = this;
 }
 
+void BodySlot::leave() {
+    if (owner_ && body_ && body_->nodeSeen_ == owner_) body_->nodeSeen_ = nullptr;
+}
+
 BodySlot& BodySlot::operator=(std::shared_ptr<PhysicsBody> body) {
     const bool had = body_ != nullptr;
+    if (body_ != body) leave();
     body_ = std::move(body);
     if (owner_ && had != (body_ != nullptr)) owner_->addToTree(0, had ? -1 : 1);
     return *this;

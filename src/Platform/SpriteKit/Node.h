@@ -29,6 +29,7 @@ class BodySlot {
 public:
     BodySlot() = default;
     BodySlot(const BodySlot& other) : body_(other.body_) {}
+    ~BodySlot() { leave(); }
     BodySlot& operator=(const BodySlot& other) { return *this = other.body_; }
     BodySlot& operator=(std::shared_ptr<PhysicsBody> body);
     BodySlot& operator=(std::nullptr_t) { return *this = std::shared_ptr<PhysicsBody>(); }
@@ -45,6 +46,8 @@ public:
 
 private:
     friend class Node;
+    // The body leaves its node's slot: the walk binds it anew wherever it is found next.
+    void leave();
     std::shared_ptr<PhysicsBody> body_;
     Node* owner_ = nullptr;
 };

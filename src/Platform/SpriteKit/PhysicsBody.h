@@ -24,7 +24,9 @@ class Node;
 class PhysicsBody {
     // The world's bookkeeping, first: the physics step reads it with the settings below.
     std::weak_ptr<Node> node_;
-    const Node* nodeSeen_ = nullptr;  // node_ as a plain pointer, to tell a new node cheaply
+    // node_ as a plain pointer, to tell a new node cheaply. Cleared when the body leaves that
+    // node's slot (or the node goes), so while it is set the node it names is node_, alive.
+    const Node* nodeSeen_ = nullptr;
     // The world that keeps this body and its entry there (PhysicsWorld's own record).
     const void* world_ = nullptr;
     void* record_ = nullptr;
@@ -82,6 +84,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySlot;  // clears nodeSeen_
     void setShapes(std::vector<physics::Polygon> polygons, std::vector<physics::Circle> circles);
 
     std::vector<physics::Polygon> polygons_;

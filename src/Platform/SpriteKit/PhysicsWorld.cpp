@@ -571,7 +571,7 @@ struct PhysicsWorld::Impl {
                     r.id = nextId++;
                     enclose(*body, r.centre, r.radius);
                 }
-                if (body->nodeSeen_ != &node || body->node_.expired()) {
+                if (body->nodeSeen_ != &node) {
                     body->node_ = node.weak_from_this();
                     body->nodeSeen_ = &node;
                 }

@@ -851,3 +851,32 @@ TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut)
     };
     expectParkedAsWorkedAtDistances(play, 265, 295);
 }
+
+// --- Binding a body to its node -------------------------------------------------------------
+
+// A body is bound to the node a step finds it on, also when that node took the memory of the
+// node it was on before: a node not made by make_shared frees its memory when it goes, while
+// the body's weak reference to it keeps only the reference count. Both ways for the body to
+// leave the old node are covered: its slot cleared, or the node destroyed with the body on it.
+TEST(PhysicsBinding, ABodyIsBoundToANewNodeInTheMemoryOfItsOldOne) {
+    World w;
+    auto body = staticBody(PhysicsBody::circle(10), 1, 0);
+    for (const bool clearedFirst : {true, false}) {
+        SCOPED_TRACE(clearedFirst ? "slot cleared" : "node destroyed with the body");
+        NodePtr first(new Node);
+        first->physicsBody = body;
+        w.scene->addChild(first);
+        w.step();
+        ASSERT_EQ(body->node(), first);
+        first->removeFromParent();
+        if (clearedFirst) first->physicsBody = nullptr;
+        first.reset();
+        NodePtr second(new Node);  // in the first's memory here, though not under a sanitizer
+        second->physicsBody = body;
+        w.scene->addChild(second);
+        w.step();
+        EXPECT_EQ(body->node(), second);
+        second->removeFromParent();
+        second->physicsBody = nullptr;
+    }
+}

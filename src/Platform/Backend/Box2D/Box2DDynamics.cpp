@@ -117,7 +117,12 @@ struct Box2DDynamics::Impl {
     size_t count = 0;
 };
 
-Box2DDynamics::Box2DDynamics() : impl_(std::make_unique<Impl>()) { impl_->world.SetContactFilter(&impl_->filter); }
+Box2DDynamics::Box2DDynamics() : impl_(std::make_unique<Impl>()) {
+    impl_->world.SetContactFilter(&impl_->filter);
+    // No force or torque is ever applied (gravity is the world's), so clearing them after each
+    // step would only write zeros into every body.
+    impl_->world.SetAutoClearForces(false);
+}
 
 Box2DDynamics::~Box2DDynamics() {
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) delete info(b);
