@@ -93,6 +93,19 @@ Hit hitOf(int frame, const PhysicsContact& c) {
     return {frame, {c.nodeA->name, c.nodeB->name}, c.contactPoint.x, c.contactPoint.y};
 }
 
+// The hits of `frames` steps numbered from 0, each after move(frame).
+std::vector<Hit> hitsOver(World& w, int frames, const std::function<void(int frame)>& move) {
+    std::vector<Hit> hits;
+    w.recorder->onContact = [&](const PhysicsContact& c) { hits.push_back(hitOf(w.recorder->frame, c)); };
+    for (int f = 0; f < frames; ++f) {
+        move(f);
+        w.recorder->frame = f;
+        w.physics.simulate(*w.scene, kDt);
+    }
+    w.recorder->onContact = nullptr;
+    return hits;
+}
+
 // A body riding its node: parked when `parks`, else one the engine could move (gravity on,
 // in a world without gravity), whose pose is worked out at every step.
 PhysicsBodyPtr riding(PhysicsBodyPtr body, bool parks) {
@@ -728,20 +741,13 @@ TEST(PhysicsLifecycle, AKnifeMovedWithinItsTargetIsMetWhereItIsNow) {
         auto flyer = addNode(w.scene, "flyer", {400, -300});
         auto blade = addNode(flyer, "blade", {0, 0}, staticBody(PhysicsBody::polygon({{-6, 0}, {6, 0}, {0, 40}}), 4, 2));
         auto bladeBody = blade->physicsBody;
-        std::vector<Hit> hits;
-        w.recorder->onContact = [&](const PhysicsContact& c) {
-            hits.push_back(hitOf(w.recorder->frame, c));
-        };
-        for (int f = 0; f < 60; ++f) {
+        return hitsOver(w, 60, [&](int f) {
             hub->zRotation = 0.001 * f;
             if (f == 5) blade->physicsBody = nullptr;
             if (f == 10) knives[1]->position = {400, 0};
             if (f == 20) blade->physicsBody = bladeBody;
             if (f >= 25) flyer->position.y += 14;
-            w.recorder->frame = f;
-            w.physics.simulate(*w.scene, kDt);
-        }
-        return hits;
+        });
     };
     const auto parked = play(true), worked = play(false);
     ASSERT_EQ(parked.size(), 1u);
@@ -763,14 +769,7 @@ TEST(PhysicsLifecycle, ABodyInsideTheArcOfAParkedKnifeMeetsItAsIfItsPoseWereWork
         const double middle = kTurn * (kMeetFrame - 0.5);
         addNode(w.scene, "body", Point{std::cos(middle), std::sin(middle)} * distance,
                 staticBody(PhysicsBody::rectangle({4, 4}), 4, 2));
-        std::vector<Hit> hits;
-        w.recorder->onContact = [&](const PhysicsContact& c) { hits.push_back(hitOf(w.recorder->frame, c)); };
-        for (int f = 0; f <= kMeetFrame + 1; ++f) {
-            hub->zRotation = kTurn * f;
-            w.recorder->frame = f;
-            w.physics.simulate(*w.scene, kDt);
-        }
-        return hits;
+        return hitsOver(w, kMeetFrame + 2, [&](int f) { hub->zRotation = kTurn * f; });
     };
     expectParkedAsWorkedAtDistances(play, 277, 286);
 }
@@ -838,16 +837,11 @@ TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut)
         // Where the knife is at the middle of the meeting step, on its ring and along it.
         const double middle = kTurn * (kMeetFrame - 0.5);
         const Point out{std::cos(middle), std::sin(middle)}, along{-out.y, out.x};
-        std::vector<Hit> hits;
-        w.recorder->onContact = [&](const PhysicsContact& c) { hits.push_back(hitOf(w.recorder->frame, c)); };
-        for (int f = 0; f <= kMeetFrame + 1; ++f) {
+        return hitsOver(w, kMeetFrame + 2, [&](int f) {
             hub->zRotation = kTurn * f;
             blade->position = out * distance - along * (40 * (f - (kMeetFrame - 0.5)));
             blade->zRotation = kTurn * f;
-            w.recorder->frame = f;
-            w.physics.simulate(*w.scene, kDt);
-        }
-        return hits;
+        });
     };
     expectParkedAsWorkedAtDistances(play, 265, 295);
 }
