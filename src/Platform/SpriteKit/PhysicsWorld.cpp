@@ -286,7 +286,10 @@ Bounds boundsOf(const physics::Circle& c) {
     return {c.center.x - c.radius, c.center.x + c.radius, c.center.y - c.radius, c.center.y + c.radius};
 }
 
-// The box of a body's shapes in its own coordinates.
+// Corner i (0-3) of a box: bit 0 picks the right side, bit 1 the top.
+Point cornerOf(const Bounds& box, size_t i) { return {i & 1 ? box.maxX : box.minX, i & 2 ? box.maxY : box.minY}; }
+
+// The box of a body's shapes in its own coordinates (empty, min over max, without shapes).
 Bounds shapeBoxOf(const PhysicsBody& body) {
     Bounds box{INFINITY, -INFINITY, INFINITY, -INFINITY};
     for (const auto& piece : body.polygons())
@@ -385,16 +388,8 @@ bool touches(const Placed& a, const Placed& b) {
 
 // A circle around every shape of a body, in its node's coordinates.
 void enclose(const PhysicsBody& body, Point& centre, double& radius) {
-    bool first = true;
-    Bounds box;
-    auto include = [&](const Bounds& b) {
-        if (first) box = b;
-        else box.add(b);
-        first = false;
-    };
-    for (const auto& p : body.polygons())
-        for (Point q : p) include({q.x, q.x, q.y, q.y});
-    for (const auto& c : body.circles()) include(boundsOf(c));
+    Bounds box = shapeBoxOf(body);
+    if (box.minX > box.maxX) box = {};  // no shapes: a point at the origin
     centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
     radius = 0;
     for (const auto& p : body.polygons())
@@ -1249,7 +1244,7 @@ struct PhysicsWorld::Impl {
             const Bounds& box = l.shapeBox;
             l.far = 0;
             for (size_t i = 0; i < 4; ++i) {
-                l.corners[i] = place.apply({i & 1 ? box.maxX : box.minX, i & 2 ? box.maxY : box.minY});
+                l.corners[i] = place.apply(cornerOf(box, i));
                 l.far = std::max({l.far, std::abs(l.corners[i].x), std::abs(l.corners[i].y)});
             }
             l.normals = {Point{-place.b, place.a}, Point{-place.d, place.c}};
@@ -1270,9 +1265,8 @@ struct PhysicsWorld::Impl {
         const Transform to = g.inverse * s.toTransform;
         SeenFromAnchor seen;
         for (size_t i = 0; i < 4; ++i) {
-            const Point q{i & 1 ? own.maxX : own.minX, i & 2 ? own.maxY : own.minY};
-            seen.corners[i] = from.apply(q);
-            seen.corners[i + 4] = to.apply(q);
+            seen.corners[i] = from.apply(cornerOf(own, i));
+            seen.corners[i + 4] = to.apply(cornerOf(own, i));
         }
         for (Point c : seen.corners) seen.far = std::max({seen.far, std::abs(c.x), std::abs(c.y)});
         const Point middle{(own.minX + own.maxX) / 2, (own.minY + own.maxY) / 2};
