@@ -42,6 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kSlowFrame = 0.025;  // seconds
+// One frame of the game's clock (1/60 s).
+const Clock::duration kFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
 
 std::unique_ptr<backend::sdl::SdlPlatform>& window() {
     static std::unique_ptr<backend::sdl::SdlPlatform> platform;
@@ -89,13 +91,12 @@ bool drawFrame(Host& host) {
 // Steps and draws `seconds` of frames at 60 a second.
 void advanceInWindow(Host& host, double seconds) {
     auto& platform = openWindow();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
     auto next = Clock::now();
     for (int i = 0, n = int(std::lround(seconds / sk::View::kStep)); i < n; ++i) {
         platform.pumpEvents();
         host.view().step();
         host.view().render();
-        next += frame;
+        next += kFrame;
         std::this_thread::sleep_until(next);
     }
 }
@@ -132,11 +133,10 @@ void autoplayInWindow(Host& host, const Command& c) {
     }
     if (!ZMGameScene::current()) throw CommandError("no run is being played (use 'run')");
 
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
     int64_t frames = 0, slow = 0, held = 0;
     double slowest = 0, drawing = 0;
     auto stepStart = Clock::now();
-    auto next = stepStart + frame;
+    auto next = stepStart + kFrame;
     Autoplayer player;
     auto result = player.play(host.view(), seconds, levels, [&] {
         const auto drawStart = Clock::now();
@@ -164,7 +164,7 @@ void autoplayInWindow(Host& host, const Command& c) {
             auto now = Clock::now();
             if (next < now) next = now;
             std::this_thread::sleep_until(next);
-            next += frame;
+            next += kFrame;
         }
         stepStart = Clock::now();
     });
@@ -227,9 +227,8 @@ Registration windowCommand("window",
         entry->handler(host, inner);
         // A held frame is drawn again at the next tick, as the frame loop would (the window holds
         // a quarter of a second at most; a second here).
-        const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sk::View::kStep));
         int64_t heldFrames = 0;
-        for (auto next = Clock::now() + tick; !drawFrame(host) && heldFrames < 60; next += tick) {
+        for (auto next = Clock::now() + kFrame; !drawFrame(host) && heldFrames < 60; next += kFrame) {
             ++heldFrames;
             std::this_thread::sleep_until(next);
         }
