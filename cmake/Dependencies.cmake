@@ -28,7 +28,7 @@ add_library(zm::x11 ALIAS X11::X11)
 add_library(zm_box2d INTERFACE)
 target_link_libraries(zm_box2d INTERFACE box2d::box2d)
 add_library(zm::box2d ALIAS zm_box2d)
-# libcurl with the TLS library it runs on (the HTTP client keeps that library alive to exit).
+# libcurl with the TLS library it runs on (the curl back-end keeps that library alive to exit).
 add_library(zm_curl INTERFACE)
 target_link_libraries(zm_curl INTERFACE CURL::libcurl OpenSSL::Crypto)
 add_library(zm::curl ALIAS zm_curl)

@@ -6,7 +6,8 @@
 # usage: includegraph.sh [--check] [SRC_DIR]
 #   --check  also lists the edges that break the layers, and exits 1 when there is one:
 #            game core (GameItem, Extension) to the screens, editor or app; sdk (SMSDK, Libs) to
-#            anything above it; the platform core to a back-end or to the game.
+#            anything above it; the platform core to a back-end or to the game; anything
+#            but a back-end to a back-end's library.
 set -euo pipefail
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
@@ -15,7 +16,7 @@ cd "$src"
 
 edges=$(
   find . -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%P\n' | sort |
-  xargs grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+  xargs grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
   awk '
     function folder(path,   p) {
       split(path, p, "/")
@@ -24,9 +25,27 @@ edges=$(
       return p[1]
     }
     function exists(path,   line) { return (getline line < path) >= 0 ? (close(path) || 1) : 0 }
+    # The library of a system header, of those only the back-ends use; "" for any other.
+    function library(h) {
+      if (h ~ /^SDL/) return "sdl"
+      if (h ~ /^imgui/) return "imgui"
+      if (h ~ /^(box2d|curl|openssl|cairo)\//) { sub(/\/.*/, "", h); return h }
+      if (h ~ /^cairo/) return "cairo"
+      if (h ~ /^X11\//) return "x11"
+      if (h ~ /^(png|zlib)\.h$/) { sub(/\.h$/, "", h); return h }
+      if (h == "libdeflate.h") return "deflate"
+      return ""
+    }
     {
       file = substr($0, 1, index($0, ":") - 1)
-      inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*$/, "", inc)
+      line = substr($0, index($0, ":") + 1)
+      if (line ~ /^[[:space:]]*#[[:space:]]*include[[:space:]]*</) {
+        inc = line; sub(/^[^<]*</, "", inc); sub(/>.*$/, "", inc)
+        lib = library(inc)
+        if (lib != "") count[folder(file) " -> <" lib ">"]++
+        next
+      }
+      inc = line; sub(/^[^"]*"/, "", inc); sub(/".*$/, "", inc)
       # Includes are written from src/; one beside the file is resolved from its folder.
       if (!exists(inc)) {
         dir = file; sub(/\/[^\/]*$/, "", dir)
@@ -46,7 +65,8 @@ bad=$(printf '%s\n' "$edges" | awk '{
   game_core = (from == "GameItem" || from == "Extension")
   sdk = (from == "SMSDK" || from == "Libs")
   core = (from ~ /^Platform\// && from !~ /^Platform\/Backend\//)
-  if (game_core && to ~ /^(Scene|Editor|App)$/) print
+  if (to ~ /^</ && from !~ /^Platform\/Backend\//) print
+  else if (game_core && to ~ /^(Scene|Editor|App)$/) print
   else if (sdk && to ~ /^(GameItem|Extension|Scene|Editor|App)$/) print
   else if (core && (to ~ /^Platform\/Backend\// || to !~ /^Platform\//)) print
 }')

@@ -13,6 +13,7 @@ class ImageCodec;
 }
 namespace svc {
 class HapticsDriver;
+class HTTPTransport;
 }
 namespace ui {
 class Overlay;
@@ -27,8 +28,8 @@ namespace physics {
 class Dynamics;
 }
 
-// What a back-end gives the platform core: the core reaches SDL, ImGui and Box2D only through
-// it. The executable chooses one and installs it before anything else of the platform runs
+// What a back-end gives the platform core: the core reaches SDL, ImGui, Box2D and curl only
+// through it. The executable chooses one and installs it before anything else of the platform runs
 // (the game the SDL back-end; tests, the driver, benchmarks and tools the Null one).
 class Backend {
 public:
@@ -51,6 +52,8 @@ public:
     virtual std::unique_ptr<audio::AudioBackend> makeAudio(audio::BackendKind kind) = 0;
     // Game controllers' rumble (svc::Haptics).
     virtual svc::HapticsDriver& haptics() = 0;
+    // GET over HTTP (svc::HTTPClient); any thread.
+    virtual svc::HTTPTransport& httpTransport() = 0;
 
     // The installed back-end; without one, says so and aborts.
     static Backend& current();
