@@ -17,7 +17,9 @@
 #include "SMSDK/SMScrollView.h"
 #include "SMSDK/SMViewController.h"
 #include "Scene/GameViewController.h"
+#include "Scene/ZMChallengeNode.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMShareDefaults.h"
 #include "Support/Headless.h"
 
@@ -122,22 +124,26 @@ TEST_F(LaunchTest, EveryReturnFromTheBackgroundActivatesAgainAndCountsARatingUse
     EXPECT_EQ(rateUses(), 1);
 }
 
+// The defaults hold every key the game reads, under the readers' own names (the settings
+// popup's gifts, the challenge menu's gifts and pages; the posts' links and hashtag), with the
+// values the game starts from; the launch registers them, and nothing else.
 TEST_F(LaunchTest, TheRemoteDefaultsHoldTheGamesKeysAndValues) {
+    svc::RemoteConfig::resetShared();
     app->launch();
     const std::string storeLink = "https://apps.example.com/app/id1234567890";
     EXPECT_EQ(defaultShareFBPath(), storeLink);
     EXPECT_EQ(defaultShareTTPath(), storeLink);
     const fnd::Dictionary expected{
+        {ZMSettingNode::shareFbGiftKey, 50},
+        {ZMSettingNode::shareTtGiftKey, 50},
+        {ZMChallengeNode::goFbGiftKey, 50},
+        {ZMChallengeNode::goIgGiftKey, 50},
+        {ZMChallengeNode::goFbPathKey, "https://www.example.com/zmknife/facebook"},
+        {ZMChallengeNode::goFbIdKey, "100000000000001"},
+        {ZMChallengeNode::goIgPathKey, "https://www.example.com/zmknife/instagram"},
+        {ZMChallengeNode::goIgIdKey, "zmknife"},
         {"ZM_ShareFBPath", storeLink},
-        {"ZM_ShareFBGift", 50},
-        {"ZM_GoFBGift", 50},
-        {"ZM_GoIGGift", 50},
-        {"ZM_GoFBPath", "https://www.example.com/zmknife/facebook"},
-        {"ZM_GoFBId", "100000000000001"},
-        {"ZM_GoIGPath", "https://www.example.com/zmknife/instagram"},
-        {"ZM_GoIGId", "zmknife"},
         {"ZM_ShareTTPath", storeLink},
-        {"ZM_ShareTTGift", 50},
         {"ZM_HashTag", "#ZMKnife"},
     };
     EXPECT_EQ(AppDelegate::remoteConfigDefaults(), expected);

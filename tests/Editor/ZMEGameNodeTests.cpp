@@ -131,13 +131,19 @@ TEST_F(ZMEGameNodeTest, RotationStepsRepeat) {
     EXPECT_NEAR(target->zRotation - start, 0, 0.03);
 }
 
-// Editor play off (only something outside the editor does that): the next number, up to 102.
+// Editor play off (only something outside the editor does that): the next number, whatever
+// the saved list says, up to 102.
 TEST_F(ZMEGameNodeTest, EditorPlayOffGoesToTheNextLevel) {
-    saveLevel(102);
-    play(102);
-    controller->playAsEditor = false;
-    clearLevel();
-    EXPECT_EQ(node().currentLevel, 102);
+    struct Case { int level, next; };
+    for (const Case c : {Case{5, 6}, Case{101, 102}, Case{102, 102}}) {
+        saveLevel(c.level);
+        listLevels({c.level, 9});
+        controller->playAsEditor = true;
+        play(c.level);
+        controller->playAsEditor = false;
+        clearLevel();
+        EXPECT_EQ(node().currentLevel, c.next) << "from " << c.level;
+    }
 }
 
 // Without the view controller a cleared level is played again.

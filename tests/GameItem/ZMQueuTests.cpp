@@ -5,7 +5,6 @@
 #include <set>
 
 #include "GameItem/Obstacle/PlayFieldFixture.h"
-#include "GameItem/Obstacle/ZMEggObstacle.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 
 namespace {
@@ -191,23 +190,8 @@ TEST_F(Queue, BladeHittingAStuckKnifeEndsTheRun) {
 
 TEST_F(Queue, ChestnutPaysAndTheKnifeFliesOn) {
     int eggs = ZMUserData::shared().egg();
-    auto egg = std::make_shared<ZMEggObstacle>(
-        ZMEggObstacle::imageName, std::vector<std::string>{ZMEggObstacle::pieceImage1, ZMEggObstacle::pieceImage2});
-    egg->setScale(0.95);
-    egg->bonusDistance = 29;
-    egg->hasPunc = true;
-    egg->name = kMainObName;
-    egg->zRotation = 0;
-    egg->position = {0, -(extra + 29)};
-    auto body = sk::PhysicsBody::circle(20);
-    body->isDynamic = false;
-    body->categoryBitMask = ZMGameConstant::obstacleCategory;
-    body->contactTestBitMask = ZMGameConstant::bladeCategory;
-    body->collisionBitMask = ZMGameConstant::bladeCategory;
-    body->affectedByGravity = false;
-    egg->physicsBody = body;
-    target->addChild(egg);
-
+    auto egg = placeAt(270, ZMLevelObstacle::chestnut);
+    ASSERT_TRUE(egg);
     auto queue = addQueue(2, 270);
     auto knife = rowKnife(*queue, "0");
     tap();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,7 @@ struct Rule {
     std::regex pattern;                  // group 1 is the name
     std::vector<Place> places;           // where a file of that name may be
     std::regex notAsset;                 // names that match this are not assets (keys, variables)
+    std::string known;                   // a name the scan must find: it reads what it should
 };
 
 // Image, particle and scene names used by the code and the scene and particle files.
@@ -48,19 +50,22 @@ const std::vector<Rule>& rules() {
          std::regex(R"re("(ZM_[A-Za-z0-9_]*[a-z][A-Za-z0-9_]*)")re"),
          kNamed,
          // Remote-configuration keys of the game.
-         std::regex(R"(ZM_(Go|Share)[A-Z][A-Za-z]*|ZM_HashTag|ZM_ForceRatePercent|ZM_MinRateStar|ZM_NewGame|ZM_MoreGames|ZM_NativeRatePopupEnable)")},
+         std::regex(R"(ZM_(Go|Share)[A-Z][A-Za-z]*|ZM_HashTag|ZM_ForceRatePercent|ZM_MinRateStar|ZM_NewGame|ZM_MoreGames|ZM_NativeRatePopupEnable)"),
+         "ZM_Particle_ZealMarkEffect"},
         {"texture named by a scene or particle file",
          {"resources/Scenes", "resources/Particles"},
          {".json", ".sks"},
          std::regex(R"re("(?:texture|particleTexture|hoverName|normalLevel|bossLevel|leftTexture|rightTexture)"\s*:\s*"([^"]+)")re"),
          {{"Textures", ".png"}},
-         std::regex("$^")},
+         std::regex("$^"),
+         "QP_MoreGames_Board"},
         {"particle file named by a scene file",
          {"resources/Scenes"},
          {".json", ".sks"},
          std::regex(R"re("particle"\s*:\s*"([^"]+)")re"),
          {{"Particles", ".json"}, {"Particles", ".sks"}, {"Particles", ""}},
-         std::regex("$^")},
+         std::regex("$^"),
+         "ZM_Particle_GiftWood_Smoke"},
         // "Break.mp3" and "Ticking.wav" both find the synthesised Sounds/<stem>.wav.
         {"sound named in code or a resource file",
          {"src", "resources"},
@@ -68,7 +73,8 @@ const std::vector<Rule>& rules() {
          std::regex(R"re("([^"\n<>/]+)\.(?:mp3|wav)")re"),
          {{"Sounds", ".wav"}},
          // The game tracks of the music list are never preloaded nor played.
-         std::regex("GameMusic[1-3]")},
+         std::regex("GameMusic[1-3]"),
+         "sword_hit_impact"},
     };
     return table;
 }
@@ -132,10 +138,17 @@ bool exists(const Use& use, const std::vector<Place>& places) {
     return false;
 }
 
+// Whether the scan found the rule's known name.
+bool found(const std::vector<Use>& uses, const Rule& rule) {
+    return std::any_of(uses.begin(), uses.end(), [&](const Use& use) { return use.name == rule.known; });
+}
+
 TEST(AssetNames, EveryNamedAssetIsInTheBundle) {
     for (const Rule& rule : rules()) {
+        const std::vector<Use> uses = scan(rule);
+        EXPECT_TRUE(found(uses, rule)) << rule.what << ": the scan misses \"" << rule.known << "\"";
         std::set<std::string> reported;
-        for (const Use& use : scan(rule)) {
+        for (const Use& use : uses) {
             if (exists(use, rule.places) || !reported.insert(use.name).second) continue;
             ADD_FAILURE() << rule.what << ": \"" << use.name << "\"" << (use.prefix ? " (prefix)" : "")
                           << " in " << use.file << " is in no bundle folder";
@@ -146,12 +159,17 @@ TEST(AssetNames, EveryNamedAssetIsInTheBundle) {
 TEST(AssetNames, EveryFontNamedByASceneHasAnAlias) {
     const std::set<std::string> fonts = fontNames();
     ASSERT_FALSE(fonts.empty());
-    const Rule rule{"font", {"resources/Scenes", "resources/Particles"}, {".json", ".sks"},
-                    std::regex(R"re("(?:font|fontName|bitmapFont)"\s*:\s*"([^"]+)")re"), {}, std::regex("$^")};
-    const Rule code{"font", {"src"}, {".h", ".cpp"}, std::regex(R"re(withFontNamed\("([^"]+)"\))re"), {}, std::regex("$^")};
-    for (const Rule* r : {&rule, &code})
-        for (const Use& use : scan(*r))
+    const Rule rule{"font named by a scene or particle file", {"resources/Scenes", "resources/Particles"},
+                    {".json", ".sks"}, std::regex(R"re("(?:font|fontName|bitmapFont)"\s*:\s*"([^"]+)")re"), {},
+                    std::regex("$^"), "ZMBoardFont"};
+    const Rule code{"font named in code", {"src"}, {".h", ".cpp"}, std::regex(R"re(withFontNamed\("([^"]+)"\))re"),
+                    {}, std::regex("$^"), "Aachen-Regular"};
+    for (const Rule* r : {&rule, &code}) {
+        const std::vector<Use> uses = scan(*r);
+        EXPECT_TRUE(found(uses, *r)) << r->what << ": the scan misses \"" << r->known << "\"";
+        for (const Use& use : uses)
             EXPECT_TRUE(fonts.count(use.name)) << "font \"" << use.name << "\" in " << use.file << " has no alias";
+    }
 }
 
 // The scanner itself: a prefix passes when some file starts with it, a full name needs its file.

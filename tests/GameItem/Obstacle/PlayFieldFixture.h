@@ -11,6 +11,7 @@
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMLevel.h"
 #include "GameItem/ZMMainCircleType.h"
 #include "GameItem/ZMQueu.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -37,12 +38,14 @@ public:
 };
 
 // A shown game scene whose game node is a spy, with a still target "MainPlanet" of the first
-// wooden type at (0, 150) as a level build leaves it, a knife icon holder and a sound player.
+// wooden type at (0, 150) and the geometry of a level of scale 1, a knife icon holder and a
+// sound player. The target, the queues and what stands on the rim are built by the game node's
+// level builder, as a level file's entries are.
 class PlayField : public GameItemTest {
 protected:
-    static constexpr double radius = 143.33333333333334;
-    static constexpr double extra = radius - 12;
-    static constexpr double queuDistance = radius + 283;
+    static inline const double radius = ZMLevel().mainCircleRadius();
+    static inline const double extra = ZMLevel().extraCircleDistance();
+    static inline const double queuDistance = ZMLevel().queuDistance();
 
     void SetUp() override {
         GameItemTest::SetUp();
@@ -50,6 +53,10 @@ protected:
         scene = std::make_shared<ZMGameScene>();
         node = std::make_shared<SpyGameNode>();
         scene->gameNode = node;
+        scene->knifeIconNode = sk::Node::create();
+        scene->addChild(scene->knifeIconNode);
+        headless.present(scene);
+
         node->mainCircleRadius = radius;
         node->extraCircleDistance = extra;
         node->queuDistance = queuDistance;
@@ -57,22 +64,8 @@ protected:
         node->mainNode->position = {0, node->mainPosY};
         node->mainNode->zPosition = 50;
         scene->addChild(node->mainNode);
-
-        target = sk::SpriteNode::withImageNamed(ZMMainCircleType().textureName());
-        target->name = ZMGameNode::mainPlanetName;
-        target->zPosition = 1;
-        auto body = sk::PhysicsBody::circle(radius);
-        body->categoryBitMask = ZMGameConstant::planetCategory;
-        body->contactTestBitMask = ZMGameConstant::bladeCategory;
-        body->collisionBitMask = 0;
-        body->affectedByGravity = false;
-        target->physicsBody = body;
-        node->mainNode->addChild(target);
-        node->mainCircle = target;
-
-        scene->knifeIconNode = sk::Node::create();
-        scene->addChild(scene->knifeIconNode);
-        headless.present(scene);
+        node->createMainCircle(ZMMainCircleType(), {});
+        target = node->mainCircle;
         events.clear();
     }
 
@@ -81,26 +74,29 @@ protected:
         GameItemTest::TearDown();
     }
 
-    // A queue as the level builder makes one: on the ray at `angle` degrees, z 10, filled.
+    // A queue of `count` knives at `angle` degrees, as a level's target entry makes one.
     std::shared_ptr<ZMQueu> addQueue(int count, double angle) {
-        auto queue = ZMQueu::create(angle);
-        double a = angle * std::numbers::pi / 180;
-        queue->position = node->mainNode->position + sk::Point(std::cos(a), std::sin(a)) * queuDistance;
-        queue->zPosition = 10;
-        scene->addChild(queue);
-        for (int i = 0; i < count; ++i) queue->addKnife();
-        return queue;
+        node->addQueue(count, angle);
+        std::shared_ptr<ZMQueu> added;
+        for (const auto& child : scene->children())
+            if (auto queue = sk::nodeCast<ZMQueu>(child)) added = queue;
+        return added;
     }
 
-    // A knife stuck in the target at `angle` degrees, as the level builder places one.
+    // An obstacle of a level's type at `angle` degrees on the rim, as a level's obstacle entry
+    // places one (still fading in).
+    std::shared_ptr<ZMObstacle> placeAt(double angle, int type) {
+        const size_t before = target->children().size();
+        ZMLevelObstacle entry;
+        entry.angle = angle;
+        entry.type = type;
+        node->createObstacles({entry});
+        return target->children().size() > before ? sk::nodeCast<ZMObstacle>(target->children().back()) : nullptr;
+    }
+
+    // A knife placed by the level at `angle` degrees.
     std::shared_ptr<ZMKnifeObstacle> stickAt(double angle) {
-        auto knife = makeKnifeObstacle(ZMKnifeType::normal);
-        double a = angle * std::numbers::pi / 180;
-        knife->hasPunc = true;
-        knife->zRotation = a + std::numbers::pi / 2;
-        knife->position = sk::Point(std::cos(a), std::sin(a)) * extra;
-        target->addChild(knife);
-        return knife;
+        return std::dynamic_pointer_cast<ZMKnifeObstacle>(placeAt(angle, ZMLevelObstacle::knife));
     }
 
     // Every tap throws from every queue, as the scene's tap handler does.

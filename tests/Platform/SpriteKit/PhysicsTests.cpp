@@ -803,13 +803,35 @@ TEST(PhysicsLifecycle, ARidingBladeRestsAndWakesAsTheEngineSays) {
     EXPECT_TRUE(blade->isResting);
 }
 
-// Without a delegate nothing is delivered, and a delegate that goes away is not called.
+// Without a delegate nothing is delivered, and a delegate that goes away is not called: each
+// play starts a contact that a live delegate hears.
 TEST(PhysicsLifecycle, ExpiredDelegateIsNotCalled) {
+    struct Counter : PhysicsContactDelegate {
+        int* calls;
+        explicit Counter(int* c) : calls(c) {}
+        void didBeginContact(const PhysicsContact&) override { ++*calls; }
+    };
     World w;
-    addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
-    addNode(w.scene, "b", {5, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
-    w.recorder.reset();
-    w.physics.simulate(*w.scene, kDt);
+    auto a = addNode(w.scene, "a", {0, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
+    auto b = addNode(w.scene, "b", {100, 0}, staticBody(PhysicsBody::circle(10), 1, 1));
+    auto play = [&] {  // b leaves a, then touches it again
+        b->position = {100, 0};
+        w.step();
+        b->position = {5, 0};
+        w.step();
+    };
+    int calls = 0;
+    auto live = std::make_shared<Counter>(&calls);
+    w.physics.contactDelegate = live;
+    play();
+    ASSERT_EQ(calls, 1) << "a live delegate hears the contact";
+
+    live.reset();  // the only owner goes: the world's reference expires
+    play();
+    EXPECT_EQ(calls, 1);
+    w.physics.contactDelegate.reset();
+    play();
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(w.physics.bodyCount(), 2u);
 }
 
