@@ -38,9 +38,7 @@ TEST(ZMParticle, NewBestLevelBannerPopsBouncesAndLeaves) {
     for (const auto& child : banner->children())
         if (auto emitter = sk::nodeCast<sk::EmitterNode>(child)) particle = emitter->zPosition == 0.1;
     EXPECT_TRUE(particle);
-    std::vector<std::string> sounds;
-    for (const auto& e : events.events())
-        if (e.kind == "sound") sounds.push_back(fnd::Value(e.fields)["name"].stringOr(""));
+    const std::vector<std::string> sounds = events.names("sound");
     EXPECT_EQ(sounds, std::vector<std::string>{"Mystery.mp3"});
 
     run(*parent, 0.2);

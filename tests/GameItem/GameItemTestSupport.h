@@ -54,10 +54,7 @@ protected:
     }
 
     std::vector<std::string> analytics() const {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "analytics") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("analytics");
     }
 
     zmtest::ScopedDataDir dir;

@@ -39,10 +39,7 @@ protected:
     }
     backend::null::NullAudio& backend() { return dynamic_cast<backend::null::NullAudio&>(player->backend()); }
     std::vector<std::string> effects() {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "sound") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("sound");
     }
 
     zmtest::TempDir bundle;

@@ -76,10 +76,7 @@ protected:
     }
 
     std::vector<std::string> analytics() const {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "analytics") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("analytics");
     }
     std::vector<std::string> console() const { return events.texts("console"); }
     bool printed(const std::string& line) const {

@@ -109,10 +109,7 @@ protected:
     }
 
     std::vector<std::string> sounds() const {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "sound") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("sound");
     }
 
     bool played(const std::string& sound) const {

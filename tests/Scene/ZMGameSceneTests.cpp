@@ -41,10 +41,7 @@ protected:
     }
 
     std::vector<std::string> popups() const {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "popup") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("popup");
     }
 };
 

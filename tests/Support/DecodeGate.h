@@ -15,9 +15,17 @@ struct DecodeGate {
     std::mutex mutex;
     std::condition_variable opened;
     bool open = false;
+    bool entered = false;  // a decoder waits, or waited, at the gate
     bool wait() {
         std::unique_lock lock(mutex);
+        entered = true;
+        opened.notify_all();
         return opened.wait_for(lock, std::chrono::seconds(20), [&] { return open; });
+    }
+    // Until a decoder has reached the gate (20 s at most).
+    bool waitForDecoder() {
+        std::unique_lock lock(mutex);
+        return opened.wait_for(lock, std::chrono::seconds(20), [&] { return entered; });
     }
     void openNow() {
         {

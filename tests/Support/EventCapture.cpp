@@ -2,8 +2,8 @@
 
 namespace zmtest {
 
-std::string EventCapture::Event::text() const {
-    auto it = fields.find("text");
+std::string EventCapture::Event::field(const std::string& key) const {
+    auto it = fields.find(key);
     return it == fields.end() ? std::string() : it->second.stringOr("");
 }
 
@@ -27,11 +27,11 @@ void EventCapture::clear() {
     events_.clear();
 }
 
-std::vector<std::string> EventCapture::texts(const std::string& kind) const {
+std::vector<std::string> EventCapture::fields(const std::string& kind, const std::string& key) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& e : events_)
-        if (e.kind == kind) out.push_back(e.text());
+        if (e.kind == kind) out.push_back(e.field(key));
     return out;
 }
 

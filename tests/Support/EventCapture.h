@@ -14,7 +14,8 @@ public:
     struct Event {
         std::string kind;
         fnd::Dictionary fields;
-        std::string text() const;  // the "text" field, or ""
+        std::string text() const { return field("text"); }  // the "text" field, or ""
+        std::string field(const std::string& key) const;     // a text field, or ""
     };
 
     EventCapture();
@@ -24,7 +25,11 @@ public:
 
     std::vector<Event> events() const;
     // The "text" of every event of a kind, in order.
-    std::vector<std::string> texts(const std::string& kind) const;
+    std::vector<std::string> texts(const std::string& kind) const { return fields(kind, "text"); }
+    // The "name" of every event of a kind (the sounds played, the analytics events), in order.
+    std::vector<std::string> names(const std::string& kind) const { return fields(kind, "name"); }
+    // A text field of every event of a kind, in order ("" where it has none).
+    std::vector<std::string> fields(const std::string& kind, const std::string& key) const;
     void clear();
 
 private:

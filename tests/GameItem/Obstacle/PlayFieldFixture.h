@@ -109,10 +109,7 @@ protected:
     void advance(double seconds) { headless.step(int(std::lround(seconds * 60))); }
 
     std::vector<std::string> sounds() const {
-        std::vector<std::string> names;
-        for (const auto& e : events.events())
-            if (e.kind == "sound") names.push_back(fnd::Value(e.fields)["name"].stringOr(""));
-        return names;
+        return events.names("sound");
     }
 
     // Icons lit as thrown, and icons shown, under the scene's knife icon holder.

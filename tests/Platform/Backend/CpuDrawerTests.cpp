@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -221,8 +220,8 @@ TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
     zmtest::DecodeGate largeGate;
     DrawList large = pixelList();
     addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), zmtest::gatedSource(largeGate, Color::green()));
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread opener([&] {  // once the draw has asked for the image
+        largeGate.waitForDecoder();
         largeGate.openNow();
     });
     drawer.draw(large, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,6 +39,19 @@ TEST(EventLogTest, EventsFromSeveralThreadsAreAllRecorded) {
     }
 }
 
+namespace {
+
+// Whether a thread of this process sleeps (waits on a lock, say): its state in /proc.
+bool threadSleeps(pid_t thread) {
+    if (thread == 0) return false;
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
+}
+
+} // namespace
+
 // A sink replaced while another thread is inside it is not called once setSink has returned:
 // setSink waits for that call to end.
 TEST(EventLogTest, ReplacingTheSinkWaitsForACallUnderWay) {
@@ -58,14 +77,19 @@ TEST(EventLogTest, ReplacingTheSinkWaitsForACallUnderWay) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return entered; });
     }
+    std::atomic<pid_t> replacerThread{0};
+    std::atomic<bool> returned{false};
     std::thread replacer([&] {
+        replacerThread = pid_t(syscall(SYS_gettid));
         EventLog::setSink([](const std::string&, const fnd::Dictionary&) {});
+        returned = true;
         note("replaced");
     });
+    // Until setSink has returned, or its thread sleeps in it, waiting for the old sink's call.
+    while (!returned && !threadSleeps(replacerThread)) std::this_thread::yield();
+    EXPECT_FALSE(returned) << "setSink returned while the old sink was in a call";
     {
-        // Gives an unguarded setSink the time to return while the old sink is held.
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return !order.empty(); });
         released = true;
         changed.notify_all();
     }

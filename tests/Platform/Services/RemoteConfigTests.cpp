@@ -125,9 +125,10 @@ TEST_F(RemoteConfigTest, AConfiguredURLIsFetchedInsteadOfTheFile) {
     const Case cases[] = {{"/malformed", "The remote configuration is not JSON"},
                           {"/missing", "The remote configuration server answered 404."},
                           {"/slow", ""}};
-    config().setURLTimeout(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
+        // A short time-out only for the server that never answers.
+        config().setURLTimeout(std::string(c.path) == "/slow" ? 1 : RemoteConfig::kURLTimeoutSeconds);
         config().setSourceURL(server.url(c.path));
         FetchResult result = fetch();
         EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure);

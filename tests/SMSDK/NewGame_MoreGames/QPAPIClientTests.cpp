@@ -73,7 +73,6 @@ TEST_F(QPAPIClientTest, BundleIdentifiersArePercentEncodedIntoTheQuery) {
 }
 
 TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
-    QPAPIClient::downloadTimeoutSeconds = 1;
     struct Case {
         const char* name;
         std::string link;
@@ -92,6 +91,9 @@ TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
+        // Only the server that never answers meets a short time-out: the others have the
+        // whole default to answer in, however loaded the machine.
+        QPAPIClient::downloadTimeoutSeconds = c.link == server.url("/slow.png") ? 1 : 30;
         std::shared_ptr<const fnd::Image> image;
         std::optional<bool> failed;
         QPAPIClient::downloadImage(c.link, [&](std::shared_ptr<const fnd::Image> i, bool f) {
