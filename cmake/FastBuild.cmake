@@ -1,0 +1,67 @@
+# What keeps a fresh build short: unity batches and the LLVM linker.
+#
+# Unity builds: every target compiles its sources in batches of ZM_UNITY_BATCH files pasted into
+# one translation unit, which parses the shared headers and compiles the shared templates once
+# a batch instead of once a file (a fresh build takes less than half the compiler time).
+#
+# The files of a batch share one translation unit, and batches change as files come and go, so
+# no two files of one target may define the same name at file scope: in an anonymous namespace,
+# `static`, or a `using` alias (a helper `pi`, `run`, `Fixture`), nor make a name ambiguous for
+# the others (`using namespace` of two namespaces that both have it). A new file that does so
+# fails to compile with "redefinition of" or "is ambiguous", naming both files: rename the
+# helper, or give the file's helpers a namespace of their own. A file that must keep its names
+# goes into ZM_UNITY_APART below and is compiled on its own. -DZM_UNITY_BATCH=0 puts each whole
+# target into one unit: it checks that every file of every target can share one with any other.
+# Off until that check passes for the whole tree (-DZM_UNITY_BUILD=ON to try it).
+option(ZM_UNITY_BUILD "Compile the sources in unity batches" OFF)
+set(ZM_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch (0: a whole target in one)")
+
+# Files compiled on their own, relative to the source tree: each defines a name that another
+# file of its target defines too. (Targets whose files register themselves through objects of
+# one name, the ImGui painters, the driver's commands and artgen's images, turn unity off.)
+set(ZM_UNITY_APART
+  src/Editor/View/ZMERotateViewController.cpp
+  src/GameItem/ZMGameNodeEffects.cpp
+  src/GameItem/ZMUserSetting.cpp
+  src/Platform/Backend/Software/SdlDrawer.cpp
+  src/Platform/GameKit/MatchmakerViewController.cpp
+  src/Platform/Services/Reachability.cpp
+  src/Platform/Services/URL.cpp
+  src/Platform/Services/URLOpener.cpp
+  src/Platform/UIKit/SheetController.cpp
+  src/Scene/ZMContinueNode.cpp
+  src/Scene/ZMGameoverNode.cpp
+  src/Scene/ZMGiftReceiveNode.cpp
+  src/Scene/ZMKnifeShopNode.cpp)
+
+if(ZM_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZM_UNITY_BATCH})
+  # GCC warns of a class whose base lives in an anonymous namespace when its file is included,
+  # as every file of a batch is (a test fixture and its tests).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+
+# Marks ZM_UNITY_APART in every folder that makes targets; called once all of them are made.
+function(zm_unity_apart)
+  if(NOT ZM_UNITY_BUILD OR NOT ZM_UNITY_APART)
+    return()
+  endif()
+  get_property(dirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  set(files)
+  foreach(file ${ZM_UNITY_APART})
+    list(APPEND files ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
+  set_source_files_properties(${files} DIRECTORY ${CMAKE_SOURCE_DIR} ${dirs}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# The LLVM linker where the compiler can use it: it links a test program several times faster
+# than the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZM_HAVE_LLD)
+if(ZM_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
