@@ -153,12 +153,8 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                     SDL_WINDOWEVENT_FOCUS_GAINED}) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = id;
-        platform_->handleEvent(e);
-    }
+                     SDL_WINDOWEVENT_FOCUS_GAINED})
+        platform_->handleEvent(zmtest::windowEvent(id));
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
                                                 WindowEvent::FocusGained}));
 
@@ -210,9 +206,21 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
         halves.height = 1;
         halves.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
         auto scene = Scene::create({768, 1024});
-        scene->addChild(SpriteNode::withTexture(Texture::fromImage(halves), {768, 1024}));
+        auto sprite = SpriteNode::withTexture(Texture::fromImage(halves), {768, 1024});
+        scene->addChild(sprite);
         platform_->view().presentScene(scene);
         platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew);
+        platform_->renderFrame();
+        EXPECT_FALSE(platform_->windowRenderer()->lastFrame().drew) << "nothing changed, nothing drawn";
+        sprite->position = {-96, 0};  // 100 window pixels to the left
+        platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew);
+        sprite->position = {0, 0};
+        platform_->renderFrame();
+        platform_->handleEvent(zmtest::windowEvent(SDL_WINDOWEVENT_EXPOSED));
+        platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew) << "uncovered: shown again";
 
         SDL_Surface* surface = SDL_GetWindowSurface(platform_->window());
         ASSERT_TRUE(surface);

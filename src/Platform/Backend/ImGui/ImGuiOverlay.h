@@ -37,8 +37,9 @@ public:
     static Overlay& shared();
 
     // Draws the key window's views, if any draw, leaving the renderer's target, clip, viewport
-    // and scale as they were; then queues the taps of the frame on the main queue.
-    void paint(const Frame& frame);
+    // and scale as they were; then queues the taps of the frame on the main queue. Returns
+    // whether it drew anything.
+    bool paint(const Frame& frame);
 
     sk::Size measureText(const std::string& fontName, double pointSize, const std::string& text,
                          double wrapWidth) override;
@@ -46,7 +47,7 @@ public:
 
 private:
     Overlay() = default;
-    void draw(const Frame& frame);
+    bool draw(const Frame& frame);
 };
 
 } // namespace backend::imgui

@@ -316,8 +316,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(WindowEvent::FocusLost); break;
                 case SDL_WINDOWEVENT_MINIMIZED: dispatchWindowEvent(WindowEvent::Minimized); break;
                 case SDL_WINDOWEVENT_RESTORED: dispatchWindowEvent(WindowEvent::Restored); break;
-                case SDL_WINDOWEVENT_MOVED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: rememberWindowedFrame(); break;
+                case SDL_WINDOWEVENT_EXPOSED: windowRenderer_->windowExposed(); break;
+                case SDL_WINDOWEVENT_MOVED: rememberWindowedFrame(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rememberWindowedFrame();
+                    windowRenderer_->windowExposed();
+                    break;
                 default: break;
             }
             break;
