@@ -135,6 +135,17 @@ TEST_F(SdlPlatformTest, TheWindowKeepsItsSizeAcrossRuns) {
     EXPECT_EQ(h, 700);
 }
 
+// The first frame waits for nothing it does not show: the game controllers start once it is.
+TEST_F(SdlPlatformTest, ControllersStartAfterTheFirstFrame) {
+    platform_.reset();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform_);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform_->renderFrame();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, GameControllerButtonsComeAsKeys) {
     std::vector<std::string> keys;
     platform_->onKey = [&](const KeyEvent& k) { keys.push_back(std::string(k.down ? "down " : "up ") + k.name); };
