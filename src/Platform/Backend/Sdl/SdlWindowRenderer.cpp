@@ -1,5 +1,7 @@
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,8 @@ constexpr int kHoldFrames = 15;
 // board, a banner, a grown target); smaller ones show from the frame after they are decoded.
 // A newly presented scene's frames wait for every image until one shows them all.
 constexpr double kKeyImageShare = 0.2;
+// Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
+constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
 // up in bands over a few frames instead of stalling one.
 constexpr size_t kUploadBudget = size_t(4) << 20;
@@ -207,6 +211,13 @@ void SdlWindowRenderer::render(const DrawList& list) {
         changed_.clear();
     } else if (gpu_) {
         shownComplete_ = false;  // not shown: drawn again
+    }
+    // Play frees and makes small buffers of ever other sizes (labels, lists, halved images) on
+    // several threads: the free pages the allocator keeps between them go back now and then,
+    // so that the window's memory stays flat over hours.
+    if (++framesSinceTrim_ >= kTrimEveryFrames) {
+        framesSinceTrim_ = 0;
+        malloc_trim(0);
     }
     lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held, drew};
     sceneStarted(textures.missing == 0);

@@ -72,6 +72,7 @@ private:
     bool showAll_ = true;       // the next frame shows the whole window
     bool drawAll_ = true;       // the next frame is drawn whole
     bool overlayShown_ = false; // the overlay drew over the last frame shown
+    int framesSinceTrim_ = 0;
     uint64_t shownHash_ = 0;    // Gpu drawer: the list drawn last, and whether it was complete
     bool shownComplete_ = false;
 };
