@@ -124,6 +124,8 @@ bool Overlay::paint(const Frame& frame) {
     return drew;
 }
 
+bool Overlay::showsViews() const { return !viewsOnScreen().empty(); }
+
 bool Overlay::draw(const Frame& frame) {
     std::vector<Placed> placed;
     if (frame.outputWidth > 0 && frame.outputHeight > 0) placed = viewsOnScreen();

@@ -40,6 +40,8 @@ public:
     // and scale as they were; then queues the taps of the frame on the main queue. Returns
     // whether it drew anything.
     bool paint(const Frame& frame);
+    // Whether the key window has views for paint to draw.
+    bool showsViews() const;
 
     sk::Size measureText(const std::string& fontName, double pointSize, const std::string& text,
                          double wrapWidth) override;

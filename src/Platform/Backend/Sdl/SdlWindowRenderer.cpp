@@ -171,7 +171,8 @@ void SdlWindowRenderer::render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
     // The overlay's panels are drawn over the frame's pixels: the frame after them is drawn whole.
-    if (overlayShown_) drawAll_ = true;
+    // On the graphics card, where what was presented is gone, so is a frame under them.
+    if (overlayShown_ || (gpu_ && imgui::Overlay::shared().showsViews())) drawAll_ = true;
     if (drawAll_ && cpu_) cpu_->forgetFrame();
     bool drew = true;
     if (gpu_) {
