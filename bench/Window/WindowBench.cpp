@@ -181,16 +181,38 @@ std::optional<double> firstFrame(Display* display, const Child& child, double ti
     return std::nullopt;
 }
 
-// CPU share of one core over `span` seconds, from now.
-double cpuShare(pid_t pid, double span) {
-    const double cpu = cpuOf(pid);
+// The display server of DISPLAY (":N"): a process whose arguments name that display.
+pid_t displayServer() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':') return 0;
+    const std::string name = std::string(display).substr(0, std::string(display).find('.'));
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+        if (args.empty() || fs::path(args[0]).filename().string().rfind("X", 0) != 0) continue;
+        if (std::find(args.begin(), args.end(), name) != args.end()) return pid_t(std::atoi(pid.c_str()));
+    }
+    return 0;
+}
+
+// CPU shares of one core over `span` seconds, from now: the process's, and the display
+// server's meanwhile (what showing the process's frames costs it).
+std::pair<double, double> cpuShare(pid_t pid, double span) {
+    static const pid_t server = displayServer();
+    const double cpu = cpuOf(pid), serverCpu = server ? cpuOf(server) : 0;
     const auto start = Clock::now();
     sleepFor(span);
-    return (cpuOf(pid) - cpu) / seconds(Clock::now() - start);
+    const double elapsed = seconds(Clock::now() - start);
+    return {(cpuOf(pid) - cpu) / elapsed, server ? (cpuOf(server) - serverCpu) / elapsed : 0};
 }
 
 struct Figures {
     std::optional<double> playCpu, idleCpu, firstFrameMs, residentMiB;
+    std::optional<double> playServerCpu, idleServerCpu;  // the display server's meanwhile
 };
 
 fs::path scratchDir() {
@@ -207,7 +229,9 @@ Figures launch(Display* display, const std::vector<std::string>& argv, const Opt
     const double left = o.settle - seconds(Clock::now() - child.started);
     if (left > 0) sleepFor(left);
     if (!exited(child)) {
-        f.idleCpu = cpuShare(child.pid, o.sample) * 100;
+        const auto [cpu, server] = cpuShare(child.pid, o.sample);
+        f.idleCpu = cpu * 100;
+        f.idleServerCpu = server * 100;
         f.residentMiB = statusMiB(child.pid, "VmRSS");
     }
     stop(child);
@@ -226,7 +250,9 @@ Figures play(const fs::path& build, const Options& o) {
     send(child, "window open\nrun classic 1\nwindow autoplay 3600\n");
     sleepFor(o.playSettle);
     if (!exited(child)) {
-        f.playCpu = cpuShare(child.pid, o.sample) * 100;
+        const auto [cpu, server] = cpuShare(child.pid, o.sample);
+        f.playCpu = cpu * 100;
+        f.playServerCpu = server * 100;
         f.residentMiB = statusMiB(child.pid, "VmRSS");
     }
     stop(child);
@@ -368,6 +394,8 @@ int main(int argc, char** argv) {
     const Row rows[] = {
         {"window CPU while playing (% of a core)", &Figures::playCpu, &Figures::idleCpu, "play", "play before", 1},
         {"window CPU idle on the home menu (%)", &Figures::idleCpu, &Figures::idleCpu, "home", "home before", 1},
+        {"display server CPU meanwhile, playing (%)", &Figures::playServerCpu, &Figures::idleServerCpu, "play", "play before", 1},
+        {"display server CPU meanwhile, home (%)", &Figures::idleServerCpu, &Figures::idleServerCpu, "home", "home before", 1},
         {"exec to first drawn frame (ms)", &Figures::firstFrameMs, &Figures::firstFrameMs, "home", "home before", 0},
         {"window resident memory, playing (MiB)", &Figures::residentMiB, &Figures::residentMiB, "play", "play before", 1},
     };
