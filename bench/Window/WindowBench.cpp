@@ -221,6 +221,16 @@ fs::path scratchDir() {
     return made ? fs::path(made) : fs::temp_directory_path();
 }
 
+// The CPU of a settled child and of the display server over a sample, then its memory: as
+// play figures or idle ones.
+void sampleSettled(const Child& child, const Options& o, bool playing, Figures& f) {
+    if (exited(child)) return;
+    const auto [cpu, server] = cpuShare(child.pid, o.sample);
+    (playing ? f.playCpu : f.idleCpu) = cpu * 100;
+    (playing ? f.playServerCpu : f.idleServerCpu) = server * 100;
+    f.residentMiB = statusMiB(child.pid, "VmRSS");
+}
+
 // A program that opens its window at once: its first frame, its CPU once settled, its memory.
 Figures launch(Display* display, const std::vector<std::string>& argv, const Options& o) {
     Figures f;
@@ -228,12 +238,7 @@ Figures launch(Display* display, const std::vector<std::string>& argv, const Opt
     if (auto first = firstFrame(display, child)) f.firstFrameMs = *first * 1000;
     const double left = o.settle - seconds(Clock::now() - child.started);
     if (left > 0) sleepFor(left);
-    if (!exited(child)) {
-        const auto [cpu, server] = cpuShare(child.pid, o.sample);
-        f.idleCpu = cpu * 100;
-        f.idleServerCpu = server * 100;
-        f.residentMiB = statusMiB(child.pid, "VmRSS");
-    }
+    sampleSettled(child, o, false, f);
     stop(child);
     return f;
 }
@@ -249,12 +254,7 @@ Figures play(const fs::path& build, const Options& o) {
     Child child = spawn(driveCommand(build, data), true);
     send(child, "window open\nrun classic 1\nwindow autoplay 3600\n");
     sleepFor(o.playSettle);
-    if (!exited(child)) {
-        const auto [cpu, server] = cpuShare(child.pid, o.sample);
-        f.playCpu = cpu * 100;
-        f.playServerCpu = server * 100;
-        f.residentMiB = statusMiB(child.pid, "VmRSS");
-    }
+    sampleSettled(child, o, true, f);
     stop(child);
     std::error_code ignored;
     fs::remove_all(data, ignored);
