@@ -4,8 +4,9 @@
 //   window open|close              opens the window (the device's screen, placed as the game's)
 //                                  and draws the view in it; closing goes back to drawing nothing
 //   window frame                   draws the current frame: one "frame" event with its time (ms),
-//                                  what its images cost and whether it was held (drawn, not shown,
-//                                  while a newly presented scene misses an image)
+//                                  what its images cost, whether it was held (drawn, not shown,
+//                                  while a newly presented scene misses an image) and "drew": false
+//                                  when it was like the last and nothing was drawn
 //   window time COMMAND...         runs a driver command, then draws frames at 60 a second (the
 //                                  game not stepped) until one is shown: one "timed" event with the
 //                                  wall time, the process's and the main thread's CPU time (ms)
@@ -17,7 +18,8 @@
 //                                  second unless unpaced; one "slowFrame" event for each frame
 //                                  over 25 ms (what its step and its drawing took, its images'
 //                                  uploads, waits and misses), then the "autoplay" event and a
-//                                  "frames" event (count, slowest, over 25 ms, held)
+//                                  "frames" event (count, slowest, over 25 ms, held, and drawn:
+//                                  those that drew anything, the others being like the last)
 #include <time.h>
 
 #include <algorithm>
@@ -78,6 +80,7 @@ void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRend
     if (!frame.textures.missingNames.empty()) fields["missingImages"] = names(frame.textures.missingNames);
     if (!frame.textures.waitedNames.empty()) fields["waitedImages"] = names(frame.textures.waitedNames);
     if (frame.held) fields["held"] = true;
+    if (!frame.drew) fields["drew"] = false;
 }
 
 // Draws the current frame; true when it was shown (not held).
@@ -133,7 +136,7 @@ void autoplayInWindow(Host& host, const Command& c) {
     }
     if (!ZMGameScene::current()) throw CommandError("no run is being played (use 'run')");
 
-    int64_t frames = 0, slow = 0, held = 0;
+    int64_t frames = 0, slow = 0, held = 0, drawn = 0;
     double slowest = 0, drawing = 0;
     auto stepStart = Clock::now();
     auto next = stepStart + kFrame;
@@ -148,6 +151,7 @@ void autoplayInWindow(Host& host, const Command& c) {
         ++frames;
         drawing += platform.windowRenderer()->lastFrame().seconds;
         if (platform.windowRenderer()->lastFrame().held) ++held;
+        if (platform.windowRenderer()->lastFrame().drew) ++drawn;
         slowest = std::max(slowest, total);
         if (total > kSlowFrame) {
             ++slow;
@@ -179,6 +183,7 @@ void autoplayInWindow(Host& host, const Command& c) {
                           {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
                           {"over25ms", slow},
                           {"held", held},
+                          {"drawn", drawn},
                           {"rendererTextureBytes", int64_t(platform.windowRenderer()->textureBytes())},
                           {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}});
 }

@@ -230,3 +230,96 @@ TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
     EXPECT_EQ(at(kW / 2, kH / 2), 0x00ff00u) << "waited for";
     ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }
+
+// A window's frames drawn only where they changed end up exactly as each frame drawn whole:
+// items moving, turning, changing colour, coming, going, changing places in the order, under
+// and over a masked crop layer, and an image that arrives frames after it was first drawn. A
+// frame like the last draws nothing; a small move draws a small part of the view.
+TEST(CpuDrawer, DrawingOnlyWhatChangedEndsAsTheWholeFrame) {
+    fnd::Image stripes;  // 4 x 4 texels, rows red and half-transparent blue
+    stripes.width = stripes.height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) stripes.rgba.insert(stripes.rgba.end(), {uint8_t(y % 2 ? 0 : 255), 0, 255, uint8_t(y % 2 ? 128 : 255)});
+    auto texture = TextureSource::make(stripes, "stripes");
+    zmtest::DecodeGate gate;
+    auto late = zmtest::gatedSource(gate, Color::green());
+
+    auto frame = [&](int n) {
+        DrawList list = pixelList();
+        list.background = Color(0.1f, 0.2f, 0.3f);
+        addQuad(list, {48, 40}, {70, 50}, 0, Color::white(), texture);                       // still
+        addQuad(list, {10.0 + n * 3.5, 20}, {12, 9}, 0.1 * n, Color(1, 0.5f, 0, 0.7f));       // moving
+        if (n % 3 != 1) addQuad(list, {70, 60}, {15, 15}, 0, Color(0, 1, 1, 0.5f), texture);  // coming and going
+        addQuad(list, {30, 64}, {10, 10}, 0, n < 4 ? Color::red() : Color::blue());           // recoloured
+        addQuad(list, {80, 12}, {10, 10}, 0, Color::white(), late);                           // decoded late
+        // A crop layer masked by a turned quad, over which the still quad's twin is drawn first
+        // or last (changing places in the order).
+        CropLayer layer;
+        layer.masked = true;
+        DrawList scratch = list;
+        const size_t before = list.items.size();
+        addQuad(list, {60, 30}, {30, 30}, 0.05 * n, Color::white(), texture);
+        addQuad(list, {60, 30}, {20, 20}, 0.7, Color::white());
+        layer.content.push_back(list.items[before]);
+        layer.mask.push_back(list.items[before + 1]);
+        list.items.resize(before);
+        list.layers.push_back(layer);
+        DrawItem crop;
+        crop.layer = 0;
+        DrawItem twin = list.items[0];
+        if (n % 2) list.items.push_back(twin), list.items.push_back(crop);
+        else list.items.push_back(crop), list.items.push_back(twin);
+        return list;
+    };
+
+    std::vector<uint32_t> window(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(0);
+    auto whole = [](const DrawList& list) {  // as the window's drawer, which waits for no image
+        std::vector<uint32_t> pixels(size_t(kW) * kH);
+        CpuDrawer fresh;
+        fresh.setTextureWait(0);
+        fresh.draw(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+        return pixels;
+    };
+    auto drawChanged = [&](const DrawList& list) {
+        size_t area = 0;
+        for (const auto& box : drawer.drawChanged(list, {window.data(), kW, kH, kW}, {0, 0, kW, kH}))
+            area += size_t(box.x1 - box.x0) * size_t(box.y1 - box.y0);
+        return area;
+    };
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        if (n == 3) {
+            gate.openNow();
+            ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+        }
+        const DrawList list = frame(n);
+        EXPECT_EQ(drawChanged(list) == size_t(kW) * kH, n == 0) << "drawn whole only at first";
+        EXPECT_EQ(drawer.drewAll(), n == 0);
+        ASSERT_EQ(window, whole(list));
+        // Nothing changed, nothing drawn; but an image still missing is tried again.
+        if (n < 3) EXPECT_EQ(drawChanged(list), size_t(12 * 12));
+        else EXPECT_EQ(drawChanged(list), 0u);
+    }
+
+    // One small item moved a pixel: a small share of the view is drawn.
+    DrawList list = pixelList();
+    addQuad(list, {48, 40}, {70, 50}, 0, Color::white(), texture);
+    addQuad(list, {20, 20}, {6, 6}, 0, Color::red());
+    drawChanged(list);
+    list.vertices[6].x += 1, list.vertices[7].x += 1, list.vertices[8].x += 1;
+    list.vertices[9].x += 1, list.vertices[10].x += 1, list.vertices[11].x += 1;
+    EXPECT_LT(drawChanged(list), size_t(kW) * kH / 20);
+    EXPECT_EQ(window, whole(list));
+
+    // New pixels, or pixels drawn over by someone else, are drawn whole.
+    std::vector<uint32_t> other(size_t(kW) * kH);
+    EXPECT_EQ(drawer.drawChanged(list, {other.data(), kW, kH, kW}, {0, 0, kW, kH}).size(), 1u);
+    EXPECT_TRUE(drawer.drewAll());
+    EXPECT_EQ(other, whole(list));
+    std::fill(other.begin(), other.end(), 0u);
+    drawer.forgetFrame();
+    drawer.drawChanged(list, {other.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(other, whole(list));
+}

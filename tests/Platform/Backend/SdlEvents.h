@@ -18,4 +18,12 @@ inline SDL_Event mouseEvent(Uint32 type, int x, int y) {
     return e;
 }
 
+// A window event (SDL_WINDOWEVENT_...).
+inline SDL_Event windowEvent(Uint8 id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+}
+
 } // namespace zmtest

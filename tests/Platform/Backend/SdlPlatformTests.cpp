@@ -135,6 +135,17 @@ TEST_F(SdlPlatformTest, TheWindowKeepsItsSizeAcrossRuns) {
     EXPECT_EQ(h, 700);
 }
 
+// The first frame waits for nothing it does not show: the game controllers start once it is.
+TEST_F(SdlPlatformTest, ControllersStartAfterTheFirstFrame) {
+    platform_.reset();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform_);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    platform_->renderFrame();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(SdlPlatformTest, GameControllerButtonsComeAsKeys) {
     std::vector<std::string> keys;
     platform_->onKey = [&](const KeyEvent& k) { keys.push_back(std::string(k.down ? "down " : "up ") + k.name); };
@@ -153,12 +164,8 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                     SDL_WINDOWEVENT_FOCUS_GAINED}) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = id;
-        platform_->handleEvent(e);
-    }
+                     SDL_WINDOWEVENT_FOCUS_GAINED})
+        platform_->handleEvent(zmtest::windowEvent(id));
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
                                                 WindowEvent::FocusGained}));
 
@@ -210,9 +217,21 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
         halves.height = 1;
         halves.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
         auto scene = Scene::create({768, 1024});
-        scene->addChild(SpriteNode::withTexture(Texture::fromImage(halves), {768, 1024}));
+        auto sprite = SpriteNode::withTexture(Texture::fromImage(halves), {768, 1024});
+        scene->addChild(sprite);
         platform_->view().presentScene(scene);
         platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew);
+        platform_->renderFrame();
+        EXPECT_FALSE(platform_->windowRenderer()->lastFrame().drew) << "nothing changed, nothing drawn";
+        sprite->position = {-96, 0};  // 100 window pixels to the left
+        platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew);
+        sprite->position = {0, 0};
+        platform_->renderFrame();
+        platform_->handleEvent(zmtest::windowEvent(SDL_WINDOWEVENT_EXPOSED));
+        platform_->renderFrame();
+        EXPECT_TRUE(platform_->windowRenderer()->lastFrame().drew) << "uncovered: shown again";
 
         SDL_Surface* surface = SDL_GetWindowSurface(platform_->window());
         ASSERT_TRUE(surface);

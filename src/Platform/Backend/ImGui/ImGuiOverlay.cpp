@@ -106,8 +106,8 @@ Overlay& Overlay::shared() {
     return *overlay;
 }
 
-void Overlay::paint(const Frame& frame) {
-    if (!frame.renderer) return;
+bool Overlay::paint(const Frame& frame) {
+    if (!frame.renderer) return false;
     SDL_Renderer* r = frame.renderer;
     SDL_Texture* target = SDL_GetRenderTarget(r);
     SDL_Rect clip, viewport;
@@ -116,19 +116,22 @@ void Overlay::paint(const Frame& frame) {
     SDL_RenderGetViewport(r, &viewport);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r, &sx, &sy);
-    draw(frame);
+    const bool drew = draw(frame);
     SDL_SetRenderTarget(r, target);
     SDL_RenderSetScale(r, sx, sy);
     SDL_RenderSetViewport(r, &viewport);
     SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+    return drew;
 }
 
-void Overlay::draw(const Frame& frame) {
+bool Overlay::showsViews() const { return !viewsOnScreen().empty(); }
+
+bool Overlay::draw(const Frame& frame) {
     std::vector<Placed> placed;
     if (frame.outputWidth > 0 && frame.outputHeight > 0) placed = viewsOnScreen();
     if (placed.empty()) {
         if (frame.input) frame.input->discard();
-        return;
+        return false;
     }
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(contexts().get(frame.screenshot()));
@@ -200,6 +203,7 @@ void Overlay::draw(const Frame& frame) {
     ImGui::SetCurrentContext(previous);
 
     for (auto& task : tasks) scheduleOnMainQueue(std::move(task));
+    return true;
 }
 
 sk::Size Overlay::measureText(const std::string& fontName, double pointSize, const std::string& text, double wrapWidth) {

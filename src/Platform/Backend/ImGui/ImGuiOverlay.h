@@ -37,8 +37,11 @@ public:
     static Overlay& shared();
 
     // Draws the key window's views, if any draw, leaving the renderer's target, clip, viewport
-    // and scale as they were; then queues the taps of the frame on the main queue.
-    void paint(const Frame& frame);
+    // and scale as they were; then queues the taps of the frame on the main queue. Returns
+    // whether it drew anything.
+    bool paint(const Frame& frame);
+    // Whether the key window has views for paint to draw.
+    bool showsViews() const;
 
     sk::Size measureText(const std::string& fontName, double pointSize, const std::string& text,
                          double wrapWidth) override;
@@ -46,7 +49,7 @@ public:
 
 private:
     Overlay() = default;
-    void draw(const Frame& frame);
+    bool draw(const Frame& frame);
 };
 
 } // namespace backend::imgui

@@ -106,11 +106,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
         return nullptr;
     }
     SDL_SetWindowMinimumSize(platform->window_, input::WindowPlacement::minimumWidth, input::WindowPlacement::minimumHeight);
-    platform->setWindowIcon();
     platform->placeWindow(size);
     SDL_ShowWindow(platform->window_);
-    // Controllers already plugged in arrive as "added" events.
-    platform->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     const WindowDrawer drawer = platform->createRenderer();
     if (!platform->renderer_) {
         fnd::consoleLog(std::string("Cannot draw in the window: ") + SDL_GetError());
@@ -316,8 +313,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(WindowEvent::FocusLost); break;
                 case SDL_WINDOWEVENT_MINIMIZED: dispatchWindowEvent(WindowEvent::Minimized); break;
                 case SDL_WINDOWEVENT_RESTORED: dispatchWindowEvent(WindowEvent::Restored); break;
-                case SDL_WINDOWEVENT_MOVED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: rememberWindowedFrame(); break;
+                case SDL_WINDOWEVENT_EXPOSED: windowRenderer_->windowExposed(); break;
+                case SDL_WINDOWEVENT_MOVED: rememberWindowedFrame(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rememberWindowedFrame();
+                    windowRenderer_->windowExposed();
+                    break;
                 default: break;
             }
             break;
@@ -325,6 +326,18 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlPlatform::renderFrame() { view().render(); }
+void SdlPlatform::renderFrame() {
+    view().render();
+    if (!startedAfterFirstFrame_ && !windowRenderer_->lastFrame().held) startAfterFirstFrame();
+}
+
+void SdlPlatform::startAfterFirstFrame() {
+    // What the first frame does not need waits for it: the icon's decoding, and the game
+    // controllers' start (a scan of the system's input devices). Controllers already plugged in
+    // arrive as "added" events.
+    startedAfterFirstFrame_ = true;
+    setWindowIcon();
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 } // namespace backend::sdl

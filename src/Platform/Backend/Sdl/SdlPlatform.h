@@ -23,6 +23,8 @@ public:
     ~SdlPlatform() override;
 
     bool pumpEvents() override;
+    // Draws the view; after the first frame shown, sets the window's icon and starts the game
+    // controllers (nothing the first frame needs waits for them).
     void renderFrame() override;
     bool presentPaced() const override;
     bool isVisible() const override;
@@ -45,6 +47,7 @@ private:
     void rememberWindowedFrame();
     void saveWindowPlacement();
     void setWindowIcon();
+    void startAfterFirstFrame();
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID id);
     void controllerButton(const SDL_ControllerButtonEvent& event);
@@ -55,6 +58,7 @@ private:
     bool mouseDown_ = false;
     bool closed_ = false;
     bool controllers_ = false;  // the game-controller subsystem started
+    bool startedAfterFirstFrame_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
     SDL_Rect windowedFrame_{};  // the last size and place while neither fullscreen nor minimised
 };

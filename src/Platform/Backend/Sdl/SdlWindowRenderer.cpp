@@ -1,10 +1,13 @@
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
+#include "Platform/Backend/Software/DrawListHash.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace backend::sdl {
@@ -24,6 +27,8 @@ constexpr int kHoldFrames = 15;
 // board, a banner, a grown target); smaller ones show from the frame after they are decoded.
 // A newly presented scene's frames wait for every image until one shows them all.
 constexpr double kKeyImageShare = 0.2;
+// Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
+constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
 // up in bands over a few frames instead of stalling one.
 constexpr size_t kUploadBudget = size_t(4) << 20;
@@ -125,7 +130,6 @@ SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
 void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || view.w <= 0 || view.h <= 0) return;
-    letterbox(surface, view);
     const bool direct = redFirst(*surface->format) || blueFirst(*surface->format);
     SDL_Surface* target = surface;
     if (!direct) {
@@ -137,39 +141,86 @@ void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
         target = scratch_;
     }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    cpu_->draw(list, {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
-               {view.x, view.y, view.x + view.w, view.y + view.h});
-    if (blueFirst(*target->format)) swapRedBlue(target, view);
+    // A new surface (the window resized) is drawn whole: the drawer sees new pixels.
+    const auto& boxes = cpu_->drawChanged(list, {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
+                                          {view.x, view.y, view.x + view.w, view.y + view.h});
+    for (const auto& box : boxes) {
+        const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        if (blueFirst(*target->format)) swapRedBlue(target, area);
+        changed_.push_back(area);
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) {
-        SDL_Rect area = view;
         SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(scratch_, &area, surface, &area);
+        for (const auto& box : boxes) {
+            SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+            SDL_BlitSurface(scratch_, &area, surface, &area);
+        }
+    }
+    if (cpu_->drewAll()) {
+        letterbox(surface, view);
+        showAll_ = true;
     }
 }
+
+void SdlWindowRenderer::windowExposed() { drawAll_ = true; }
 
 void SdlWindowRenderer::render(const DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
+    // The overlay's panels are drawn over the frame's pixels: the frame after them is drawn whole.
+    // On the graphics card, where what was presented is gone, so is a frame under them.
+    if (overlayShown_ || (gpu_ && imgui::Overlay::shared().showsViews())) drawAll_ = true;
+    if (drawAll_ && cpu_) cpu_->forgetFrame();
+    bool drew = true;
     if (gpu_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        gpu_->draw(list, view);
+        // Nothing is drawn again while the list is the one shown complete.
+        const uint64_t hash = software::listHash(list);
+        drew = drawAll_ || hash != shownHash_ || !shownComplete_;
+        if (drew) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            gpu_->draw(list, view);
+            shownHash_ = hash;
+            shownComplete_ = gpu_->textureStats().missing == 0;
+        }
     } else {
         drawOnCpu(list, view);
+        drew = showAll_ || !changed_.empty();
     }
-    const software::TextureStats& textures = gpu_ ? gpu_->textureStats() : cpu_->textureStats();
+    drawAll_ = false;
+    const software::TextureStats none;
+    const software::TextureStats& textures = gpu_ ? (drew ? gpu_->textureStats() : none) : cpu_->textureStats();
     const bool held = textures.missing > 0 && framesSincePresent_ >= 0 && framesSincePresent_ < kHoldFrames;
     if (!held) {
         double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-        imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
-        SDL_RenderPresent(renderer_);
+        const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
+        if (gpu_) {
+            if (drew || overlay || overlayShown_) SDL_RenderPresent(renderer_);
+            if (overlay || overlayShown_) shownComplete_ = false;  // drawn again, without the panels
+        } else if (overlay || showAll_) {
+            SDL_RenderPresent(renderer_);  // the whole surface
+        } else if (!changed_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, changed_.data(), int(changed_.size()));
+        }
+        overlayShown_ = overlay;
+        showAll_ = false;
+        changed_.clear();
+    } else if (gpu_) {
+        shownComplete_ = false;  // not shown: drawn again
     }
-    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held};
+    // Play frees and makes small buffers of ever other sizes (labels, lists, halved images) on
+    // several threads: the free pages the allocator keeps between them go back now and then,
+    // so that the window's memory stays flat over hours.
+    if (++framesSinceTrim_ >= kTrimEveryFrames) {
+        framesSinceTrim_ = 0;
+        malloc_trim(0);
+    }
+    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held, drew};
     sceneStarted(textures.missing == 0);
 }
 

@@ -32,14 +32,19 @@ public:
     SDL_Rect viewport(sk::Size viewSize) const;
     // Where the window's events for the overlay go.
     ImGuiInput& overlayInput() { return overlayInput_; }
+    // The window's contents were lost (uncovered): the next frame shows everything again.
+    void windowExposed();
 
     // The last frame: its time from clearing to presenting and what its images cost. A newly
     // presented scene's frames that miss an image are held, drawn but not shown, for a quarter
-    // of a second at most, so that the scene first shows complete.
+    // of a second at most, so that the scene first shows complete. Only what changed since the
+    // last frame is drawn and shown (the Cpu drawer), or the whole frame when anything did (the
+    // Gpu drawer): a frame like the last one draws nothing (`drew` false).
     struct FrameStats {
         double seconds = 0;
         software::TextureStats textures;
         bool held = false;
+        bool drew = true;
     };
     const FrameStats& lastFrame() const { return lastFrame_; }
     // Bytes of images the renderer holds (renderer textures; none with the Cpu drawer).
@@ -62,6 +67,14 @@ private:
     std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
     int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
+    // Cpu drawer: the window's pixels drawn since they were last shown (held frames add up).
+    std::vector<SDL_Rect> changed_;
+    bool showAll_ = true;       // the next frame shows the whole window
+    bool drawAll_ = true;       // the next frame is drawn whole
+    bool overlayShown_ = false; // the overlay drew over the last frame shown
+    int framesSinceTrim_ = 0;
+    uint64_t shownHash_ = 0;    // Gpu drawer: the list drawn last, and whether it was complete
+    bool shownComplete_ = false;
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.

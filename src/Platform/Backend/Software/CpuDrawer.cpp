@@ -1,4 +1,5 @@
 #include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/Backend/Software/DrawListHash.h"
 #include "Platform/Backend/Software/TexturePrefetch.h"
 
 #include <algorithm>
@@ -323,11 +324,14 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
     int level = wanted;
     while (level > 0 && !chain[level]->isResident()) --level;
     const Texels* texels = texelsFor(chain[level], deadline);
-    if (texels && level < wanted) chain[level + 1]->prefetch();
+    if (texels && level < wanted) {
+        chain[level + 1]->prefetch();
+        complete_ = false;  // drawn again once the finer copy is made
+    }
     return texels;
 }
 
-void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
+void CpuDrawer::begin(const DrawList& list, const Target& target, const Box& viewport) {
     stats_ = {};
     // Images not in memory are decoded on workers side by side while this draw waits.
     prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
@@ -336,15 +340,161 @@ void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& view
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
     toPixels_ = viewToPixels * list.sceneToView;
     clip_ = intersect(viewport, Box{0, 0, target.width, target.height});
+}
 
+void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const Box& box) {
     const uint32_t bg = pack(toByte(list.background.r), toByte(list.background.g), toByte(list.background.b), 255);
-    for (int y = clip_.y0; y < clip_.y1; ++y) {
+    for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.stride);
-        std::fill(row + clip_.x0, row + clip_.x1, bg);
+        std::fill(row + box.x0, row + box.x1, bg);
     }
+}
+
+void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
+    begin(list, target, viewport);
+    fillBackground(list, target, clip_);
     drawItems(list, list.items, target, 0, false);
     images_.clear();
     texels_.clear();
+}
+
+Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
+    if (item.layer >= 0) {
+        const CropLayer& layer = list.layers[size_t(item.layer)];
+        Box box{0, 0, 0, 0};
+        for (const DrawItem& inner : layer.content) {
+            const Box b = pixelBox(list, inner);
+            if (b.empty()) continue;
+            box = box.empty() ? b : Box{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+        }
+        return box;
+    }
+    const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
+    if (item.vertexCount < 3 || item.firstVertex >= end) return {};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (uint32_t i = item.firstVertex; i < end; ++i) {
+        const Point p = toPixels_.apply({list.vertices[i].x, list.vertices[i].y});
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return clip_;
+    // Whole pixels around it, one more on each side for the rounding of pixel centres.
+    const Box box{int(std::clamp(std::floor(x0) - 1, -1e9, 1e9)), int(std::clamp(std::floor(y0) - 1, -1e9, 1e9)),
+                  int(std::clamp(std::ceil(x1) + 1, -1e9, 1e9)), int(std::clamp(std::ceil(y1) + 1, -1e9, 1e9))};
+    const Box r{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1), std::min(box.y1, clip_.y1)};
+    return r.empty() ? Box{} : r;
+}
+
+void CpuDrawer::describe(const DrawList& list) {
+    next_.clear();
+    for (const DrawItem& item : list.items) next_.push_back({itemHash(list, item), pixelBox(list, item), true});
+}
+
+namespace {
+
+bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+Box hull(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+int64_t area(const Box& b) { return int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0); }
+
+// Merges boxes that overlap, or whose hull costs no more than the two, then the cheapest
+// pairs until at most `most` are left.
+void mergeBoxes(std::vector<Box>& boxes, size_t most) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const Box h = hull(boxes[i], boxes[j]);
+                if (overlaps(boxes[i], boxes[j]) || area(h) <= area(boxes[i]) + area(boxes[j])) {
+                    boxes[i] = h;
+                    boxes.erase(boxes.begin() + ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    while (boxes.size() > most) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const int64_t cost = area(hull(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                if (cost < best) best = cost, bi = i, bj = j;
+            }
+        boxes[bi] = hull(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + ptrdiff_t(bj));
+        mergeBoxes(boxes, boxes.size());
+    }
+}
+
+} // namespace
+
+void CpuDrawer::findChanges() {
+    // Items matched in order between the frames draw the same pixels in the same order; a pixel
+    // covered by none of the others (those that went, came, or missed texels) is unchanged.
+    changed_.clear();
+    auto add = [this](const Box& box) {
+        if (!box.empty()) changed_.push_back(box);
+    };
+    std::unordered_multimap<uint64_t, size_t>& byHash = shownByHash_;
+    byHash.clear();
+    for (size_t i = 0; i < shown_.size(); ++i) byHash.emplace(shown_[i].hash, i);
+    size_t from = 0;  // shown_ items before this are matched or gone
+    for (Shown& item : next_) {
+        size_t match = shown_.size();
+        auto [first, last] = byHash.equal_range(item.hash);
+        for (auto it = first; it != last; ++it)
+            if (it->second >= from && it->second < match) match = it->second;
+        if (match == shown_.size()) {
+            add(item.box);
+            continue;
+        }
+        for (; from < match; ++from) add(shown_[from].box);
+        from = match + 1;
+        if (!shown_[match].complete) add(item.box);
+        item.complete = shown_[match].complete;
+    }
+    for (; from < shown_.size(); ++from) add(shown_[from].box);
+    constexpr size_t kMostBoxes = 8;
+    mergeBoxes(changed_, kMostBoxes);
+}
+
+const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport) {
+    begin(list, target, viewport);
+    DrawHash key;
+    key.add(reinterpret_cast<uintptr_t>(target.pixels));
+    key.add(uint64_t(uint32_t(target.width)) << 32 | uint32_t(target.height));
+    key.add(uint64_t(uint32_t(target.stride)));
+    key.addBytes(&viewport, sizeof viewport);
+    key.addBytes(&toPixels_, sizeof toPixels_);
+    key.addBytes(&list.background, sizeof list.background);
+    describe(list);
+    drewAll_ = key.value() != shownKey_;
+    if (drewAll_) changed_.assign(1, clip_);
+    else findChanges();
+    drawnNow_.assign(next_.size(), 0);
+    const Box whole = clip_;
+    for (const Box& box : changed_) {
+        clip_ = box;
+        fillBackground(list, target, box);
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            if (!overlaps(next_[i].box, box)) continue;
+            complete_ = true;
+            const DrawItem& item = list.items[i];
+            if (item.layer >= 0) drawLayer(list, list.layers[size_t(item.layer)], target, 0);
+            else drawItem(list, item, target, false);
+            // An item drawn in part was complete before (one that was not lies inside one box):
+            // it is now if each of its draws was.
+            next_[i].complete = (drawnNow_[i] ? next_[i].complete : true) && complete_;
+            drawnNow_[i] = 1;
+        }
+    }
+    clip_ = whole;
+    images_.clear();
+    texels_.clear();
+    std::swap(shown_, next_);
+    shownKey_ = key.value();
+    return changed_;
 }
 
 void CpuDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& items, const Target& target,
@@ -371,7 +521,10 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
         const bool held = texels_.count(item.texture->id) > 0;
         const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
         t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
-        if (!t) return;
+        if (!t) {
+            if (!item.texture->empty()) complete_ = false;
+            return;
+        }
     }
     switch (forceAlpha ? BlendMode::Alpha : item.blend) {
         case BlendMode::Alpha: drawTriangles<BlendMode::Alpha>(target, clip_, vertices_, t, columns_); break;

@@ -32,6 +32,17 @@ public:
     // The view maps onto `viewport` (pixels inside the target), which is filled with the
     // background first; nothing is drawn outside it.
     void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
+    // The same into pixels that hold the last frame drawn by drawChanged (a window's), drawing
+    // only where it differs: where items came, went, changed or missed an image last time.
+    // Returns the boxes of pixels drawn, at most a few, in the viewport; none when nothing
+    // changed. Everything is drawn when the target, viewport or mapping changed, or after
+    // forgetFrame.
+    const std::vector<Box>& drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport);
+    // The pixels no longer hold the last frame (something else drew over them): the next
+    // drawChanged draws everything.
+    void forgetFrame() { shown_.clear(), shownKey_ = 0; }
+    // Whether the last drawChanged drew the whole viewport.
+    bool drewAll() const { return drewAll_; }
 
     // How long one draw may wait for images that workers are decoding; what is not ready by
     // then is left out of that draw (drawn once it is). Infinite by default (screenshots),
@@ -68,6 +79,14 @@ private:
     // The texels to draw `vertices_` with from `source`: a halved copy when shrunk enough.
     const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source,
                                 std::chrono::steady_clock::time_point deadline);
+    // Maps the list into `viewport` of `target` and starts decoding what it misses.
+    void begin(const sk::DrawList& list, const Target& target, const Box& viewport);
+    void fillBackground(const sk::DrawList& list, const Target& target, const Box& box);
+    // What drawChanged works out for the list: each top-level item's hash and pixel box.
+    void describe(const sk::DrawList& list);
+    Box pixelBox(const sk::DrawList& list, const sk::DrawItem& item) const;
+    // The boxes where the list differs from shown_, merged.
+    void findChanges();
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
                    size_t depth, bool forceAlpha);
     void drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha);
@@ -85,6 +104,20 @@ private:
     double keyShare_ = 0;
     TextureStats stats_;
     bool smooth_ = false;
+    bool complete_ = true;  // the items drawn since it was set had all their texels
+
+    // drawChanged: the top-level items of the frame in the pixels, and of the one being drawn.
+    struct Shown {
+        uint64_t hash = 0;
+        Box box;
+        bool complete = true;  // drawn with every texel wanted (not missing, not a coarser copy)
+    };
+    std::vector<Shown> shown_, next_;
+    std::vector<uint8_t> drawnNow_;  // per item of next_: drawn in a box of this frame already
+    uint64_t shownKey_ = 0;  // the target, viewport, mapping and background shown_ was drawn with
+    std::vector<Box> changed_;
+    std::unordered_multimap<uint64_t, size_t> shownByHash_;  // index of shown_ items by hash
+    bool drewAll_ = false;
 };
 
 } // namespace backend::software

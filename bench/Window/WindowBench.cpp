@@ -1,0 +1,418 @@
+// What the game's window costs, beside the floor (SpriteFloor.cpp) run in the same rounds:
+// window CPU while playing (the driver's `window autoplay`), window CPU idle on the home menu
+// (the game itself), exec to the first drawn frame, and resident memory. Each round runs every
+// program once, in an order that turns from round to round; the figures are medians over the
+// rounds, printed with their ratio to the floor's. Needs a display (xvfb-run).
+//
+//   bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S]
+//                [--build DIR] [--compare DIR] [--soak SECONDS]
+//
+// --build DIR     the build whose zmknife and zmknife-drive are measured (default: this one's)
+// --compare DIR   another build measured in the same rounds ("before")
+// --soak SECONDS  instead: plays SECONDS in the window and prints resident memory each minute
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options {
+    int rounds = 3;
+    double sample = 10;      // seconds of CPU sampled
+    double settle = 3;       // seconds after exec before sampling (floors, the home menu)
+    double playSettle = 10;  // seconds after the run starts before sampling play
+    fs::path build;
+    std::optional<fs::path> compare;
+    double soak = 0;
+};
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void sleepFor(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+double load() {
+    std::ifstream in("/proc/loadavg");
+    double one = 0;
+    in >> one;
+    return one;
+}
+
+// User and system CPU of a process, all its threads (s).
+double cpuOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// A line of /proc/PID/status in MiB ("VmRSS", "RssAnon").
+double statusMiB(pid_t pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024.0;
+    return 0;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int input = -1;  // its standard input, when piped
+    Clock::time_point started;
+};
+
+Child spawn(const std::vector<std::string>& argv, bool pipeInput) {
+    int fds[2] = {-1, -1};
+    if (pipeInput && pipe(fds) != 0) return {};
+    Child child;
+    child.started = Clock::now();
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (pipeInput) {
+            dup2(fds[0], 0);
+            close(fds[0]);
+            close(fds[1]);
+        }
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    if (pipeInput) {
+        close(fds[0]);
+        child.input = fds[1];
+    }
+    return child;
+}
+
+void send(const Child& child, const std::string& lines) {
+    if (write(child.input, lines.data(), lines.size()) < 0) std::perror("bench_window: write");
+}
+
+void stop(Child& child) {
+    if (child.pid <= 0) return;
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    if (child.input >= 0) close(child.input);
+    child = {};
+}
+
+bool exited(const Child& child) {
+    int status = 0;
+    return waitpid(child.pid, &status, WNOHANG) == child.pid;
+}
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The top-level window of process `pid`, if mapped.
+Window windowOf(Display* display, pid_t pid) {
+    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data && items == 1 && format == 32 &&
+            pid_t(*reinterpret_cast<unsigned long*>(data)) == pid)
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether the window shows anything but black down its middle column.
+bool drawn(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    XImage* column = XGetImage(display, window, attributes.width / 2, 0, 1, unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!column) return false;
+    bool any = false;
+    for (int y = 0; y < attributes.height && !any; ++y) any = (XGetPixel(column, 0, y) & 0xffffff) != 0;
+    XDestroyImage(column);
+    return any;
+}
+
+// Seconds from exec to the child's first frame that shows something; nothing on time-out.
+std::optional<double> firstFrame(Display* display, const Child& child, double timeout = 30) {
+    Window window = 0;
+    XSync(display, False);
+    while (seconds(Clock::now() - child.started) < timeout && !exited(child)) {
+        // Looked up again until it shows: SDL may make the window anew (for OpenGL).
+        window = windowOf(display, child.pid);
+        if (window && drawn(display, window)) return seconds(Clock::now() - child.started);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+// The display server of DISPLAY (":N"): a process whose arguments name that display.
+pid_t displayServer() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':') return 0;
+    const std::string name = std::string(display).substr(0, std::string(display).find('.'));
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::vector<std::string> args;
+        for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+        if (args.empty() || fs::path(args[0]).filename().string().rfind("X", 0) != 0) continue;
+        if (std::find(args.begin(), args.end(), name) != args.end()) return pid_t(std::atoi(pid.c_str()));
+    }
+    return 0;
+}
+
+// CPU shares of one core over `span` seconds, from now: the process's, and the display
+// server's meanwhile (what showing the process's frames costs it).
+std::pair<double, double> cpuShare(pid_t pid, double span) {
+    static const pid_t server = displayServer();
+    const double cpu = cpuOf(pid), serverCpu = server ? cpuOf(server) : 0;
+    const auto start = Clock::now();
+    sleepFor(span);
+    const double elapsed = seconds(Clock::now() - start);
+    return {(cpuOf(pid) - cpu) / elapsed, server ? (cpuOf(server) - serverCpu) / elapsed : 0};
+}
+
+struct Figures {
+    std::optional<double> playCpu, idleCpu, firstFrameMs, residentMiB;
+    std::optional<double> playServerCpu, idleServerCpu;  // the display server's meanwhile
+};
+
+fs::path scratchDir() {
+    char pattern[] = "/tmp/zm-window-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? fs::path(made) : fs::temp_directory_path();
+}
+
+// The CPU of a settled child and of the display server over a sample, then its memory: as
+// play figures or idle ones.
+void sampleSettled(const Child& child, const Options& o, bool playing, Figures& f) {
+    if (exited(child)) return;
+    const auto [cpu, server] = cpuShare(child.pid, o.sample);
+    (playing ? f.playCpu : f.idleCpu) = cpu * 100;
+    (playing ? f.playServerCpu : f.idleServerCpu) = server * 100;
+    f.residentMiB = statusMiB(child.pid, "VmRSS");
+}
+
+// A program that opens its window at once: its first frame, its CPU once settled, its memory.
+Figures launch(Display* display, const std::vector<std::string>& argv, const Options& o) {
+    Figures f;
+    Child child = spawn(argv, false);
+    if (auto first = firstFrame(display, child)) f.firstFrameMs = *first * 1000;
+    const double left = o.settle - seconds(Clock::now() - child.started);
+    if (left > 0) sleepFor(left);
+    sampleSettled(child, o, false, f);
+    stop(child);
+    return f;
+}
+
+std::vector<std::string> driveCommand(const fs::path& build, const fs::path& data) {
+    return {(build / "tools/drive/zmknife-drive").string(), "--data-dir", data.string(), "--seed", "5"};
+}
+
+// The driver playing in its window: CPU once the run has settled, then memory.
+Figures play(const fs::path& build, const Options& o) {
+    Figures f;
+    const fs::path data = scratchDir();
+    Child child = spawn(driveCommand(build, data), true);
+    send(child, "window open\nrun classic 1\nwindow autoplay 3600\n");
+    sleepFor(o.playSettle);
+    sampleSettled(child, o, true, f);
+    stop(child);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    return f;
+}
+
+Figures home(Display* display, const fs::path& build, const Options& o) {
+    const fs::path data = scratchDir();
+    Figures f = launch(display, {(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"}, o);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    return f;
+}
+
+std::optional<double> median(std::vector<double> v) {
+    if (v.empty()) return std::nullopt;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string show(std::optional<double> v, int decimals = 1) {
+    if (!v) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, *v);
+    return text;
+}
+
+std::string ratio(std::optional<double> v, std::optional<double> floor) {
+    if (!v || !floor || *floor <= 0) return "-";
+    return show(*v / *floor, 2) + "x";
+}
+
+int soak(const Options& o) {
+    const fs::path data = scratchDir();
+    Child child = spawn(driveCommand(o.build, data), true);
+    send(child, "window open\nrun classic 1\nwindow autoplay " + std::to_string(int(o.soak) + 60) + "\n");
+    std::printf("%-8s %10s %10s %10s %8s\n", "minute", "rss MiB", "anon MiB", "cpu %", "load");
+    double lastCpu = cpuOf(child.pid);
+    for (int minute = 1; minute * 60 <= o.soak && !exited(child); ++minute) {
+        sleepFor(60 - seconds(Clock::now() - child.started) + (minute - 1) * 60);
+        const double cpu = cpuOf(child.pid);
+        std::printf("%-8d %10.1f %10.1f %10.1f %8.2f\n", minute, statusMiB(child.pid, "VmRSS"),
+                    statusMiB(child.pid, "RssAnon"), (cpu - lastCpu) / 60 * 100, load());
+        std::fflush(stdout);
+        lastCpu = cpu;
+    }
+    stop(child);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S] [--build DIR]\n"
+                         "                    [--compare DIR] [--soak SECONDS]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const fs::path self = fs::canonical("/proc/self/exe");
+    o.build = self.parent_path().parent_path().parent_path();  // <build>/bench/Window/bench_window
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
+        if (arg == "--rounds") o.rounds = std::max(1, std::atoi(value.c_str()));
+        else if (arg == "--sample") o.sample = std::atof(value.c_str());
+        else if (arg == "--settle") o.settle = std::atof(value.c_str());
+        else if (arg == "--play-settle") o.playSettle = std::atof(value.c_str());
+        else if (arg == "--build") o.build = fs::absolute(value);
+        else if (arg == "--compare") o.compare = fs::absolute(value);
+        else if (arg == "--soak") o.soak = std::atof(value.c_str());
+        else return usage();
+    }
+    if (o.soak > 0) return soak(o);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "bench_window: no display (run it under xvfb-run)\n");
+        return 1;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    const std::string floor = (self.parent_path() / "window-floor").string();
+
+    // Each measured program, by name; turned from round to round.
+    struct Subject {
+        std::string name;
+        std::function<Figures()> run;
+    };
+    std::vector<Subject> subjects = {
+        {"floor surface", [&] { return launch(display, {floor, "surface"}, o); }},
+        {"floor renderer", [&] { return launch(display, {floor, "renderer"}, o); }},
+        {"home", [&] { return home(display, o.build, o); }},
+        {"play", [&] { return play(o.build, o); }},
+    };
+    if (o.compare) {
+        subjects.push_back({"home before", [&] { return home(display, *o.compare, o); }});
+        subjects.push_back({"play before", [&] { return play(*o.compare, o); }});
+    }
+    std::map<std::string, std::vector<Figures>> results;
+    std::printf("window figures, %d rounds (%.0f s samples); per round:\n", o.rounds, o.sample);
+    for (int round = 0; round < o.rounds; ++round) {
+        const double loadBefore = load();
+        std::string line;
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            const Subject& s = subjects[(k + size_t(round)) % subjects.size()];
+            const Figures f = s.run();
+            results[s.name].push_back(f);
+            line += "  " + s.name + ": cpu " + show(f.playCpu ? f.playCpu : f.idleCpu) + "%, first " +
+                    show(f.firstFrameMs, 0) + " ms, rss " + show(f.residentMiB) + " MiB;";
+        }
+        std::printf("round %d (load %.1f-%.1f):%s\n", round + 1, loadBefore, load(), line.c_str());
+        std::fflush(stdout);
+    }
+    XCloseDisplay(display);
+
+    auto med = [&](const std::string& name, std::optional<double> Figures::*field) {
+        std::vector<double> v;
+        for (const Figures& f : results[name])
+            if (f.*field) v.push_back(*(f.*field));
+        return median(v);
+    };
+    auto floorOf = [&](std::optional<double> Figures::*field) { return med("floor surface", field); };
+    // The floors' CPU is the same program playing or idle: its steady frames.
+    struct Row {
+        const char* figure;
+        std::optional<double> Figures::*field;
+        std::optional<double> Figures::*floorField;
+        const char* after;
+        const char* before;
+        int decimals;
+    };
+    const Row rows[] = {
+        {"window CPU while playing (% of a core)", &Figures::playCpu, &Figures::idleCpu, "play", "play before", 1},
+        {"window CPU idle on the home menu (%)", &Figures::idleCpu, &Figures::idleCpu, "home", "home before", 1},
+        {"display server CPU meanwhile, playing (%)", &Figures::playServerCpu, &Figures::idleServerCpu, "play", "play before", 1},
+        {"display server CPU meanwhile, home (%)", &Figures::idleServerCpu, &Figures::idleServerCpu, "home", "home before", 1},
+        {"exec to first drawn frame (ms)", &Figures::firstFrameMs, &Figures::firstFrameMs, "home", "home before", 0},
+        {"window resident memory, playing (MiB)", &Figures::residentMiB, &Figures::residentMiB, "play", "play before", 1},
+    };
+    std::printf("\n%-40s %9s %9s %9s %9s", "medians", "floor", "floor(r)", "game", "ratio");
+    if (o.compare) std::printf(" %9s %9s", "before", "ratio");
+    std::printf("\n");
+    for (const Row& r : rows) {
+        const auto base = floorOf(r.floorField);
+        const auto renderer = med("floor renderer", r.floorField);
+        const auto after = med(r.after, r.field);
+        std::printf("%-40s %9s %9s %9s %9s", r.figure, show(base, r.decimals).c_str(), show(renderer, r.decimals).c_str(),
+                    show(after, r.decimals).c_str(), ratio(after, base).c_str());
+        if (o.compare) {
+            const auto before = med(r.before, r.field);
+            std::printf(" %9s %9s", show(before, r.decimals).c_str(), ratio(before, base).c_str());
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
