@@ -51,8 +51,6 @@ public:
     void performRestart();
     void replay();
     void watchRewardVideo();
-    void rate();
-    void openLeaderboard();
     void share();
     void openKnifeShop();
     void openSettings();

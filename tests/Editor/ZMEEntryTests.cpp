@@ -4,53 +4,27 @@
 #include "Editor/View/ZMELevelViewController.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "Editor/ZMEGameNode.h"
-#include "GameItem/GameItemTestSupport.h"
-#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/NavigationController.h"
-#include "SMSDK/QPAppClient.h"
-#include "SMSDK/SMScrollView.h"
-#include "Scene/GameViewController.h"
-#include "Scene/ZMGameScene.h"
-#include "Scene/ZMHomeScene.h"
-#include "Scene/ZMSceneClasses.h"
-#include "Support/Headless.h"
+#include "Scene/HomeFlowFixture.h"
 
 namespace {
 
-// The program as it starts: the application with GameViewController on the home scene.
-class ZMEEntryTest : public GameItemTest {
+// The program on the home scene, with the editor's shared state fresh.
+class ZMEEntryTest : public HomeFlowTest {
 protected:
     void SetUp() override {
-        GameItemTest::SetUp();
         ZMEInfo::shared() = ZMEInfo();
         ZMEUserData::resetShared();
         ZMELevelViewController::current().reset();
-        registerSceneClasses();
-        audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        QPAppClient::createShared();
-        app = std::make_unique<ui::Application>(headless.view());
-        controller = std::make_shared<GameViewController>();
-        app->window()->setRootViewController(controller);
-        app->launch();
-        headless.advance(1);  // the first scene's fade
+        HomeFlowTest::SetUp();
     }
     void TearDown() override {
         ZMELevelViewController::current().reset();
         ZMGameScene::playTestNodeFactory() = nullptr;
-        GameViewController::setShared(nullptr);
-        ZMUserData::shared().eggDelegate.events = {};
-        controller.reset();
-        app.reset();
-        SMScrollView::destroySharedScrollView();
-        QPAppClient::destroyShared();
+        HomeFlowTest::TearDown();
         ZMEInfo::shared() = ZMEInfo();
         ZMEUserData::resetShared();
-        GameItemTest::TearDown();
     }
-
-    zmtest::Headless headless;
-    std::unique_ptr<ui::Application> app;
-    std::shared_ptr<GameViewController> controller;
 };
 
 TEST_F(ZMEEntryTest, F2OpensTheEditorOnTheHomeSceneOnly) {
