@@ -133,12 +133,12 @@ TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
     EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", fnd::Image{}));
     EXPECT_EQ(console().back().rfind("could not save image at ", 0), 0u);
     // A cached icon over the bound, or claiming to be, is not shown.
-    for (const auto& hostile : {solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
+    for (const auto& hostile : {zmtest::solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
                               zmtest::pngClaiming(30000, 30000), zmtest::hugeGif()}) {
         ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, hostile));
         EXPECT_FALSE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
     }
-    const fnd::Image largest = solidImage(QPAPIClient::kMaxImageSide, 1, sk::Color::rgb255(1, 2, 3));
+    const fnd::Image largest = zmtest::solidImage(QPAPIClient::kMaxImageSide, 1, sk::Color::rgb255(1, 2, 3));
     ASSERT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", largest));
     EXPECT_TRUE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
 }
