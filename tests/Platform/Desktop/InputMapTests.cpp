@@ -136,3 +136,28 @@ TEST(WindowPlacementTest, KeptInTheStoreAndCheckedWhenRead) {
         EXPECT_FALSE(input::WindowPlacement::load());
     }
 }
+
+TEST(WindowPlacementTest, FittedIntoTheUsableArea) {
+    struct Case {
+        const char* name;
+        input::WindowPlacement stored;
+        input::WindowPlacement fitted;
+    } cases[] = {
+        {"inside: kept", {100, 50, 500, 900, false}, {100, 50, 500, 900, false}},
+        {"huge: the area", {0, 0, 16384, 16384, true}, {-1920, 30, 3840, 2130, true}},
+        {"too tall: shrinks and moves up", {200, 1500, 600, 3000, false}, {200, 30, 600, 2130, false}},
+        {"past the right edge: moves in", {1800, 100, 500, 900, false}, {1420, 100, 500, 900, false}},
+        {"past the top-left: moves in", {-5000, -300, 500, 900, false}, {-1920, 30, 500, 900, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = c.stored.fittedTo(-1920, 30, 3840, 2130);
+        EXPECT_EQ(std::vector<int>({f.x, f.y, f.width, f.height}),
+                  std::vector<int>({c.fitted.x, c.fitted.y, c.fitted.width, c.fitted.height}));
+        EXPECT_EQ(f.fullscreen, c.fitted.fullscreen);
+    }
+    // An area below the minimum size keeps the minimum.
+    const auto tiny = input::WindowPlacement{0, 0, 500, 900, false}.fittedTo(0, 0, 100, 100);
+    EXPECT_EQ(tiny.width, input::WindowPlacement::minimumWidth);
+    EXPECT_EQ(tiny.height, input::WindowPlacement::minimumHeight);
+}
