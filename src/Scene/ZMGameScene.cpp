@@ -113,6 +113,8 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     SMScene::didMoveToView(view);
     auto me = self();
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
+    if (auto* client = QPAppClient::shared())
+        client->rewardVideoAdDelegate = std::shared_ptr<RewardVideoAdDelegate>(me, this);
     ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     physicsWorld->gravity = {0, gravityY};
@@ -365,7 +367,7 @@ void ZMGameScene::setRewardVideoAvailable(bool available) {
 }
 
 void ZMGameScene::openKnifeShop() {
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->show();
+    if (gameoverNode) gameoverNode->openKnifeShop();
 }
 
 void ZMGameScene::showPauseOnTap() {

@@ -76,8 +76,11 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     EXPECT_NE(SMScrollView::sharedScrollView()->moveableNode, strip);
     EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    // The scene and its game-over popup follow the chestnut count.
-    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{game.get(), static_cast<ZMPEgg*>(game->gameoverNode.get())}));
+    // The scene, its game-over popup and the knife shop that popup prepares follow the
+    // chestnut count.
+    ASSERT_TRUE(game->gameoverNode && game->gameoverNode->knifeShopNode);
+    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{game.get(), static_cast<ZMPEgg*>(game->gameoverNode.get()),
+                                                 game->gameoverNode->knifeShopNode.get()}));
     ASSERT_TRUE(game->gameNode);
     std::weak_ptr<ZMGameNode> run = game->gameNode;
     std::weak_ptr<ZMGameScene> weakGame = game;
