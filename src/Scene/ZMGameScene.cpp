@@ -39,6 +39,7 @@
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
 
 namespace {
@@ -153,7 +154,10 @@ void ZMGameScene::prepareToLeave() {
     // A gift announced and not yet claimed is paid before the scene goes.
     if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->teardown();
+    if (gameoverNode) {
+        if (gameoverNode->knifeShopNode) gameoverNode->knifeShopNode->teardown();
+        if (gameoverNode->settingNode) gameoverNode->settingNode->teardown();
+    }
     stripChildrenButBackground();
 }
 

@@ -13,6 +13,7 @@
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMScene.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMSceneClasses.h"
 #include "Support/Headless.h"
 
@@ -120,7 +121,16 @@ TEST_F(SceneSwitchTest, LeavingStripsEveryChildButTheBackground) {
     ASSERT_TRUE(game);
     auto popup = game->childNodeWithName("GameoverNode");
     ASSERT_TRUE(popup);
+    // The knife shop and settings that the game-over popup holds are torn down.
+    auto shop = game->gameoverNode->knifeShopNode;
+    auto settings = game->gameoverNode->settingNode;
+    ASSERT_TRUE(shop && settings && settings->baseNode);
+    settings->refresh();
+    ASSERT_FALSE(settings->baseNode->children().empty());
     game->prepareToLeave();
+    EXPECT_FALSE(shop->knifeListNode);
+    EXPECT_TRUE(shop->children().empty());
+    EXPECT_TRUE(settings->baseNode->children().empty());
     ASSERT_EQ(game->children().size(), 1u);
     EXPECT_EQ(game->children()[0]->name, "bg");
     EXPECT_FALSE(popup->parent());
