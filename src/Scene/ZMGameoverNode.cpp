@@ -100,6 +100,7 @@ void ZMGameoverNode::updateContent() {
     if (auto node = gameNode()) {
         const auto& data = ZMUserData::shared();
         setLabelText(levelLabel, levelBestText(node->currentLevel, data.bestLevel()));
+        if (levelLabel) ZMUserDataLayout::fitToLimitWidth(*levelLabel);
         setLabelText(scoreLabel, std::to_string(node->currentScore()));
         if (bestLevelLabel) bestLevelLabel->text = std::to_string(data.bestLevel());
         setLabelText(bestScoreLabel, std::to_string(data.bestScore()));
