@@ -236,8 +236,6 @@ void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
 
 void ZMHomeScene::releaseSceneReferences() {
     releaseSharedServices();
-    if (auto* client = QPAppClient::shared(); client && client->rewardVideoAdDelegate.lock().get() == this)
-        client->rewardVideoAdDelegate.reset();
     if (currentSlot().lock().get() == this) currentSlot().reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include "GameItem/ZMUserData.h"
 #include "Platform/SpriteKit/Action.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMScrollView.h"
 #include "Scene/GameViewController.h"
 
@@ -36,6 +37,11 @@ void ZMPScene::releaseSharedServices() {
     if (GameViewController::shared())
         if (auto scroll = SMScrollView::sharedScrollView()) scroll->moveableNode.reset();
     ZMUserData::shared().eggDelegate.events = {};
+    // A scene that has already taken the client over keeps it.
+    if (auto* client = QPAppClient::shared()) {
+        auto delegate = client->rewardVideoAdDelegate.lock();
+        if (!delegate || dynamic_cast<ZMPScene*>(delegate.get()) == this) client->rewardVideoAdDelegate.reset();
+    }
 }
 
 void ZMPScene::stripChildrenButBackground() {

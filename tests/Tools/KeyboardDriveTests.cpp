@@ -94,17 +94,23 @@ TEST(KeyboardDriveTest, HelpListsTheCommandsAndAnUnwritableScreenshotIsAnError) 
 
 namespace {
 
-// The x of the first node named `name` in a tree event; NaN when there is none.
-double nodeX(const json& node, const std::string& name) {
+// The first node named `name` (with a position) in a tree event; null when there is none.
+const json* findNode(const json& node, const std::string& name) {
     if (node.is_object()) {
-        if (node.value("name", "") == name && node.contains("position")) return node["position"][0].get<double>();
+        if (node.value("name", "") == name && node.contains("position")) return &node;
         for (const auto& [key, child] : node.items())
-            if (double x = nodeX(child, name); x == x) return x;
+            if (const json* found = findNode(child, name)) return found;
     } else if (node.is_array()) {
         for (const auto& child : node)
-            if (double x = nodeX(child, name); x == x) return x;
+            if (const json* found = findNode(child, name)) return found;
     }
-    return std::numeric_limits<double>::quiet_NaN();
+    return nullptr;
+}
+
+// The x of the first node named `name` in a tree event; NaN when there is none.
+double nodeX(const json& node, const std::string& name) {
+    const json* found = findNode(node, name);
+    return found ? (*found)["position"][0].get<double>() : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
@@ -122,4 +128,19 @@ TEST(KeyboardDriveTest, EscapeOpensThePausePopupAndTheNextOneClosesIt) {
     EXPECT_EQ(nodeX(trees[1], "PauseNode"), 768.0);  // hidden
     EXPECT_EQ(states[0]["queues"][0], 6);
     EXPECT_EQ(states[1]["queues"][0], 5);  // play goes on: Space throws again
+}
+
+// L opens the level chooser however the game scene came in, also right after start-up.
+TEST(KeyboardDriveTest, LOpensTheLevelChooserHoweverTheGameSceneCameIn) {
+    for (const char* start : {"present game\nadvance 1\n", "run classic 3\nadvance 1\n",
+                              "home\ntap-node playBtn\nadvance 2\n"}) {
+        SCOPED_TRACE(start);
+        auto trees = eventsOf(runScript(std::string(start) + "tree\nkey l\nadvance 1\ntree\n"), "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        const json* before = findNode(trees[0], "LevelNode");
+        const json* after = findNode(trees[1], "LevelNode");
+        ASSERT_TRUE(before && after);
+        EXPECT_EQ((*before)["hidden"], true);
+        EXPECT_EQ((*after)["hidden"], false);
+    }
 }

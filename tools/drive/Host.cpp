@@ -18,6 +18,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSceneKeys.h"
 
 namespace drive {
 
@@ -46,6 +47,8 @@ Host::Host(const Options& options) : options_(options) {
     app_->delegate = std::make_shared<AppDelegate>();
     app_->window()->setRootViewController(std::make_shared<GameViewController>());
     app_->launch();
+    // Keys reach the scenes from the start, as in the game's window, however a scene came in.
+    keyHandler = [](const std::string& key) { ZMSceneKeys::handleKey(key); };
     // A script's random numbers start from the seed whatever the launch drew.
     if (options_.seed) sk::Random::shared().seed(*options_.seed);
 }
