@@ -5,6 +5,7 @@
 
 #include "App/AppDelegate.h"
 #include "CommandTable.h"
+#include "DriveGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Null/NullBackend.h"
@@ -17,6 +18,7 @@
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
+#include "Scene/ZMGameScene.h"
 #include "Scene/ZMSceneClasses.h"
 
 namespace drive {
@@ -41,6 +43,10 @@ Host::Host(const Options& options) : options_(options) {
     view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
 
     registerSceneClasses();
+    // Play-tests, however the editor starts them, are runs the autoplayer can play.
+    ZMGameScene::playTestNodeFactory() = [] {
+        return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<DriveEditorGameNode>());
+    };
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);
     app_ = std::make_unique<ui::Application>(*view_);
     app_->delegate = std::make_shared<AppDelegate>();
