@@ -440,6 +440,14 @@ TEST_F(ZMEObstacleScreenTest, DeleteKeepsTheOthersInOrder) {
     EXPECT_EQ(obstacle(0).angle, 10);
     EXPECT_EQ(obstacle(1).angle, 30);
     EXPECT_EQ(readLevel(1)["obstacles"].asArray()->size(), 2u);
+    // Nothing is written while a field is red, not even by Delete.
+    tapRow(0);
+    type("obRatio", "x");
+    press("delete");
+    ASSERT_TRUE(alert());
+    alert()->tapAction(0);
+    EXPECT_EQ(model().obstacleArr.size(), 2u);
+    nav->goBack();
     // Delete on a new obstacle removes nothing but still writes and goes back.
     fnd::Files::removeFile(levelPath(1));
     press("add");

@@ -1,6 +1,7 @@
 #include "Editor/View/ZMEItemEditViewController.h"
 
 #include "Editor/View/ZMEAlerts.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/View/ZMELevelViewController.h"
 #include "Platform/UIKit/NavigationController.h"
 
@@ -10,12 +11,7 @@ ZMEItemEditViewController::ZMEItemEditViewController(std::string title, int play
 
 void ZMEItemEditViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
-    for (const auto& weak : pickers())
-        if (auto picker = weak.lock()) {
-            picker->dataSource = this;
-            picker->delegate = this;
-            picker->reloadAllComponents();
-        }
+    ZMEItemScreens::attachPickers(*this, *this, pickers());
 }
 
 void ZMEItemEditViewController::viewWillAppear(bool animated) {

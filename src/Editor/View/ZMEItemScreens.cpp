@@ -10,6 +10,16 @@ void reloadList(ui::TableViewController& list) {
     if (auto refresh = list.tableView()->refreshControl) refresh->endRefreshing();
 }
 
+void attachPickers(ui::PickerViewDataSource& dataSource, ui::PickerViewDelegate& delegate,
+                   const std::vector<std::weak_ptr<ui::PickerView>>& pickers) {
+    for (const auto& weak : pickers)
+        if (auto picker = weak.lock()) {
+            picker->dataSource = &dataSource;
+            picker->delegate = &delegate;
+            picker->reloadAllComponents();
+        }
+}
+
 std::optional<double> readField(const std::weak_ptr<ui::TextField>& weak, const ZMENumberRule& rule) {
     auto field = weak.lock();
     return field ? rule.read(field->text) : std::nullopt;

@@ -14,6 +14,9 @@ namespace ZMEItemScreens {
 
 // Reloads a list's rows and ends its refresh control's refreshing.
 void reloadList(ui::TableViewController& list);
+// Makes a screen the data source and delegate of its pickers.
+void attachPickers(ui::PickerViewDataSource& dataSource, ui::PickerViewDelegate& delegate,
+                   const std::vector<std::weak_ptr<ui::PickerView>>& pickers);
 // A field's text as a number under the rule; none when it is not usable.
 std::optional<double> readField(const std::weak_ptr<ui::TextField>& field, const ZMENumberRule& rule);
 // Shows a value in a field (empty when unset).

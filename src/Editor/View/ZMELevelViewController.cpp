@@ -4,6 +4,7 @@
 
 #include "Editor/View/ZMEAlerts.h"
 #include "Editor/View/ZMEFormCell.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/ZMEGameNode.h"
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMEJson.h"
@@ -22,11 +23,7 @@ ZMELevelViewController::ZMELevelViewController() { title = "Level"; }
 void ZMELevelViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     current() = std::static_pointer_cast<ZMELevelViewController>(shared_from_this());
-    if (auto picker = planetPicker.lock()) {
-        picker->delegate = this;
-        picker->dataSource = this;
-        picker->reloadAllComponents();
-    }
+    ZMEItemScreens::attachPickers(*this, *this, {planetPicker});
     fillFields();
 }
 
