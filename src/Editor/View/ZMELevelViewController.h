@@ -45,8 +45,8 @@ public:
     // Switches editor play on, makes the game scene start the play-test (presenting it when the
     // home scene is shown), closes the editor.
     virtual void playLevel();
-    // Row 6's first half: lists the number, then writes the file. False (after an alert) when the
-    // file was not written.
+    // Row 6's first half: lists the number, then writes the file. False (after an alert saying
+    // why) while a field is red, or when the file was not written.
     bool saveEditedLevel();
     void selectPlanetType(int row);
 
