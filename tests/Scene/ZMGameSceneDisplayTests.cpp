@@ -2,6 +2,7 @@
 // the stage dots, the chestnut markers, the video gift and the contact table.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "GameItem/Obstacle/ZMBrokenObstacle.h"
@@ -11,9 +12,11 @@
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
+#include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
 #include "Scene/GameRunFixture.h"
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
 
 namespace {
@@ -30,6 +33,11 @@ sk::Rect sceneFrame(const sk::Node& node, const sk::Scene& scene) {
 
 bool overlap(const sk::Rect& a, const sk::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+bool inside(const sk::Rect& r, const sk::Rect& bounds) {
+    return r.minX() >= bounds.minX() && r.maxX() <= bounds.maxX() && r.minY() >= bounds.minY() &&
+           r.maxY() <= bounds.maxY();
 }
 
 sk::Rect unite(const sk::Rect& a, const sk::Rect& b) {
@@ -62,6 +70,23 @@ protected:
         }
     }
 
+    // `check` on a fresh run (see startOn) on each device preset, in the classic mode and, when
+    // asked, in a challenge.
+    void onEveryDevice(bool challengeToo, const std::function<void(const std::string&, bool)>& check) {
+        for (const char* preset : {"phone", "tall", "tablet"})
+            for (bool challenge : {false, true}) {
+                if (challenge && !challengeToo) continue;
+                SCOPED_TRACE(std::string(preset) + (challenge ? " challenge" : " classic"));
+                startOn(preset, challenge);
+                check(preset, challenge);
+                scene.reset();
+                view.reset();
+                GameViewController::setShared(nullptr);
+                controller = std::make_shared<GameViewController>();
+                GameViewController::setShared(controller);
+            }
+    }
+
     // The display's parts, each as one rectangle of the scene.
     std::vector<std::pair<std::string, sk::Rect>> displayParts() const {
         auto top = scene->childNodeWithName("TopNode");
@@ -92,28 +117,35 @@ protected:
 } // namespace
 
 TEST_F(GameDisplayTest, NothingOfTheDisplayOverlapsOrLeavesTheScreenOnAnyDevice) {
-    for (const char* preset : {"phone", "tall", "tablet"})
-        for (bool challenge : {false, true}) {
-            SCOPED_TRACE(std::string(preset) + (challenge ? " challenge" : " classic"));
-            startOn(preset, challenge);
-            const sk::Rect shown = scene->visibleRect();
-            const auto parts = displayParts();
-            for (size_t i = 0; i < parts.size(); ++i) {
-                const sk::Rect& r = parts[i].second;
-                EXPECT_TRUE(r.minX() >= shown.minX() && r.maxX() <= shown.maxX() && r.minY() >= shown.minY() &&
-                            r.maxY() <= shown.maxY())
-                    << parts[i].first;
-                for (size_t j = i + 1; j < parts.size(); ++j)
-                    EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].second.minX() << " "
-                                                              << parts[j].first;
-            }
-            view->saveScreenshot(std::string("game-display-") + preset + (challenge ? "-challenge" : ""), 2);
-            scene.reset();
-            view.reset();
-            GameViewController::setShared(nullptr);
-            controller = std::make_shared<GameViewController>();
-            GameViewController::setShared(controller);
+    onEveryDevice(true, [&](const std::string& preset, bool challenge) {
+        const sk::Rect shown = scene->visibleRect();
+        const auto parts = displayParts();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const sk::Rect& r = parts[i].second;
+            EXPECT_TRUE(inside(r, shown)) << parts[i].first;
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].second.minX() << " "
+                                                          << parts[j].first;
         }
+        view->saveScreenshot("game-display-" + preset + (challenge ? "-challenge" : ""), 2);
+    });
+}
+
+TEST_F(GameDisplayTest, ThePausePopupsMoreGamesRowShowsWholeBelowItsBoardOnEveryDevice) {
+    onEveryDevice(false, [&](const std::string&, bool) {
+        scene->pauseNode->show();
+        advance(1);
+        const auto& base = scene->pauseNode->baseNode;
+        std::shared_ptr<QPMoreGamesNode> row;
+        for (const auto& child : base->children())
+            if (auto grid = sk::nodeCast<QPMoreGamesNode>(child)) row = grid;
+        ASSERT_TRUE(row);
+        // A row that touches the screen's edge or the board reads as cut: it keeps 8 points clear.
+        const sk::Rect r = sceneFrame(*row, *scene);
+        const sk::Rect frame{r.minX() - 8, r.minY() - 8, r.width() + 16, r.height() + 16};
+        EXPECT_TRUE(inside(frame, scene->visibleRect()));
+        EXPECT_FALSE(overlap(frame, sceneFrame(*base->childNodeWithName("board"), *scene)));
+    });
 }
 
 TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
