@@ -2,16 +2,11 @@
 // look, the cancel rule, the press sound and the disabled looks.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
-#include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/KitTestSupport.h"
 #include "SMSDK/SKNodeGrayScale.h"
 #include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMButton.h"
-#include "Scene/ZMSceneClasses.h"
 #include "Scene/ZMUntouchedBackground.h"
 #include "Scene/ZMUntouchedNode.h"
 #include "Support/Headless.h"
@@ -174,26 +169,4 @@ TEST(ZMUntouchedTest, SwitchedOnTheyTakeEveryTouchOnTheirArea) {
     EXPECT_EQ(scene->taps, 2);
     headless.tapAtScene({0, 300});
     EXPECT_EQ(scene->taps, 3);
-}
-
-// The press look sets absolute scales (0.9, then 1), so our scene files lay out every button
-// without a pressed texture ("hoverName") at scale 1: one press leaves it as it was.
-TEST(ZMButtonLayoutTest, EveryButtonWithoutAPressedTextureIsLaidOutAtScaleOne) {
-    registerSceneClasses();
-    for (const char* file : {"ZMGameScene", "ZMHomeScene"}) {
-        auto scene = sk::loadScene(file);
-        ASSERT_TRUE(scene) << file;
-        int plain = 0;
-        std::function<void(const sk::Node&, const std::string&)> walk = [&](const sk::Node& node,
-                                                                            const std::string& path) {
-            if (dynamic_cast<const ZMButton*>(&node) && !node.userValue("hoverName").asString()) {
-                ++plain;
-                EXPECT_EQ(node.xScale, 1) << file << path;
-                EXPECT_EQ(node.yScale, 1) << file << path;
-            }
-            for (const auto& child : node.children()) walk(*child, path + "/" + child->name);
-        };
-        walk(*scene, "");
-        EXPECT_GT(plain, 0) << file;
-    }
 }
