@@ -40,6 +40,22 @@ bool inside(const sk::Rect& r, const sk::Rect& bounds) {
            r.maxY() <= bounds.maxY();
 }
 
+// The node's z in the draw order: the sum of the z positions from the scene down.
+double globalZ(const sk::Node& node) {
+    double z = 0;
+    for (const sk::Node* n = &node; n; n = n->parent()) z += n->zPosition;
+    return z;
+}
+
+// `visit` on every sprite or label at or below `node` that is not hidden.
+void forEachDrawn(const sk::Node& node, const std::function<void(const sk::Node&)>& visit) {
+    if (node.hidden) return;
+    if (dynamic_cast<const sk::SpriteNode*>(&node) || dynamic_cast<const sk::LabelNode*>(&node) ||
+        dynamic_cast<const sk::BitmapLabelNode*>(&node))
+        visit(node);
+    for (const auto& child : node.children()) forEachDrawn(*child, visit);
+}
+
 sk::Rect unite(const sk::Rect& a, const sk::Rect& b) {
     const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
     return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
@@ -146,6 +162,40 @@ TEST_F(GameDisplayTest, ThePausePopupsMoreGamesRowShowsWholeBelowItsBoardOnEvery
         EXPECT_TRUE(inside(frame, scene->visibleRect()));
         EXPECT_FALSE(overlap(frame, sceneFrame(*base->childNodeWithName("board"), *scene)));
     });
+}
+
+// A big target with a knife and spikes placed at its top, and knives stuck by throws: whatever
+// of the play field reaches the display lies under it.
+TEST_F(GameDisplayTest, TheDisplayDrawsAboveTheTargetAndItsKnives) {
+    ZMLevel level = CodeLevelNode::simpleLevel(6);
+    level.planetScale = 1.4;
+    for (auto type : {ZMLevelObstacle::knife, ZMLevelObstacle::spike}) {
+        ZMLevelObstacle o;
+        o.type = type;
+        o.angle = 90;
+        level.obstacles.push_back(o);
+    }
+    for (bool challenge : {false, true}) {
+        SCOPED_TRACE(challenge ? "challenge" : "classic");
+        view = std::make_unique<zmtest::Headless>();
+        ZMRunState::shared().isChallengeMode = challenge;
+        auto node = startWithLevels([level](int) { return level; });
+        advance(1);
+        for (int i = 0; i < 3; ++i) {
+            tap();
+            advance(0.4);
+        }
+        double field = -1e9;
+        forEachDrawn(*node->mainNode, [&](const sk::Node& n) { field = std::max(field, globalZ(n)); });
+        for (const auto& child : scene->children())
+            if (sk::nodeCast<ZMQueu>(child) || sk::nodeCast<ZMObstacle>(child))
+                forEachDrawn(*child, [&](const sk::Node& n) { field = std::max(field, globalZ(n)); });
+        ASSERT_GT(field, -1e9);
+        forEachDrawn(*scene->childNodeWithName("TopNode"), [&](const sk::Node& n) {
+            EXPECT_GT(globalZ(n), field) << n.name;
+        });
+        scene.reset();
+    }
 }
 
 TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
