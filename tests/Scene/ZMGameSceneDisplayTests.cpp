@@ -14,10 +14,15 @@
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
 #include "Scene/GameRunFixture.h"
+#include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
+#include "Scene/ZMSettingNode.h"
 
 namespace {
 
@@ -123,6 +128,38 @@ protected:
         return parts;
     }
 
+    // Whether the display draws nothing while a popup is up: the screen with the display and the
+    // screen without it are the same picture.
+    bool displayCovered() {
+        const std::vector<sk::NodePtr> display = {scene->childNodeWithName("TopNode"), scene->leftNode};
+        const fnd::Image shown = view->screenshot();
+        for (const auto& part : display) part->hidden = true;
+        const fnd::Image hidden = view->screenshot();
+        for (const auto& part : display) part->hidden = false;
+        return shown.rgba == hidden.rgba;
+    }
+
+    // The scene's popup `name`, shown.
+    template <class Popup>
+    std::shared_ptr<ZMPopupNode> shownChild(const std::string& name) {
+        auto popup = sk::nodeCast<Popup>(scene->childNodeWithName(name));
+        if (popup) popup->show();
+        return popup;
+    }
+
+    // Whether no drawn part of the display meets a drawn part of the popup.
+    bool displayClearOf(const sk::Node& popup) {
+        std::vector<sk::Rect> panel;
+        forEachDrawn(popup, [&](const sk::Node& n) { panel.push_back(sceneFrame(n, *scene)); });
+        bool clear = true;
+        for (const auto& part : {scene->childNodeWithName("TopNode"), scene->leftNode})
+            forEachDrawn(*part, [&](const sk::Node& n) {
+                const sk::Rect r = sceneFrame(n, *scene);
+                for (const auto& p : panel) clear = clear && !overlap(r, p);
+            });
+        return clear;
+    }
+
     int flares() const {
         int n = 0;
         for (const auto& child : scene->children()) n += sk::nodeCast<sk::EmitterNode>(child) && child->zPosition == 5;
@@ -161,6 +198,41 @@ TEST_F(GameDisplayTest, ThePausePopupsMoreGamesRowShowsWholeBelowItsBoardOnEvery
         const sk::Rect frame{r.minX() - 8, r.minY() - 8, r.width() + 16, r.height() + 16};
         EXPECT_TRUE(inside(frame, scene->visibleRect()));
         EXPECT_FALSE(overlap(frame, sceneFrame(*base->childNodeWithName("board"), *scene)));
+    });
+}
+
+// Every popup of a run, on each device and in both modes: the display under it is covered whole,
+// or else lies clear of it; nothing of it shows cut or overlapped.
+TEST_F(GameDisplayTest, WhileAPopupIsUpNothingOfTheDisplayShowsThroughOrUnderIt) {
+    onEveryDevice(true, [&](const std::string&, bool) {
+        struct Popup {
+            std::string name;
+            std::function<std::shared_ptr<ZMPopupNode>()> show;
+        };
+        const Popup popups[] = {
+            {"continue for chestnuts", [&] { scene->continueNode->show(ZMContinueItemUse::egg); return scene->continueNode; }},
+            {"continue for a video", [&] { scene->continueNode->show(ZMContinueItemUse::reward); return scene->continueNode; }},
+            {"game over", [&] { scene->gameoverNode->show(); return scene->gameoverNode; }},
+            {"challenge completed", [&] { scene->nextChallengeNode->show({}); return scene->nextChallengeNode; }},
+            {"challenge failed", [&] { scene->failedChallengeNode->show(); return scene->failedChallengeNode; }},
+            {"gift", [&] {
+                 scene->giftReceiveNode->showGift(ZMGiftType::egg, 60, {}, true, {});
+                 return scene->giftReceiveNode;
+             }},
+            {"pause", [&] { scene->pauseNode->show(); return scene->pauseNode; }},
+            {"settings", [&] { return shownChild<ZMSettingNode>("Setting"); }},
+            {"knife shop", [&] { return shownChild<ZMKnifeShopNode>("KnifeShop"); }},
+        };
+        for (const Popup& popup : popups) {
+            SCOPED_TRACE(popup.name);
+            auto shown = popup.show();
+            ASSERT_TRUE(shown);
+            advance(1.5);
+            ASSERT_TRUE(shown->isShowing());
+            EXPECT_TRUE(displayCovered() || displayClearOf(*shown));
+            shown->hideImmediately();
+            scene->continueNode->reset();  // its clock stops
+        }
     });
 }
 
