@@ -123,6 +123,7 @@ void ZMPopupFocus::handle(input::Command command) {
             moved_ = buttons[index];
             break;
         }
+        case input::Command::Throw:
         case input::Command::Pause:
         case input::Command::PageNext:
         case input::Command::PagePrevious: break;

@@ -29,6 +29,12 @@ void ZMPopupNode::refresh() {
     updateContent();
 }
 
+bool ZMPopupNode::hasFinishedShowing() const {
+    if (!isShowing()) return false;
+    auto* shown = dynamic_cast<ZMPScene*>(scene());
+    return !shown || !shown->isFlashing();
+}
+
 bool ZMPopupNode::findBaseNode() {
     baseNode = childNodeWithName("node");
     return static_cast<bool>(baseNode);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Files.h"
 #include "Support/TempDir.h"
 #include "Tools/DriverProcess.h"
 
@@ -27,7 +28,44 @@ std::string dieWith(const std::string& key) {
     return "key " + key + "\nadvance 0.05\nkey " + key + "\nadvance 0.2\n";
 }
 
+// `key` tapped every 0.05 to 0.3 s for `seconds`, with a state about every second.
+std::string tapOn(const std::string& key, double seconds) {
+    const double gaps[] = {0.05, 0.1, 0.2, 0.3, 0.15, 0.25};
+    std::string script;
+    double t = 0, lastState = 0;
+    for (size_t i = 0; t < seconds; ++i) {
+        const double gap = gaps[i % std::size(gaps)];
+        script += "key " + key + "\nadvance " + std::to_string(gap) + "\n";
+        t += gap;
+        if (t - lastState >= 1) script += "state\n", lastState = t;
+    }
+    return script;
+}
+
 } // namespace
+
+// A player still tapping the throw key when the run is lost buys nothing, starts no video and
+// leaves nothing: the second chance, the continue offer and the game-over popup come and stay.
+TEST(KeyboardDriveTest, TappingOnThroughALostRunSpendsNothing) {
+    for (const char* key : {"space", "enter", "pad-a"}) {
+        SCOPED_TRACE(key);
+        zmtest::TempDir dir;
+        auto run = zmtest::runDriver(dir, "shop egg 300\nrun classic 1\nadvance 0.3\n" + tapOn(key, 14), "--seed 3");
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        auto states = run.events("state");
+        ASSERT_FALSE(states.empty());
+        bool offered = false;
+        for (const auto& state : states) {
+            offered = offered || (state["popup"].is_object() && state["popup"]["name"] == "ZMContinueNode");
+            EXPECT_EQ(state["chestnuts"], 300);
+        }
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(states.back()["popup"]["name"], "ZMGameoverNode");
+        EXPECT_EQ(states.back()["gameOver"], true);
+        const std::string analytics = fnd::Files::readText(dir.file("data/analytics.jsonl")).value_or("");
+        for (const char* event : {"Continue_Egg", "Continue_Reward"}) EXPECT_EQ(analytics.find(event), std::string::npos) << event;
+    }
+}
 
 TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "state\nadvance 4\n" +  // second chance
