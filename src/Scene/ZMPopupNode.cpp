@@ -138,6 +138,7 @@ void ZMPopupNode::showImmediately(std::function<void()> onShown) {
 void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
     if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
     position.x = shownX;
+    focus_.updateRing();  // on the default button while keys are in use
     if (onShown) onShown();
 }
 

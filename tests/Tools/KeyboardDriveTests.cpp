@@ -161,3 +161,19 @@ TEST(KeyboardDriveTest, EscapeOpensThePausePopupAndTheNextOneClosesIt) {
     EXPECT_EQ(states[0]["queues"][0], 6);
     EXPECT_EQ(states[1]["queues"][0], 5);  // play goes on: Space throws again
 }
+
+// With a saved game, Play asks whether to resume: yes is focused first, no one Tab further.
+TEST(KeyboardDriveTest, TheResumePromptIsAnsweredWithKeys) {
+    const std::pair<const char*, int> cases[] = {{"key enter", 5}, {"key tab\nkey enter", 1}, {"key pad-a", 5}};
+    for (const auto& [answer, level] : cases) {
+        SCOPED_TRACE(answer);
+        auto lines = runScript("run classic 5\nadvance 0.5\nhome\nadvance 1.5\nkey enter\nadvance 1\ntree\n" +
+                               std::string(answer) + "\nadvance 2\nstate\n");
+        auto trees = eventsOf(lines, "tree");
+        auto states = eventsOf(lines, "state");
+        ASSERT_EQ(trees.size(), 1u);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(nodeX(trees[0], "YesNoNode"), 0.0);
+        EXPECT_EQ(states[0]["level"], level);
+    }
+}
