@@ -177,3 +177,26 @@ TEST(KeyboardDriveTest, TheResumePromptIsAnsweredWithKeys) {
         EXPECT_EQ(states[0]["level"], level);
     }
 }
+
+// Tab walks from the back button onto the switches (sound, music, left hand: vibration is off
+// and untouchable without a controller's rumble); Enter flips each, saved at once.
+TEST(KeyboardDriveTest, TheSwitchesOfThePauseAndTheSettingsFlipWithKeys) {
+    const char* opens[] = {"run classic 1\nadvance 0.5\nkey escape\n",                               // pause
+                           "home\nadvance 1.5\nkey tab\nkey tab\nkey tab\nkey tab\nkey tab\nkey enter\n"};  // settings
+    for (const char* open : opens) {
+        SCOPED_TRACE(open);
+        zmtest::TempDir dir;
+        auto run = zmtest::runDriver(dir, std::string(open) + "advance 1\n" +
+                                              "key tab\nkey enter\nkey tab\nkey enter\nkey tab\nkey enter\nadvance 0.5\n");
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        auto saved = nlohmann::json::parse(fnd::Files::readText(dir.file("data/Preferences.json")).value_or("{}"), nullptr, false);
+        ASSERT_TRUE(saved.is_object());
+        const auto& values = saved["values"];
+        EXPECT_EQ(values["kZMUserDefaultSoundOn"], false);
+        EXPECT_EQ(values["kZMUserDefaultMusicOn"], false);
+        EXPECT_EQ(values["kZMUserDefaultLeftHandOn"], true);
+        int slides = 0;
+        for (const auto& sound : run.events("sound")) slides += sound["name"] == "Slide.mp3";
+        EXPECT_EQ(slides, 3);  // each press sounds as a tap does (muted once sound is off)
+    }
+}
