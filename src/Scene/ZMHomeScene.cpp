@@ -45,6 +45,7 @@ bool ZMHomeScene::handleMenuCommand(input::Command command) {
             if (!menuFocus_) return false;
             menuFocus_->handle(command);
             return true;
+        case input::Command::Throw:  // Space only throws
         case input::Command::Back:
         case input::Command::Pause:
         case input::Command::PageNext:
