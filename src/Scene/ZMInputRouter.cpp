@@ -5,6 +5,7 @@
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMLevelNode.h"
 #include "Scene/ZMPopupNode.h"
 #include "Scene/ZMSceneKeys.h"
 
@@ -50,12 +51,16 @@ bool ZMInputRouter::handle(input::Command command) {
 }
 
 bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& view, bool throwingKey, bool& threw) {
+    auto* game = dynamic_cast<ZMGameScene*>(&scene);
+    if (auto levels = game ? sk::nodeCast<ZMLevelNode>(game->levelNode) : nullptr; levels && levels->isShowing()) {
+        levels->handleCommand(command, !throwingKey);
+        return true;
+    }
     if (auto popup = ZMPopupNode::topmostShowing(scene)) {
         if (reachesButtons(command, *popup, throwingKey)) popup->handleCommand(command);
         return true;
     }
     if (auto home = dynamic_cast<ZMHomeScene*>(&scene)) return home->handleMenuCommand(command);
-    auto* game = dynamic_cast<ZMGameScene*>(&scene);
     switch (command) {
         case input::Command::Press:
         case input::Command::Throw: {

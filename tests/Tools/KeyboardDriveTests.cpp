@@ -221,3 +221,45 @@ TEST(KeyboardDriveTest, TheSwitchesOfThePauseAndTheSettingsFlipWithKeys) {
         EXPECT_EQ(slides, 3);  // each press sounds as a tap does (muted once sound is off)
     }
 }
+
+namespace {
+
+std::string repeated(const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += line + "\n";
+    return lines;
+}
+
+} // namespace
+
+// The chooser, opened with L on level 1, reaches its last level by the wheel (and a click), by
+// the arrows and by Page Down (and Enter); the focused button is always in the window.
+TEST(KeyboardDriveTest, TheChooserScrollsToItsLastLevelByWheelAndByKeys) {
+    struct Case {
+        const char* name;
+        std::string moves, start;
+        int focused, lastVisible;
+    };
+    const Case cases[] = {
+        {"wheel", repeated("wheel 0 -1", 20), "tap-node 101", 86, 101},  // the focus follows into the window
+        {"arrows", repeated("key down", 20), "key enter", 101, 101},
+        {"page keys", repeated("key pagedown", 5), "key enter", 101, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = runScript("home\nrun classic 1\nadvance 0.5\nkey l\nchooser\n" + c.moves + "chooser\n" + c.start +
+                               "\nadvance 0.5\nchooser\nstate\n");
+        auto choosers = eventsOf(lines, "chooser");
+        auto states = eventsOf(lines, "state");
+        ASSERT_EQ(choosers.size(), 3u);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(choosers[0]["shown"], true);
+        EXPECT_EQ(choosers[0]["focused"], 1);
+        EXPECT_EQ(choosers[0]["firstVisible"], 1);
+        EXPECT_EQ(choosers[1]["focused"], c.focused);
+        EXPECT_EQ(choosers[1]["lastVisible"], c.lastVisible);
+        EXPECT_LE(choosers[1]["firstVisible"].get<int>(), c.focused);
+        EXPECT_EQ(choosers[2]["shown"], false);
+        EXPECT_EQ(states[0]["level"], 101);
+    }
+}

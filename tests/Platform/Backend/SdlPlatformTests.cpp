@@ -109,13 +109,14 @@ TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) 
     key(SDL_KEYDOWN, SDLK_SPACE);
     key(SDL_KEYUP, SDLK_SPACE);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_PAGEDOWN);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);  // fullscreen: no throw, no callback
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
     EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
-    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back, input::Command::PageDown}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back", "down PageDown"}));
     // Two toggles: back where it started.
     EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
