@@ -1,6 +1,8 @@
 #include "Scene/ZMInputRouter.h"
 
 #include "Platform/Desktop/ThrowingKeys.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/SpriteKit/View.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
@@ -31,7 +33,11 @@ bool reachesButtons(input::Command command, const ZMPopupNode& popup, bool throw
 
 } // namespace
 
-void ZMInputRouter::install() { input::InputMap::shared().responder = &ZMInputRouter::handle; }
+void ZMInputRouter::install() {
+    input::InputMap::shared().responder = &ZMInputRouter::handle;
+    static const auto focusLost = fnd::NotificationCenter::defaultCenter().addObserver(
+        ui::kApplicationWillResignActiveNotification, nullptr, [](const fnd::Notification&) { ZMSceneKeys::handleFocusLost(); });
+}
 
 bool ZMInputRouter::handle(input::Command command) {
     // The scene chosen last, once it is the one shown (keys do nothing while scenes switch).

@@ -18,7 +18,8 @@ class View;
 // a key still being tapped since it threw (input::ThrowingKeys).
 class ZMInputRouter {
 public:
-    // Makes this the input map's responder.
+    // Makes this the input map's responder, and has the window's focus loss pause a run
+    // (ZMSceneKeys::handleFocusLost).
     static void install();
     // What a command does now; true when something took it.
     static bool handle(input::Command command);

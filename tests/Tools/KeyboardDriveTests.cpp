@@ -263,3 +263,28 @@ TEST(KeyboardDriveTest, TheChooserScrollsToItsLastLevelByWheelAndByKeys) {
         EXPECT_EQ(states[0]["level"], 101);
     }
 }
+
+// A minimised window stops game time: a run waits where it was, its pause popup opened by the
+// lost focus, and a continue offer's clock does not move on unseen.
+TEST(KeyboardDriveTest, AMinimisedRunWaitsWhereItWas) {
+    auto lines = runScript("run classic 1\nadvance 0.3\nkey space\nadvance 0.5\nstate\n"
+                           "background\nadvance 30\nforeground\nstate\nadvance 1\ntree\n"
+                           "key escape\nadvance 1\nkey space\nadvance 0.5\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_NEAR(states[1]["time"].get<double>(), states[0]["time"].get<double>(), 0.05);
+    EXPECT_EQ(states[1]["queues"], states[0]["queues"]);
+    EXPECT_EQ(states[1]["gameOver"], false);
+    EXPECT_EQ(nodeX(eventsOf(lines, "tree").at(0), "PauseNode"), 0.0);
+    EXPECT_EQ(states[2]["queues"][0].get<int>(), states[1]["queues"][0].get<int>() - 1);  // on again
+
+    // The offer shows 2 s of its 4.7 s, waits 30 s unseen, and times out 2.7 s after the return.
+    lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "advance 4\n" + dieWith("enter") +
+                      "advance 1.5\nstate\nadvance 2\nbackground\nadvance 30\nforeground\nadvance 2.5\nstate\n"
+                      "advance 0.5\nstate\n");
+    states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["popup"]["name"], "ZMContinueNode");
+    EXPECT_EQ(states[1]["popup"]["name"], "ZMContinueNode");
+    EXPECT_EQ(states[2]["popup"]["name"], "ZMGameoverNode");
+}

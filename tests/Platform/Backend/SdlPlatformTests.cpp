@@ -183,10 +183,11 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                     SDL_WINDOWEVENT_FOCUS_GAINED})
+                     SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN})
         platform_->handleEvent(zmtest::windowEvent(id));
+    // A hidden window counts as minimised.
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
-                                                WindowEvent::FocusGained}));
+                                                WindowEvent::FocusGained, WindowEvent::Minimized, WindowEvent::Restored}));
 
     // A key the filter takes reaches neither the input map nor the callback.
     std::vector<std::string> filtered, passed;
