@@ -288,3 +288,37 @@ TEST(KeyboardDriveTest, AMinimisedRunWaitsWhereItWas) {
     EXPECT_EQ(states[1]["popup"]["name"], "ZMContinueNode");
     EXPECT_EQ(states[2]["popup"]["name"], "ZMGameoverNode");
 }
+
+namespace {
+
+// Whether the tree shows the keys' focus ring.
+bool ringShown(const json& node) {
+    if (node.is_object()) {
+        if (node.value("name", "") == "keyFocusRing") return !node.value("hidden", false);
+        for (const auto& [key, child] : node.items())
+            if (ringShown(child)) return true;
+    } else if (node.is_array()) {
+        for (const auto& child : node)
+            if (ringShown(child)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Keys show the ring on the focused switch, resume-prompt button or level; a click hides it.
+TEST(KeyboardDriveTest, KeysShowTheFocusRingAndAClickHidesIt) {
+    const char* cases[] = {
+        "run classic 1\nadvance 0.5\nkey escape\nadvance 1\nkey tab\n",             // a switch of the pause
+        "run classic 5\nadvance 0.5\nhome\nadvance 1.5\nkey enter\nadvance 1\n",    // the resume prompt's yes
+        "home\nrun classic 1\nadvance 0.5\nkey l\nkey down\n",                      // a level of the chooser
+    };
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        auto lines = runScript(std::string(keys) + "advance 0.1\ntree\ntap 360 500\nadvance 0.1\ntree\n");
+        auto trees = eventsOf(lines, "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        EXPECT_TRUE(ringShown(trees[0]));
+        EXPECT_FALSE(ringShown(trees[1]));
+    }
+}
