@@ -9,6 +9,7 @@
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/RewardedVideo.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
@@ -293,8 +294,9 @@ TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
     start();
     EXPECT_EQ(ZMGameScene::current(), scene);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    // The scene and its game-over popup listen to the chestnut count.
-    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 2u);
+    // The scene, its game-over popup and the knife shop that popup prepares listen to the
+    // chestnut count.
+    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 3u);
     EXPECT_EQ(ZMUserData::shared().eggDelegate.events[0].get(), static_cast<ZMPEgg*>(scene.get()));
     EXPECT_EQ(scene->physicsWorld->gravity, sk::Vector(0, -25));
     EXPECT_DOUBLE_EQ(scene->physicsWorld->speed, 0.999);
@@ -394,6 +396,36 @@ TEST_F(GameDisplayTest, AVideoArmsOneGiftOnBothChallengePopups) {
     const int armed = scene->nextChallengeNode->rewardGiftCount;
     scene->setRewardVideoAvailable(false);
     EXPECT_EQ(scene->nextChallengeNode->rewardGiftCount, armed);
+}
+
+// The shown scene is the rewarded-video client's delegate: each report that a video is ready
+// arms the challenge popups' gift and re-enables the knife shop's free-chestnut button that a
+// failed video disabled; leaving the scene lets the client go.
+TEST_F(GameDisplayTest, TheShownSceneHearsEachNewVideoAndPassesItOn) {
+    start();
+    auto* client = QPAppClient::shared();
+    EXPECT_EQ(client->rewardVideoAdDelegate.lock().get(), static_cast<RewardVideoAdDelegate*>(scene.get()));
+    ASSERT_FALSE(client->isRewardVideoAvailable());  // still loading when the scene came in
+    EXPECT_EQ(scene->nextChallengeNode->rewardGiftCount, 0);
+    advance(svc::RewardedVideo::kLoadSeconds + 0.1);
+    const int gift = scene->nextChallengeNode->rewardGiftCount;
+    EXPECT_TRUE(gift >= 30 && gift <= 80) << gift;
+    EXPECT_EQ(scene->failedChallengeNode->rewardGiftCount, gift);
+
+    auto shop = scene->gameoverNode->knifeShopNode;
+    ASSERT_TRUE(shop && shop->rewardBtn);
+    EXPECT_TRUE(shop->rewardBtn->userInteractionEnabled);
+    svc::RewardedVideo::shared().setOutcome(svc::RewardedVideoOutcome::ClosedEarly);
+    shop->rewardTapped();
+    advance(0.1);
+    ASSERT_TRUE(svc::RewardedVideo::shared().finish());
+    advance(0.05);
+    EXPECT_FALSE(shop->rewardBtn->userInteractionEnabled);
+    advance(svc::RewardedVideo::kLoadSeconds + 0.1);  // the next video has loaded
+    EXPECT_TRUE(shop->rewardBtn->userInteractionEnabled);
+
+    scene->prepareToLeave();
+    EXPECT_FALSE(client->rewardVideoAdDelegate.lock());
 }
 
 // Every row of the contact table, with knives and obstacles made by hand on a level with a
