@@ -34,7 +34,7 @@ void ZMFailedChallengeNode::setup() {
     setupRewardButton();
     challengeLabel = ZMUserDataLayout::applyBitmapFont(baseNode->childNodeWithName("//challengeLb"));
     ZMUserDataLayout::applyBitmapFont(baseNode->childNodeWithName("//scoreText"));
-    setupButton("homeBtn", &ZMChallengeResultNode::goHome);
+    setupButton("homeBtn", &GameViewController::goHomeFromMenu);
     setupButton("selectKnifeBtn", calling(&ZMChallengeResultNode::openKnifeShop));
     setupButton("settingBtn", [weak = weak_from_this()] {
         auto self = std::dynamic_pointer_cast<ZMFailedChallengeNode>(weak.lock());

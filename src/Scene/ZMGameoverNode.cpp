@@ -69,8 +69,8 @@ void ZMGameoverNode::setup() {
     scoreLabel = prepareLabel("scoreLb");
     bestLevelLabel = sk::nodeCast<sk::LabelNode>(baseNode->childNodeWithName("//bestLevelLb"));
     bestScoreLabel = prepareLabel("bestScoreLb");
-    setupButton("rateBtn", calling(&ZMGameoverNode::rate));
-    setupButton("leaderboardBtn", calling(&ZMGameoverNode::openLeaderboard));
+    setupButton("rateBtn", &GameViewController::openRatingFromMenu);
+    setupButton("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
     setupButton("selectKnifeBtn", calling(&ZMGameoverNode::openKnifeShop));
     setupButton("settingBtn", calling(&ZMGameoverNode::openSettings));
     setupButton("shareBtn", calling(&ZMGameoverNode::share));
@@ -158,7 +158,7 @@ void ZMGameoverNode::updateEggLabel(int count) {
 
 void ZMGameoverNode::back() {
     svc::Analytics::logEvent(backEvent);
-    if (auto controller = GameViewController::shared()) controller->presentScene(false);
+    GameViewController::goHomeFromMenu();
 }
 
 void ZMGameoverNode::restart() {
@@ -203,14 +203,6 @@ void ZMGameoverNode::watchRewardVideo() {
             auto self = std::dynamic_pointer_cast<ZMGameoverNode>(weak.lock());
             if (self && self->rewardBtn) self->rewardBtn->disable();
         });
-}
-
-void ZMGameoverNode::rate() {
-    GameViewController::openRatingFromMenu();
-}
-
-void ZMGameoverNode::openLeaderboard() {
-    if (auto controller = GameViewController::shared()) controller->showLeaderboard();
 }
 
 void ZMGameoverNode::share() {

@@ -56,8 +56,6 @@ public:
     void performRestart();
     void replay();
     void watchRewardVideo();
-    void rate();
-    void openLeaderboard();
     void share();
     void openKnifeShop();
     void openSettings();

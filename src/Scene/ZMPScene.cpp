@@ -26,6 +26,11 @@ void ZMPScene::flashTransition(std::function<void()> block) {
                                          sk::Action::fadeOut(flashDuration)}));
 }
 
+bool ZMPScene::isFlashing() {
+    auto top = asScene().childNodeWithName("bgTop");
+    return pendingFlashBlock_ || (top && top->hasActions());
+}
+
 void ZMPScene::tellEggListeners() {
     auto& data = ZMUserData::shared();
     const auto listeners = data.eggDelegate.events;
