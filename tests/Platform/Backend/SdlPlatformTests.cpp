@@ -114,7 +114,7 @@ TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) 
     key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
     EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
-    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Press, input::Command::Back}));
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back}));
     EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
     // Two toggles: back where it started.
     EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
