@@ -9,7 +9,7 @@ namespace {
 
 using K = ZMKnifeType;
 
-const ZMChallengePackage& jungle() { return *ZMChallengeMode::packages()[0]; }
+const ZMChallengePackage& junglePackage() { return *ZMChallengeMode::packages()[0]; }
 
 class ZMUserDataTest : public GameItemTest {
 protected:
@@ -150,7 +150,7 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
     const Check fullOrder = [](ZMUserData& d) { EXPECT_EQ(d.levelArray(), ZMGameConstant::defaultLevelOrder()); };
     const Check emptyOrder = [](ZMUserData& d) { EXPECT_TRUE(d.levelArray().empty()); };
     const Check normalOnly = [](ZMUserData& d) { EXPECT_EQ(d.knifeArr(), std::vector<ZMKnifeType>{K::normal}); };
-    const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 0); };
+    const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(junglePackage()).first, 0); };
     struct Row {
         const char* key;
         fnd::Value stored;
@@ -169,7 +169,7 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
         {ZMUserData::kZMUserDefaultCurrentKnife, -3, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
         {"kZMUserDefaultChallengePassedJungle", -3, passed},
         {"kZMUserDefaultChallengePassedJungle", 900,
-         [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 50); }},
+         [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(junglePackage()).first, 50); }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.key) + " = " + fnd::Value(r.stored).stringOr("?"));

@@ -28,7 +28,7 @@ protected:
     }
 };
 
-constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
+constexpr const char* kFocusScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
   {"class": "FocusPopup", "name": "Popup", "position": [768, 0], "hidden": true, "z": 200, "children": [
     {"kind": "sprite", "class": "ZMBackgroundButton", "name": "bg", "color": "#000000", "size": [768, 1248]},
     {"class": "ZMUntouchedNode", "name": "node", "children": [
@@ -45,7 +45,7 @@ constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 10
 class PopupFocusTest : public zmtest::PopupSceneTest<FocusPopup> {
 protected:
     void SetUp() override {
-        load(kScene, "FocusPopup");
+        load(kFocusScene, "FocusPopup");
         ZMInputRouter::install();
         input::InputMap::shared().notePointerUse();
     }
