@@ -15,13 +15,8 @@ namespace {
 
 using nlohmann::json;
 using zmtest::eventsOf;
+using zmtest::runScript;
 
-std::vector<json> runScript(const std::string& script) {
-    zmtest::TempDir dir;
-    auto run = zmtest::runDriver(dir, script, "--seed 1");
-    EXPECT_TRUE(run.ok()) << run.raw.substr(0, 2000);
-    return run.lines;
-}
 
 // Two throws four frames apart: the second hits the first.
 std::string dieWith(const std::string& key) {

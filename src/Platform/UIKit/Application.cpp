@@ -16,7 +16,7 @@ Application*& sharedSlot() {
     static Application* app = nullptr;
     return app;
 }
-constexpr int kTouchId = 1;
+constexpr int kPointerTouchId = 1;
 } // namespace
 
 Application::Application(sk::Platform& platform) : platform_(&platform), view_(&platform.view()) {
@@ -144,7 +144,7 @@ bool Application::routeTouch(sk::View::TouchPhase phase, sk::Point p) {
         if (!hit || hit == spriteView_) return false;
         touchOnView_ = true;
         touchView_ = hit;
-        touch_ = Touch{p, p, now, sk::Touch{kTouchId, scenePoint, scenePoint, now}};
+        touch_ = Touch{p, p, now, sk::Touch{kPointerTouchId, scenePoint, scenePoint, now}};
         hit->deliverTouch(View::TouchPhase::Began, {touch_});
         return true;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<QPMoreGameManager>& instance() {
+std::unique_ptr<QPMoreGameManager>& sharedManager() {
     static std::unique_ptr<QPMoreGameManager> manager;
     return manager;
 }
@@ -64,16 +64,16 @@ std::optional<QPLookUpResult> QPLookUpResult::from(const std::optional<fnd::Dict
 }
 
 QPMoreGameManager& QPMoreGameManager::shared() {
-    if (!instance()) {
-        instance().reset(new QPMoreGameManager);
-        instance()->lookUpAll();
+    if (!sharedManager()) {
+        sharedManager().reset(new QPMoreGameManager);
+        sharedManager()->lookUpAll();
     }
-    return *instance();
+    return *sharedManager();
 }
 
-bool QPMoreGameManager::exists() { return static_cast<bool>(instance()); }
+bool QPMoreGameManager::exists() { return static_cast<bool>(sharedManager()); }
 
-void QPMoreGameManager::resetShared() { instance().reset(); }
+void QPMoreGameManager::resetShared() { sharedManager().reset(); }
 
 QPMoreGameManager::QPMoreGameManager() {
     load();
