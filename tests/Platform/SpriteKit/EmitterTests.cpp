@@ -205,7 +205,7 @@ TEST(Emitter, HugeBirthRatesAreBoundedByWhatCanLive) {
             s.particleLifetime = 10;
             s.numParticlesToEmit = toEmit;
             auto e = emitterWith(s);
-            e->advanceSimulationTime(kFrame);
+            e->advanceSimulationTime(kFrameTime);
             EXPECT_EQ(e->particles().size(), EmitterNode::kMaxParticles);
             for (const auto& p : e->particles()) EXPECT_LE(p.age, double(EmitterNode::kMaxParticles) / rate + 1e-12);
         }
@@ -215,7 +215,7 @@ TEST(Emitter, HugeBirthRatesAreBoundedByWhatCanLive) {
     s.particleLifetime = 10;
     s.numParticlesToEmit = 5;
     auto burst = emitterWith(s);
-    burst->advanceSimulationTime(kFrame);
+    burst->advanceSimulationTime(kFrameTime);
     EXPECT_EQ(burst->emittedCount(), 5);
     EXPECT_EQ(burst->particles().size(), 5u);
 }
