@@ -7,6 +7,7 @@
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMLevelNode.h"
 #include "Scene/ZMPauseNode.h"
+#include "Scene/ZMPopupNode.h"
 #include "Scene/ZMScene.h"
 
 namespace {
@@ -29,6 +30,8 @@ bool openChooser(ZMGameScene& scene) {
     auto levels = chooser(scene);
     if (!levels || levels->isShowing()) return false;
     if (scene.pauseNode && scene.pauseNode->isShowing()) return false;
+    // A popup in front (the continue offer's clock runs on) keeps the chooser shut.
+    if (ZMPopupNode::topmostShowing(scene)) return false;
     levels->show();
     return true;
 }

@@ -3,7 +3,7 @@
 
 // What the two scenes answer themselves: "back" closes the topmost popup of the scene shown (the
 // pause popup or the level chooser in the game scene; settings or the resume prompt at home);
-// L opens the level chooser while the game scene shows with no popup open.
+// L opens the level chooser while the game scene shows with no popup shown.
 class ZMSceneKeys {
 public:
     ZMSceneKeys() = delete;

@@ -178,6 +178,25 @@ TEST(KeyboardDriveTest, LOpensTheLevelChooserHoweverTheGameSceneCameIn) {
     }
 }
 
+// L opens nothing over a popup: the continue offer stays in front with its clock in sight, and
+// game over too.
+TEST(KeyboardDriveTest, LOpensNoChooserOverAPopup) {
+    const std::string offer = "run classic 1\nadvance 0.3\n" + dieWith("space") + "advance 4\n" + dieWith("enter") + "advance 1.5\n";
+    const std::pair<std::string, const char*> cases[] = {{offer, "ZMContinueNode"}, {offer + "advance 5\n", "ZMGameoverNode"}};
+    for (const auto& [start, popup] : cases) {
+        SCOPED_TRACE(popup);
+        auto lines = runScript(start + "key l\nadvance 0.5\ntree\nstate\n");
+        auto trees = eventsOf(lines, "tree");
+        auto states = eventsOf(lines, "state");
+        ASSERT_EQ(trees.size(), 1u);
+        ASSERT_EQ(states.size(), 1u);
+        const json* levels = findNode(trees[0], "LevelNode");
+        ASSERT_TRUE(levels);
+        EXPECT_EQ((*levels)["hidden"], true);
+        EXPECT_EQ(states[0]["popup"]["name"], popup);
+    }
+}
+
 // With a saved game, Play asks whether to resume: yes is focused first, no one Tab further.
 TEST(KeyboardDriveTest, TheResumePromptIsAnsweredWithKeys) {
     const std::pair<const char*, int> cases[] = {{"key enter", 5}, {"key tab\nkey enter", 1}, {"key pad-a", 5}};
