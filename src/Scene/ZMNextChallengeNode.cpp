@@ -16,7 +16,8 @@ void ZMNextChallengeNode::setup() {
     challengeLb = baseNode->childNodeWithName("//challenge");
     if ((nextBtn = setupButton("nextBtn", calling(&ZMNextChallengeNode::next)))) setDefaultButton(nextBtn);
     setupRewardButton();
-    setupButton("homeBtn", &GameViewController::goHomeFromMenu);
+    // The popup has no back button: Escape goes home.
+    if (auto homeBtn = setupButton("homeBtn", &GameViewController::goHomeFromMenu)) setBackButton(homeBtn);
     setupButton("rateBtn", &GameViewController::openRatingFromMenu);
     setupButton("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
     setupButton("knifeShopBtn", calling(&ZMChallengeResultNode::openKnifeShop));

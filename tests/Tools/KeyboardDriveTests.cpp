@@ -197,6 +197,14 @@ TEST(KeyboardDriveTest, LOpensNoChooserOverAPopup) {
     }
 }
 
+// The challenge-completed popup has no back button: Escape goes home, as its home button does.
+TEST(KeyboardDriveTest, EscapeOnTheChallengeCompletedPopupGoesHome) {
+    auto lines = runScript("advance 2\nkey tab\nkey enter\nadvance 1.2\nchallenge-start 1\nautoplay 120 3\nadvance 6\n"
+                           "state\nkey escape\nadvance 2\nscene\n");
+    EXPECT_EQ(eventsOf(lines, "state").at(0)["popup"]["name"], "ZMNextChallengeNode");
+    EXPECT_EQ(eventsOf(lines, "scene").at(0)["class"], "ZMHomeScene");
+}
+
 // With a saved game, Play asks whether to resume: yes is focused first, no one Tab further.
 TEST(KeyboardDriveTest, TheResumePromptIsAnsweredWithKeys) {
     const std::pair<const char*, int> cases[] = {{"key enter", 5}, {"key tab\nkey enter", 1}, {"key pad-a", 5}};
