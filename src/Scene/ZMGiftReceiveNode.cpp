@@ -258,6 +258,7 @@ void ZMGiftReceiveNode::showGiftFlight(const std::vector<sk::NodePtr>& targets) 
 }
 
 void ZMGiftReceiveNode::close(std::function<void()> completion) {
+    startLeaving();
     if (giftNode) {
         giftNode->removeAllActions();
         giftNode->runAction(Action::sequence({Action::scaleTo(1.2, 0.1), Action::wait(0.1),

@@ -96,6 +96,12 @@ std::shared_ptr<SMButton> ZMPopupFocus::focused() const {
 
 void ZMPopupFocus::reset() {
     moved_.reset();
+    leaving_ = false;
+    hideRing();
+}
+
+void ZMPopupFocus::leave() {
+    leaving_ = true;
     hideRing();
 }
 
@@ -141,7 +147,7 @@ void ZMPopupFocus::handle(input::Command command) {
 }
 
 void ZMPopupFocus::updateRing() {
-    auto button = input::InputMap::shared().focusVisible() ? focused() : nullptr;
+    auto button = input::InputMap::shared().focusVisible() && !leaving_ ? focused() : nullptr;
     if (button) showRingOn(button);
     else hideRing();
 }

@@ -36,6 +36,9 @@ public:
     std::shared_ptr<SMButton> focused() const;
     // Back to the default button (the popup is shown again).
     void reset();
+    // The popup starts to leave: the ring goes at once and stays away until reset.
+    void leave();
+    bool isLeaving() const { return leaving_; }
     // Acts on a command; Press and Back run the button's action as a tap would; Throw does
     // nothing.
     void handle(input::Command command);
@@ -49,6 +52,7 @@ private:
     sk::Node& owner_;
     std::vector<std::weak_ptr<SMButton>> buttons_;
     std::weak_ptr<SMButton> default_, back_, moved_;
+    bool leaving_ = false;
     std::function<void()> backAction_;
     std::shared_ptr<sk::Node> ring_;
     sk::Size ringSize_;

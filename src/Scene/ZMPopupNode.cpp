@@ -30,7 +30,7 @@ void ZMPopupNode::refresh() {
 }
 
 bool ZMPopupNode::hasFinishedShowing() const {
-    if (!isShowing()) return false;
+    if (!isShowing() || focus_.isLeaving()) return false;
     auto* shown = dynamic_cast<ZMPScene*>(scene());
     return !shown || !shown->isFlashing();
 }
@@ -151,6 +151,7 @@ void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
 
 void ZMPopupNode::hide(std::function<void()> completion) {
     if (baseNode) baseNode->removeAllActions();
+    focus_.leave();
     auto scene = currentScene();
     if (!scene) return;
     std::weak_ptr<sk::Node> weak = weak_from_this();
@@ -166,6 +167,7 @@ void ZMPopupNode::hideImmediately() {
 }
 
 void ZMPopupNode::moveOut() {
+    focus_.leave();
     position.x = hiddenX;
     hidden = true;
 }

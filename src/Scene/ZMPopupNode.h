@@ -46,7 +46,7 @@ public:
     // Runs setup once, then brings the content up to date (updateContent).
     void refresh();
     bool isShowing() const { return !hidden; }
-    // Shown, and its scene's flash is over: keys may reach its buttons.
+    // Shown, not leaving, and its scene's flash is over: keys may reach its buttons.
     bool hasFinishedShowing() const;
     // Takes the popup out inside the flash: x 768, hidden, then the completion. Nothing happens
     // without a current scene.
@@ -96,6 +96,9 @@ protected:
     // The button Enter presses when the popup comes up, and the one Escape presses.
     void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
     void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
+    // The popup starts a leave of its own (its controls shrink away): the focus ring goes at
+    // once and keys reach its buttons no more. Showing it again ends that.
+    void startLeaving() { focus_.leave(); }
 
     // Show steps: refresh, actions stopped, the animated node back to its pose, then inside the
     // flash the appear action, x 0 and `onShown`; the popup unhidden at once and `sound` played.

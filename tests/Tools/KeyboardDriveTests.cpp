@@ -344,3 +344,15 @@ TEST(KeyboardDriveTest, KeysShowTheFocusRingAndAClickHidesIt) {
         EXPECT_FALSE(ringShown(trees[1]));
     }
 }
+
+// The ring goes with the gift popup as its buttons shrink away at the claim, and comes back on
+// the menu once the popup is gone.
+TEST(KeyboardDriveTest, TheRingLeavesWithTheGiftPopup) {
+    auto trees = eventsOf(runScript("advance 2\n" + repeated("key tab", 6) + "key enter\nadvance 1.5\nkey enter\n"
+                                    "advance 0.2\ntree\nadvance 1\ntree\nadvance 2\ntree\n"),
+                          "tree");
+    ASSERT_EQ(trees.size(), 3u);
+    EXPECT_FALSE(ringShown(trees[0]));
+    EXPECT_FALSE(ringShown(trees[1]));
+    EXPECT_TRUE(ringShown(trees[2]));
+}
