@@ -111,7 +111,9 @@ void ZMKnifeShopNode::setupControls() {
         buyBtn->startPos = buyBtn->position;
         keyboardFocus().addButton(buyBtn);
     }
-    if ((playBtn = setupButton("playBtn", calling(&ZMKnifeShopNode::playTapped)))) setDefaultButton(playBtn);
+    playBtn = setupButton("playBtn", calling(&ZMKnifeShopNode::playTapped));
+    // Buy takes Play's place for a locked knife, and its part as the default.
+    keyboardFocus().setDefaultButtons({playBtn, buyBtn});
     if ((useAllToggle = sk::nodeCast<SMToggle>(baseNode->childNodeWithName("useAllToggle")))) {
         useAllToggle->setupToggle("ZM_Setting_Bg_On_Off", calling(&ZMKnifeShopNode::useAllChanged), 0.3, {1, 0});
         useAllToggle->didToogleSelected = calling(&ZMKnifeShopNode::useAllTapped);

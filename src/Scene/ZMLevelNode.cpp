@@ -198,6 +198,10 @@ void ZMLevelNode::handleCommand(input::Command command, bool pressable) {
         while (to < 1) to += columns;
         return to;
     };
+    // After a click the ring is out of sight: a key first brings it back on the focused level,
+    // and Enter presses only a level the ring showed.
+    const bool inSight = focus_ && focus_->movedSincePointerUse();
+    if (!inSight) focusLevel(level);
     switch (command) {
         case Command::Next:
         case Command::Right: focusLevel(level + 1); break;
@@ -216,7 +220,7 @@ void ZMLevelNode::handleCommand(input::Command command, bool pressable) {
             break;
         }
         case Command::Press:
-            if (pressable) ZMPopupFocus::press(buttonFor(level));
+            if (pressable && inSight) ZMPopupFocus::press(buttonFor(level));
             break;
         case Command::Throw:
         case Command::Back:

@@ -52,7 +52,8 @@ public:
     bool isShowing() const { return !hidden; }
 
     // A key's or a controller's command while it shows; `pressable`: Enter may press (the key
-    // is not one still being tapped since it threw).
+    // is not one still being tapped since it threw). Enter presses only a level the ring shows:
+    // after a click a key first brings the ring back.
     void handleCommand(input::Command command, bool pressable);
     // The level whose button has the keys' focus.
     int focusedLevel() const { return focusedLevel_; }

@@ -67,7 +67,12 @@ void ZMPopupFocus::addButton(const std::shared_ptr<SMButton>& button) {
     for (const auto& weak : buttons_)
         if (weak.lock() == button) return;
     buttons_.push_back(button);
-    if (default_.expired()) default_ = button;
+    if (defaults_.empty()) defaults_ = {button};
+}
+
+void ZMPopupFocus::moveTo(const std::shared_ptr<SMButton>& button) {
+    moved_ = button;
+    movedAtPointerUses_ = input::InputMap::shared().pointerUses();
 }
 
 std::vector<std::shared_ptr<SMButton>> ZMPopupFocus::order() const {
@@ -86,11 +91,20 @@ std::vector<std::shared_ptr<SMButton>> ZMPopupFocus::order() const {
     return sorted;
 }
 
+bool ZMPopupFocus::movedSincePointerUse() const {
+    return !moved_.expired() && movedAtPointerUses_ == input::InputMap::shared().pointerUses();
+}
+
 std::shared_ptr<SMButton> ZMPopupFocus::focused() const {
     const auto buttons = order();
     if (buttons.empty()) return nullptr;
-    for (const auto& candidate : {moved_.lock(), default_.lock()})
-        if (candidate && std::find(buttons.begin(), buttons.end(), candidate) != buttons.end()) return candidate;
+    auto shown = [&](const std::shared_ptr<SMButton>& button) {
+        return button && std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+    };
+    if (movedSincePointerUse())
+        if (auto moved = moved_.lock(); shown(moved)) return moved;
+    for (const auto& weak : defaults_)
+        if (auto candidate = weak.lock(); shown(candidate)) return candidate;
     return buttons.front();
 }
 
@@ -133,7 +147,7 @@ void ZMPopupFocus::handle(input::Command command) {
             auto current = std::find(buttons.begin(), buttons.end(), focused());
             size_t index = input::stepFocus(size_t(current - buttons.begin()), buttons.size(),
                                             isForward(command) ? 1 : -1);
-            moved_ = buttons[index];
+            moveTo(buttons[index]);
             break;
         }
         case input::Command::Throw:

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -21,18 +22,26 @@ public:
 
     // A button set up on the popup; the first one is the default until one is marked.
     void addButton(const std::shared_ptr<SMButton>& button);
-    void setDefaultButton(const std::shared_ptr<SMButton>& button) { default_ = button; }
+    void setDefaultButton(const std::shared_ptr<SMButton>& button) { defaults_ = {button}; }
+    // Buttons shown in turn in one place: the first of them that can take the focus is the
+    // default.
+    void setDefaultButtons(std::initializer_list<std::shared_ptr<SMButton>> buttons) {
+        defaults_.assign(buttons.begin(), buttons.end());
+    }
     void setBackButton(const std::shared_ptr<SMButton>& button) { back_ = button; }
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     // The popup's own rule for which of its shown buttons can take the focus now (a paged
     // view: the buttons of the page shown); unset, all of them.
     std::function<bool(const SMButton&)> filter;
     // Puts the focus on a button of the popup.
-    void moveTo(const std::shared_ptr<SMButton>& button) { moved_ = button; }
+    void moveTo(const std::shared_ptr<SMButton>& button);
+    // Whether the focus was moved since the mouse was last used (so the ring showed it).
+    bool movedSincePointerUse() const;
 
     // The buttons that can take the focus now, in the order Tab visits them.
     std::vector<std::shared_ptr<SMButton>> order() const;
-    // The focused button: the one moved to, else the default, else the first in order.
+    // The focused button: the one moved to (unless the mouse was used since), else the
+    // default, else the first in order.
     std::shared_ptr<SMButton> focused() const;
     // Back to the default button (the popup is shown again).
     void reset();
@@ -51,7 +60,9 @@ public:
 private:
     sk::Node& owner_;
     std::vector<std::weak_ptr<SMButton>> buttons_;
-    std::weak_ptr<SMButton> default_, back_, moved_;
+    std::vector<std::weak_ptr<SMButton>> defaults_;
+    std::weak_ptr<SMButton> back_, moved_;
+    unsigned long movedAtPointerUses_ = 0;
     bool leaving_ = false;
     std::function<void()> backAction_;
     std::shared_ptr<sk::Node> ring_;

@@ -345,6 +345,22 @@ TEST(KeyboardDriveTest, KeysShowTheFocusRingAndAClickHidesIt) {
     }
 }
 
+// A locked knife picked with the mouse: Enter presses Buy, shown in Play's place, also when
+// keys had moved the focus before the click.
+TEST(KeyboardDriveTest, EnterInTheShopPressesTheShownDefaultAfterAClick) {
+    for (const char* keys : {"", "key tab\nkey tab\n"}) {
+        SCOPED_TRACE(keys);
+        auto lines = runScript(std::string("advance 2\nshop egg 2000\nshop open\nadvance 1.2\nshop page 1\nadvance 0.5\n") +
+                               keys + "tap 0 150\nadvance 0.5\nshop\nkey enter\nadvance 2\nshop\n");
+        auto shops = eventsOf(lines, "shop");  // opened, turned, picked, after Enter
+        ASSERT_EQ(shops.size(), 4u);
+        EXPECT_EQ(shops[2]["buy"], "egg");
+        EXPECT_EQ(shops[2]["play"], false);
+        EXPECT_EQ(shops[3]["open"], true);
+        EXPECT_EQ(shops[3]["egg"], 1000);  // bought
+    }
+}
+
 // The ring goes with the gift popup as its buttons shrink away at the claim, and comes back on
 // the menu once the popup is gone.
 TEST(KeyboardDriveTest, TheRingLeavesWithTheGiftPopup) {
@@ -355,4 +371,28 @@ TEST(KeyboardDriveTest, TheRingLeavesWithTheGiftPopup) {
     EXPECT_FALSE(ringShown(trees[0]));
     EXPECT_FALSE(ringShown(trees[1]));
     EXPECT_TRUE(ringShown(trees[2]));
+}
+
+// In the chooser Space starts nothing; after a click Enter first brings the ring back onto the
+// focused level, and only the next Enter starts it.
+TEST(KeyboardDriveTest, TheChooserStartsOnlyALevelTheRingShows) {
+    auto lines = runScript("home\nrun classic 1\nadvance 0.5\nkey l\nkey down\nkey space\nadvance 0.5\nchooser\nstate\n"
+                           "tap 300 -560\ntouch-down 0 0\ntouch-move 0 300\ntouch-move 0 600\ntouch-up 0 600\nadvance 0.5\n"
+                           "chooser\nkey enter\nadvance 0.5\nchooser\ntree\nkey enter\nadvance 0.5\nchooser\nstate\n");
+    auto choosers = eventsOf(lines, "chooser");
+    auto states = eventsOf(lines, "state");
+    auto trees = eventsOf(lines, "tree");
+    ASSERT_EQ(choosers.size(), 4u);
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(choosers[0]["shown"], true);
+    EXPECT_EQ(choosers[0]["focused"], 6);
+    EXPECT_EQ(states[0]["queues"][0], 6);  // no throw
+    EXPECT_GT(choosers[1]["firstVisible"].get<int>(), 6);  // scrolled away from the focus
+    EXPECT_EQ(choosers[2]["shown"], true);
+    EXPECT_EQ(choosers[2]["focused"], 6);
+    EXPECT_LE(choosers[2]["firstVisible"].get<int>(), 6);
+    EXPECT_TRUE(ringShown(trees[0]));
+    EXPECT_EQ(choosers[3]["shown"], false);
+    EXPECT_EQ(states[1]["level"], 6);
 }

@@ -61,10 +61,17 @@ public:
     // than the mouse or a touch.
     bool focusVisible() const { return focusVisible_; }
     void noteKeyboardUse() { focusVisible_ = true; }
-    void notePointerUse() { focusVisible_ = false; }
+    void notePointerUse() {
+        focusVisible_ = false;
+        ++pointerUses_;
+    }
+    // How many times the mouse or a touch was used: a focus moved by keys before the last use
+    // is out of sight.
+    unsigned long pointerUses() const { return pointerUses_; }
 
 private:
     bool focusVisible_ = false;
+    unsigned long pointerUses_ = 0;
     std::string keyInHand_;
 };
 
