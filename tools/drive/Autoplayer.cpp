@@ -24,6 +24,8 @@ constexpr sk::Point kTapPoint{0, -120};
 // Longest distance (points) the blade or a blocker 250 points out moves between two checks.
 constexpr double kSweepStep = 5;
 constexpr double kBlockerRadius = 250;
+// Points: far more than the rounding of a turned point a few hundred points out.
+constexpr double kRounding = 1e-6;
 
 struct Interval {
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
@@ -153,6 +155,7 @@ double Autoplayer::rotationAt(int frame) {
 
 std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
     std::vector<Piece> pieces;
+    std::vector<const sk::Node*> walk;
     for (const auto& child : target.children()) {
         // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
         sk::Transform place = child->localTransform();
@@ -161,17 +164,22 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
             place = sk::Transform::make({std::cos(a) * r, std::sin(a) * r}, knife->zRotation, knife->xScale, knife->yScale);
         }
         const sk::Transform fromChild = place * child->sceneTransform().inverted();
-        auto collect = [&](const sk::NodePtr& node) {
-            const auto& body = node->physicsBody;
+        auto collect = [&](const sk::Node& node) {
+            const auto& body = node.physicsBody;
             if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
-            if (isChestnut(node.get(), &target)) return;
-            const sk::Transform t = fromChild * node->sceneTransform();
+            if (isChestnut(&node, &target)) return;
+            const sk::Transform t = fromChild * node.sceneTransform();
             auto add = [&](std::vector<sk::Point> points) {
                 Piece piece;
+                Interval x, y;
                 for (auto& p : points) {
                     p = t.apply(p);
                     piece.reach = std::max(piece.reach, p.length());
+                    x.add(p.x);
+                    y.add(p.y);
                 }
+                piece.centre = {(x.lo + x.hi) / 2, (y.lo + y.hi) / 2};
+                for (const auto& p : points) piece.radius = std::max(piece.radius, (p - piece.centre).length());
                 piece.points = std::move(points);
                 pieces.push_back(std::move(piece));
             };
@@ -182,8 +190,14 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
                 add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
             }
         };
-        collect(child);
-        child->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { collect(node); });
+        // Every node of the child's subtree (the order does not change a decision).
+        walk.assign(1, child.get());
+        while (!walk.empty()) {
+            const sk::Node* node = walk.back();
+            walk.pop_back();
+            collect(*node);
+            for (const auto& kid : node->children()) walk.push_back(kid.get());
+        }
     }
     return pieces;
 }
@@ -238,6 +252,11 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             const double cs = std::cos(a), sn = std::sin(a);
             for (const auto& piece : blockers) {
                 if (piece.reach < along.lo) continue;
+                // Its circle clear of the box by more than rounding: the polygon is too.
+                const sk::Point c{piece.centre.x * cs - piece.centre.y * sn, piece.centre.x * sn + piece.centre.y * cs};
+                const double u = c.x * out.x + c.y * out.y, v = c.x * side.x + c.y * side.y;
+                const double reach = piece.radius + kRounding;
+                if (u + reach < along.lo || along.hi < u - reach || v + reach < across.lo || across.hi < v - reach) continue;
                 turned.clear();
                 for (const auto& p : piece.points) {
                     const sk::Point q{p.x * cs - p.y * sn, p.x * sn + p.y * cs};

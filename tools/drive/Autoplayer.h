@@ -52,6 +52,8 @@ private:
     struct Piece {
         std::vector<sk::Point> points;  // convex, in the target's space
         double reach = 0;               // farthest point from the target's centre
+        sk::Point centre;               // a circle around the points
+        double radius = 0;
     };
     bool readyToThrow(ZMGameScene& scene, ZMGameNode& node) const;
     // `samples` counts the blade placements tested.
