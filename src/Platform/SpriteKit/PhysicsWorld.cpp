@@ -196,6 +196,13 @@ struct Record {
     // For the sweep's check in its anchor's frame, once it has been needed (kept apart, so that
     // the record stays small for the walk).
     std::unique_ptr<LocalPlace> local;
+
+    // Where its node put it when it was last walked unparked, with `chain` then: while the path's
+    // nodes are placed as in `chain`, it is the same to the bit, so it is not worked out again.
+    bool placedKnown = false;
+    Transform placedParent;  // the parent's scene transform
+    Pose placedPose;
+    double placedCos = 1, placedSin = 0;  // of placedPose.angle
 };
 
 struct Entry {
@@ -580,13 +587,19 @@ struct PhysicsWorld::Impl {
                     g.contactTests |= body->contactTestBitMask;
                 } else {
                     if (r.rigid) unpark(r);
-                    const Transform& scene = sceneTransformAt(depth);
-                    Entry& e = entries.emplace_back(Entry{&r, &node, depth > 0 ? path[depth - 1].scene : Transform::identity(),
-                                                          depth > 0, Pose{}});
+                    const size_t changed = deepestChange(r, depth);
+                    if (changed != 0 || !r.placedKnown) {
+                        const Transform& scene = sceneTransformAt(depth);
+                        r.placedParent = depth > 0 ? path[depth - 1].scene : Transform::identity();
+                        r.placedPose = Pose::fromTransform(scene, r.placedCos, r.placedSin);
+                        r.placedKnown = true;
+                    }
+                    Entry& e = entries.emplace_back(Entry{&r, &node, r.placedParent, depth > 0, r.placedPose});
                     e.order = order;
-                    e.pose = Pose::fromTransform(scene, e.cos, e.sin);
-                    group(r, depth, e.pose);
-                    if (r.steady) r.anchorScene = path[r.anchorDepth].scene;
+                    e.cos = r.placedCos;
+                    e.sin = r.placedSin;
+                    group(r, depth, e.pose, changed);
+                    if (r.steady) r.anchorScene = sceneTransformAt(r.anchorDepth);
                 }
             }
         }
@@ -718,22 +731,19 @@ struct PhysicsWorld::Impl {
         r.parkedWander = norm({k.tx, k.ty}) + norm(r.centre) * stretch;
     }
 
-    // Carries the body's span on, or starts a new one, from its path now (path[1...depth] hold
-    // their local transforms) and its scene pose.
-    void group(Record& r, size_t depth, const Pose& pose) {
+    // The deepest link of the path now that differs from the body's chain (0: none; depth + 1:
+    // the path is another).
+    size_t deepestChange(const Record& r, size_t depth) const {
+        if (r.chain.size() != depth) return depth + 1;
+        for (size_t i = depth; i >= 1; --i)
+            if (!r.chain[i - 1].same(*path[i].node)) return i;
+        return 0;
+    }
+
+    // Carries the body's span on, or starts a new one, from its path now, its deepest change
+    // (path[1...changed] hold their local transforms) and its scene pose.
+    void group(Record& r, size_t depth, const Pose& pose, size_t changed) {
         r.lastSpan = r.span;
-        // The deepest link that differs from the last step (depth + 1: the path is another).
-        size_t changed = 0;
-        if (r.chain.size() != depth) {
-            changed = depth + 1;
-        } else {
-            for (size_t i = depth; i >= 1; --i) {
-                if (!r.chain[i - 1].same(*path[i].node)) {
-                    changed = i;
-                    break;
-                }
-            }
-        }
         r.steady = r.anchor && r.span != 0 && r.anchorDepth <= depth && path[r.anchorDepth].node == r.anchor &&
                    changed <= r.anchorDepth && sameShape(r.pose, pose);
         if (!r.steady) {
