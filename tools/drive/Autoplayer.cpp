@@ -65,6 +65,7 @@ bool isChestnut(const sk::Node* node, const sk::Node* target) {
 // A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
 bool knifeInFlight(const sk::Node& node) {
     for (const auto& child : node.children()) {
+        if (child->name != ZMQueu::thrownKnifeName) continue;  // what isInFlight asks first, without a cast
         auto knife = sk::nodeCast<ZMObstacle>(child);
         if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
