@@ -72,6 +72,29 @@ bool knifeInFlight(const sk::Node& node) {
     return false;
 }
 
+// Node::sceneTransform() to the bit (the same products in the same order) for nodes in the
+// subtree of `top`, with the local transforms of `top` and the nodes above it worked out once.
+class SceneTransforms {
+public:
+    explicit SceneTransforms(const sk::Node& top) {
+        for (const sk::Node* n = &top; n->parent(); n = n->parent()) above_.emplace_back(n, n->localTransform());
+    }
+    sk::Transform of(const sk::Node& node) const {
+        if (!node.parent()) return sk::Transform::identity();
+        sk::Transform t = node.localTransform();
+        for (const sk::Node* p = node.parent(); p->parent(); p = p->parent()) t = localOf(*p) * t;
+        return t;
+    }
+
+private:
+    sk::Transform localOf(const sk::Node& n) const {
+        for (const auto& [node, local] : above_)
+            if (node == &n) return local;
+        return n.localTransform();
+    }
+    std::vector<std::pair<const sk::Node*, sk::Transform>> above_;
+};
+
 } // namespace
 
 Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels, const std::function<void()>& eachFrame) {
@@ -157,6 +180,7 @@ double Autoplayer::rotationAt(int frame) {
 std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
     std::vector<Piece> pieces;
     std::vector<const sk::Node*> walk;
+    const SceneTransforms scene(target);
     for (const auto& child : target.children()) {
         // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
         sk::Transform place = child->localTransform();
@@ -164,12 +188,12 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
             const double a = knife->zRotation - M_PI / 2, r = rimDistance + knife->bonusDistance;
             place = sk::Transform::make({std::cos(a) * r, std::sin(a) * r}, knife->zRotation, knife->xScale, knife->yScale);
         }
-        const sk::Transform fromChild = place * child->sceneTransform().inverted();
+        const sk::Transform fromChild = place * scene.of(*child).inverted();
         auto collect = [&](const sk::Node& node) {
             const auto& body = node.physicsBody;
             if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
             if (isChestnut(&node, &target)) return;
-            const sk::Transform t = fromChild * node.sceneTransform();
+            const sk::Transform t = fromChild * scene.of(node);
             auto add = [&](std::vector<sk::Point> points) {
                 Piece piece;
                 Interval x, y;
