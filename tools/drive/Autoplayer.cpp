@@ -1,6 +1,7 @@
 #include "Autoplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -142,7 +143,7 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) 
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
     const int frame = int(std::lround(*run.targetClock / kStep));
-    const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
+    const auto& blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
     bool anyThrow = false, free = true;
     long samples = 0;
     for (const auto& child : scene.children()) {
@@ -177,9 +178,11 @@ double Autoplayer::rotationAt(int frame) {
     return angles_[size_t(std::max(frame, 0))];
 }
 
-std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
-    std::vector<Piece> pieces;
-    std::vector<const sk::Node*> walk;
+const std::vector<Autoplayer::Piece>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
+    // The pieces of the last call are filled again: their points keep their room.
+    std::vector<Piece>& pieces = blockers_;
+    size_t count = 0;
+    std::vector<const sk::Node*>& walk = walk_;
     const SceneTransforms scene(target);
     for (const auto& child : target.children()) {
         // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
@@ -194,25 +197,31 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
             if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
             if (isChestnut(&node, &target)) return;
             const sk::Transform t = fromChild * scene.of(node);
-            auto add = [&](std::vector<sk::Point> points) {
-                Piece piece;
+            auto add = [&](const auto& points) {
+                if (count == pieces.size()) pieces.emplace_back();
+                Piece& piece = pieces[count++];
+                piece.points.assign(points.begin(), points.end());
+                piece.reach = 0;
                 Interval x, y;
-                for (auto& p : points) {
+                for (auto& p : piece.points) {
                     p = t.apply(p);
                     piece.reach = std::max(piece.reach, p.length());
                     x.add(p.x);
                     y.add(p.y);
                 }
                 piece.centre = {(x.lo + x.hi) / 2, (y.lo + y.hi) / 2};
-                for (const auto& p : points) piece.radius = std::max(piece.radius, (p - piece.centre).length());
-                piece.points = std::move(points);
-                pieces.push_back(std::move(piece));
+                double most = 0;
+                for (const auto& p : piece.points) {
+                    const sk::Point d = p - piece.centre;
+                    most = std::max(most, d.x * d.x + d.y * d.y);
+                }
+                piece.radius = std::sqrt(most);
             };
             for (const auto& polygon : body->polygons()) add(polygon);
             for (const auto& circle : body->circles()) {
                 const double r = circle.radius;
                 const sk::Point c = circle.center;
-                add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+                add(std::array<sk::Point, 4>{{{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}}});
             }
         };
         // Every node of the child's subtree (the order does not change a decision).
@@ -224,6 +233,7 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
             for (const auto& kid : node->children()) walk.push_back(kid.get());
         }
     }
+    pieces.resize(count);
     return pieces;
 }
 

@@ -61,7 +61,7 @@ private:
                    long& samples);
     // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
     // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
-    static std::vector<Piece> blockersOf(const sk::SpriteNode& target, double rimDistance);
+    const std::vector<Piece>& blockersOf(const sk::SpriteNode& target, double rimDistance);
     // The target's rotation after `frame` frames of its actions.
     double rotationAt(int frame);
     void followTarget(const sk::SpriteNode& target, ZMGameNode& node);
@@ -71,6 +71,8 @@ private:
     sk::ActionPtr rotation_;
     std::shared_ptr<sk::Node> probe_;
     std::vector<double> angles_;
+    std::vector<Piece> blockers_;  // blockersOf's, refilled at each call
+    std::vector<const sk::Node*> walk_;
 };
 
 } // namespace drive
