@@ -75,6 +75,7 @@ struct TextureSource::State {
     bool queued = false;                     // a worker task is on its way
     bool wanted = false;                     // the queued task must make the pixels (not just warm them)
     bool failed = false;
+    uint64_t decodes = 0;                    // decodes finished so far
     std::atomic<uint64_t> lastUse{0};
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
@@ -131,49 +132,70 @@ std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int heig
 
 namespace {
 
+// Bytes of the resident pixels other than `except`'s used since `since` (a useClock() reading).
+// The caller holds the residency's mutex.
+size_t bytesInUse(const Residency& r, uint64_t since, const std::shared_ptr<TextureSource::State>& except) {
+    size_t inUse = 0;
+    for (const auto& [weak, size] : r.resident) {
+        auto other = weak.lock();
+        if (other && other != except && other->lastUse >= since) inUse += size;
+    }
+    return inUse;
+}
+
 // Runs the decoder of `state` (which the caller marked as decoding), stores the result and
-// releases other pixels while over budget.
-void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height) {
+// releases other pixels, least recently used first, while over budget. A warming decode
+// (`warmSince`) keeps its pixels only where releasing pixels not used since then makes room
+// (or where they were asked for meanwhile): warming never releases pixels in use, even when
+// several warm side by side.
+void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height,
+                std::optional<uint64_t> warmSince = std::nullopt) {
     std::optional<fnd::Image> image = state->decode();
     bool ok = image && image->width == width && image->height == height;
     if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
     std::shared_ptr<const fnd::Image> pixels = ok ? std::make_shared<const fnd::Image>(std::move(*image)) : nullptr;
-    {
-        std::lock_guard lock(state->mutex);
-        state->image = pixels;
-        state->failed = !ok;
-        state->decoding = false;
-    }
-    state->made.notify_all();
-    if (!pixels) return;
 
     Residency& r = residency();
     std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
-    std::lock_guard lock(r.mutex);
-    size_t bytes = pixels->rgba.size();
-    r.resident.emplace_back(state, bytes);
-    r.bytes += bytes;
-    while (r.bytes > r.budget) {
-        // The least recently used other source.
-        size_t oldest = r.resident.size();
-        uint64_t oldestUse = UINT64_MAX;
-        for (size_t i = 0; i < r.resident.size(); ++i) {
-            auto other = r.resident[i].first.lock();
-            if (other == state) continue;
-            uint64_t use = other ? other->lastUse.load() : 0;
-            if (use < oldestUse) {
-                oldestUse = use;
-                oldest = i;
+    {
+        std::lock_guard lock(r.mutex);
+        const size_t bytes = pixels ? pixels->rgba.size() : 0;
+        {
+            std::lock_guard stateLock(state->mutex);
+            if (pixels && warmSince && !state->wanted && bytesInUse(r, *warmSince, state) + bytes > r.budget)
+                released.push_back(std::exchange(pixels, nullptr));  // left unmade until asked for
+            state->image = pixels;
+            state->failed = !ok;
+            state->decoding = false;
+            ++state->decodes;
+        }
+        if (pixels) {
+            r.resident.emplace_back(state, bytes);
+            r.bytes += bytes;
+        }
+        while (pixels && r.bytes > r.budget) {
+            // The least recently used other source.
+            size_t oldest = r.resident.size();
+            uint64_t oldestUse = UINT64_MAX;
+            for (size_t i = 0; i < r.resident.size(); ++i) {
+                auto other = r.resident[i].first.lock();
+                if (other == state) continue;
+                uint64_t use = other ? other->lastUse.load() : 0;
+                if (use < oldestUse) {
+                    oldestUse = use;
+                    oldest = i;
+                }
             }
+            if (oldest == r.resident.size()) break;
+            if (auto other = r.resident[oldest].first.lock()) {
+                std::lock_guard otherLock(other->mutex);
+                released.push_back(std::move(other->image));
+            }
+            r.bytes -= r.resident[oldest].second;
+            r.resident.erase(r.resident.begin() + ptrdiff_t(oldest));
         }
-        if (oldest == r.resident.size()) break;
-        if (auto other = r.resident[oldest].first.lock()) {
-            std::lock_guard otherLock(other->mutex);
-            released.push_back(std::move(other->image));
-        }
-        r.bytes -= r.resident[oldest].second;
-        r.resident.erase(r.resident.begin() + ptrdiff_t(oldest));
     }
+    state->made.notify_all();
 }
 
 } // namespace
@@ -210,18 +232,24 @@ std::shared_ptr<const fnd::Image> TextureSource::pixels() const {
 
 void TextureSource::prefetch() const {
     if (empty()) return;
+    uint64_t decodes = 0;
     {
         std::lock_guard lock(state_->mutex);
         state_->wanted = true;
-        if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
-        state_->queued = true;
+        if (!state_->decode) return;
+        // A use even when the pixels are made or on their way: a backdrop decoded while its
+        // scene file was read is in use once the scene is presented, and warming keeps it.
         state_->lastUse = ++residency().clock;
+        if (state_->image || state_->failed || state_->decoding || state_->queued) return;
+        state_->queued = true;
+        decodes = state_->decodes;
     }
-    fnd::DispatchQueue::global().async([state = state_, w = width, h = height] {
+    fnd::DispatchQueue::global().async([state = state_, w = width, h = height, decodes] {
         {
             std::lock_guard lock(state->mutex);
             state->queued = false;
-            if (state->image || state->failed || state->decoding) return;
+            // Made by another thread meanwhile (and maybe released again): asked for and done.
+            if (state->image || state->failed || state->decoding || state->decodes != decodes) return;
             state->decoding = true;
         }
         decodeInto(state, w, h);
@@ -248,12 +276,7 @@ void TextureSource::warm(uint64_t since) const {
             // Room within the budget beside the pixels in use.
             Residency& r = residency();
             std::lock_guard lock(r.mutex);
-            size_t inUse = 0;
-            for (const auto& [weak, size] : r.resident) {
-                auto other = weak.lock();
-                if (other && other->lastUse >= since) inUse += size;
-            }
-            if (inUse + bytes > r.budget) {
+            if (bytesInUse(r, since, nullptr) + bytes > r.budget) {
                 std::lock_guard stateLock(state->mutex);
                 if (!state->wanted) {  // asked for meanwhile: made after all
                     state->queued = false;
@@ -268,7 +291,7 @@ void TextureSource::warm(uint64_t since) const {
             if (state->image || state->failed || state->decoding) return;
             state->decoding = true;
         }
-        decodeInto(state, w, h);
+        decodeInto(state, w, h, since);
     });
 }
 
