@@ -39,6 +39,14 @@ void GameViewController::openRatingFromMenu() {
     controller->completedRatingBlock = nullptr;
 }
 
+void GameViewController::openLeaderboardFromMenu() {
+    if (auto controller = shared()) controller->showLeaderboard();
+}
+
+void GameViewController::goHomeFromMenu() {
+    if (auto controller = shared()) controller->presentScene(false);
+}
+
 void GameViewController::setShared(std::shared_ptr<GameViewController> controller) {
     sharedSlot() = std::move(controller);
 }

@@ -24,8 +24,12 @@ public:
     // The controller whose view loaded (never cleared); null before. Tests and tools may put
     // their own in place.
     static std::shared_ptr<GameViewController> shared();
-    // A menu's rate button: the shared controller's rating view, with no block to run after it.
+    // The menus' buttons, on the shared controller (nothing without one). Rate: the rating view,
+    // with no block to run after it. Leaderboard: showLeaderboard with no identifier. Home:
+    // presentScene(false).
     static void openRatingFromMenu();
+    static void openLeaderboardFromMenu();
+    static void goHomeFromMenu();
     static void setShared(std::shared_ptr<GameViewController> controller);
 
     // True while a level is played from the level editor: every game node is then a play-test.

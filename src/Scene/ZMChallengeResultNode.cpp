@@ -136,18 +136,6 @@ void ZMChallengeResultNode::dropStamp(const std::string& name, bool punchAtOnce)
     if (punchAtOnce) playEffect(punchSound);
 }
 
-void ZMChallengeResultNode::goHome() {
-    if (auto controller = GameViewController::shared()) controller->presentScene(false);
-}
-
-void ZMChallengeResultNode::openRating() {
-    GameViewController::openRatingFromMenu();
-}
-
-void ZMChallengeResultNode::openLeaderboard() {
-    if (auto controller = GameViewController::shared()) controller->showLeaderboard();
-}
-
 void ZMChallengeResultNode::openKnifeShop() {
     if (auto scene = gameScene()) scene->openKnifeShop();
 }

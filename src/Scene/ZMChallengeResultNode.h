@@ -52,10 +52,6 @@ protected:
     // Inside the flash that brings the popup in: the title board takes the current package's
     // title texture (when it has an entrance to play).
     void showPackageTitle();
-    // The buttons both popups may carry.
-    static void goHome();
-    static void openRating();
-    static void openLeaderboard();
 
 private:
     void videoWatched();

@@ -15,6 +15,7 @@
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
@@ -33,14 +34,17 @@ void ZMFailedChallengeNode::setup() {
     setupRewardButton();
     challengeLabel = ZMUserDataLayout::applyBitmapFont(baseNode->childNodeWithName("//challengeLb"));
     ZMUserDataLayout::applyBitmapFont(baseNode->childNodeWithName("//scoreText"));
-    setupButton("homeBtn", &ZMChallengeResultNode::goHome);
+    setupButton("homeBtn", &GameViewController::goHomeFromMenu);
     setupButton("selectKnifeBtn", calling(&ZMChallengeResultNode::openKnifeShop));
     setupButton("settingBtn", [weak = weak_from_this()] {
         auto self = std::dynamic_pointer_cast<ZMFailedChallengeNode>(weak.lock());
         if (self && self->settingNode) self->settingNode->show();
     });
-    if (auto scene = gameScene())
+    if (auto scene = gameScene()) {
+        if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"))))
+            knifeShopNode->prepare();
         if ((settingNode = sk::nodeCast<ZMSettingNode>(scene->childNodeWithName("Setting")))) settingNode->refresh();
+    }
     armVideoGift(30 + 5 * int(sk::Random::shared().uniform(11)));
 }
 

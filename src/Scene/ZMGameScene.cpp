@@ -39,6 +39,7 @@
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
 
 namespace {
@@ -113,6 +114,8 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     SMScene::didMoveToView(view);
     auto me = self();
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
+    if (auto* client = QPAppClient::shared())
+        client->rewardVideoAdDelegate = std::shared_ptr<RewardVideoAdDelegate>(me, this);
     ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     physicsWorld->gravity = {0, gravityY};
@@ -151,7 +154,10 @@ void ZMGameScene::prepareToLeave() {
     // A gift announced and not yet claimed is paid before the scene goes.
     if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->teardown();
+    if (gameoverNode) {
+        if (gameoverNode->knifeShopNode) gameoverNode->knifeShopNode->teardown();
+        if (gameoverNode->settingNode) gameoverNode->settingNode->teardown();
+    }
     stripChildrenButBackground();
 }
 
@@ -365,7 +371,7 @@ void ZMGameScene::setRewardVideoAvailable(bool available) {
 }
 
 void ZMGameScene::openKnifeShop() {
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->show();
+    if (gameoverNode) gameoverNode->openKnifeShop();
 }
 
 void ZMGameScene::showPauseOnTap() {

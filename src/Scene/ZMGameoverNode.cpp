@@ -15,6 +15,7 @@
 #include "SMSDK/SKNodeLayout.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
@@ -68,12 +69,14 @@ void ZMGameoverNode::setup() {
     scoreLabel = prepareLabel("scoreLb");
     bestLevelLabel = sk::nodeCast<sk::LabelNode>(baseNode->childNodeWithName("//bestLevelLb"));
     bestScoreLabel = prepareLabel("bestScoreLb");
-    setupButton("rateBtn", calling(&ZMGameoverNode::rate));
-    setupButton("leaderboardBtn", calling(&ZMGameoverNode::openLeaderboard));
+    setupButton("rateBtn", &GameViewController::openRatingFromMenu);
+    setupButton("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
     setupButton("selectKnifeBtn", calling(&ZMGameoverNode::openKnifeShop));
     setupButton("settingBtn", calling(&ZMGameoverNode::openSettings));
     setupButton("shareBtn", calling(&ZMGameoverNode::share));
     if (auto scene = gameScene()) {
+        if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"))))
+            knifeShopNode->prepare();
         if ((settingNode = sk::nodeCast<ZMSettingNode>(scene->childNodeWithName("Setting")))) settingNode->refresh();
     }
     rewardGift = ZMGiftType::egg;
@@ -97,6 +100,7 @@ void ZMGameoverNode::updateContent() {
     if (auto node = gameNode()) {
         const auto& data = ZMUserData::shared();
         setLabelText(levelLabel, levelBestText(node->currentLevel, data.bestLevel()));
+        if (levelLabel) ZMUserDataLayout::fitToLimitWidth(*levelLabel);
         setLabelText(scoreLabel, std::to_string(node->currentScore()));
         if (bestLevelLabel) bestLevelLabel->text = std::to_string(data.bestLevel());
         setLabelText(bestScoreLabel, std::to_string(data.bestScore()));
@@ -124,6 +128,7 @@ void ZMGameoverNode::setRewardVideoAvailable(bool available) {
     } else if (rewardBtn) {
         rewardBtn->disable();
     }
+    if (knifeShopNode) knifeShopNode->setRewardVideoAvailable(available);
 }
 
 void ZMGameoverNode::show(std::function<void()> completion) {
@@ -153,7 +158,7 @@ void ZMGameoverNode::updateEggLabel(int count) {
 
 void ZMGameoverNode::back() {
     svc::Analytics::logEvent(backEvent);
-    if (auto controller = GameViewController::shared()) controller->presentScene(false);
+    GameViewController::goHomeFromMenu();
 }
 
 void ZMGameoverNode::restart() {
@@ -200,14 +205,6 @@ void ZMGameoverNode::watchRewardVideo() {
         });
 }
 
-void ZMGameoverNode::rate() {
-    GameViewController::openRatingFromMenu();
-}
-
-void ZMGameoverNode::openLeaderboard() {
-    if (auto controller = GameViewController::shared()) controller->showLeaderboard();
-}
-
 void ZMGameoverNode::share() {
     auto node = gameNode();
     auto controller = GameViewController::shared();
@@ -221,7 +218,7 @@ void ZMGameoverNode::share() {
 }
 
 void ZMGameoverNode::openKnifeShop() {
-    if (auto scene = gameScene()) scene->openKnifeShop();
+    if (knifeShopNode) knifeShopNode->show();
 }
 
 void ZMGameoverNode::openSettings() {

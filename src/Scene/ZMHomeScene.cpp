@@ -1,5 +1,7 @@
 #include "Scene/ZMHomeScene.h"
 
+#include <functional>
+
 #include "Extension/ParticleSystem.h"
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMGameSound.h"
@@ -43,6 +45,7 @@ bool ZMHomeScene::handleMenuCommand(input::Command command) {
             if (!menuFocus_) return false;
             menuFocus_->handle(command);
             return true;
+        case input::Command::Throw:  // Space only throws
         case input::Command::Back:
         case input::Command::Pause:
         case input::Command::PageNext:
@@ -131,21 +134,24 @@ void ZMHomeScene::setupButtons() {
     auto buttons = childNodeWithName("HomeButtons");
     if (!buttons) return;
     std::weak_ptr<sk::Node> weak = weak_from_this();
-    auto wire = [&](const char* name, void (ZMHomeScene::*method)()) {
+    auto wire = [&](const char* name, std::function<void()> action) {
         if (auto button = sk::nodeCast<ZMButton>(buttons->childNodeWithName(name))) {
-            button->setupButton(std::nullopt, [weak, method] {
-                if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) (self.get()->*method)();
-            });
+            button->setupButton(std::nullopt, std::move(action));
             menuFocus_->addButton(button);
         }
     };
-    wire("playBtn", &ZMHomeScene::playClassic);
+    auto calling = [weak](void (ZMHomeScene::*method)()) {
+        return [weak, method] {
+            if (auto self = std::dynamic_pointer_cast<ZMHomeScene>(weak.lock())) (self.get()->*method)();
+        };
+    };
+    wire("playBtn", calling(&ZMHomeScene::playClassic));
     // The knife shop opens once it has its class.
-    wire("playChallengeBtn", &ZMHomeScene::openChallengeMenu);
-    wire("rateBtn", &ZMHomeScene::openRating);
-    wire("leaderboardBtn", &ZMHomeScene::openLeaderboard);
-    wire("selectKnifeBtn", &ZMHomeScene::openKnifeShop);
-    wire("settingBtn", &ZMHomeScene::openSettings);
+    wire("playChallengeBtn", calling(&ZMHomeScene::openChallengeMenu));
+    wire("rateBtn", &GameViewController::openRatingFromMenu);
+    wire("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
+    wire("selectKnifeBtn", calling(&ZMHomeScene::openKnifeShop));
+    wire("settingBtn", calling(&ZMHomeScene::openSettings));
 }
 
 void ZMHomeScene::openChallengeMenu() {
@@ -160,13 +166,6 @@ void ZMHomeScene::rewardVideoStatusDidChangedWithVideoAvailableNow(bool availabl
     if (knifeShopNode) knifeShopNode->setRewardVideoAvailable(available);
 }
 
-void ZMHomeScene::openRating() {
-    GameViewController::openRatingFromMenu();
-}
-
-void ZMHomeScene::openLeaderboard() {
-    if (auto controller = GameViewController::shared()) controller->showLeaderboard();
-}
 
 void ZMHomeScene::openSettings() {
     if (settingNode) settingNode->show();
@@ -238,8 +237,6 @@ void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
 
 void ZMHomeScene::releaseSceneReferences() {
     releaseSharedServices();
-    if (auto* client = QPAppClient::shared(); client && client->rewardVideoAdDelegate.lock().get() == this)
-        client->rewardVideoAdDelegate.reset();
     if (currentSlot().lock().get() == this) currentSlot().reset();
 }
 

@@ -76,8 +76,6 @@ public:
 private:
     void setupButtons();
     void openChallengeMenu();
-    void openRating();
-    void openLeaderboard();
     void openSettings();
     // Leaving steps 1 to 6: the shared services and the current reference.
     void releaseSceneReferences();

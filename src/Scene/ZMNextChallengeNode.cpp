@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Platform/Foundation/EventLog.h"
+#include "Scene/GameViewController.h"
 #include "Scene/ZMPopupLog.h"
 
 ZMNextChallengeNode::~ZMNextChallengeNode() { fnd::consoleLog("Deinit Next challenge node"); }
@@ -15,9 +16,9 @@ void ZMNextChallengeNode::setup() {
     challengeLb = baseNode->childNodeWithName("//challenge");
     if ((nextBtn = setupButton("nextBtn", calling(&ZMNextChallengeNode::next)))) setDefaultButton(nextBtn);
     setupRewardButton();
-    setupButton("homeBtn", &ZMChallengeResultNode::goHome);
-    setupButton("rateBtn", &ZMChallengeResultNode::openRating);
-    setupButton("leaderboardBtn", &ZMChallengeResultNode::openLeaderboard);
+    setupButton("homeBtn", &GameViewController::goHomeFromMenu);
+    setupButton("rateBtn", &GameViewController::openRatingFromMenu);
+    setupButton("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
     setupButton("knifeShopBtn", calling(&ZMChallengeResultNode::openKnifeShop));
     showGiftIcon();
     updateGiftCountLabel();

@@ -23,13 +23,9 @@ void ZMPauseNode::setup() {
     prepareAnimatedNode(baseNode->childNodeWithName("title_board"));
     setupSwitches();
     setupButton("restartBtn", calling(&ZMPauseNode::restart));
-    setupButton("homeBtn", [] {
-        if (auto controller = GameViewController::shared()) controller->presentScene(false);
-    });
-    setupButton("rateBtn", [] { GameViewController::openRatingFromMenu(); });
-    setupButton("leaderboardBtn", [] {
-        if (auto controller = GameViewController::shared()) controller->showLeaderboard();
-    });
+    setupButton("homeBtn", &GameViewController::goHomeFromMenu);
+    setupButton("rateBtn", &GameViewController::openRatingFromMenu);
+    setupButton("leaderboardBtn", &GameViewController::openLeaderboardFromMenu);
     if (auto grid = baseNode->childNodeWithName("moreGame"))
         if (const std::string* file = grid->userValue("fileName").asString()) QPMoreGamesNode::make(grid, *file);
 }

@@ -29,6 +29,12 @@ void ZMPopupNode::refresh() {
     updateContent();
 }
 
+bool ZMPopupNode::hasFinishedShowing() const {
+    if (!isShowing()) return false;
+    auto* shown = dynamic_cast<ZMPScene*>(scene());
+    return !shown || !shown->isFlashing();
+}
+
 bool ZMPopupNode::findBaseNode() {
     baseNode = childNodeWithName("node");
     return static_cast<bool>(baseNode);
@@ -132,6 +138,7 @@ void ZMPopupNode::showImmediately(std::function<void()> onShown) {
 void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
     if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
     position.x = shownX;
+    focus_.updateRing();  // on the default button while keys are in use
     if (onShown) onShown();
 }
 

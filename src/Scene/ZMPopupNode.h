@@ -27,7 +27,8 @@ class ZMBackgroundButton;
 // button (at first the default one: the first set up, or the one marked), Tab and the arrows
 // move a visible focus between its buttons, and Escape presses its back button (marked, or
 // user data "keyRole": "back"), or else runs its background button's action. A button's user
-// data "keyRole": "default" marks the default button.
+// data "keyRole": "default" marks the default button. Space presses nothing. Enter and Escape
+// reach the buttons only once the popup has finished showing (ZMInputRouter).
 class ZMPopupNode : public sk::Node {
 public:
     ZMPopupNode() : focus_(*this) {}
@@ -44,6 +45,8 @@ public:
     // Runs setup once, then brings the content up to date (updateContent).
     void refresh();
     bool isShowing() const { return !hidden; }
+    // Shown, and its scene's flash is over: keys may reach its buttons.
+    bool hasFinishedShowing() const;
     // Takes the popup out inside the flash: x 768, hidden, then the completion. Nothing happens
     // without a current scene.
     void hide(std::function<void()> completion = {});

@@ -31,7 +31,7 @@ void ZMSettingNode::setup() {
     prepareLabel("title");
     prepareAnimatedNode(baseNode->childNodeWithName("title_board"));
     setupSwitches();
-    setupButton("rateBtn", [] { GameViewController::openRatingFromMenu(); });
+    setupButton("rateBtn", &GameViewController::openRatingFromMenu);
     setupShareButton(Service::facebook);
     setupShareButton(Service::twitter);
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The program as it starts: the application over a headless view with GameViewController as its
 // root, launched (the home scene fading in), a silent sound player, the rewarded-video client
-// and the game-services wrapper with a fresh local player.
+// and (from GameItemTest) the game-services wrapper with a fresh local player.
 #include <memory>
 
 #include "GameItem/GameItemTestSupport.h"
-#include "Libs/GCHub.h"
-#include "Platform/GameKit/LocalPlayer.h"
 #include "Platform/UIKit/Application.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMScrollView.h"
@@ -19,7 +17,6 @@ protected:
     void SetUp() override {
         GameItemTest::SetUp();
         registerSceneClasses();
-        gk::LocalPlayer::resetForTesting();
         audio::SoundPlayer::createShared(audio::BackendKind::Null);
         QPAppClient::createShared();
         app = std::make_unique<ui::Application>(headless.view());
@@ -34,7 +31,6 @@ protected:
         app.reset();
         SMScrollView::destroySharedScrollView();
         QPAppClient::destroyShared();
-        GCHub::resetForTesting();
         GameItemTest::TearDown();
     }
 

@@ -4,41 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "GameItem/GameItemTestSupport.h"
 #include "Platform/SpriteKit/Scene.h"
-#include "Platform/UIKit/Application.h"
-#include "SMSDK/QPAppClient.h"
-#include "SMSDK/SMScrollView.h"
-#include "Scene/GameViewController.h"
+#include "Scene/ControllerFixture.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMHomeScene.h"
-#include "Scene/ZMSceneClasses.h"
-#include "Support/Headless.h"
 
-// The application launched on a headless view: the view controller shows the home scene, the
-// shared scroll view lies over the view, the sound player records.
-class HomeFlowTest : public GameItemTest {
+// The program once the home scene has faded in: the view controller shows it, the shared scroll
+// view lies over the view, the sound player records.
+class HomeFlowTest : public ControllerTest {
 protected:
     void SetUp() override {
-        GameItemTest::SetUp();
-        registerSceneClasses();
-        audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        QPAppClient::createShared();
-        app = std::make_unique<ui::Application>(headless.view());
-        controller = std::make_shared<GameViewController>();
-        app->window()->setRootViewController(controller);
-        app->launch();
+        ControllerTest::SetUp();
         headless.advance(1);
-    }
-    void TearDown() override {
-        GameViewController::setShared(nullptr);
-        ZMUserData::shared().eggDelegate.events = {};
-        controller.reset();
-        app.reset();
-        SMScrollView::destroySharedScrollView();
-        QPAppClient::destroyShared();
-        GameItemTest::TearDown();
     }
 
     std::shared_ptr<ZMHomeScene> home() { return ZMHomeScene::current(); }
@@ -77,8 +55,4 @@ protected:
         }
         return flags;
     }
-
-    zmtest::Headless headless;
-    std::unique_ptr<ui::Application> app;
-    std::shared_ptr<GameViewController> controller;
 };

@@ -12,7 +12,11 @@
 #include "Scene/JJLevelButton.h"
 #include "Scene/ZMLevelNode.h"
 #include "Scene/ZMPauseNode.h"
+#include "Scene/ZMInputRouter.h"
 #include "Scene/ZMSceneKeys.h"
+#include "Scene/ZMSettingNode.h"
+#include "Platform/Services/Haptics.h"
+#include "SMSDK/SMVibrateSystem.h"
 
 namespace {
 
@@ -80,6 +84,41 @@ TEST_F(GameScenePopupTest, LeftHandInThePauseTakesEffectOnBack) {
     tap(named("PauseNode")->childNodeWithName("//backBtn"));
     EXPECT_FALSE(pause->isShowing());
     EXPECT_EQ(game->leftNode->position.x, -rightX);
+}
+
+// Enter on a focused switch presses it as a tap does: the setting flips and is saved. Haptics
+// are on, so the vibration switches take part too.
+TEST_F(GameScenePopupTest, EnterTogglesEachFocusedSwitchInThePauseAndTheSettings) {
+    SMVibrateSystem::resetCache();
+    svc::Haptics::setSupportedOverride(true);
+    const char* keys[] = {ZMUserSetting::kZMUserDefaultSoundOn, ZMUserSetting::kZMUserDefaultMusicOn,
+                          ZMUserSetting::kZMUserDefaultVibrateOn, ZMUserSetting::kZMUserDefaultLeftHandOn};
+    auto pressEach = [&](ZMSettingSwitchesNode& popup, const std::vector<SMButtonPtr>& switches) {
+        ASSERT_EQ(switches.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(keys[i]);
+            ASSERT_TRUE(switches[i]);
+            const bool before = fnd::UserDefaults::standard().boolForKey(keys[i]);
+            popup.keyboardFocus().moveTo(switches[i]);
+            EXPECT_EQ(popup.keyboardFocus().focused(), switches[i]);
+            EXPECT_TRUE(ZMInputRouter::handle(input::Command::Press));
+            headless.advance(0.5);
+            EXPECT_EQ(fnd::UserDefaults::standard().boolForKey(keys[i]), !before);
+        }
+    };
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    tap("pauseBtn");
+    auto pause = game->pauseNode;
+    pressEach(*pause, {pause->soundCheckbox, pause->musicCheckbox, pause->vibrateCheckbox, pause->leftHandCheckbox});
+    controller->presentScene(false);  // a home scene set up with haptics
+    headless.advance(1);
+    ASSERT_TRUE(home());
+    tap("settingBtn");
+    auto settings = home()->settingNode;
+    pressEach(*settings, {settings->soundToggle, settings->musicToggle, settings->vibrateToggle, settings->leftHandToggle});
+    svc::Haptics::setSupportedOverride(std::nullopt);
+    SMVibrateSystem::resetCache();
 }
 
 TEST_F(GameScenePopupTest, RestartStartsAgainAtTheFirstLevelOrChallengeStage) {

@@ -3,27 +3,13 @@
 // when no popup is shown.
 #include <gtest/gtest.h>
 
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Desktop/InputMap.h"
-#include "Platform/SpriteKit/SceneLoader.h"
-#include "Scene/GameViewController.h"
+#include "Scene/PopupSceneFixture.h"
 #include "Scene/ZMInputRouter.h"
-#include "Scene/ZMPopupNode.h"
-#include "Scene/ZMSceneClasses.h"
-#include "Support/Headless.h"
 
 namespace {
 
 using input::Command;
-
-class FocusScene : public sk::Scene, public ZMPScene {
-public:
-    int taps = 0;
-    sk::Scene& asScene() override { return *this; }
-    void prepareToLeave() override {}
-    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
-    void touchesBegan(const sk::Touches&) override { ++taps; }
-};
 
 // Buttons set up out of reading order: right, top, left, then one marked as the back button.
 class FocusPopup : public ZMPopupNode {
@@ -31,6 +17,7 @@ public:
     std::vector<std::string> pressed;
     bool markBack = false;
     void showNow() { showImmediately(); }
+    void showWithFlash() { showPopup(); }
 
 protected:
     void setup() override {
@@ -42,7 +29,8 @@ protected:
     }
 };
 
-constexpr const char* kScene = R"({"class": "FocusScene", "size": [768, 1024], "children": [
+constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
+  {"kind": "sprite", "name": "bgTop", "color": "#FFFFFF", "size": [768, 1248], "alpha": 0, "z": 1000},
   {"class": "FocusPopup", "name": "Popup", "position": [768, 0], "hidden": true, "z": 200, "children": [
     {"kind": "sprite", "class": "ZMBackgroundButton", "name": "bg", "color": "#000000", "size": [768, 1248]},
     {"class": "ZMUntouchedNode", "name": "node", "children": [
@@ -56,28 +44,16 @@ constexpr const char* kScene = R"({"class": "FocusScene", "size": [768, 1024], "
       {"kind": "sprite", "class": "ZMButton", "name": "closeBtn", "color": "#FF0000", "size": [60, 60],
        "position": [220, 220], "z": 2, "userData": {"keyRole": "back"}}]}]}]})";
 
-class PopupFocusTest : public ::testing::Test {
+class PopupFocusTest : public zmtest::PopupSceneTest<FocusPopup> {
 protected:
     void SetUp() override {
-        registerSceneClasses();
-        auto& registry = sk::ClassRegistry::shared();
-        registry.registerClass<FocusScene>("FocusScene", "scene");
-        registry.registerClass<FocusPopup>("FocusPopup", "node");
-        audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        scene = std::dynamic_pointer_cast<FocusScene>(sk::loadSceneFromString(kScene, "focus test"));
-        ASSERT_TRUE(scene);
-        popup = sk::nodeCast<FocusPopup>(scene->childNodeWithName("Popup"));
-        ASSERT_TRUE(popup);
-        controller = std::make_shared<GameViewController>();
-        controller->curScene = scene;
-        GameViewController::setShared(controller);
+        load(kScene, "FocusPopup");
         ZMInputRouter::install();
-        headless.present(scene);
         input::InputMap::shared().notePointerUse();
     }
     void TearDown() override {
         input::InputMap::shared().responder = nullptr;
-        GameViewController::setShared(nullptr);
+        PopupSceneTest::TearDown();
     }
 
     std::vector<std::string> orderNames() {
@@ -97,11 +73,6 @@ protected:
         input::InputMap::shared().handleKey(e);
         headless.step();
     }
-
-    zmtest::Headless headless;
-    std::shared_ptr<FocusScene> scene;
-    std::shared_ptr<FocusPopup> popup;
-    std::shared_ptr<GameViewController> controller;
 };
 
 } // namespace
@@ -134,15 +105,29 @@ TEST_F(PopupFocusTest, EnterPressesTheFocusedButtonAndEscapeTheBackButton) {
     popup->showNow();
     press(sk::Key::Enter);
     press(sk::Key::Up);
-    press(sk::Key::Space);
+    press(sk::Key::Space);  // Space only throws
     press(sk::Key::Escape);
-    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "leftBtn", "closeBtn"}));
+    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "closeBtn"}));
     EXPECT_EQ(scene->taps, 0);  // nothing reached the scene under the popup
 
     // Without a back button shown, Escape does what a tap on the shade does.
     popup->baseNode->childNodeWithName("closeBtn")->hidden = true;
     press(sk::Key::Escape);
     EXPECT_EQ(popup->pressed.back(), "bg");
+}
+
+TEST_F(PopupFocusTest, KeysReachTheButtonsOnlyOnceTheFlashIsOver) {
+    popup->showWithFlash();
+    press(sk::Key::Enter);
+    headless.advance(ZMPScene::flashDuration + 0.05);  // moved in; the flash fades out
+    ASSERT_EQ(popup->position.x, ZMPopupNode::shownX);
+    press(sk::Key::Enter);
+    press(sk::Key::Escape);
+    EXPECT_TRUE(popup->pressed.empty());
+    headless.advance(ZMPScene::flashDuration);
+    press(sk::Key::Enter);
+    press(sk::Key::Escape);
+    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "closeBtn"}));
 }
 
 TEST_F(PopupFocusTest, ARingShowsBehindTheFocusedButtonOnceKeysAreUsed) {

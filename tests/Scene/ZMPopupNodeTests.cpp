@@ -2,29 +2,14 @@
 // hidden poses reached inside the scene's flash, touch blocking, and the user-data layout keys.
 #include <gtest/gtest.h>
 
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/SceneLoader.h"
-#include "Scene/GameViewController.h"
-#include "Scene/ZMPopupNode.h"
-#include "Scene/ZMSceneClasses.h"
+#include "Scene/PopupSceneFixture.h"
 #include "Scene/ZMUserDataLayout.h"
 #include "Support/EventCapture.h"
-#include "Support/Headless.h"
 
 namespace {
-
-// A scene with the flash overlay, recording the taps that reach it.
-class FlashScene : public sk::Scene, public ZMPScene {
-public:
-    int taps = 0;
-    sk::Scene& asScene() override { return *this; }
-    void prepareToLeave() override {}
-    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
-    void touchesBegan(const sk::Touches&) override { ++taps; }
-};
 
 class TestPopup : public ZMPopupNode {
 public:
@@ -45,7 +30,7 @@ protected:
     }
 };
 
-constexpr const char* kScene = R"({"class": "FlashScene", "size": [768, 1024], "children": [
+constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
   {"kind": "sprite", "name": "bgTop", "color": "#FFFFFF", "size": [800, 1300], "alpha": 0, "z": 1000},
   {"class": "TestPopup", "name": "Popup", "position": [768, 40], "hidden": true, "z": 200, "children": [
     {"kind": "sprite", "class": "ZMUntouchedBackground", "name": "bg", "color": "#000000", "size": [768, 1248]},
@@ -60,32 +45,13 @@ constexpr const char* kScene = R"({"class": "FlashScene", "size": [768, 1024], "
       {"kind": "sprite", "class": "ZMButton", "name": "closeBtn", "color": "#00FF00", "size": [80, 80],
        "position": [150, 100]}]}]}]})";
 
-class PopupNodeTest : public ::testing::Test {
+class PopupNodeTest : public zmtest::PopupSceneTest<TestPopup> {
 protected:
-    void SetUp() override {
-        registerSceneClasses();
-        auto& registry = sk::ClassRegistry::shared();
-        registry.registerClass<FlashScene>("FlashScene", "scene");
-        registry.registerClass<TestPopup>("TestPopup", "node");
-        audio::SoundPlayer::createShared(audio::BackendKind::Null);
-        scene = std::dynamic_pointer_cast<FlashScene>(sk::loadSceneFromString(kScene, "popup test"));
-        ASSERT_TRUE(scene);
-        popup = sk::nodeCast<TestPopup>(scene->childNodeWithName("Popup"));
-        ASSERT_TRUE(popup);
-        controller = std::make_shared<GameViewController>();
-        controller->curScene = scene;
-        GameViewController::setShared(controller);
-        headless.present(scene);
-    }
-    void TearDown() override { GameViewController::setShared(nullptr); }
+    void SetUp() override { load(kScene, "TestPopup"); }
 
     sk::NodePtr titleBoard() const { return popup->baseNode->childNodeWithName("title_board"); }
 
     zmtest::EventCapture events;
-    zmtest::Headless headless;
-    std::shared_ptr<FlashScene> scene;
-    std::shared_ptr<TestPopup> popup;
-    std::shared_ptr<GameViewController> controller;
 };
 
 } // namespace
