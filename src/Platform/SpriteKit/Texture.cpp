@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
@@ -50,6 +51,14 @@ std::optional<std::pair<int, int>> pngSize(const std::string& path) {
     auto size = fnd::pngHeaderSize(head, sizeof head);
     if (!size || size->first > fnd::kMaxImageSide || size->second > fnd::kMaxImageSide) return std::nullopt;
     return size;
+}
+
+// The pixels of a PNG file, decoded when first needed: only its header is read here. Null
+// when the file is not a PNG of a size the decoder takes.
+std::shared_ptr<const TextureSource> pngFileSource(const std::string& path, const std::string& name) {
+    auto size = pngSize(path);
+    if (!size) return nullptr;
+    return TextureSource::onDemand(size->first, size->second, name, [path] { return fnd::Image::readPNG(path); });
 }
 
 uint64_t nextSourceId() {
@@ -406,18 +415,21 @@ TexturePtr Texture::named(const std::string& rawName) {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
     }
-    // Only the header is read here; the pixels are decoded when first drawn.
     std::shared_ptr<const TextureSource> source;
     if (auto path = fnd::Bundle::main().pathForResource(name, "png", "Textures")) {
-        if (auto size = pngSize(*path))
-            source = TextureSource::onDemand(size->first, size->second, name, [file = *path] { return fnd::Image::readPNG(file); });
-        else fnd::consoleLog("Texture '" + name + "' could not be decoded");
+        source = pngFileSource(*path, name);
+        if (!source) fnd::consoleLog("Texture '" + name + "' could not be decoded");
     } else {
         fnd::consoleLog("Texture '" + name + "' not found");
     }
     auto texture = std::make_shared<Texture>(source, Rect(0, 0, 1, 1), kBundleScale, name);
     std::lock_guard lock(cache.mutex);
     return cache.textures.emplace(name, texture).first->second;
+}
+
+TexturePtr Texture::fromPngFile(const std::string& path, const std::string& name, double scale) {
+    auto source = pngFileSource(path, name);
+    return source ? std::make_shared<Texture>(source, Rect(0, 0, 1, 1), scale, name) : nullptr;
 }
 
 TexturePtr Texture::fromImage(fnd::Image image, double scale) {
@@ -472,6 +484,8 @@ void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
     const TexturePtr* texture = nullptr;
     if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
     else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
+    else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
+        texture = &label->font()->texture();
     if (texture && *texture && (*texture)->source()) {
         const auto& source = (*texture)->source();
         if (seen[shown ? 0 : 1].insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);
