@@ -10,7 +10,6 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
@@ -19,6 +18,7 @@
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 ZMFailedChallengeNode::~ZMFailedChallengeNode() { fnd::consoleLog("Deinit Failed challenge node"); }
 
@@ -45,7 +45,7 @@ void ZMFailedChallengeNode::setup() {
             knifeShopNode->prepare();
         if ((settingNode = sk::nodeCast<ZMSettingNode>(scene->childNodeWithName("Setting")))) settingNode->refresh();
     }
-    armVideoGift(30 + 5 * int(sk::Random::shared().uniform(11)));
+    armVideoGift(ZMVideoGift::drawCount());
 }
 
 void ZMFailedChallengeNode::updateContent() {

@@ -16,11 +16,9 @@
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
-#include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "SMSDK/QPAppClient.h"
@@ -41,6 +39,7 @@
 #include "Scene/ZMSceneClasses.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -365,7 +364,7 @@ void ZMGameScene::showEggSpent() {
 void ZMGameScene::setRewardVideoAvailable(bool available) {
     if (gameoverNode) gameoverNode->setRewardVideoAvailable(available);
     if (!available) return;
-    const int gift = 30 + 5 * int(sk::Random::shared().uniform(11));
+    const int gift = ZMVideoGift::drawCount();
     if (nextChallengeNode) nextChallengeNode->armVideoGift(gift);
     if (failedChallengeNode) failedChallengeNode->armVideoGift(gift);
 }
@@ -431,7 +430,7 @@ void ZMGameScene::throwOnTouch() {
         if (auto queue = sk::nodeCast<ZMQueu>(child)) queue->throwKnife();
     }
     if (anyQueue)
-        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(throwSound, 1, 1, 0, false);
+        ZMGameSound::playEffect(throwSound);
 }
 
 void ZMGameScene::didBeginContact(const sk::PhysicsContact& contact) { handleContact(contact); }
@@ -461,7 +460,7 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
             }
         }
         showCollideFlare(contact.contactPoint);
-        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(impactSound, 1, 1, 0, false);
+        ZMGameSound::playEffect(impactSound);
         return;
     }
     if (has(kBladeObName) && has(kMainObName)) {

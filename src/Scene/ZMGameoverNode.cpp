@@ -3,15 +3,12 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SKNodeGrayScale.h"
 #include "SMSDK/SKNodeLayout.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
@@ -20,13 +17,9 @@
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
-
-bool rewardVideoAvailable() {
-    auto* client = QPAppClient::shared();
-    return client && client->isRewardVideoAvailable();
-}
 
 sk::LabelNodePtr shadowedLabel(const sk::NodePtr& node) {
     auto label = sk::nodeCast<sk::LabelNode>(node);
@@ -85,7 +78,7 @@ void ZMGameoverNode::setup() {
 }
 
 void ZMGameoverNode::drawRewardGift() {
-    rewardGiftCount = 30 + 5 * int(sk::Random::shared().uniform(11));
+    rewardGiftCount = ZMVideoGift::drawCount();
     updateGiftLabel();
 }
 
@@ -111,13 +104,8 @@ void ZMGameoverNode::updateContent() {
         }
     }
     if (!rewardBtn) return;
-    if (rewardVideoAvailable()) {
-        rewardBtn->userInteractionEnabled = true;
-        setGrayScale(*rewardBtn, false);
-        rewardBtn->alpha = 1;
-    } else {
-        rewardBtn->disable();
-    }
+    if (ZMVideoGift::available()) rewardBtn->enable();
+    else rewardBtn->disable();
 }
 
 void ZMGameoverNode::setRewardVideoAvailable(bool available) {

@@ -108,11 +108,18 @@ void ZMPopupNode::prepareToShow() {
     refresh();
     focus_.reset();
     if (baseNode) baseNode->removeAllActions();
-    if (animatedNode_) {
-        animatedNode_->removeAllActions();
-        animatedNode_->position = startPos;
-        animatedNode_->zRotation = startRot;
-    }
+    resetAnimatedNode();
+}
+
+void ZMPopupNode::resetAnimatedNode() {
+    if (!animatedNode_) return;
+    animatedNode_->removeAllActions();
+    animatedNode_->position = startPos;
+    animatedNode_->zRotation = startRot;
+}
+
+void ZMPopupNode::runAppearAction() {
+    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
 }
 
 void ZMPopupNode::showPopup(std::function<void()> onShown, const std::string& sound) {
@@ -136,7 +143,7 @@ void ZMPopupNode::showImmediately(std::function<void()> onShown) {
 }
 
 void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
-    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
+    runAppearAction();
     position.x = shownX;
     focus_.updateRing();  // on the default button while keys are in use
     if (onShown) onShown();

@@ -226,3 +226,12 @@ TEST_F(RatingTest, TheStorePageNamesTheAppAndOffersItsWebPage) {
 }
 
 } // namespace
+
+// The rating prompt, as a store page's delegate, dismisses the page it is told is done.
+TEST_F(RatingTest, TheRatingPromptDismissesAFinishedStorePage) {
+    SMViewController::openStorePage("42");
+    auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(controller->presentedViewController());
+    ASSERT_TRUE(page);
+    RatePrompter::shared().productViewControllerDidFinish(*page);
+    EXPECT_FALSE(controller->presentedViewController());
+}

@@ -237,6 +237,25 @@ TEST_F(GameDisplayTest, WhileAPopupIsUpNothingOfTheDisplayShowsThroughOrUnderIt)
     });
 }
 
+// The knife shop's page window shows the page in view and nothing of its neighbours, also where
+// the screen is wider than a page.
+TEST_F(GameDisplayTest, TheKnifeShopShowsOnlyThePageInView) {
+    onEveryDevice(false, [&](const std::string&, bool) {
+        auto shop = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"));
+        ASSERT_TRUE(shop);
+        shop->show();
+        advance(1.5);
+        ASSERT_TRUE(shop->knifeListNode);
+        std::vector<sk::NodePtr> others;
+        for (const auto& page : shop->knifeListNode->children())
+            if (std::abs(sceneFrame(*page, *scene).midX()) > 1) others.push_back(page);
+        ASSERT_EQ(others.size(), size_t(shop->numberOfPages - 1));
+        const fnd::Image all = view->screenshot();
+        for (const auto& page : others) page->hidden = true;
+        EXPECT_TRUE(all.rgba == view->screenshot().rgba);
+    });
+}
+
 // A big target with a knife and spikes placed at its top, and knives stuck by throws: whatever
 // of the play field reaches the display lies under it.
 TEST_F(GameDisplayTest, TheDisplayDrawsAboveTheTargetAndItsKnives) {

@@ -153,6 +153,51 @@ TEST_F(GameScenePopupTest, TheHomeButtonReturnsHome) {
     EXPECT_EQ(shown(), ZMHomeScene::current().get());
 }
 
+// Without haptics the vibration switches are greyed out and untouchable. Beside the left-hand
+// switches, which are off, they must not read as merely off: the two look clearly different.
+TEST_F(GameScenePopupTest, AGreyedOutSwitchLooksUnlikeAnOffOne) {
+    SMVibrateSystem::resetCache();
+    svc::Haptics::setSupportedOverride(false);
+    // The mean difference, per channel out of 255, between the pictures of two equal-sized nodes.
+    auto difference = [&](const sk::Node& a, const sk::Node& b) {
+        const fnd::Image shot = headless.screenshot();
+        auto corner = [&](const sk::Node& n) {
+            const sk::Rect r = n.calculateAccumulatedFrame();
+            return headless.view().convertPointFromScene(n.parent()->convertPointToNode({r.minX(), r.maxY()}, *n.scene()));
+        };
+        const sk::Point pa = corner(a), pb = corner(b);
+        const sk::Rect r = a.calculateAccumulatedFrame();
+        const sk::Point far = headless.view().convertPointFromScene(
+            a.parent()->convertPointToNode({r.maxX(), r.minY()}, *a.scene()));
+        const int w = int(far.x - pa.x), h = int(far.y - pa.y);
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    sum += std::abs(int(shot.pixel(int(pa.x) + x, int(pa.y) + y)[ch]) -
+                                    int(shot.pixel(int(pb.x) + x, int(pb.y) + y)[ch]));
+        return w > 0 && h > 0 ? sum / (3.0 * w * h) : 0.0;
+    };
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    tap("pauseBtn");
+    headless.advance(1);
+    auto pause = game->pauseNode;
+    ASSERT_TRUE(pause->vibrateCheckbox && pause->leftHandCheckbox);
+    EXPECT_FALSE(pause->leftHandCheckbox->isOn());
+    EXPECT_GT(difference(*pause->vibrateCheckbox, *pause->leftHandCheckbox), 15);
+    tap("backBtn");
+    headless.advance(1);
+    auto settings = sk::nodeCast<ZMSettingNode>(game->childNodeWithName("Setting"));
+    ASSERT_TRUE(settings);
+    settings->show();
+    headless.advance(1);
+    ASSERT_TRUE(settings->vibrateToggle && settings->leftHandToggle);
+    EXPECT_GT(difference(*settings->vibrateToggle, *settings->leftHandToggle), 15);
+    svc::Haptics::setSupportedOverride(std::nullopt);
+    SMVibrateSystem::resetCache();
+}
+
 // The popup's "moreGame" placeholder becomes a more-games grid below the board, hidden until the
 // catalogue's icons have arrived (none do here: no lookup service).
 TEST_F(GameScenePopupTest, ThePauseHoldsAMoreGamesGridBelowItsBoard) {
