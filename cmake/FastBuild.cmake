@@ -12,8 +12,8 @@
 # helper, or give the file's helpers a namespace of their own. A file that must keep its names
 # goes into ZM_UNITY_APART below and is compiled on its own. -DZM_UNITY_BATCH=0 puts each whole
 # target into one unit: it checks that every file of every target can share one with any other.
-# Off until that check passes for the whole tree (-DZM_UNITY_BUILD=ON to try it).
-option(ZM_UNITY_BUILD "Compile the sources in unity batches" OFF)
+# -DZM_UNITY_BUILD=OFF compiles file by file (an edit then recompiles one file, not its batch).
+option(ZM_UNITY_BUILD "Compile the sources in unity batches" ON)
 set(ZM_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch (0: a whole target in one)")
 
 # Files compiled on their own, relative to the source tree: each defines a name that another
@@ -25,6 +25,7 @@ set(ZM_UNITY_APART
   src/GameItem/ZMUserSetting.cpp
   src/Platform/Backend/Software/SdlDrawer.cpp
   src/Platform/GameKit/MatchmakerViewController.cpp
+  src/Platform/SpriteKit/PhysicsGeometry.cpp
   src/Platform/Services/Reachability.cpp
   src/Platform/Services/URL.cpp
   src/Platform/Services/URLOpener.cpp

@@ -14,7 +14,7 @@
 #include "SMSDK/SMAlertHelper.h"
 
 namespace {
-std::shared_ptr<QPAppClient>& instance() {
+std::shared_ptr<QPAppClient>& sharedClient() {
     static std::shared_ptr<QPAppClient> client;
     return client;
 }
@@ -40,19 +40,19 @@ std::string decimal(double amount) {
 }
 } // namespace
 
-QPAppClient* QPAppClient::shared() { return instance().get(); }
+QPAppClient* QPAppClient::shared() { return sharedClient().get(); }
 
 QPAppClient& QPAppClient::createShared(const fnd::Dictionary& defaults) {
-    if (instance()) destroyShared();
-    instance() = std::make_shared<QPAppClient>(defaults);
+    if (sharedClient()) destroyShared();
+    sharedClient() = std::make_shared<QPAppClient>(defaults);
     // The network reports to the client from now on.
-    instance()->rewardBasedVideo = &svc::RewardedVideo::shared();
-    instance()->rewardBasedVideo->delegate = instance();
-    return *instance();
+    sharedClient()->rewardBasedVideo = &svc::RewardedVideo::shared();
+    sharedClient()->rewardBasedVideo->delegate = sharedClient();
+    return *sharedClient();
 }
 
 void QPAppClient::destroyShared() {
-    instance().reset();
+    sharedClient().reset();
     svc::RewardedVideo::resetShared();
 }
 

@@ -5,18 +5,18 @@
 #include "Platform/Services/Analytics.h"
 
 namespace {
-std::unique_ptr<QPClickAdAnalytics>& instance() {
+std::unique_ptr<QPClickAdAnalytics>& sharedAnalytics() {
     static std::unique_ptr<QPClickAdAnalytics> analytics;
     return analytics;
 }
 } // namespace
 
 QPClickAdAnalytics& QPClickAdAnalytics::shared() {
-    if (!instance()) instance() = std::make_unique<QPClickAdAnalytics>();
-    return *instance();
+    if (!sharedAnalytics()) sharedAnalytics() = std::make_unique<QPClickAdAnalytics>();
+    return *sharedAnalytics();
 }
 
-void QPClickAdAnalytics::resetShared() { instance().reset(); }
+void QPClickAdAnalytics::resetShared() { sharedAnalytics().reset(); }
 
 QPClickAdAnalytics::QPClickAdAnalytics() {
     for (QPAdType type : {QPAdType::banner, QPAdType::nativeBanner, QPAdType::interstitial, QPAdType::rewardVideo})

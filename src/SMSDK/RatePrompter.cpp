@@ -30,7 +30,7 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-std::unique_ptr<RatePrompter>& instance() {
+std::unique_ptr<RatePrompter>& sharedPrompter() {
     static std::unique_ptr<RatePrompter> prompter;
     return prompter;
 }
@@ -43,18 +43,18 @@ void storeBool(bool value, const char* key) {
 }
 
 template <class Call>
-void tellDelegate(Call&& call) {
+void tellPromptDelegate(Call&& call) {
     if (auto d = RatePrompter::delegate.lock()) call(*d);
 }
 
 } // namespace
 
 RatePrompter& RatePrompter::shared() {
-    if (!instance()) instance() = std::make_unique<RatePrompter>();
-    return *instance();
+    if (!sharedPrompter()) sharedPrompter() = std::make_unique<RatePrompter>();
+    return *sharedPrompter();
 }
 
-void RatePrompter::resetShared() { instance().reset(); }
+void RatePrompter::resetShared() { sharedPrompter().reset(); }
 
 void RatePrompter::productViewControllerDidFinish(svc::StoreProductViewController& controller) {
     controller.dismissViewController(true);
@@ -87,7 +87,7 @@ bool RatePrompter::connectedToNetwork() {
 }
 
 void RatePrompter::incrementUseAndRate(bool canPrompt) {
-    store().setInteger(store().integerForKey(kUseCount) + 1, kUseCount);
+    store().incrementInteger(kUseCount);
     store().synchronize();
     if (!canPrompt) return;
     if (!connectedToNetwork()) return;
@@ -95,7 +95,7 @@ void RatePrompter::incrementUseAndRate(bool canPrompt) {
     if (store().boolForKey(kRatedCurrentVersion)) return;
     if (!ratingConditionsHaveBeenMet()) return;
     fnd::DispatchQueue::main().async([] {
-        if (instance()) instance()->showRatingAlert(offerRemindButton);
+        if (sharedPrompter()) sharedPrompter()->showRatingAlert(offerRemindButton);
     });
 }
 
@@ -116,7 +116,7 @@ void RatePrompter::showRatingAlert(bool remindButton) {
     auto alert = SMUIAlertController::makeAlertWithStyles(
         title(), message(), ui::AlertControllerStyle::Alert, buttons, [declineIndex](ui::AlertAction&, size_t index) {
             fnd::DispatchQueue::main().async([index, declineIndex] {
-                if (instance()) instance()->alertButtonTapped(index, declineIndex);
+                if (sharedPrompter()) sharedPrompter()->alertButtonTapped(index, declineIndex);
             });
         });
     if (auto top = SMAlertHelper::topMostController()) top->presentViewController(alert, true);
@@ -125,14 +125,14 @@ void RatePrompter::showRatingAlert(bool remindButton) {
 void RatePrompter::alertButtonTapped(size_t index, size_t declineIndex) {
     if (index == declineIndex) {
         storeBool(true, kDeclinedToRate);
-        tellDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidDeclineToRate(); });
+        tellPromptDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidDeclineToRate(); });
     } else if (index == 1) {
-        tellDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidOptToRemindLater(); });
+        tellPromptDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidOptToRemindLater(); });
         store().setDouble(fnd::Clock::secondsSinceReferenceDate(), kReminderRequestDate);
         store().synchronize();
     } else if (index == 0) {
         rateApp();
-        tellDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidOptToRate(); });
+        tellPromptDelegate([](RatePrompterDelegate& d) { d.ratePrompterDidOptToRate(); });
     }
 }
 

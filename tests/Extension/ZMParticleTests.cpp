@@ -9,7 +9,7 @@
 
 namespace {
 
-void run(sk::Node& root, double seconds) {
+void runFor(sk::Node& root, double seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) root.updateActionsInTree(1.0 / 60);
 }
 
@@ -41,15 +41,15 @@ TEST(ZMParticle, NewBestLevelBannerPopsBouncesAndLeaves) {
     const std::vector<std::string> sounds = events.names("sound");
     EXPECT_EQ(sounds, std::vector<std::string>{"Mystery.mp3"});
 
-    run(*parent, 0.2);
+    runFor(*parent, 0.2);
     EXPECT_NEAR(banner->alpha, 1, 1e-9);
     EXPECT_NEAR(banner->xScale, 1.2, 1e-9);
-    run(*parent, 0.5);  // two bounces
+    runFor(*parent, 0.5);  // two bounces
     EXPECT_NEAR(banner->xScale, 1, 1e-9);
-    run(*parent, 1.5);
+    runFor(*parent, 1.5);
     EXPECT_NEAR(banner->alpha, 1, 1e-9);
     EXPECT_EQ(banner->parent(), parent.get());
-    run(*parent, 0.32);
+    runFor(*parent, 0.32);
     EXPECT_EQ(banner->parent(), nullptr);
     audio::SoundPlayer::destroyShared();
 }

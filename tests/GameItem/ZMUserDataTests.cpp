@@ -9,7 +9,7 @@ namespace {
 
 using K = ZMKnifeType;
 
-const ZMChallengePackage& jungle() { return *ZMChallengeMode::packages()[0]; }
+const ZMChallengePackage& junglePackage() { return *ZMChallengeMode::packages()[0]; }
 
 class ZMUserDataTest : public GameItemTest {
 protected:
@@ -158,7 +158,7 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
             EXPECT_EQ(d.currentKnife(), K(K::normal));
         });
     };
-    const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 0); };
+    const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(junglePackage()).first, 0); };
     struct Row {
         const char* key;
         fnd::Value stored;
@@ -183,7 +183,7 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
         {ZMUserData::kZMUserDefaultCurrentKnife, -3, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
         {"kZMUserDefaultChallengePassedJungle", -3, passed},
         {"kZMUserDefaultChallengePassedJungle", 900,
-         [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(jungle()).first, 50); }},
+         [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(junglePackage()).first, 50); }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.key) + " = " + fnd::Value(r.stored).stringOr("?"));

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
+constexpr const char* kFocusScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
   {"kind": "sprite", "name": "bgTop", "color": "#FFFFFF", "size": [768, 1248], "alpha": 0, "z": 1000},
   {"class": "FocusPopup", "name": "Popup", "position": [768, 0], "hidden": true, "z": 200, "children": [
     {"kind": "sprite", "class": "ZMBackgroundButton", "name": "bg", "color": "#000000", "size": [768, 1248]},
@@ -47,7 +47,7 @@ constexpr const char* kScene = R"({"class": "TapCountingScene", "size": [768, 10
 class PopupFocusTest : public zmtest::PopupSceneTest<FocusPopup> {
 protected:
     void SetUp() override {
-        load(kScene, "FocusPopup");
+        load(kFocusScene, "FocusPopup");
         ZMInputRouter::install();
         input::InputMap::shared().notePointerUse();
     }

@@ -13,14 +13,8 @@ namespace {
 using nlohmann::json;
 using zmtest::DriverProcess;
 using zmtest::eventsOf;
+using zmtest::runScript;
 
-std::vector<json> runScript(const std::string& script, const std::string& options = "--seed 1") {
-    zmtest::TempDir dir;
-    auto run = DriverProcess(dir, "run", script, options).finish();
-    EXPECT_EQ(run.status, 0) << run.raw.substr(0, 2000);
-    EXPECT_TRUE(eventsOf(run.lines, "error").empty()) << run.raw.substr(0, 2000);
-    return run.lines;
-}
 
 } // namespace
 

@@ -82,4 +82,13 @@ inline DriverRun runDriver(const TempDir& dir, const std::string& script, const 
     return DriverProcess(dir, "data", script, options, viaStdin).finish();
 }
 
+// A script in a fresh data folder that must run without an error; its lines.
+inline std::vector<json> runScript(const std::string& script, const std::string& options = "--seed 1") {
+    TempDir dir;
+    auto run = DriverProcess(dir, "run", script, options).finish();
+    EXPECT_EQ(run.status, 0) << run.raw.substr(0, 2000);
+    EXPECT_TRUE(eventsOf(run.lines, "error").empty()) << run.raw.substr(0, 2000);
+    return run.lines;
+}
+
 } // namespace zmtest

@@ -13,14 +13,8 @@ namespace {
 using nlohmann::json;
 using zmtest::DriverProcess;
 using zmtest::eventsOf;
+using zmtest::runScript;
 
-std::vector<json> runScript(const std::string& script) {
-    zmtest::TempDir dir;
-    auto run = DriverProcess(dir, "run", script, "--seed 1").finish();
-    EXPECT_EQ(run.status, 0) << run.raw.substr(0, 2000);
-    EXPECT_TRUE(eventsOf(run.lines, "error").empty()) << run.raw.substr(0, 2000);
-    return run.lines;
-}
 
 int throwsIn(const std::vector<json>& lines) {
     int throws = 0;

@@ -25,7 +25,7 @@ using nlohmann::json;
 using zmtest::DriverProcess;
 using zmtest::eventsOf;
 
-std::vector<json> runScript(const std::string& script, int expectedStatus = 0) {
+std::vector<json> runScriptExpecting(const std::string& script, int expectedStatus = 0) {
     zmtest::TempDir dir;
     auto run = DriverProcess(dir, "run", script, "--seed 1").finish();
     EXPECT_EQ(run.status, expectedStatus) << run.raw.substr(0, 2000);
@@ -49,7 +49,7 @@ size_t indexOf(const std::vector<json>& lines, const std::string& kind, const st
 } // namespace
 
 TEST(RunDriveTest, ATapSticksTheKnifeAfterATenthAndScoresAfterTheAfterHitStep) {
-    auto lines = runScript(
+    auto lines = runScriptExpecting(
         "run classic 1\nadvance 0.3\ntap 0 -300\n"
         "advance 0.034\nstate\n"   // 3 frames after the tap: in flight
         "advance 0.05\nstate\n"    // 6 frames, 0.1 s: stuck, not yet counted
@@ -68,7 +68,7 @@ TEST(RunDriveTest, ATapSticksTheKnifeAfterATenthAndScoresAfterTheAfterHitStep) {
 }
 
 TEST(RunDriveTest, AClearedLevelExplodesAndTheNextStartsASecondAndAHalfLater) {
-    auto lines = runScript(
+    auto lines = runScriptExpecting(
         "run classic 2\nadvance 0.3\nautoplay 60 1\nstate\n"
         "advance 1.48\nstate\nadvance 0.03\nstate\n");
     auto states = eventsOf(lines, "state");
@@ -84,7 +84,7 @@ TEST(RunDriveTest, AClearedLevelExplodesAndTheNextStartsASecondAndAHalfLater) {
 }
 
 TEST(RunDriveTest, LevelFiveShowsTheFightBannerBeforeItsFileAndTheDefeatBannerAfter) {
-    auto lines = runScript(
+    auto lines = runScriptExpecting(
         "run classic 5\nstate\nadvance 2.25\nstate\nautoplay 60 1\nstate\nadvance 2.15\nstate\nadvance 0.1\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 5u);
@@ -108,7 +108,7 @@ TEST(RunDriveTest, LevelFiveShowsTheFightBannerBeforeItsFileAndTheDefeatBannerAf
 TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheEnd) {
     // Two throws four frames apart land too close: the second hits the first.
     const std::string die = "tap 0 -300\nadvance 0.05\ntap 0 -300\nadvance 0.2\n";
-    auto lines = runScript("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
+    auto lines = runScriptExpecting("run classic 1\nadvance 0.3\n" + die + "state\nadvance 1.5\nstate\nadvance 2.5\nstate\n" +
                            die + "advance 1.5\nstate\npopup accept\nadvance 0.35\nstate\n" +  //
                            die + "advance 1.5\npopup accept\nadvance 0.35\nstate\n" +          //
                            die + "advance 1.5\nstate\npopup accept\nadvance 0.1\nvideo-finish\nstate\n" + die +
@@ -133,7 +133,7 @@ TEST(RunDriveTest, KnockOffsAskForTheSecondChanceThenChestnutsThenAVideoThenTheE
 }
 
 TEST(RunDriveTest, ChallengeRunsPlayTheirStagesAndWaitForTheNextChallenge) {
-    auto lines = runScript("run challenge jungle 2\nstate\nadvance 0.3\nautoplay 120 2\nadvance 4\nstate\n"
+    auto lines = runScriptExpecting("run challenge jungle 2\nstate\nadvance 0.3\nautoplay 120 2\nadvance 4\nstate\n"
                            "autoplay 60 1\nadvance 4\nstate\npopup next\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 4u);
@@ -155,7 +155,7 @@ TEST(RunDriveTest, TwoQueueLevelsAreCleared) {
     ASSERT_GE(twoQueues.size(), 3u);
     std::string script;
     for (size_t i = 0; i < 3; ++i) script += "run file " + twoQueues[i * twoQueues.size() / 3] + "\nautoplay 120 1\nstate\n";
-    auto states = eventsOf(runScript(script), "state");
+    auto states = eventsOf(runScriptExpecting(script), "state");
     ASSERT_EQ(states.size(), 3u);
     for (const auto& s : states) {
         EXPECT_EQ(s["cleared"], true) << s.dump();
@@ -164,7 +164,7 @@ TEST(RunDriveTest, TwoQueueLevelsAreCleared) {
 }
 
 TEST(RunDriveTest, BadRunCommandsAreReportedAsErrors) {
-    auto lines = runScript("state\nrun classic 0\nrun challenge moon 1\nrun file ZMELevel_999\nrun sideways\npopup next\n", 1);
+    auto lines = runScriptExpecting("state\nrun classic 0\nrun challenge moon 1\nrun file ZMELevel_999\nrun sideways\npopup next\n", 1);
     EXPECT_EQ(eventsOf(lines, "error").size(), 6u);
 }
 
@@ -190,7 +190,7 @@ protected:
 };
 
 TEST_F(RunScreenshotTest, ALevelInPlayABossLevelAndAnExplosion) {
-    auto lines = runScript("run classic 12\nadvance 0.3\nautoplay 0.9\nscreenshot " + shot("game-in-play") + "\n" +
+    auto lines = runScriptExpecting("run classic 12\nadvance 0.3\nautoplay 0.9\nscreenshot " + shot("game-in-play") + "\n" +
                            "autoplay 30 1\nadvance 0.2\nscreenshot " + shot("game-explosion") + "\n" +
                            "run classic 5\nadvance 1\nscreenshot " + shot("game-boss-banner") + "\n" +
                            "advance 1.5\nautoplay 1.2\nscreenshot " + shot("game-boss") + "\nstate\n");
@@ -268,7 +268,7 @@ TEST(RunDriveTest, TheAutoplayerSweepIsBoundedOnAnExtremeRotation) {
             "rotate_array": [{"angle": 1000000, "direction": 1, "speed": 1000000, "timingMode": 0}]})"));
     const std::string roots = bundle.path() + ":" + ZM_SOURCE_DIR + "/resources:" + ZM_BINARY_DIR + "/generated";
     ::setenv("ZM_BUNDLE_PATH", roots.c_str(), 1);
-    auto lines = runScript("run file ZMELevel_Spin\nadvance 0.3\nautoplay 5 1\n");
+    auto lines = runScriptExpecting("run file ZMELevel_Spin\nadvance 0.3\nautoplay 5 1\n");
     ::unsetenv("ZM_BUNDLE_PATH");
     auto played = eventsOf(lines, "autoplay");
     ASSERT_EQ(played.size(), 1u);

@@ -317,6 +317,13 @@ DictionaryRef UserDefaults::dictionaryForKey(const std::string& key) const {
     return objectForKey(key).asDictionary();
 }
 
+int64_t UserDefaults::incrementInteger(const std::string& key) {
+    const int64_t current = integerForKey(key);
+    const int64_t next = current == std::numeric_limits<int64_t>::max() ? current : current + 1;
+    setInteger(next, key);
+    return next;
+}
+
 void UserDefaults::setBool(bool value, const std::string& key) { setObject(Value(value), key); }
 void UserDefaults::setInteger(int64_t value, const std::string& key) { setObject(Value(int64_t(value)), key); }
 void UserDefaults::setDouble(double value, const std::string& key) { setObject(Value(value), key); }

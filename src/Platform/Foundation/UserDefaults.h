@@ -81,6 +81,9 @@ public:
     ArrayRef arrayForKey(const std::string& key) const;
     DictionaryRef dictionaryForKey(const std::string& key) const;
 
+    // Stores integerForKey(key) + 1, staying at the largest integer once there; returns it.
+    int64_t incrementInteger(const std::string& key);
+
     void setBool(bool value, const std::string& key);
     void setInteger(int64_t value, const std::string& key);
     void setDouble(double value, const std::string& key);

@@ -16,7 +16,7 @@ constexpr const char* kNotSignedIn = "Not signed in to game services";
 
 // The screen's measures, points.
 constexpr double kScreenMargin = 12, kMaxPanelWidth = 560, kMaxPanelHeight = 820;
-constexpr double kPadding = 16, kHeaderHeight = 72, kDoneWidth = 88, kDoneHeight = 38;
+constexpr double kScreenPadding = 16, kHeaderHeight = 72, kDoneWidth = 88, kDoneHeight = 38;
 constexpr double kFooterHeight = 26, kTabBarHeight = 40, kBackRowHeight = 46, kBackWidth = 150, kRowHeight = 58, kGap = 10;
 constexpr double kDragSlop = 8;  // points a finger moves before a tap becomes a drag
 
@@ -54,10 +54,10 @@ GameCenterViewController::Layout GameCenterViewController::layoutFor(sk::Size sc
     double w = std::min(kMaxPanelWidth, std::max(200.0, screen.width - 2 * kScreenMargin));
     double h = std::min(kMaxPanelHeight, std::max(240.0, screen.height - 4 * kScreenMargin));
     l.panel = {(screen.width - w) / 2, (screen.height - h) / 2, w, h};
-    const double x = l.panel.minX() + kPadding, inner = w - 2 * kPadding;
+    const double x = l.panel.minX() + kScreenPadding, inner = w - 2 * kScreenPadding;
     double y = l.panel.minY();
     l.header = {l.panel.minX(), y, w, kHeaderHeight};
-    l.done = {l.panel.maxX() - kPadding - kDoneWidth, y + (kHeaderHeight - kDoneHeight) / 2, kDoneWidth, kDoneHeight};
+    l.done = {l.panel.maxX() - kScreenPadding - kDoneWidth, y + (kHeaderHeight - kDoneHeight) / 2, kDoneWidth, kDoneHeight};
     y += kHeaderHeight + kGap;
     l.tabBar = {x, y, inner, kTabBarHeight};
     for (int i = 0; i < 3; ++i) l.tabs[i] = {x + inner * i / 3, y, inner / 3, kTabBarHeight};
@@ -70,7 +70,7 @@ GameCenterViewController::Layout GameCenterViewController::layoutFor(sk::Size sc
         l.back = {};
         l.subtitle = {};
     }
-    l.footer = {x, l.panel.maxY() - kPadding / 2 - kFooterHeight, inner, kFooterHeight};
+    l.footer = {x, l.panel.maxY() - kScreenPadding / 2 - kFooterHeight, inner, kFooterHeight};
     l.list = {x, y, inner, std::max(0.0, l.footer.minY() - kGap / 2 - y)};
     l.rowHeight = kRowHeight;
     l.visibleRows = size_t(std::max(1.0, std::floor(l.list.height() / kRowHeight)));

@@ -97,7 +97,7 @@ std::optional<Records> fromValue(const fnd::Value& v) {
     return r;
 }
 
-std::string timestamp() {
+std::string localTimeStamp() {
     std::time_t t = std::time(nullptr);
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&t));
@@ -176,7 +176,7 @@ struct LocalGameServices::State {
             records = std::move(*parsed);
             return;
         }
-        std::string aside = file + ".corrupt-" + timestamp();
+        std::string aside = file + ".corrupt-" + localTimeStamp();
         std::error_code ec;
         std::filesystem::rename(file, aside, ec);
         fnd::consoleLog("Game services file " + file + " is unreadable; moved it to " + aside +

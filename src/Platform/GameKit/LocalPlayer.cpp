@@ -25,7 +25,7 @@ bool& signedInSwitchValue() {
     return on;
 }
 
-std::shared_ptr<LocalPlayer>& instance() {
+std::shared_ptr<LocalPlayer>& sharedPlayer() {
     static std::shared_ptr<LocalPlayer> player;
     return player;
 }
@@ -44,7 +44,7 @@ void LocalPlayerListener::playerDidRequestMatchWithPlayers(const PlayerPtr&, con
 LocalPlayer::LocalPlayer() : authenticated_(signedInSwitchValue()) {}
 
 std::shared_ptr<LocalPlayer> LocalPlayer::localPlayer() {
-    auto& player = instance();
+    auto& player = sharedPlayer();
     if (!player) player = std::make_shared<LocalPlayer>();
     return player;
 }
@@ -101,7 +101,7 @@ std::string LocalPlayer::loginName() {
 
 void LocalPlayer::resetForTesting() {
     signedInSwitchValue() = switchFromEnvironment();
-    instance() = std::make_shared<LocalPlayer>();
+    sharedPlayer() = std::make_shared<LocalPlayer>();
 }
 
 } // namespace gk

@@ -25,13 +25,13 @@ struct State {
     bool failureReported = false;
 };
 
-State& state() {
+State& analyticsState() {
     static State s;
     return s;
 }
 
 // UTC, ISO 8601 with milliseconds.
-std::string timestamp() {
+std::string isoTimestamp() {
     auto now = fnd::Clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     std::time_t seconds = std::time_t(ms / 1000);
@@ -78,10 +78,10 @@ std::string appendLine(const std::string& path, std::string line) {
 
 void Analytics::logEvent(const std::string& name, const fnd::Dictionary& params) {
     fnd::EventLog::emit("analytics", {{"name", name}, {"params", params}});
-    State& s = state();
+    State& s = analyticsState();
     std::lock_guard lock(s.mutex);
     if (!s.writesFile) return;
-    fnd::Dictionary record{{"name", name}, {"params", params}, {"time", timestamp()}};
+    fnd::Dictionary record{{"name", name}, {"params", params}, {"time", isoTimestamp()}};
     std::string path = filePath();
     std::string error;
     if (!fnd::Files::createDirectories(fnd::Files::dataDirectory())) error = "the data folder cannot be made";
@@ -95,14 +95,14 @@ void Analytics::logEvent(const std::string& name, const fnd::Dictionary& params)
 }
 
 void Analytics::setWritesFile(bool on) {
-    std::lock_guard lock(state().mutex);
-    state().writesFile = on;
-    state().failureReported = false;
+    std::lock_guard lock(analyticsState().mutex);
+    analyticsState().writesFile = on;
+    analyticsState().failureReported = false;
 }
 
 bool Analytics::writesFile() {
-    std::lock_guard lock(state().mutex);
-    return state().writesFile;
+    std::lock_guard lock(analyticsState().mutex);
+    return analyticsState().writesFile;
 }
 
 std::string Analytics::filePath() { return fnd::Files::join(fnd::Files::dataDirectory(), "analytics.jsonl"); }

@@ -15,7 +15,7 @@ namespace svc {
 
 namespace {
 
-RemoteConfig*& instance() {
+RemoteConfig*& sharedConfig() {
     static RemoteConfig* config = nullptr;
     return config;
 }
@@ -41,8 +41,8 @@ std::optional<double> numberInText(const std::string& text) {
 RemoteConfig::RemoteConfig() : url_(configuredURL()) {}
 
 RemoteConfig& RemoteConfig::shared() {
-    if (!instance()) instance() = new RemoteConfig;  // worker threads may still use it at exit
-    return *instance();
+    if (!sharedConfig()) sharedConfig() = new RemoteConfig;  // worker threads may still use it at exit
+    return *sharedConfig();
 }
 
 void RemoteConfig::resetShared() {

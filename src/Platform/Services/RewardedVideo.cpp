@@ -14,7 +14,7 @@ std::string& startedApplicationId() {
     return id;
 }
 
-RewardedVideo*& instance() {
+RewardedVideo*& sharedVideo() {
     static RewardedVideo* video = nullptr;
     return video;
 }
@@ -28,8 +28,8 @@ void RewardedVideo::start(const std::string& id) {
 const std::string& RewardedVideo::applicationId() { return startedApplicationId(); }
 
 RewardedVideo& RewardedVideo::shared() {
-    if (!instance()) instance() = new RewardedVideo;  // lives as long as the process
-    return *instance();
+    if (!sharedVideo()) sharedVideo() = new RewardedVideo;  // lives as long as the process
+    return *sharedVideo();
 }
 
 void RewardedVideo::resetShared() {

@@ -16,7 +16,7 @@ std::atomic<int>& requests() {
     return count;
 }
 
-std::string applicationName() {
+std::string storeAppName() {
     const fnd::Bundle& bundle = fnd::Bundle::main();
     for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
         fnd::Value value = bundle.objectForInfoDictionaryKey(key);
@@ -39,7 +39,7 @@ void StoreReview::requestReview() {
     const double width = std::min(ReviewRequestView::kWidth, screen.width() - 24);
     auto card = std::make_shared<ReviewRequestView>(
         sk::Rect{screen.midX() - width / 2, screen.minY() + ReviewRequestView::kTopMargin, width, ReviewRequestView::kHeight},
-        applicationName());
+        storeAppName());
     window->addSubview(card);
     std::weak_ptr<ui::View> weak = card;
     fnd::DispatchQueue::main().asyncAfter(kShowSeconds, [weak] {

@@ -7,7 +7,7 @@
 namespace ui {
 
 namespace {
-constexpr double kPadding = 22, kTitleGap = 8, kButtonsGap = 20, kButtonHeight = 50, kButtonGap = 10;
+constexpr double kAlertPadding = 22, kTitleGap = 8, kButtonsGap = 20, kButtonHeight = 50, kButtonGap = 10;
 constexpr double kAlertWidth = 310, kScreenMargin = 24, kSheetMargin = 8, kSheetBottom = 10;
 } // namespace
 
@@ -82,19 +82,19 @@ void AlertController::computeLayout(sk::Size screen) {
     const bool sheet = style_ == AlertControllerStyle::ActionSheet;
     double width = sheet ? screen.width - 2 * kSheetMargin
                          : std::min(kAlertWidth, std::max(160.0, screen.width - 2 * kScreenMargin));
-    double inner = width - 2 * kPadding;
+    double inner = width - 2 * kAlertPadding;
     l.wrapWidth = inner;
-    double y = kPadding;
+    double y = kAlertPadding;
     bool hasText = false;
     if (!title.empty()) {
         sk::Size s = measureText(kTitleFont, kTitleSize, title, inner);
-        l.titleRect = {kPadding, y, inner, s.height};
+        l.titleRect = {kAlertPadding, y, inner, s.height};
         y += s.height + kTitleGap;
         hasText = true;
     }
     if (!message.empty()) {
         sk::Size s = measureText(kMessageFont, kMessageSize, message, inner);
-        l.messageRect = {kPadding, y, inner, s.height};
+        l.messageRect = {kAlertPadding, y, inner, s.height};
         y += s.height + kTitleGap;
         hasText = true;
     }
@@ -103,8 +103,8 @@ void AlertController::computeLayout(sk::Size screen) {
     l.buttons.resize(actions_.size());
     if (!sheet && actions_.size() == 2) {
         double w = (inner - kButtonGap) / 2;
-        l.buttons[0] = {kPadding, y, w, kButtonHeight};
-        l.buttons[1] = {kPadding + w + kButtonGap, y, w, kButtonHeight};
+        l.buttons[0] = {kAlertPadding, y, w, kButtonHeight};
+        l.buttons[1] = {kAlertPadding + w + kButtonGap, y, w, kButtonHeight};
         y += kButtonHeight + kButtonGap;
     } else {
         // Stacked in order, cancel buttons last.
@@ -114,12 +114,12 @@ void AlertController::computeLayout(sk::Size screen) {
         for (size_t i = 0; i < actions_.size(); ++i)
             if (actions_[i]->style == AlertActionStyle::Cancel) order.push_back(i);
         for (size_t i : order) {
-            l.buttons[i] = {kPadding, y, inner, kButtonHeight};
+            l.buttons[i] = {kAlertPadding, y, inner, kButtonHeight};
             y += kButtonHeight + kButtonGap;
         }
     }
     if (!actions_.empty()) y -= kButtonGap;
-    l.size = {width, y + kPadding};
+    l.size = {width, y + kAlertPadding};
     layout_ = std::move(l);
 }
 

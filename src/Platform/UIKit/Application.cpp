@@ -16,7 +16,7 @@ Application*& sharedSlot() {
     static Application* app = nullptr;
     return app;
 }
-constexpr int kTouchId = 1;
+constexpr int kPointerTouchId = 1;
 } // namespace
 
 Application::Application(sk::Platform& platform) : platform_(&platform), view_(&platform.view()) {
@@ -88,6 +88,7 @@ void Application::enterBackground() {
     resignActive();
     if (state_ == ApplicationState::Background) return;
     state_ = ApplicationState::Background;
+    view_->isPaused = true;
     if (delegate) delegate->applicationDidEnterBackground(*this);
     post(kApplicationDidEnterBackgroundNotification);
 }
@@ -95,6 +96,7 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!launched_ || terminated_ || state_ != ApplicationState::Background) return;
     state_ = ApplicationState::Inactive;
+    view_->isPaused = false;
     if (delegate) delegate->applicationWillEnterForeground(*this);
     post(kApplicationWillEnterForegroundNotification);
 }
@@ -142,7 +144,7 @@ bool Application::routeTouch(sk::View::TouchPhase phase, sk::Point p) {
         if (!hit || hit == spriteView_) return false;
         touchOnView_ = true;
         touchView_ = hit;
-        touch_ = Touch{p, p, now, sk::Touch{kTouchId, scenePoint, scenePoint, now}};
+        touch_ = Touch{p, p, now, sk::Touch{kPointerTouchId, scenePoint, scenePoint, now}};
         hit->deliverTouch(View::TouchPhase::Began, {touch_});
         return true;
     }

@@ -14,13 +14,13 @@ struct Shared {
     uint64_t generation = 0;  // a timed dismissal only ends what it was made for
 };
 
-Shared& state() {
+Shared& overlayState() {
     static Shared s;
     return s;
 }
 
 void show(const std::string& text, StatusStyle style) {
-    Shared& s = state();
+    Shared& s = overlayState();
     ++s.generation;
     s.shown = StatusOverlay::State{text, style};
     if (!s.view) s.view = std::make_shared<StatusOverlayView>();
@@ -45,14 +45,14 @@ void StatusOverlay::showStatus(const std::string& text) { show(text, StatusStyle
 
 void StatusOverlay::showError(const std::string& text) {
     show(text, StatusStyle::Error);
-    uint64_t generation = state().generation;
+    uint64_t generation = overlayState().generation;
     fnd::DispatchQueue::main().asyncAfter(kErrorSeconds, [generation] {
-        if (state().generation == generation) dismiss();
+        if (overlayState().generation == generation) dismiss();
     });
 }
 
 void StatusOverlay::dismiss() {
-    Shared& s = state();
+    Shared& s = overlayState();
     ++s.generation;
     if (!s.shown) return;
     s.shown.reset();
@@ -60,8 +60,8 @@ void StatusOverlay::dismiss() {
     fnd::EventLog::emit("status", {{"text", ""}, {"style", "dismissed"}});
 }
 
-std::optional<StatusOverlay::State> StatusOverlay::current() { return state().shown; }
+std::optional<StatusOverlay::State> StatusOverlay::current() { return overlayState().shown; }
 
-std::shared_ptr<StatusOverlayView> StatusOverlay::view() { return state().view; }
+std::shared_ptr<StatusOverlayView> StatusOverlay::view() { return overlayState().view; }
 
 } // namespace ui

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<QPMoreGameManager>& instance() {
+std::unique_ptr<QPMoreGameManager>& sharedManager() {
     static std::unique_ptr<QPMoreGameManager> manager;
     return manager;
 }
@@ -64,16 +64,16 @@ std::optional<QPLookUpResult> QPLookUpResult::from(const std::optional<fnd::Dict
 }
 
 QPMoreGameManager& QPMoreGameManager::shared() {
-    if (!instance()) {
-        instance().reset(new QPMoreGameManager);
-        instance()->lookUpAll();
+    if (!sharedManager()) {
+        sharedManager().reset(new QPMoreGameManager);
+        sharedManager()->lookUpAll();
     }
-    return *instance();
+    return *sharedManager();
 }
 
-bool QPMoreGameManager::exists() { return static_cast<bool>(instance()); }
+bool QPMoreGameManager::exists() { return static_cast<bool>(sharedManager()); }
 
-void QPMoreGameManager::resetShared() { instance().reset(); }
+void QPMoreGameManager::resetShared() { sharedManager().reset(); }
 
 QPMoreGameManager::QPMoreGameManager() {
     load();
@@ -91,6 +91,7 @@ void QPMoreGameManager::load() {
     bundleIDs = QPAppConfig::splitAtCommas(QPAppConfig::kDefaultMoreGames);
     if (auto remote = QPAppConfig::moreGames()) bundleIDs = *remote;
     else fnd::consoleLog("what wrong?");
+    if (bundleIDs.size() > kMaxGames) bundleIDs.resize(kMaxGames);
     gameImageLinks = storedList(kImageURLsKey, bundleIDs.size());
     gameNames = storedList(kNamesKey, bundleIDs.size());
     appIDs = storedList(kAppIdsKey, bundleIDs.size());

@@ -109,13 +109,14 @@ TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) 
     key(SDL_KEYDOWN, SDLK_SPACE);
     key(SDL_KEYUP, SDLK_SPACE);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_PAGEDOWN);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);  // fullscreen: no throw, no callback
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
     EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
-    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back, input::Command::PageDown}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back", "down PageDown"}));
     // Two toggles: back where it started.
     EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
@@ -182,10 +183,11 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                     SDL_WINDOWEVENT_FOCUS_GAINED})
+                     SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN})
         platform_->handleEvent(zmtest::windowEvent(id));
+    // A hidden window counts as minimised.
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
-                                                WindowEvent::FocusGained}));
+                                                WindowEvent::FocusGained, WindowEvent::Minimized, WindowEvent::Restored}));
 
     // A key the filter takes reaches neither the input map nor the callback.
     std::vector<std::string> filtered, passed;

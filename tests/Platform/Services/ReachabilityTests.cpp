@@ -10,7 +10,7 @@ struct ReachabilityTest : ::testing::Test {
     void TearDown() override { Reachability::reset(); }
 };
 
-Reachability::Interface iface(const char* name, bool up, bool running, bool loopback, bool address = true) {
+Reachability::Interface interfaceNamed(const char* name, bool up, bool running, bool loopback, bool address = true) {
     return {name, up, running, loopback, address};
 }
 
@@ -19,11 +19,11 @@ Reachability::Interface iface(const char* name, bool up, bool running, bool loop
 TEST_F(ReachabilityTest, OnlyAnInterfaceOtherThanLoopbackThatIsUpCounts) {
     using L = std::vector<Reachability::Interface>;
     EXPECT_EQ(Reachability::flagsForInterfaces({}), 0u);
-    EXPECT_EQ(Reachability::flagsForInterfaces(L{iface("lo", true, true, true)}), 0u);
-    EXPECT_EQ(Reachability::flagsForInterfaces(L{iface("eth0", false, false, false)}), 0u);
-    EXPECT_EQ(Reachability::flagsForInterfaces(L{iface("eth0", true, false, false)}), 0u) << "up, no carrier";
-    EXPECT_EQ(Reachability::flagsForInterfaces(L{iface("eth0", true, true, false, false)}), 0u) << "no address";
-    EXPECT_EQ(Reachability::flagsForInterfaces(L{iface("lo", true, true, true), iface("wlan0", true, true, false)}),
+    EXPECT_EQ(Reachability::flagsForInterfaces(L{interfaceNamed("lo", true, true, true)}), 0u);
+    EXPECT_EQ(Reachability::flagsForInterfaces(L{interfaceNamed("eth0", false, false, false)}), 0u);
+    EXPECT_EQ(Reachability::flagsForInterfaces(L{interfaceNamed("eth0", true, false, false)}), 0u) << "up, no carrier";
+    EXPECT_EQ(Reachability::flagsForInterfaces(L{interfaceNamed("eth0", true, true, false, false)}), 0u) << "no address";
+    EXPECT_EQ(Reachability::flagsForInterfaces(L{interfaceNamed("lo", true, true, true), interfaceNamed("wlan0", true, true, false)}),
               uint32_t(svc::kReachabilityReachable));
 }
 

@@ -23,7 +23,7 @@ using namespace sk;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrameTime = 1.0 / 60;
 
 // Points the bundle at the test fixtures (or another folder) while it lives.
 struct FixtureBundle {
@@ -205,7 +205,7 @@ TEST(Emitter, HugeBirthRatesAreBoundedByWhatCanLive) {
             s.particleLifetime = 10;
             s.numParticlesToEmit = toEmit;
             auto e = emitterWith(s);
-            e->advanceSimulationTime(kFrame);
+            e->advanceSimulationTime(kFrameTime);
             EXPECT_EQ(e->particles().size(), EmitterNode::kMaxParticles);
             for (const auto& p : e->particles()) EXPECT_LE(p.age, double(EmitterNode::kMaxParticles) / rate + 1e-12);
         }
@@ -215,7 +215,7 @@ TEST(Emitter, HugeBirthRatesAreBoundedByWhatCanLive) {
     s.particleLifetime = 10;
     s.numParticlesToEmit = 5;
     auto burst = emitterWith(s);
-    burst->advanceSimulationTime(kFrame);
+    burst->advanceSimulationTime(kFrameTime);
     EXPECT_EQ(burst->emittedCount(), 5);
     EXPECT_EQ(burst->particles().size(), 5u);
 }
@@ -263,10 +263,10 @@ TEST(Emitter, TargetNodeKeepsParticlesWhereTheyWereBorn) {
     auto carried = emitterWith(s);
     carrier->addChild(kept);
     carrier->addChild(carried);
-    kept->advanceParticles(kFrame);
-    carried->advanceParticles(kFrame);
+    kept->advanceParticles(kFrameTime);
+    carried->advanceParticles(kFrameTime);
     carrier->position = {300, 0};
-    kept->advanceSimulationTime(1 - kFrame);
+    kept->advanceSimulationTime(1 - kFrameTime);
 
     ASSERT_EQ(kept->particles().size(), 1u);
     const auto& p = kept->particles()[0];
@@ -302,18 +302,18 @@ TEST(Emitter, AdvancesWithTheTreeAndPausesWithIt) {
     s.particleLifetime = 10;
     auto e = emitterWith(s);
     scene->addChild(e);
-    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrame);
+    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrameTime);
     EXPECT_EQ(e->emittedCount(), 30);
     scene->isPaused = true;
-    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrame);
+    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrameTime);
     EXPECT_EQ(e->emittedCount(), 30);
     scene->isPaused = false;
     e->speed = 2;
-    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrame);
+    for (int i = 0; i < 30; ++i) scene->updateActionsInTree(kFrameTime);
     EXPECT_EQ(e->emittedCount(), 90);
 
     e->runAction(Action::sequence({Action::wait(0.5), Action::removeFromParent()}));
-    for (int i = 0; i < 31; ++i) scene->updateActionsInTree(kFrame);
+    for (int i = 0; i < 31; ++i) scene->updateActionsInTree(kFrameTime);
     EXPECT_EQ(e->parent(), nullptr);
 }
 

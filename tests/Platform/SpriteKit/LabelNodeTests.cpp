@@ -8,7 +8,7 @@ using namespace sk;
 
 namespace {
 
-LabelNodePtr label(const std::string& text, double size = 40) {
+LabelNodePtr textLabel(const std::string& text, double size = 40) {
     auto node = LabelNode::withFontNamed("Aachen-Regular");
     node->text = text;
     node->fontSize = size;
@@ -29,20 +29,20 @@ TEST(FontRegistry, AliasesResolveToInstalledFontsWithFallback) {
 }
 
 TEST(LabelNode, MeasuresTextAndScalesWithFontSize) {
-    auto small = label("Level 12", 20), big = label("Level 12", 40);
+    auto small = textLabel("Level 12", 20), big = textLabel("Level 12", 40);
     Rect s = small->frame(), b = big->frame();
     ASSERT_GT(s.width(), 0);
     EXPECT_NEAR(b.width() / s.width(), 2.0, 0.15);
     EXPECT_NEAR(b.height() / s.height(), 2.0, 0.15);
-    EXPECT_GT(label("Level 123")->frame().width(), label("Level 1")->frame().width());
-    EXPECT_TRUE(label("")->frame().isEmpty());
-    auto unknownFont = label("abc");
+    EXPECT_GT(textLabel("Level 123")->frame().width(), textLabel("Level 1")->frame().width());
+    EXPECT_TRUE(textLabel("")->frame().isEmpty());
+    auto unknownFont = textLabel("abc");
     unknownFont->fontName = "No Such Font";
     EXPECT_GT(unknownFont->frame().width(), 0);
 }
 
 TEST(LabelNode, AlignmentModesPlaceTheBlockAroundTheOrigin) {
-    auto node = label("Hg");
+    auto node = textLabel("Hg");
     node->verticalAlignmentMode = LabelVerticalAlignment::Bottom;
     node->horizontalAlignmentMode = LabelHorizontalAlignment::Left;
     const Rect base = node->textRect();
@@ -74,11 +74,11 @@ TEST(LabelNode, AlignmentModesPlaceTheBlockAroundTheOrigin) {
 
 TEST(LabelNode, WrapsAtPreferredWidthAndLimitsLines) {
     const std::string text = "the quick brown fox jumps over the lazy dog";
-    auto one = label(text, 30);
-    auto wrapped = label(text, 30);
+    auto one = textLabel(text, 30);
+    auto wrapped = textLabel(text, 30);
     wrapped->numberOfLines = 0;
     wrapped->preferredMaxLayoutWidth = 200;
-    auto two = label(text, 30);
+    auto two = textLabel(text, 30);
     two->numberOfLines = 2;
     two->preferredMaxLayoutWidth = 200;
 
@@ -90,15 +90,15 @@ TEST(LabelNode, WrapsAtPreferredWidthAndLimitsLines) {
     EXPECT_GT(two->frame().height(), 1.5 * lineHeight);
 
     // One line never wraps and shows newlines as spaces.
-    auto newline = label("a\nb", 30);
-    EXPECT_NEAR(newline->frame().height(), label("a b", 30)->frame().height(), 1e-9);
+    auto newline = textLabel("a\nb", 30);
+    EXPECT_NEAR(newline->frame().height(), textLabel("a b", 30)->frame().height(), 1e-9);
 }
 
 TEST(LabelNode, DrawsInFontColourBlendedTowardColour) {
     zmtest::Headless headless;
     auto scene = Scene::create({768, 1024});
     scene->backgroundColor = Color::black();
-    auto node = label("\u2588\u2588\u2588", 200);  // full blocks: solid ink at the centre
+    auto node = textLabel("\u2588\u2588\u2588", 200);  // full blocks: solid ink at the centre
     node->fontName = "Helvetica";
     node->verticalAlignmentMode = LabelVerticalAlignment::Center;
     node->fontColor = Color::red();

@@ -10,7 +10,7 @@ using namespace sk;
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-void expectNear(Point a, Point b, double eps = 1e-9) {
+void expectNearPoint(Point a, Point b, double eps = 1e-9) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
 }
@@ -48,8 +48,8 @@ TEST(Path, ArcDirectionFollowsTheYDownFlag) {
     // true sweeps to increasing angles: a quarter from 0 to pi/2 passes (cos 45, sin 45).
     Path up;
     up.addArc({0, 0}, 10, 0, kPi / 2, true);
-    expectNear(up.subpaths()[0].points.front(), {10, 0});
-    expectNear(up.subpaths()[0].points.back(), {0, 10});
+    expectNearPoint(up.subpaths()[0].points.front(), {10, 0});
+    expectNearPoint(up.subpaths()[0].points.back(), {0, 10});
     EXPECT_NEAR(up.length(), 10 * kPi / 2, 0.01);
 
     // false from 0 to pi/2 goes the long way round (three quarters, through negative y).
@@ -76,10 +76,10 @@ TEST(Path, QuadCurveAndPointAtLength) {
     Path p;
     p.moveTo({0, 0});
     p.quadCurveTo({100, 0}, {50, 100});
-    expectNear(p.subpaths()[0].points.back(), {100, 0});
-    expectNear(p.pointAtLength(p.length() / 2), {50, 50}, 0.05);
-    expectNear(p.pointAtLength(-1), {0, 0});
-    expectNear(p.pointAtLength(1e9), {100, 0});
+    expectNearPoint(p.subpaths()[0].points.back(), {100, 0});
+    expectNearPoint(p.pointAtLength(p.length() / 2), {50, 50}, 0.05);
+    expectNearPoint(p.pointAtLength(-1), {0, 0});
+    expectNearPoint(p.pointAtLength(1e9), {100, 0});
 }
 
 TEST(Path, DashedCopyCutsOnPiecesWithPhase) {
@@ -88,15 +88,15 @@ TEST(Path, DashedCopyCutsOnPiecesWithPhase) {
     line.lineTo({10, 0});
     Path dashes = line.dashed(0, {3, 2});
     ASSERT_EQ(dashes.subpaths().size(), 2u);  // 0-3, 5-8
-    expectNear(dashes.subpaths()[0].points.front(), {0, 0});
-    expectNear(dashes.subpaths()[0].points.back(), {3, 0});
-    expectNear(dashes.subpaths()[1].points.front(), {5, 0});
-    expectNear(dashes.subpaths()[1].points.back(), {8, 0});
+    expectNearPoint(dashes.subpaths()[0].points.front(), {0, 0});
+    expectNearPoint(dashes.subpaths()[0].points.back(), {3, 0});
+    expectNearPoint(dashes.subpaths()[1].points.front(), {5, 0});
+    expectNearPoint(dashes.subpaths()[1].points.back(), {8, 0});
 
     Path shifted = line.dashed(4, {3, 2});  // starts 1 into the gap: 1-4, 6-9
     ASSERT_EQ(shifted.subpaths().size(), 2u);
-    expectNear(shifted.subpaths()[0].points.front(), {1, 0});
-    expectNear(shifted.subpaths()[1].points.back(), {9, 0});
+    expectNearPoint(shifted.subpaths()[0].points.front(), {1, 0});
+    expectNearPoint(shifted.subpaths()[1].points.back(), {9, 0});
 
     // Dashes run on around corners and the closing side of a closed path.
     Path square = Path::rect(Rect(0, 0, 10, 10));
