@@ -245,8 +245,11 @@ void UserDefaults::loadLocked() {
     }
     std::string aside = Files::unusedPath(path_ + ".corrupt-" + timestamp());
     std::filesystem::rename(path_, aside, ec);
-    consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside +
-               " and starting from defaults");
+    if (ec)
+        consoleLog("Preferences file " + path_ + " is unreadable and could not be moved aside (" + ec.message() +
+                   "); starting from defaults, and the next save replaces it");
+    else
+        consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside + " and starting from defaults");
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {

@@ -308,6 +308,22 @@ TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtM
     late.openNow();
     never.openNow();
     EXPECT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+
+    // Through a fade, the frames before the scene shows (the old one fading out) neither start
+    // it nor count towards its hold.
+    zmtest::DecodeGate faded;
+    auto third = Scene::create({768, 1024});
+    third->addChild(gatedSprite(faded));
+    platform_->view().presentScene(third, 0.6);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_FALSE(frame().held) << i;
+        platform_->view().advance(1.0 / 60);
+    }
+    EXPECT_TRUE(frame().held) << "the scene shows with an image on its way";
+    faded.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_FALSE(frame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 }
 
 TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {
