@@ -6,6 +6,7 @@
 #include <string>
 
 #include "App/AppDelegate.h"
+#include "App/AppKeys.h"
 #include "Editor/View/ZMEStoryboard.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
@@ -20,7 +21,6 @@
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMSceneClasses.h"
-#include "Scene/ZMSceneKeys.h"
 
 namespace {
 
@@ -145,9 +145,7 @@ int main(int argc, char** argv) {
     // F2 on the home scene opens the level editor; L opens the level chooser in the game scene
     // ("back" comes through the input map).
     platform->onKey = [](const sk::KeyEvent& key) {
-        if (!key.down || key.repeat) return;
-        if (key.name == "F2") ZMEStoryboard::openFromHomeScene();
-        else ZMSceneKeys::handleKey(key.name);
+        if (key.down && !key.repeat) AppKeys::handleKey(key.name);
     };
     platform->run();
     app.terminate();

@@ -12,7 +12,8 @@
 #include "Scene/ZMGameScene.h"
 
 void ZMEGameNode::install() {
-    ZMGameScene::playTestNodeFactory() = [] { return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<ZMEGameNode>()); };
+    auto& factory = ZMGameScene::playTestNodeFactory();
+    if (!factory) factory = [] { return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<ZMEGameNode>()); };
 }
 
 void ZMEGameNode::setupGame() {

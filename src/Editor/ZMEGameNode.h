@@ -10,7 +10,8 @@ public:
     // Seconds between a cleared level and the next one's set-up.
     static constexpr double nextLevelWait = 1.0;
 
-    // Makes game scenes build play-test nodes while editor play is on.
+    // Makes game scenes build play-test nodes while editor play is on, unless a maker of
+    // play-test nodes is in place already (a tool's subclass).
     static void install();
 
     // No resume, no challenge start, no free second chance, no play counted: the run begins

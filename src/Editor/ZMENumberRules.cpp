@@ -22,3 +22,9 @@ std::optional<double> ZMENumberRule::read(const std::string& text) const {
     if (!accepts(value)) return std::nullopt;
     return value;
 }
+
+std::string ZMENumberRule::hint() const {
+    const ui::NumberFormatter format;
+    const std::string low = format.stringFromNumber(int64_t(lowest)), high = format.stringFromNumber(int64_t(highest));
+    return lowestIncluded ? "a number from " + low + " to " + high : "a number above " + low + ", up to " + high;
+}

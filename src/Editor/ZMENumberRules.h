@@ -14,6 +14,9 @@ struct ZMENumberRule {
     bool accepts(double value) const;
     // The value the field's text gives, or none.
     std::optional<double> read(const std::string& text) const;
+    // What the field takes, as shown beside a field that does not: "a number from 1 to 100",
+    // "a number above 0, up to 10".
+    std::string hint() const;
 };
 
 namespace ZMENumberRules {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 // The editor's saved list of level numbers, kept in the standard store under
@@ -30,3 +32,15 @@ public:
 
 // The numbers in ascending order (three-way quicksort on the middle element; repeats kept).
 std::vector<int> quickSortLevelNumbers(const std::vector<int>& numbers);
+
+// The smallest positive number that is neither listed nor has a file, in one pass over the list
+// (in any order) and one `hasFile` question for each number below the answer that is not
+// listed. Any list of integers serves.
+template <class Number>
+int firstFreeLevelNumber(const std::vector<Number>& listed, const std::function<bool(int)>& hasFile) {
+    std::unordered_set<int> taken;
+    taken.reserve(listed.size());
+    for (const Number& n : listed) taken.insert(int(n));
+    for (int n = 1;; ++n)
+        if (!taken.count(n) && !hasFile(n)) return n;
+}

@@ -9,6 +9,7 @@
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNodeSupport.h"
+#include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMQueu.h"
 #include "GameItem/ZMRunScene.h"
 #include "GameItem/ZMRunState.h"
@@ -213,7 +214,7 @@ void ZMGameNode::continueGame() {
         queue->refill();
     }
     isGameOver = false;
-    playEffect(updateSound);
+    ZMGameSound::playEffect(updateSound);
     logLevelStart();
 }
 

@@ -141,6 +141,6 @@ void ZMGameNode::explodeMainCircle() {
         mainNode->addChild(burst);
 
     const auto drop = curMainCircleType->dropSound();
-    playEffect(drop.first, drop.second);
+    ZMGameSound::playEffect(drop.first, drop.second);
     ZMGameSound::playBossBreak(currentLevel);
 }

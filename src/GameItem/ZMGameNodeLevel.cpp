@@ -194,7 +194,7 @@ void ZMGameNode::buildLevel(const ZMLevel& level, bool withStartSound, const std
                                 ->withTimingMode(timingModeOf(step.timingMode)));
         mainCircle->runAction(sk::Action::repeatForever(sk::Action::sequence(std::move(steps))), mainCircleActionKey);
     }
-    if (withStartSound) playEffect(ZMGameSound::levelStartSound, ZMGameSound::effectVolume);
+    if (withStartSound) ZMGameSound::playEffect(ZMGameSound::levelStartSound);
 
     if (allKnifeCount == 0) {
         fnd::consoleLog((name.empty() ? "Level " + std::to_string(currentLevel) : "Level file '" + name + "'") +

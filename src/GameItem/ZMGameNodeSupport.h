@@ -15,11 +15,6 @@ namespace zmgamenode {
 
 inline bool challengeMode() { return ZMRunState::shared().isChallengeMode; }
 
-// An effect at pitch 1, pan 0, not looping.
-inline void playEffect(const std::string& name, float volume = 1.0f) {
-    if (auto player = audio::SoundPlayer::shared()) player->playEffect(name, volume, 1.0f, 0.0f, false);
-}
-
 // Copies, so that removing nodes while walking is safe.
 inline std::vector<sk::NodePtr> childrenOf(const sk::Node& node) { return node.children(); }
 

@@ -82,11 +82,15 @@ void ZMGameSound::rampMusicDown(double elapsed, double duration) {
         p->setBackgroundMusicVolume(float(run().currentMusic.second * (1.0 - fraction(elapsed, duration))));
 }
 
+void ZMGameSound::playEffect(const std::string& name, float volume) {
+    if (auto* p = player()) p->playEffect(name, volume, 1.0f, 0.0f, false);
+}
+
 void ZMGameSound::playBossBreak(int level) {
     const bool boss = run().isChallengeMode ? ZMChallengeMode::currentPackage()->isBossStage(level)
                                       : level >= 1 && level % 5 == 0;
     if (!boss) return;
-    if (auto* p = player()) p->playEffect("Break.mp3", 1.0f, 1.0f, 0.0f, false);
+    playEffect("Break.mp3");
 }
 
 void ZMGameSound::preloadSounds() {

@@ -46,6 +46,8 @@ public:
     // 1 - elapsed / duration (down).
     static void rampMusicUp(double elapsed, double duration);
     static void rampMusicDown(double elapsed, double duration);
+    // An effect at pitch 1, pan 0, not looping.
+    static void playEffect(const std::string& name, float volume = effectVolume);
     // "Break.mp3" when the level (a stage in a challenge) that just ended was a boss.
     static void playBossBreak(int level);
     // Preloads the menu and challenge tracks and the game's effects.

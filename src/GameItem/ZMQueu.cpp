@@ -11,10 +11,10 @@
 #include "Extension/ParticleSystem.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "GameItem/ZMGameNode.h"
+#include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMRunScene.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Scene.h"
 
@@ -261,7 +261,7 @@ void ZMQueu::showHitEffect(const std::shared_ptr<ZMObstacle>& knife) {
         emitter->targetNode = scene->sceneNode();
     }
     auto [sound, volume] = type.hitSound();
-    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(sound, volume, 1, 0, false);
+    ZMGameSound::playEffect(sound, volume);
 }
 
 void ZMQueu::onKnifeStuck(const std::shared_ptr<ZMObstacle>& knife) {

@@ -105,13 +105,30 @@ void ZMUserData::load() {
     bestScore_ = counter(s.integerForKey(kZMUserDefaultBestScore), 0);
     egg_ = counter(s.integerForKey(kZMUserDefaultEgg), 0);
     heart_ = counter(s.integerForKey(kZMUserDefaultHeart), 0);
+    knifeArr_ = storedKnives();
     if (auto knife = ZMKnifeType::initRawValue(s.integerForKey(kZMUserDefaultCurrentKnife))) currentKnife_ = *knife;
-    knifeArr_.clear();
-    if (auto raws = storedIntegers(kZMUserDefaultKnifeArray)) {
-        for (int raw : *raws)
-            if (auto knife = ZMKnifeType::initRawValue(raw)) knifeArr_.push_back(*knife);
+    if (!hasKnife(currentKnife_)) currentKnife_ = hasKnife(ZMKnifeType::normal) ? ZMKnifeType::normal : knifeArr_.front();
+}
+
+std::vector<ZMKnifeType> ZMUserData::storedKnives() {
+    std::vector<ZMKnifeType> valid;
+    bool whole = false;
+    if (auto array = store().arrayForKey(kZMUserDefaultKnifeArray)) {
+        whole = !array->empty();
+        for (const auto& element : *array) {
+            std::optional<ZMKnifeType> knife;
+            if (element.isInteger() && *element.asInt() >= INT_MIN && *element.asInt() <= INT_MAX)
+                knife = ZMKnifeType::initRawValue(int(*element.asInt()));
+            if (!knife) whole = false;
+            else if (std::find(valid.begin(), valid.end(), *knife) == valid.end()) valid.push_back(*knife);
+        }
     }
-    if (knifeArr_.empty()) knifeArr_ = {ZMKnifeType::normal};
+    if (whole) return valid;
+    // Empty, not a list, or with a bad element: the fresh-install list, then the valid knives.
+    auto knives = defaultKnifeArray();
+    for (auto knife : valid)
+        if (std::find(knives.begin(), knives.end(), knife) == knives.end()) knives.push_back(knife);
+    return knives;
 }
 
 void ZMUserData::writeInteger(int value, const char* key) {

@@ -72,7 +72,10 @@ public:
 
     ZMKnifeType currentKnife() const { return currentKnife_; }
     void setCurrentKnife(ZMKnifeType value);
-    // Owned knives in the order acquired; never empty after loading.
+    // Owned knives in the order acquired, each once; never empty after loading. A stored list
+    // that is empty, not a list or holds a bad element reads as the fresh-install list followed
+    // by its valid knives. The current knife is always an owned one (the default knife when
+    // owned, else the first).
     const std::vector<ZMKnifeType>& knifeArr() const { return knifeArr_; }
     void setKnifeArr(std::vector<ZMKnifeType> value);
     void saveKnifeArray();
@@ -96,6 +99,7 @@ public:
 
 private:
     void load();
+    static std::vector<ZMKnifeType> storedKnives();
     void writeInteger(int value, const char* key);
 
     std::vector<int> levelArray_;

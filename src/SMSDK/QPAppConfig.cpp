@@ -22,6 +22,15 @@ Keys& keys() {
     return k;
 }
 
+// A remote value read as an integer: truncated and kept within int; nullopt without a number.
+std::optional<int> integerForKey(const std::string& key) {
+    auto number = svc::RemoteConfig::shared().numberForKey(key);
+    if (!number) return std::nullopt;
+    const double clamped = std::clamp(std::trunc(*number), double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max()));
+    return int(clamped);
+}
+
 } // namespace
 
 std::vector<std::string> QPAppConfig::splitAtCommas(const std::string& text) {
@@ -56,13 +65,9 @@ void QPAppConfig::registerDefaults(const fnd::Dictionary& overrides) {
     svc::RemoteConfig::shared().setDefaults(defaults);
 }
 
-std::optional<int> QPAppConfig::forceRatePercent() {
-    auto number = svc::RemoteConfig::shared().numberForKey(forceRatePercentKey());
-    if (!number) return std::nullopt;
-    const double clamped = std::clamp(std::trunc(*number), double(std::numeric_limits<int>::min()),
-                                      double(std::numeric_limits<int>::max()));
-    return int(clamped);
-}
+std::optional<int> QPAppConfig::forceRatePercent() { return integerForKey(forceRatePercentKey()); }
+
+std::optional<int> QPAppConfig::minRateStar() { return integerForKey(minRateStarKey()); }
 
 std::optional<bool> QPAppConfig::nativeRatePopupEnable() {
     auto number = svc::RemoteConfig::shared().numberForKey(prefix() + kNativeRatePopupEnableSuffix);

@@ -33,6 +33,9 @@ public:
 
     // The value as a number, truncated; nullopt when it has none.
     static std::optional<int> forceRatePercent();
+    // The lowest star rating sent to the store review, a whole number (truncated); nullopt
+    // when the value has no number.
+    static std::optional<int> minRateStar();
     // Non-zero is true; nullopt when the key has no number (no default is registered).
     static std::optional<bool> nativeRatePopupEnable();
     // The first ","-separated piece (untrimmed); nullopt when the value has no text.

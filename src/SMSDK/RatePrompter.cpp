@@ -56,6 +56,10 @@ RatePrompter& RatePrompter::shared() {
 
 void RatePrompter::resetShared() { sharedPrompter().reset(); }
 
+void RatePrompter::productViewControllerDidFinish(svc::StoreProductViewController& controller) {
+    controller.dismissViewController(true);
+}
+
 RatePrompter::RatePrompter() {
     openInAppStore = svc::Device::current().systemVersionAtLeast("7");
     // The bundle's version (Info.json always has one; a missing one tracks as "").

@@ -3,13 +3,19 @@
 #include <optional>
 #include <string>
 
-// Optional reports of the rating prompt; nothing in the game sets one.
+#include "Platform/Services/StoreProductViewController.h"
+
+// Optional reports of the rating prompt; nothing in the game sets one. Only the decline, rate
+// and remind reports are ever sent.
 class RatePrompterDelegate {
 public:
     virtual ~RatePrompterDelegate() = default;
+    virtual void ratePrompterDidDisplayAlert() {}
     virtual void ratePrompterDidDeclineToRate() {}
     virtual void ratePrompterDidOptToRate() {}
     virtual void ratePrompterDidOptToRemindLater() {}
+    virtual void ratePrompterWillPresentModalView() {}
+    virtual void ratePrompterDidDismissModalView() {}
 };
 
 // Asks the player, now and then, to rate the game: uses are counted at each return to the
@@ -17,7 +23,7 @@ public:
 // declined nor rated, an alert offers rate, remind me later (again a day later) or no thanks.
 // Rating makes the system's review request once; later it opens the store's review page.
 // Times are seconds since 1 January 2001 (fnd::Clock), a day 86400 seconds.
-class RatePrompter {
+class RatePrompter : public svc::StoreProductViewControllerDelegate {
 public:
     static constexpr const char* kCurrentVersion = "kRatePrompterCurrentVersion";
     static constexpr const char* kFirstUseDate = "kRatePrompterFirstUseDate";
@@ -66,6 +72,10 @@ public:
     std::string localizedText(const std::string& key);
     // The review page: https://<store host>/app/id<appId>?action=write-review.
     static std::string reviewURL();
+
+    // The store page of the path for systems without a review link, which no supported system
+    // takes: it is dismissed when the player is done with it.
+    void productViewControllerDidFinish(svc::StoreProductViewController& controller) override;
 
     bool openInAppStore = false;
 

@@ -61,6 +61,9 @@ void SKDropShadowLabelNode::setShadow(sk::Color shadowColor, sk::Point offset) {
         addChild(shadowLabel);
     }
     copyLabelProperties(*this, *shadowLabel);
+    // The shadow is a child: it takes the label's scale and turn from it, once.
+    shadowLabel->setScale(1);
+    shadowLabel->zRotation = 0;
     // The shadow keeps its own user data: what is stored on the label (a greyed colour) must
     // not become the shadow's.
     if (userData) shadowLabel->userData = std::make_shared<fnd::Dictionary>(*userData);

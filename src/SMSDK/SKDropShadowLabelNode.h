@@ -10,7 +10,8 @@
 void copyLabelProperties(const sk::LabelNode& from, sk::LabelNode& to);
 
 // A label with a drop shadow: a second label, its child, just behind it (z -0.001) at the
-// shadow offset in the shadow colour. setText and setFontSize keep the shadow in step at once;
+// shadow offset in the shadow colour, at scale 1 and no turn of its own (it inherits the
+// label's). setText and setFontSize keep the shadow in step at once;
 // a text or font size assigned directly reaches it at the next frame; other properties reach
 // the shadow only at setShadow.
 class SKDropShadowLabelNode : public sk::LabelNode {

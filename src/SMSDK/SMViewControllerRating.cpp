@@ -144,9 +144,9 @@ void SMViewController::ratingStarTapped(ui::Button& star) {
     if (!isRatingViewOpen()) return;
     playSelectSound();
     const int n = star.tag;
-    for (size_t i = 0; i < starButtons.size(); ++i)
-        starButtons[i]->setImage(sk::Texture::named(int(i) < n ? SMRatingView::kSelectedStarImage : SMRatingView::kStarImage),
-                                 ui::ControlState::Normal);
+    // Stars 1 to n light up; the ones above keep their image.
+    for (size_t i = 0; i < starButtons.size() && int(i) < n; ++i)
+        starButtons[i]->setImage(sk::Texture::named(SMRatingView::kSelectedStarImage), ui::ControlState::Normal);
     ratingFocus_ = size_t(std::clamp(n - 1, 0, 4));
     showRatingFocus();
     const bool first = chosenStars_ == 0;
@@ -164,8 +164,8 @@ void SMViewController::finishRating(int stars) {
     chosenStars_ = 0;
     hideRatingView();
     svc::Analytics::logEvent("RATE_" + std::to_string(stars) + "_STAR");
-    auto minimum = svc::RemoteConfig::shared().numberForKey(QPAppConfig::minRateStarKey());
-    if (minimum && double(stars) < *minimum) {
+    auto minimum = QPAppConfig::minRateStar();
+    if (minimum && stars < *minimum) {
         RatePrompter::shared();
         auto& store = fnd::UserDefaults::standard();
         store.setBool(true, RatePrompter::kRatedCurrentVersion);

@@ -86,6 +86,8 @@ public:
     std::vector<svc::InterfaceOrientation> supportedInterfaceOrientations() const;
 
     void viewDidLoad() override;
+    // The base behaviour only.
+    void didReceiveMemoryWarning() override { SMViewController::didReceiveMemoryWarning(); }
     std::string className() const override { return "GameViewController"; }
 
 private:

@@ -35,6 +35,12 @@ void ZMButton::disable() {
     else ::setGrayScale(*this, true);
 }
 
+void ZMButton::enable() {
+    userInteractionEnabled = true;
+    ::setGrayScale(*this, false);
+    alpha = 1;
+}
+
 bool ZMButton::hitRectContains(sk::Point p) const {
     const double halfW = buttonSize.width / 2, halfH = buttonSize.height / 2;
     return p.x >= position.x - halfW && p.x <= position.x + halfW && p.y >= position.y - halfH &&

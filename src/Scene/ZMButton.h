@@ -25,6 +25,8 @@ public:
     void unhighlight() override;
     // Touches off; then by user data "disableType": 1 invisible, 2 half transparent, else grey.
     void disable() override;
+    // Touches on, the grey look off, alpha 1.
+    void enable();
 
     // Whether a point in the parent's space lies in the hit rectangle.
     bool hitRectContains(sk::Point pointInParent) const;

@@ -2,23 +2,19 @@
 
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameNode.h"
-#include "Platform/Audio/SoundPlayer.h"
+#include "GameItem/ZMGameSound.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SKNodeGrayScale.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
-
-void playEffect(const std::string& name) {
-    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(name, 1, 1, 0, false);
-}
 
 // A label's text, whatever kind of label stands there.
 void setLabelText(const sk::NodePtr& node, const std::string& text) {
@@ -54,15 +50,8 @@ void ZMChallengeResultNode::setupRewardButton() {
 
 void ZMChallengeResultNode::refreshRewardButton() {
     if (!rewardBtn) return;
-    auto* client = QPAppClient::shared();
-    if (client) client->resetDailyCountersIfNeeded();
-    if (client && client->isRewardVideoAvailable()) {
-        rewardBtn->userInteractionEnabled = true;
-        setGrayScale(*rewardBtn, false);
-        rewardBtn->alpha = 1;
-    } else {
-        rewardBtn->disable();
-    }
+    if (ZMVideoGift::available()) rewardBtn->enable();
+    else rewardBtn->disable();
 }
 
 void ZMChallengeResultNode::watchVideo() {
@@ -131,9 +120,9 @@ void ZMChallengeResultNode::dropStamp(const std::string& name, bool punchAtOnce)
                     ->withTimingMode(sk::TimingMode::EaseIn);
     stamp->runAction(Action::sequence({
         Action::wait(stampDelay),
-        Action::group({land, Action::run([] { playEffect(punchSound); })}),
+        Action::group({land, Action::run([] { ZMGameSound::playEffect(punchSound); })}),
     }));
-    if (punchAtOnce) playEffect(punchSound);
+    if (punchAtOnce) ZMGameSound::playEffect(punchSound);
 }
 
 void ZMChallengeResultNode::openKnifeShop() {

@@ -15,6 +15,7 @@
 #include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ const char* kindName(ZMContinueItemUse kind) {
     case ZMContinueItemUse::heart: return "heart";
     }
     return "";
-}
-
-bool rewardVideoAvailable() {
-    auto* client = QPAppClient::shared();
-    return client && client->isRewardVideoAvailable();
 }
 
 } // namespace
@@ -94,12 +90,7 @@ void ZMContinueNode::show(ZMContinueItemUse kind) {
     for (const auto& [button, use] : buttons)
         if (button && use == kind) setDefaultButton(button);
     if (clock) {
-        std::weak_ptr<sk::Node> weak = weak_from_this();
-        clock->start([weak] {
-            // A press answered first (the heart continue stops the clock only in its flash).
-            auto self = std::dynamic_pointer_cast<ZMContinueNode>(weak.lock());
-            if (self && !self->answered_) self->endRun();
-        });
+        clock->start(calling(&ZMContinueNode::clockRanOut));
     }
     if (noBtn) {
         noBtn->removeAllActions();
@@ -146,26 +137,32 @@ void ZMContinueNode::continueWithEgg() {
 
 void ZMContinueNode::continueWithVideo() {
     if (answered_ || hidden) return;
-    if (!rewardVideoAvailable()) return;
+    if (!ZMVideoGift::available()) return;
     takeAnswer();
     if (clock) clock->stop();
     park();
     svc::Analytics::logEvent(rewardEvent);
-    std::weak_ptr<sk::Node> weak = weak_from_this();
     QPAppClient::shared()->showRewardVideo(
-        [weak] {
-            auto scene = ZMGameScene::current();
-            if (!scene) return;
-            if (scene->gameoverNode) scene->gameoverNode->dismiss();
-            if (auto self = std::dynamic_pointer_cast<ZMContinueNode>(weak.lock())) self->park();
-            if (scene->gameNode) scene->gameNode->continueGame();
-        },
+        calling(&ZMContinueNode::videoContinue),
         [] {
             auto scene = ZMGameScene::current();
             if (!scene) return;
             if (ZMRunState::shared().isChallengeMode) scene->showFailedChallenge();
             else if (scene->gameoverNode) scene->gameoverNode->show();
         });
+}
+
+void ZMContinueNode::clockRanOut() {
+    // A press answered first (the heart continue stops the clock only in its flash).
+    if (!answered_) endRun();
+}
+
+void ZMContinueNode::videoContinue() {
+    auto scene = ZMGameScene::current();
+    if (!scene) return;
+    if (scene->gameoverNode) scene->gameoverNode->dismiss();
+    park();
+    if (scene->gameNode) scene->gameNode->continueGame();
 }
 
 void ZMContinueNode::continueWithHeart() {
@@ -194,10 +191,7 @@ void ZMContinueNode::endRun() {
     answered_ = true;
     auto scene = gameScene();
     if (!scene) return;
-    std::weak_ptr<sk::Node> weak = weak_from_this();
-    auto parkSelf = [weak] {
-        if (auto self = std::dynamic_pointer_cast<ZMContinueNode>(weak.lock())) self->park();
-    };
+    auto parkSelf = calling(&ZMContinueNode::park);
     if (ZMRunState::shared().isChallengeMode) {
         if (!scene->failedChallengeNode) return;
         scene->showFailedChallenge();

@@ -55,6 +55,10 @@ protected:
 private:
     // Declined or timed out: the mode's end popup, which parks this one when it comes up.
     void endRun();
+    // The clock ran out: the run ends unless a press answered first.
+    void clockRanOut();
+    // The video continue paid: the end popup away, this one parked, the run goes on.
+    void videoContinue();
     // The first answer of a show wins; a second press in the same show does nothing.
     bool takeAnswer();
     bool answered_ = false;

@@ -10,14 +10,15 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 ZMFailedChallengeNode::~ZMFailedChallengeNode() { fnd::consoleLog("Deinit Failed challenge node"); }
 
@@ -39,9 +40,12 @@ void ZMFailedChallengeNode::setup() {
         auto self = std::dynamic_pointer_cast<ZMFailedChallengeNode>(weak.lock());
         if (self && self->settingNode) self->settingNode->show();
     });
-    if (auto scene = gameScene())
+    if (auto scene = gameScene()) {
+        if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"))))
+            knifeShopNode->prepare();
         if ((settingNode = sk::nodeCast<ZMSettingNode>(scene->childNodeWithName("Setting")))) settingNode->refresh();
-    armVideoGift(30 + 5 * int(sk::Random::shared().uniform(11)));
+    }
+    armVideoGift(ZMVideoGift::drawCount());
 }
 
 void ZMFailedChallengeNode::updateContent() {

@@ -4,6 +4,7 @@
 
 #include "Scene/ZMChallengeResultNode.h"
 
+class ZMKnifeShopNode;
 class ZMSettingNode;
 
 // The challenge-failed popup ("FailedChallengeNode"), which ends a lost challenge run: the
@@ -17,7 +18,8 @@ public:
     static constexpr const char* restartEvent = "Gameover_Restart";
 
     sk::NodePtr challengeLabel;                 // "challengeLb"
-    std::shared_ptr<ZMSettingNode> settingNode;  // the game scene's "Setting"
+    std::shared_ptr<ZMKnifeShopNode> knifeShopNode;  // the game scene's "KnifeShop", prepared at set-up
+    std::shared_ptr<ZMSettingNode> settingNode;      // the game scene's "Setting"
     // A show is under way (until its flash brings the popup in); a show meanwhile does nothing.
     bool showUnderWay = false;
 

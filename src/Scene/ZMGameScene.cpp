@@ -16,11 +16,9 @@
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
-#include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 #include "SMSDK/QPAppClient.h"
@@ -39,7 +37,9 @@
 #include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
 #include "Scene/ZMSceneClasses.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -113,6 +113,8 @@ void ZMGameScene::didMoveToView(sk::View& view) {
     SMScene::didMoveToView(view);
     auto me = self();
     ZMUserData::shared().eggDelegate.addEggListener(std::shared_ptr<ZMPEgg>(me, this));
+    if (auto* client = QPAppClient::shared())
+        client->rewardVideoAdDelegate = std::shared_ptr<RewardVideoAdDelegate>(me, this);
     ZMRunScene::setCurrent(me);
     physicsWorld->contactDelegate = std::shared_ptr<sk::PhysicsContactDelegate>(me, this);
     physicsWorld->gravity = {0, gravityY};
@@ -151,7 +153,10 @@ void ZMGameScene::prepareToLeave() {
     // A gift announced and not yet claimed is paid before the scene goes.
     if (giftReceiveNode) giftReceiveNode->payUnclaimedGift();
     releaseSceneReferences();
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->teardown();
+    if (gameoverNode) {
+        if (gameoverNode->knifeShopNode) gameoverNode->knifeShopNode->teardown();
+        if (gameoverNode->settingNode) gameoverNode->settingNode->teardown();
+    }
     stripChildrenButBackground();
 }
 
@@ -359,13 +364,13 @@ void ZMGameScene::showEggSpent() {
 void ZMGameScene::setRewardVideoAvailable(bool available) {
     if (gameoverNode) gameoverNode->setRewardVideoAvailable(available);
     if (!available) return;
-    const int gift = 30 + 5 * int(sk::Random::shared().uniform(11));
+    const int gift = ZMVideoGift::drawCount();
     if (nextChallengeNode) nextChallengeNode->armVideoGift(gift);
     if (failedChallengeNode) failedChallengeNode->armVideoGift(gift);
 }
 
 void ZMGameScene::openKnifeShop() {
-    if (auto shop = sk::nodeCast<ZMKnifeShopNode>(childNodeWithName("KnifeShop"))) shop->show();
+    if (gameoverNode) gameoverNode->openKnifeShop();
 }
 
 void ZMGameScene::showPauseOnTap() {
@@ -425,7 +430,7 @@ void ZMGameScene::throwOnTouch() {
         if (auto queue = sk::nodeCast<ZMQueu>(child)) queue->throwKnife();
     }
     if (anyQueue)
-        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(throwSound, 1, 1, 0, false);
+        ZMGameSound::playEffect(throwSound);
 }
 
 void ZMGameScene::didBeginContact(const sk::PhysicsContact& contact) { handleContact(contact); }
@@ -455,7 +460,7 @@ void ZMGameScene::handleContact(const sk::PhysicsContact& contact) {
             }
         }
         showCollideFlare(contact.contactPoint);
-        if (auto* player = audio::SoundPlayer::shared()) player->playEffect(impactSound, 1, 1, 0, false);
+        ZMGameSound::playEffect(impactSound);
         return;
     }
     if (has(kBladeObName) && has(kMainObName)) {

@@ -10,6 +10,7 @@
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMScene.h"
 #include "Scene/ZMButton.h"
 #include "Scene/ZMPScene.h"
@@ -34,6 +35,7 @@ class ZMGameScene : public SMScene,
                     public ZMPScene,
                     public sk::PhysicsContactDelegate,
                     public ZMPEgg,
+                    public RewardVideoAdDelegate,
                     public ZMRunScene {
 public:
     static constexpr const char* sceneFileName = "ZMGameScene";
@@ -115,8 +117,11 @@ public:
     // Passes on whether a rewarded video can be shown; when it can, arms one chestnut gift of
     // 30 + 5 r (r from 0 to 10, drawn once) on both challenge popups.
     virtual void setRewardVideoAvailable(bool available);
-    void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) { setRewardVideoAvailable(available); }
-    // The knife shop ("KnifeShop") in through the flash; nothing without one.
+    // The rewarded-video client's report while this scene is its delegate.
+    void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) override {
+        setRewardVideoAvailable(available);
+    }
+    // The knife shop that the game-over popup holds, in through the flash.
     void openKnifeShop();
     // The pause button: the pause popup while the run is not over.
     void showPauseOnTap();

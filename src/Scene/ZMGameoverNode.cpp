@@ -3,29 +3,23 @@
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
-#include "SMSDK/SKNodeGrayScale.h"
 #include "SMSDK/SKNodeLayout.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
-
-bool rewardVideoAvailable() {
-    auto* client = QPAppClient::shared();
-    return client && client->isRewardVideoAvailable();
-}
 
 sk::LabelNodePtr shadowedLabel(const sk::NodePtr& node) {
     auto label = sk::nodeCast<sk::LabelNode>(node);
@@ -74,6 +68,8 @@ void ZMGameoverNode::setup() {
     setupButton("settingBtn", calling(&ZMGameoverNode::openSettings));
     setupButton("shareBtn", calling(&ZMGameoverNode::share));
     if (auto scene = gameScene()) {
+        if ((knifeShopNode = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"))))
+            knifeShopNode->prepare();
         if ((settingNode = sk::nodeCast<ZMSettingNode>(scene->childNodeWithName("Setting")))) settingNode->refresh();
     }
     rewardGift = ZMGiftType::egg;
@@ -82,7 +78,7 @@ void ZMGameoverNode::setup() {
 }
 
 void ZMGameoverNode::drawRewardGift() {
-    rewardGiftCount = 30 + 5 * int(sk::Random::shared().uniform(11));
+    rewardGiftCount = ZMVideoGift::drawCount();
     updateGiftLabel();
 }
 
@@ -97,6 +93,7 @@ void ZMGameoverNode::updateContent() {
     if (auto node = gameNode()) {
         const auto& data = ZMUserData::shared();
         setLabelText(levelLabel, levelBestText(node->currentLevel, data.bestLevel()));
+        if (levelLabel) ZMUserDataLayout::fitToLimitWidth(*levelLabel);
         setLabelText(scoreLabel, std::to_string(node->currentScore()));
         if (bestLevelLabel) bestLevelLabel->text = std::to_string(data.bestLevel());
         setLabelText(bestScoreLabel, std::to_string(data.bestScore()));
@@ -107,13 +104,8 @@ void ZMGameoverNode::updateContent() {
         }
     }
     if (!rewardBtn) return;
-    if (rewardVideoAvailable()) {
-        rewardBtn->userInteractionEnabled = true;
-        setGrayScale(*rewardBtn, false);
-        rewardBtn->alpha = 1;
-    } else {
-        rewardBtn->disable();
-    }
+    if (ZMVideoGift::available()) rewardBtn->enable();
+    else rewardBtn->disable();
 }
 
 void ZMGameoverNode::setRewardVideoAvailable(bool available) {
@@ -124,6 +116,7 @@ void ZMGameoverNode::setRewardVideoAvailable(bool available) {
     } else if (rewardBtn) {
         rewardBtn->disable();
     }
+    if (knifeShopNode) knifeShopNode->setRewardVideoAvailable(available);
 }
 
 void ZMGameoverNode::show(std::function<void()> completion) {
@@ -213,7 +206,7 @@ void ZMGameoverNode::share() {
 }
 
 void ZMGameoverNode::openKnifeShop() {
-    if (auto scene = gameScene()) scene->openKnifeShop();
+    if (knifeShopNode) knifeShopNode->show();
 }
 
 void ZMGameoverNode::openSettings() {

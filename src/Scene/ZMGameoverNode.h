@@ -7,6 +7,7 @@
 #include "Scene/ZMGiftType.h"
 #include "Scene/ZMPopupNode.h"
 
+class ZMKnifeShopNode;
 class ZMSettingNode;
 
 // The end of a lost classic run ("GameoverNode" in the game scene file): the run's level and
@@ -31,6 +32,8 @@ public:
     ZMGiftType rewardGift = ZMGiftType::egg;
     sk::NodePtr rewardGiftLabel;  // "+N"
     int rewardGiftCount = 0;      // 30 to 80 in steps of 5, drawn at set-up and when a video comes
+    // The game scene's knife shop ("KnifeShop", prepared at set-up) and settings ("Setting").
+    std::shared_ptr<ZMKnifeShopNode> knifeShopNode;
     std::shared_ptr<ZMSettingNode> settingNode;
     // A show is between its start and its flash block: a second show then does nothing.
     bool showInProgress = false;
@@ -40,6 +43,8 @@ public:
     void show(std::function<void()> completion = {});
     // Refreshed and taken out at once: parked, effects removed, hidden.
     void dismiss();
+    // A new gift drawn when a video became available, the reward button disabled when none
+    // is; the knife shop is told either way.
     void setRewardVideoAvailable(bool available);
     void updateEggLabel(int count) override;
     void updateGiftIcon();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/LabelNode.h"
@@ -17,24 +17,16 @@
 #include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
 using sk::Action;
 
-void playEffect(const char* name) {
-    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(name, 1, 1, 0, false);
-}
-
 // Wait 0.3 s, then 1.1 and back to 1.0 over 0.1 s each.
 sk::ActionPtr popIn() {
     return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, 0.1),
                              Action::scaleTo(1.0, 0.1)});
-}
-
-bool rewardVideoAvailable() {
-    auto* client = QPAppClient::shared();
-    return client && client->isRewardVideoAvailable();
 }
 
 // Every node of the subtree unpaused (the effect's emitters run while the scene is paused).
@@ -54,9 +46,7 @@ void ZMGiftReceiveNode::setup() {
     bg = backgroundButton(nullptr);
     giftNode = baseNode->childNodeWithName("Gift");
     if ((title = sk::nodeCast<sk::SpriteNode>(baseNode->childNodeWithName("title")))) {
-        titleStartPos = title->position;
-        titleStartRot = title->zRotation;
-        titleAppearAction = ZMUserDataLayout::namedAction(*title, "anim");
+        prepareAnimatedNode(title);
         ZMUserDataLayout::applyBitmapFont(title->childNodeWithName("text"));
     }
     panel = baseNode->childNodeWithName("panel");
@@ -70,11 +60,9 @@ void ZMGiftReceiveNode::setup() {
     setBackButton(claimBtn);
     if (giftNode)
         if (auto effect = giftNode->childNodeWithName("effect")) unpauseTree(*effect);
-    std::weak_ptr<sk::Node> weak = weak_from_this();
     terminateToken_ = fnd::NotificationCenter::defaultCenter().addObserver(
-        ui::kApplicationWillTerminateNotification, nullptr, [weak](const fnd::Notification&) {
-            if (auto self = std::dynamic_pointer_cast<ZMGiftReceiveNode>(weak.lock())) self->payUnclaimedGift();
-        });
+        ui::kApplicationWillTerminateNotification, nullptr,
+        [pay = calling(&ZMGiftReceiveNode::payUnclaimedGift)](const fnd::Notification&) { pay(); });
 }
 
 void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::NodePtr> targets, bool showTitle,
@@ -113,7 +101,7 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
             }
         }
 
-    if (doubleBtn) doubleBtn->hidden = !rewardVideoAvailable();
+    if (doubleBtn) doubleBtn->hidden = !ZMVideoGift::available();
     fadeEffect(true);
     if (bg) {
         bg->removeAllActions();
@@ -125,17 +113,13 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
         baseNode->setScale(0);
         baseNode->runAction(Action::sequence({Action::unhide(), Action::scaleTo(1.1, 0.2), Action::scaleTo(1.0, 0.1)}));
     }
-    if (title) {
-        title->removeAllActions();
-        title->position = titleStartPos;
-        title->zRotation = titleStartRot;
-        if (titleAppearAction) title->runAction(titleAppearAction);
-    }
+    resetAnimatedNode();
+    runAppearAction();
     position.x = shownX;
     keyboardFocus().reset();
     hidden = false;
     runAction(Action::sequence({Action::wait(showSoundDelay), Action::run([showTitle] {
-                                    playEffect(showTitle ? titleSound : plainSound);
+                                    ZMGameSound::playEffect(showTitle ? titleSound : plainSound);
                                 })}));
 }
 
@@ -161,7 +145,7 @@ void ZMGiftReceiveNode::claimGift(ZMGiftType kind, int count, const std::vector<
     credit(kind, count);
     if (!targets.empty() && kind == ZMGiftType::egg) showGiftFlight(targets);
     close(std::move(completion));
-    playEffect(claimSound);
+    ZMGameSound::playEffect(claimSound);
 }
 
 void ZMGiftReceiveNode::credit(ZMGiftType kind, int count) {
@@ -180,19 +164,18 @@ bool ZMGiftReceiveNode::payUnclaimedGift() {
 void ZMGiftReceiveNode::doubleGift() {
     auto* client = QPAppClient::shared();
     if (!client) return;
-    std::weak_ptr<sk::Node> weak = weak_from_this();
-    auto self = [weak] { return std::dynamic_pointer_cast<ZMGiftReceiveNode>(weak.lock()); };
-    client->showRewardVideo(
-        [self] {
-            auto popup = self();
-            if (!popup || popup->claimed) return;
-            popup->curGiftCount *= 2;
-            popup->setCountText(popup->curGiftCount, true);
-            if (popup->doubleBtn) popup->doubleBtn->hidden = true;
-        },
-        [self] {
-            if (auto popup = self(); popup && popup->doubleBtn) popup->doubleBtn->hidden = true;
-        });
+    client->showRewardVideo(calling(&ZMGiftReceiveNode::videoDoubled), calling(&ZMGiftReceiveNode::hideDoubleButton));
+}
+
+void ZMGiftReceiveNode::videoDoubled() {
+    if (claimed) return;
+    curGiftCount *= 2;
+    setCountText(curGiftCount, true);
+    hideDoubleButton();
+}
+
+void ZMGiftReceiveNode::hideDoubleButton() {
+    if (doubleBtn) doubleBtn->hidden = true;
 }
 
 void ZMGiftReceiveNode::setCountText(int count, bool pop) {

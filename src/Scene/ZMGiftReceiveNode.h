@@ -35,10 +35,7 @@ public:
     ~ZMGiftReceiveNode() override;
 
     std::shared_ptr<ZMBackgroundButton> bg;
-    sk::NodePtr title;
-    sk::Point titleStartPos;
-    double titleStartRot = 0;
-    sk::ActionPtr titleAppearAction;
+    sk::NodePtr title;  // the animated node: its pose and entrance are the base's
     sk::NodePtr panel;
     sk::NodePtr text;      // the count
     sk::NodePtr giftNode;  // "Gift": one picture per kind and its "effect"
@@ -79,6 +76,10 @@ protected:
 private:
     void claimGift(ZMGiftType kind, int count, const std::vector<sk::NodePtr>& targets, std::function<void()> completion);
     void close(std::function<void()> completion);
+    // The doubling video: watched, the count doubles while unclaimed; either way the double
+    // button goes.
+    void videoDoubled();
+    void hideDoubleButton();
     static void credit(ZMGiftType kind, int count);
     std::vector<sk::NodePtr> liveTargets() const;
 

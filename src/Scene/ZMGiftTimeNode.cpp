@@ -8,10 +8,10 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Action.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/SKNodeGrayScale.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void ZMGiftTimeNode::claimGift() {
     updateGiftState();
     auto home = ZMHomeScene::current();
     if (!home) return;
-    const int count = 2 * (30 + 5 * int(sk::Random::shared().uniform(11)));
+    const int count = 2 * ZMVideoGift::drawCount();
     std::vector<sk::NodePtr> targets;
     if (home->eggLb) targets.push_back(home->eggLb);
     if (home->eggIcon) targets.push_back(home->eggIcon);

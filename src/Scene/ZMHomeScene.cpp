@@ -45,6 +45,7 @@ bool ZMHomeScene::handleMenuCommand(input::Command command) {
             if (!menuFocus_) return false;
             menuFocus_->handle(command);
             return true;
+        case input::Command::Throw:  // Space only throws
         case input::Command::Back:
         case input::Command::Pause:
         case input::Command::PageNext:
@@ -236,8 +237,6 @@ void ZMHomeScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr
 
 void ZMHomeScene::releaseSceneReferences() {
     releaseSharedServices();
-    if (auto* client = QPAppClient::shared(); client && client->rewardVideoAdDelegate.lock().get() == this)
-        client->rewardVideoAdDelegate.reset();
     if (currentSlot().lock().get() == this) currentSlot().reset();
 }
 

@@ -1,11 +1,34 @@
 #include "Scene/ZMInputRouter.h"
 
+#include "Platform/Desktop/ThrowingKeys.h"
 #include "Platform/SpriteKit/View.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMPopupNode.h"
 #include "Scene/ZMSceneKeys.h"
+
+namespace {
+
+input::ThrowingKeys& throwingKeys() {
+    static input::ThrowingKeys keys;
+    return keys;
+}
+
+bool isPress(input::Command command) { return command == input::Command::Press || command == input::Command::Throw; }
+
+// Whether a command may act on a popup's buttons: Enter and Escape once it has finished
+// showing, Enter only from a key not in use for throwing.
+bool reachesButtons(input::Command command, const ZMPopupNode& popup, bool throwingKey) {
+    switch (command) {
+        case input::Command::Press: return !throwingKey && popup.hasFinishedShowing();
+        case input::Command::Back: return popup.hasFinishedShowing();
+        case input::Command::Throw: return false;
+        default: return true;
+    }
+}
+
+} // namespace
 
 void ZMInputRouter::install() { input::InputMap::shared().responder = &ZMInputRouter::handle; }
 
@@ -18,17 +41,28 @@ bool ZMInputRouter::handle(input::Command command) {
     auto scene = view ? view->scene() : nullptr;
     if (!scene || scene.get() != &chosen) return false;
     if (command == input::Command::Back && ZMSceneKeys::handleBack()) return true;
-    if (auto popup = ZMPopupNode::topmostShowing(*scene)) {
-        popup->handleCommand(command);
+    const std::string key = input::InputMap::shared().keyInHand();
+    const double now = view->currentTime();
+    bool threw = false;
+    bool taken = route(command, *scene, *view, throwingKeys().isThrowing(key, now), threw);
+    if (isPress(command)) throwingKeys().notePress(key, now, threw);
+    return taken;
+}
+
+bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& view, bool throwingKey, bool& threw) {
+    if (auto popup = ZMPopupNode::topmostShowing(scene)) {
+        if (reachesButtons(command, *popup, throwingKey)) popup->handleCommand(command);
         return true;
     }
-    if (auto home = std::dynamic_pointer_cast<ZMHomeScene>(scene)) return home->handleMenuCommand(command);
-    auto game = std::dynamic_pointer_cast<ZMGameScene>(scene);
+    if (auto home = dynamic_cast<ZMHomeScene*>(&scene)) return home->handleMenuCommand(command);
+    auto* game = dynamic_cast<ZMGameScene*>(&scene);
     switch (command) {
-        case input::Command::Press: {
-            const sk::Point middle(view->size().width / 2, view->size().height / 2);
-            view->touchDown(middle);
-            view->touchUp(middle);
+        case input::Command::Press:
+        case input::Command::Throw: {
+            const sk::Point middle(view.size().width / 2, view.size().height / 2);
+            view.touchDown(middle);
+            view.touchUp(middle);
+            threw = game != nullptr;
             return true;
         }
         case input::Command::Back:

@@ -1,15 +1,27 @@
 #pragma once
 #include "Platform/Desktop/InputMap.h"
 
+namespace sk {
+class Scene;
+class View;
+}
+
 // Where the game takes the input map's commands (keys and controller buttons the application's
 // views left alone): the topmost popup of the scene shown takes them all; on the game scene
-// without one, Press throws (a tap in the middle of the screen) and Back or Pause opens the
-// pause popup; the home menu moves its focus and presses its buttons; on other scenes Press
-// taps the middle and Back does nothing.
+// without one, Press and Throw throw (a tap in the middle of the screen) and Back or Pause opens
+// the pause popup; the home menu moves its focus and presses its buttons; on other scenes Press
+// and Throw tap the middle and Back does nothing.
+//
+// No key used for throwing presses what comes up during play: a popup's buttons take Enter and
+// Escape only once the popup has finished showing (its flash is over), never Space, and never
+// a key still being tapped since it threw (input::ThrowingKeys).
 class ZMInputRouter {
 public:
     // Makes this the input map's responder.
     static void install();
     // What a command does now; true when something took it.
     static bool handle(input::Command command);
+
+private:
+    static bool route(input::Command command, sk::Scene& scene, sk::View& view, bool throwingKey, bool& threw);
 };

@@ -1,19 +1,16 @@
 #include "Scene/ZMKnifeShopNode.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
+#include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/CropNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/Texture.h"
-#include "SMSDK/QPAppClient.h"
-#include "SMSDK/SKNodeGrayScale.h"
 #include "SMSDK/SKNodeLayout.h"
 #include "SMSDK/SMScrollView.h"
 #include "Scene/GameViewController.h"
@@ -21,6 +18,7 @@
 #include "Scene/ZMKnifeShopPageDot.h"
 #include "Scene/ZMUntouchedBackground.h"
 #include "Scene/ZMUserDataLayout.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -28,21 +26,10 @@ constexpr const char* kChooseSound = "ChooseSkin.wav";
 constexpr const char* kUnlockSound = "UnlockKnife.mp3";
 constexpr double kButtonPopSeconds = 0.1;
 
-void playEffect(const char* name) {
-    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(name);
-}
-
 std::optional<int> listValue(const ZMKnifeType::List& list, ZMKnifeType knife) {
     for (const auto& [k, v] : list)
         if (k == knife) return v;
     return std::nullopt;
-}
-
-std::optional<ZMKnifeType> knifeOfCellName(const std::string& name) {
-    int raw = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), raw);
-    if (error != std::errc() || end != name.data() + name.size() || name.empty()) return std::nullopt;
-    return ZMKnifeType::initRawValue(raw);
 }
 
 sk::LabelNodePtr labelIn(const sk::NodePtr& node, const std::string& name) {
@@ -61,19 +48,6 @@ std::shared_ptr<SKDropShadowLabelNode> shadowed(const sk::LabelNodePtr& label) {
 }
 
 } // namespace
-
-void ZMKnifeShopNode::enableButton(sk::Node& button) {
-    button.userInteractionEnabled = true;
-    setGrayScale(button, false);
-    button.alpha = 1;
-}
-
-bool ZMKnifeShopNode::videoCanShowNow() {
-    auto* client = QPAppClient::shared();
-    if (!client) return false;
-    client->resetDailyCountersIfNeeded();
-    return client->isRewardVideoAvailable();
-}
 
 // MARK: - Cells
 
@@ -121,22 +95,17 @@ void ZMKnifeShopNode::setup() {
         knifePageDot->configure("ZM_KnifeShop_YellowDot", "ZM_KnifeShop_WhiteDot", numberOfPages, {30, 0});
     updateEggLabel(ZMUserData::shared().egg());
     // The keys reach the cells of the page shown only.
-    std::weak_ptr<sk::Node> weak = weak_from_this();
-    keyboardFocus().filter = [weak](const SMButton& button) {
-        auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock());
-        if (!shop) return true;
-        if (&button == shop->buyBtn.get()) return button.xScale > 0.01;  // shrunk away
-        auto cell = dynamic_cast<const KnifeSelectButton*>(&button);
-        return !cell || shop->pageOfCell(*cell) == shop->keyPage();
-    };
+    keyboardFocus().filter = calling(&ZMKnifeShopNode::focusAllows);
+}
+
+bool ZMKnifeShopNode::focusAllows(const SMButton& button) {
+    if (&button == buyBtn.get()) return button.xScale > 0.01;  // shrunk away
+    auto cell = dynamic_cast<const KnifeSelectButton*>(&button);
+    return !cell || pageOfCell(*cell) == keyPage();
 }
 
 void ZMKnifeShopNode::setupControls() {
-    if (auto back = setupButton("backBtn", [weak = std::weak_ptr<sk::Node>(weak_from_this())] {
-            if (auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock())) shop->hide(true);
-        })) {
-        setBackButton(back);
-    }
+    if (auto back = setupButton("backBtn", calling(&ZMKnifeShopNode::close))) setBackButton(back);
     if ((buyBtn = sk::nodeCast<ZMKnifeShopBuyButton>(baseNode->childNodeWithName("buyBtn")))) {
         buyBtn->setupButton(std::nullopt, calling(&ZMKnifeShopNode::buyOrUnlock));
         buyBtn->startPos = buyBtn->position;
@@ -144,13 +113,8 @@ void ZMKnifeShopNode::setupControls() {
     }
     if ((playBtn = setupButton("playBtn", calling(&ZMKnifeShopNode::playTapped)))) setDefaultButton(playBtn);
     if ((useAllToggle = sk::nodeCast<SMToggle>(baseNode->childNodeWithName("useAllToggle")))) {
-        std::weak_ptr<sk::Node> weak = weak_from_this();
-        useAllToggle->setupToggle("ZM_Setting_Bg_On_Off", [weak](bool on) {
-            if (auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock())) shop->useAllChanged(on);
-        }, 0.3, {1, 0});
-        useAllToggle->didToogleSelected = [weak](bool on) {
-            if (auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock())) shop->useAllTapped(on);
-        };
+        useAllToggle->setupToggle("ZM_Setting_Bg_On_Off", calling(&ZMKnifeShopNode::useAllChanged), 0.3, {1, 0});
+        useAllToggle->didToogleSelected = calling(&ZMKnifeShopNode::useAllTapped);
         keyboardFocus().addButton(useAllToggle);
     }
     if ((rewardBtn = setupButton("rewardBtn", calling(&ZMKnifeShopNode::rewardTapped)))) {
@@ -274,9 +238,11 @@ void ZMKnifeShopNode::buildPageCells(const ZMKnifeType::List& list, int firstPag
             if (shop && tapped) shop->selectCell(knife, value, tapped);
         });
         cell->muted = false;
-        cell->didSelected = [](SMButton&) { playEffect(kChooseSound); };
+        cell->didSelected = [](SMButton&) { ZMGameSound::playEffect(kChooseSound); };
         cell->position = {-offsetCell + offsetCell * (k9 % col), offsetCell - offsetCell * (k9 / col)};
         cell->name = std::to_string(knife.rawValue());
+        cell->knife = knife;
+        cell->page = p;
         page->addChild(cell);
         auto image = sk::SpriteNode::withImageNamed(knife.textureName());
         image->name = knifeRealName;
@@ -310,11 +276,11 @@ void ZMKnifeShopNode::prepare() {
 
 void ZMKnifeShopNode::updateRewardButtonState() {
     if (!rewardBtn) return;
-    if (videoCanShowNow()) {
-        enableButton(*rewardBtn);
+    if (ZMVideoGift::available()) {
+        rewardBtn->enable();
         // A button offered without a drawn gift would pay nothing: draw it now.
         if (rewardGiftCount <= 0) {
-            rewardGiftCount = 30 + 5 * int(sk::Random::shared().uniform(11));
+            rewardGiftCount = ZMVideoGift::drawCount();
             updateRewardGiftLabel();
         }
     } else {
@@ -351,9 +317,9 @@ int ZMKnifeShopNode::selectCurrentKnife() {
     bool found = false;
     for (const auto& page : knifeListNode->children()) {
         for (const auto& child : page->children()) {
-            auto knife = knifeOfCellName(child->name);
             auto cell = sk::nodeCast<KnifeSelectButton>(child);
-            if (!knife || !cell) continue;
+            if (!cell || !cell->knife) continue;
+            const auto& knife = cell->knife;
             if (ownsKnife(*knife)) showOwnedCellLook(*cell);
             if (*knife == current && !found) {
                 found = true;
@@ -370,9 +336,7 @@ int ZMKnifeShopNode::selectCurrentKnife() {
                     updatePriceNode(*price);
                     if (knifeNameNode) knifeNameNode->hidden = true;
                 }
-                int index = 0;
-                std::from_chars(page->name.data(), page->name.data() + page->name.size(), index);
-                result = index;
+                result = cell->page;
             } else if (cell->borderSprite) {
                 cell->borderSprite->hidden = true;
             }
@@ -410,7 +374,7 @@ void ZMKnifeShopNode::animateKnifeIcon(const std::optional<std::string>& imageNa
         first->removeAllActions();
         first->setScale(0);
         first->runAction(sk::Action::sequence({sk::Action::scaleTo(1.1, 0.2), sk::Action::scaleTo(1.0, 0.1)}));
-        if (owned) playEffect(kUnlockSound);
+        if (owned) ZMGameSound::playEffect(kUnlockSound);
     }
     for (const char* name : {"flare", "star_3", "star_4"})
         if (auto node = first->childNodeWithName(name)) node->hidden = !owned;
@@ -448,34 +412,29 @@ void ZMKnifeShopNode::show() {
     keyTargetPage_.reset();
     if (!baseNode) return;
     baseNode->removeAllActions();
-    if (auto scene = currentScene()) {
-        std::weak_ptr<sk::Node> weak = weak_from_this();
-        scene->flashTransition([weak] {
-            auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock());
-            if (!shop || !shop->baseNode) return;
-            shop->baseNode->position.x = shownBaseX;
-            shop->baseNode->hidden = false;
-            if (auto view = SMScrollView::sharedScrollView()) view->hidden = false;
-        });
-    }
+    if (auto scene = currentScene()) scene->flashTransition(calling(&ZMKnifeShopNode::moveBaseIn));
     hidden = false;
+}
+
+void ZMKnifeShopNode::moveBaseIn() {
+    if (!baseNode) return;
+    baseNode->position.x = shownBaseX;
+    baseNode->hidden = false;
+    if (auto view = SMScrollView::sharedScrollView()) view->hidden = false;
+}
+
+void ZMKnifeShopNode::moveBaseOut() {
+    if (baseNode) {
+        baseNode->position.x = shownBaseX;
+        baseNode->hidden = true;
+    }
+    hidden = true;
 }
 
 void ZMKnifeShopNode::hide(bool animated) {
     if (baseNode) baseNode->removeAllActions();
     if (animated) {
-        if (auto scene = currentScene()) {
-            std::weak_ptr<sk::Node> weak = weak_from_this();
-            scene->flashTransition([weak] {
-                auto shop = std::dynamic_pointer_cast<ZMKnifeShopNode>(weak.lock());
-                if (!shop) return;
-                if (shop->baseNode) {
-                    shop->baseNode->position.x = shownBaseX;
-                    shop->baseNode->hidden = true;
-                }
-                shop->hidden = true;
-            });
-        }
+        if (auto scene = currentScene()) scene->flashTransition(calling(&ZMKnifeShopNode::moveBaseOut));
     } else {
         if (baseNode) {
             baseNode->position.x = 0;

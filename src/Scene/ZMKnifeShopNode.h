@@ -35,6 +35,8 @@ public:
     class KnifeSelectButton : public ZMButton {
     public:
         sk::SpriteNodePtr borderSprite;  // the selection border, hidden when made
+        std::optional<ZMKnifeType> knife;  // the cell's knife; none for a cell the shop did not make
+        int page = -1;                     // the index of the page that holds it
         static std::shared_ptr<KnifeSelectButton> withImageNamed(const std::string& name);
         // A new hidden border of that image in place of the old one.
         void setBorder(const std::string& imageName);
@@ -156,6 +158,14 @@ private:
     void showAsBought(const std::shared_ptr<KnifeSelectButton>& cell);
     void showOwnedCellLook(KnifeSelectButton& cell);
     void hideBuyButton();
+    // The back button: hide, animated.
+    void close() { hide(true); }
+    // Inside the flash: the base node in (x -768) with the scroll view, or out with the shop.
+    void moveBaseIn();
+    void moveBaseOut();
+    // Whether the keys may move the focus onto a button: the buy button while not shrunk away,
+    // a cell on the page the keys look at, any other button.
+    bool focusAllows(const SMButton& button);
     void saveUseAll(bool on);
     bool ownsKnife(ZMKnifeType knife) const;
     std::optional<int> priceOf(ZMKnifeType knife) const;
@@ -163,10 +173,6 @@ private:
     // Videos still to watch for a knife of the video list, kept within 1 ... its full count.
     int videosLeft(ZMKnifeType knife) const;
     std::shared_ptr<ZMKnifeShopNode> self();
-    // Whether a rewarded video can be shown now (the day's counters renewed first).
-    static bool videoCanShowNow();
-    // User interaction on, the grey look gone, alpha 1.
-    static void enableButton(sk::Node& button);
     // The page the keys look at: the one they turn to, else the one shown.
     int keyPage() const;
     std::optional<int> keyTargetPage_;  // the page the keys or the wheel last turned to

@@ -1,24 +1,22 @@
 // The knife shop's actions (choosing, buying, unlocking, free chestnuts, use all, play), its
 // paging and its keys.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
-#include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/SpriteKit/Action.h"
-#include "Platform/SpriteKit/Random.h"
 #include "SMSDK/QPAppClient.h"
-#include "SMSDK/SKNodeGrayScale.h"
 #include "SMSDK/SMScrollView.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMKnifeShopBuyButton.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMKnifeShopPageDot.h"
+#include "Scene/ZMVideoGift.h"
 
 namespace {
 
@@ -66,7 +64,7 @@ void ZMKnifeShopNode::selectCell(ZMKnifeType knife, int value, const std::shared
 
 void ZMKnifeShopNode::configureBuyButton(bool videoMode, int count) {
     if (!buyBtn) return;
-    if (!videoMode || videoCanShowNow()) enableButton(*buyBtn);
+    if (!videoMode || ZMVideoGift::available()) buyBtn->enable();
     else buyBtn->disable();
     if (auto reward = buyBtn->childNodeWithName("reward")) {
         setChildText(reward, std::to_string(count) + " LEFT");
@@ -87,13 +85,10 @@ void ZMKnifeShopNode::buyOrUnlock() {
     for (const auto& page : knifeListNode->children()) {
         for (const auto& child : page->children()) {
             auto cell = sk::nodeCast<KnifeSelectButton>(child);
-            int raw = -1;
-            const auto [end, error] = std::from_chars(child->name.data(), child->name.data() + child->name.size(), raw);
-            auto k = error == std::errc() ? ZMKnifeType::initRawValue(raw) : std::nullopt;
-            if (!cell || !k || !cell->borderSprite || cell->borderSprite->hidden) continue;
-            if (ZMUserData::shared().hasKnife(*k)) continue;
+            if (!cell || !cell->knife || !cell->borderSprite || cell->borderSprite->hidden) continue;
+            if (ZMUserData::shared().hasKnife(*cell->knife)) continue;
             selected = cell;
-            knife = k;
+            knife = cell->knife;
             break;
         }
         if (selected) break;
@@ -155,8 +150,8 @@ void ZMKnifeShopNode::showAsBought(const std::shared_ptr<KnifeSelectButton>& cel
 void ZMKnifeShopNode::setRewardVideoAvailable(bool available) {
     if (rewardBtn) {
         if (available) {
-            enableButton(*rewardBtn);
-            rewardGiftCount = 30 + 5 * int(sk::Random::shared().uniform(11));
+            rewardBtn->enable();
+            rewardGiftCount = ZMVideoGift::drawCount();
             updateRewardGiftLabel();
         } else {
             rewardBtn->disable();
@@ -165,7 +160,7 @@ void ZMKnifeShopNode::setRewardVideoAvailable(bool available) {
     if (!buyBtn) return;
     auto reward = buyBtn->childNodeWithName("reward");
     if (reward && !reward->hidden && !available) buyBtn->disable();
-    else enableButton(*buyBtn);
+    else buyBtn->enable();
 }
 
 void ZMKnifeShopNode::updateRewardGiftLabel() {
@@ -216,7 +211,7 @@ void ZMKnifeShopNode::refreshUseAllToggle() {
 
 void ZMKnifeShopNode::useAllTapped(bool on) {
     if (!on) selectCurrentKnife();
-    if (auto* player = audio::SoundPlayer::shared()) player->playEffect(kSlideSound);
+    ZMGameSound::playEffect(kSlideSound);
 }
 
 void ZMKnifeShopNode::useAllChanged(bool on) {
@@ -319,18 +314,15 @@ void ZMKnifeShopNode::turnToPage(int page) {
 
 std::shared_ptr<ZMKnifeShopNode::KnifeSelectButton> ZMKnifeShopNode::cellOf(ZMKnifeType knife) const {
     if (!knifeButtonGroup) return nullptr;
-    const std::string name = std::to_string(knife.rawValue());
     for (const auto& cell : knifeButtonGroup->buttons)
-        if (cell && cell->name == name) return cell;
+        if (cell && cell->knife == knife) return cell;
     return nullptr;
 }
 
 int ZMKnifeShopNode::pageOfCell(const KnifeSelectButton& cell) const {
     auto page = cell.parent();
     if (!page || !knifeListNode || page->parent() != knifeListNode.get()) return -1;
-    int index = -1;
-    std::from_chars(page->name.data(), page->name.data() + page->name.size(), index);
-    return index;
+    return cell.page;
 }
 
 // MARK: - Keys

@@ -4,6 +4,7 @@
 
 #include "GameItem/ZMUserData.h"
 #include "Platform/SpriteKit/Action.h"
+#include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMScrollView.h"
 #include "Scene/GameViewController.h"
 
@@ -25,6 +26,11 @@ void ZMPScene::flashTransition(std::function<void()> block) {
                                          sk::Action::fadeOut(flashDuration)}));
 }
 
+bool ZMPScene::isFlashing() {
+    auto top = asScene().childNodeWithName("bgTop");
+    return pendingFlashBlock_ || (top && top->hasActions());
+}
+
 void ZMPScene::tellEggListeners() {
     auto& data = ZMUserData::shared();
     const auto listeners = data.eggDelegate.events;
@@ -36,6 +42,11 @@ void ZMPScene::releaseSharedServices() {
     if (GameViewController::shared())
         if (auto scroll = SMScrollView::sharedScrollView()) scroll->moveableNode.reset();
     ZMUserData::shared().eggDelegate.events = {};
+    // A scene that has already taken the client over keeps it.
+    if (auto* client = QPAppClient::shared()) {
+        auto delegate = client->rewardVideoAdDelegate.lock();
+        if (!delegate || dynamic_cast<ZMPScene*>(delegate.get()) == this) client->rewardVideoAdDelegate.reset();
+    }
 }
 
 void ZMPScene::stripChildrenButBackground() {

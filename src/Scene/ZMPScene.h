@@ -33,6 +33,8 @@ public:
     // nothing happens and the block never runs. A transition started before an earlier one has
     // run its block runs that block at once first, so no block is ever dropped.
     virtual void flashTransition(std::function<void()> block);
+    // Whether a flash transition is still running (fading in or out).
+    bool isFlashing();
 
     // Every chestnut listener, in order, told the current count.
     static void tellEggListeners();

@@ -7,6 +7,7 @@
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/ShapeNode.h"
+#include "SMSDK/SMToggle.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ void ZMPopupFocus::handle(input::Command command) {
             moved_ = buttons[index];
             break;
         }
+        case input::Command::Throw:
         case input::Command::Pause:
         case input::Command::PageNext:
         case input::Command::PagePrevious: break;
@@ -161,7 +163,8 @@ void ZMPopupFocus::showRingOn(const std::shared_ptr<SMButton>& button) {
     ring_->zPosition = button->zPosition - 0.01;
     ring_->position = button->position;
     ring_->hidden = false;
-    sk::Rect frame = button->calculateAccumulatedFrame();
+    // A toggle's strip slides beyond its track, out of sight: the ring takes the track.
+    sk::Rect frame = sk::nodeCast<SMToggle>(button) ? button->frame() : button->calculateAccumulatedFrame();
     sk::Size size{frame.width() + 2 * ringMargin, frame.height() + 2 * ringMargin};
     if (std::abs(size.width - ringSize_.width) > 0.5 || std::abs(size.height - ringSize_.height) > 0.5) {
         ringSize_ = size;

@@ -36,7 +36,8 @@ public:
     std::shared_ptr<SMButton> focused() const;
     // Back to the default button (the popup is shown again).
     void reset();
-    // Acts on a command; Press and Back run the button's action as a tap would.
+    // Acts on a command; Press and Back run the button's action as a tap would; Throw does
+    // nothing.
     void handle(input::Command command);
     // Presses a button as a finger would, in its middle: down, then up.
     static void press(const std::shared_ptr<SMButton>& button);

@@ -29,6 +29,12 @@ void ZMPopupNode::refresh() {
     updateContent();
 }
 
+bool ZMPopupNode::hasFinishedShowing() const {
+    if (!isShowing()) return false;
+    auto* shown = dynamic_cast<ZMPScene*>(scene());
+    return !shown || !shown->isFlashing();
+}
+
 bool ZMPopupNode::findBaseNode() {
     baseNode = childNodeWithName("node");
     return static_cast<bool>(baseNode);
@@ -102,11 +108,18 @@ void ZMPopupNode::prepareToShow() {
     refresh();
     focus_.reset();
     if (baseNode) baseNode->removeAllActions();
-    if (animatedNode_) {
-        animatedNode_->removeAllActions();
-        animatedNode_->position = startPos;
-        animatedNode_->zRotation = startRot;
-    }
+    resetAnimatedNode();
+}
+
+void ZMPopupNode::resetAnimatedNode() {
+    if (!animatedNode_) return;
+    animatedNode_->removeAllActions();
+    animatedNode_->position = startPos;
+    animatedNode_->zRotation = startRot;
+}
+
+void ZMPopupNode::runAppearAction() {
+    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
 }
 
 void ZMPopupNode::showPopup(std::function<void()> onShown, const std::string& sound) {
@@ -130,8 +143,9 @@ void ZMPopupNode::showImmediately(std::function<void()> onShown) {
 }
 
 void ZMPopupNode::moveIn(const std::function<void()>& onShown) {
-    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
+    runAppearAction();
     position.x = shownX;
+    focus_.updateRing();  // on the default button while keys are in use
     if (onShown) onShown();
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Platform/Desktop/InputMap.h"
@@ -27,7 +28,8 @@ class ZMBackgroundButton;
 // button (at first the default one: the first set up, or the one marked), Tab and the arrows
 // move a visible focus between its buttons, and Escape presses its back button (marked, or
 // user data "keyRole": "back"), or else runs its background button's action. A button's user
-// data "keyRole": "default" marks the default button.
+// data "keyRole": "default" marks the default button. Space presses nothing. Enter and Escape
+// reach the buttons only once the popup has finished showing (ZMInputRouter).
 class ZMPopupNode : public sk::Node {
 public:
     ZMPopupNode() : focus_(*this) {}
@@ -44,6 +46,8 @@ public:
     // Runs setup once, then brings the content up to date (updateContent).
     void refresh();
     bool isShowing() const { return !hidden; }
+    // Shown, and its scene's flash is over: keys may reach its buttons.
+    bool hasFinishedShowing() const;
     // Takes the popup out inside the flash: x 768, hidden, then the completion. Nothing happens
     // without a current scene.
     void hide(std::function<void()> completion = {});
@@ -80,6 +84,9 @@ protected:
     std::shared_ptr<ZMBackgroundButton> backgroundButton(std::function<void()> action);
     // Remembers the animated node's pose and loads its "anim".
     void prepareAnimatedNode(const sk::NodePtr& node);
+    // The animated node's actions stopped and its pose as laid out; then its appear action.
+    void resetAnimatedNode();
+    void runAppearAction();
     // The base node's label `name` after "parent" and "bitmapFont" (null without it).
     sk::NodePtr prepareLabel(const std::string& name);
     // The base node's descendant `name`, when a ZMButton, given its action: with its "hoverName"
@@ -96,12 +103,14 @@ protected:
     // The same without the flash: in place at once.
     void showImmediately(std::function<void()> onShown = {});
 
-    // A closure calling method on this popup while it lives.
-    template <class T>
-    std::function<void()> calling(void (T::*method)()) {
+    // A closure calling method on this popup, with the closure's arguments, while it lives;
+    // once the popup is gone it does nothing (and returns a default value).
+    template <class T, class R, class... Args>
+    std::function<R(Args...)> calling(R (T::*method)(Args...)) {
         std::weak_ptr<sk::Node> weak = weak_from_this();
-        return [weak, method] {
-            if (auto self = std::dynamic_pointer_cast<T>(weak.lock())) (self.get()->*method)();
+        return [weak, method](Args... args) -> R {
+            if (auto self = std::dynamic_pointer_cast<T>(weak.lock())) return (self.get()->*method)(args...);
+            if constexpr (!std::is_void_v<R>) return R{};
         };
     }
 

@@ -98,11 +98,13 @@ void ZMSettingSwitchesNode::setupSwitches() {
             box->onChangedValue = writer(setting);
             box->didSelected = [](SMButton&) { playSlide(); };
             checkboxField(setting) = box;
+            keyboardFocus().addButton(box);
         }
         if (auto toggle = sk::nodeCast<SMToggle>(baseNode->childNodeWithName(std::string("//") + toggleName(i)))) {
             toggle->setupToggle(toggleMask, writer(setting), toggleMoveTime, {1, 0});
             toggle->didToogleSelected = [](bool) { playSlide(); };
             toggleField(setting) = toggle;
+            keyboardFocus().addButton(toggle);
         }
     }
     if (haptics) return;

@@ -9,7 +9,8 @@
 // a checkbox ("soundCb", ...), a toggle ("soundToggle", ...) or both, anywhere under the base
 // node. A change is saved at once; sound and music also set the sound player's mutes at once,
 // the left hand also swaps "leftHandIcon" to the toggle's "leftTexture" or "rightTexture".
-// Without haptics the vibration switches are grey, untouchable and off.
+// Without haptics the vibration switches are grey, untouchable and off. The switches join the
+// keys' focus order; Enter on one presses it as a tap does.
 class ZMSettingSwitchesNode : public ZMPopupNode {
 public:
     static constexpr const char* slideSound = "Slide.mp3";

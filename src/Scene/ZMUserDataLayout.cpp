@@ -4,6 +4,7 @@
 
 #include "Extension/NodeHelpers.h"
 #include "Platform/SpriteKit/ActionFile.h"
+#include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 
 namespace {
@@ -28,6 +29,10 @@ void ZMUserDataLayout::alignByAnchorHori(sk::Node& node) {
 }
 
 void ZMUserDataLayout::fitToLimitWidth(sk::Node& node) {
+    if (auto* bitmap = dynamic_cast<sk::BitmapLabelNode*>(&node)) {
+        fitLabelToLimitWidth(*bitmap);
+        return;
+    }
     auto limit = number(node, "limitWidth");
     if (!limit || !(*limit > 0) || node.xScale == 0) return;
     const double width = node.frame().width() / std::abs(node.xScale);

@@ -18,7 +18,8 @@ public:
     // Keeps the node at its "anchorHori" edge of the screen (vertical centre); else leaves it.
     static void alignByAnchorHori(sk::Node& node);
     // "limitWidth" above 0: scale 1 while the node's width at scale 1 is below it, else the
-    // limit divided by that width. Without a limit the scale stays.
+    // limit divided by that width. Without a limit the scale stays. A bitmap-font label's
+    // scale 1 is its laid-out scale, "coreScale" (without it the scale stays).
     static void fitToLimitWidth(sk::Node& node);
     // "parent": when the node's parent has a child of that name, the node moves under it
     // keeping its place on screen.

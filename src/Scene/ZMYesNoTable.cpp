@@ -10,6 +10,8 @@ void ZMYesNoTable::setup() {
     prepareAnimatedNode(baseNode);
     yesBtn = sk::nodeCast<ZMButton>(baseNode->childNodeWithName("//yesBtn"));
     noBtn = sk::nodeCast<ZMButton>(baseNode->childNodeWithName("//noBtn"));
+    keyboardFocus().addButton(yesBtn);  // the default
+    keyboardFocus().addButton(noBtn);
     levelLb = baseNode->childNodeWithName("//levelLb");
     if (levelLb && levelLb->userValue("bitmapFont").isString()) {
         if (sk::nodeCast<sk::LabelNode>(levelLb)) levelLb = ZMUserDataLayout::applyBitmapFont(levelLb);

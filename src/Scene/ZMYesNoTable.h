@@ -5,7 +5,7 @@
 
 // The home scene's resume prompt ("YesNoNode"): "the level N ?" with a yes and a no button whose
 // actions the caller gives. Its "bg" and base node swallow every touch; the base node pops in.
-// It never hides itself: it stays until its scene is replaced.
+// It never hides itself: it stays until its scene is replaced. Keys: yes first, then no.
 class ZMYesNoTable : public ZMPopupNode {
 public:
     ZMButtonPtr yesBtn;

@@ -42,27 +42,37 @@ TEST_F(ZMEEntryTest, F2OpensTheEditorOnTheHomeSceneOnly) {
     EXPECT_FALSE(ZMEStoryboard::openFromHomeScene());
 }
 
-// The play row on the home scene closes the editor; the next run is the play-test.
-TEST_F(ZMEEntryTest, PlayFromTheHomeSceneThenStartARun) {
-    auto editor = ZMEStoryboard::openFromHomeScene();
-    ASSERT_TRUE(editor);
-    auto list = std::dynamic_pointer_cast<ZMELevelListViewController>(editor->topViewController());
-    list->addButtonClicked();
-    auto level = std::dynamic_pointer_cast<ZMELevelViewController>(editor->topViewController());
-    ASSERT_TRUE(level);
-    level->targetCount.lock()->typeText("4");
-    level->tableView()->selectRow({0, ZMELevelViewController::playRow});
-    EXPECT_EQ(ui::topMostViewController(), controller);
-    EXPECT_TRUE(controller->playAsEditor);
-    EXPECT_TRUE(ZMHomeScene::current());  // no game scene: nothing plays yet
-
-    controller->presentScene(true);
-    headless.advance(1.5);
-    auto scene = ZMGameScene::current();
-    ASSERT_TRUE(scene);
-    ASSERT_TRUE(std::dynamic_pointer_cast<ZMEGameNode>(scene->gameNode));
-    EXPECT_EQ(scene->gameNode->currentLevel, 1);
-    EXPECT_EQ(scene->gameNode->allKnifeCount, 4);
+// From either way in on the home scene (F2, --editor), the play row closes the editor and
+// presents the game scene with the play-test of the level; the saved classic game is neither
+// offered nor touched.
+TEST_F(ZMEEntryTest, PlayFromTheHomeScenePlaysTheLevel) {
+    for (const bool fromF2 : {true, false}) {
+        SCOPED_TRACE(fromF2 ? "F2" : "--editor");
+        ZMUserData::shared().setCurLevel(5);
+        auto editor = fromF2 ? ZMEStoryboard::openFromHomeScene() : ZMEStoryboard::presentEditor();
+        ASSERT_TRUE(editor);
+        auto list = std::dynamic_pointer_cast<ZMELevelListViewController>(editor->topViewController());
+        list->addButtonClicked();
+        auto level = std::dynamic_pointer_cast<ZMELevelViewController>(editor->topViewController());
+        ASSERT_TRUE(level);
+        level->targetCount.lock()->typeText("4");
+        level->tableView()->selectRow({0, ZMELevelViewController::playRow});
+        EXPECT_EQ(ui::topMostViewController(), controller);
+        EXPECT_TRUE(controller->playAsEditor);
+        headless.advance(1);
+        auto scene = ZMGameScene::current();
+        ASSERT_TRUE(scene);
+        EXPECT_FALSE(ZMHomeScene::current());
+        ASSERT_TRUE(std::dynamic_pointer_cast<ZMEGameNode>(scene->gameNode));
+        EXPECT_EQ(scene->gameNode->currentLevel, ZMEInfo::shared().level);
+        EXPECT_EQ(scene->gameNode->allKnifeCount, 4);
+        EXPECT_EQ(ZMUserData::shared().curLevel(), 5);
+        // Back on the home scene for the other way in.
+        controller->playAsEditor = false;
+        controller->presentScene(false);
+        headless.advance(1);
+        ASSERT_TRUE(ZMHomeScene::current());
+    }
 }
 
 } // namespace

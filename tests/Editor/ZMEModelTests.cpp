@@ -328,6 +328,29 @@ TEST_F(ZMEModelTest, StoredListWithAnythingButIntegersLoadsEmpty) {
     }
 }
 
+// The add button's number: the list is read once, and the files are asked about only for the
+// numbers that are not listed, whatever the list's length.
+TEST(ZMEFirstFreeLevelNumber, OnePassOverTheList) {
+    struct Counted {  // a listed number that counts how often it is read
+        int n;
+        size_t* reads;
+        explicit operator int() const { return ++*reads, n; }
+        bool operator==(int other) const { return int(*this) == other; }
+    };
+    size_t reads = 0;
+    std::vector<Counted> listed;
+    for (int n = 20000; n >= 1; --n)
+        if (n != 7) listed.push_back({n, &reads});
+    std::vector<int> asked;
+    const int free = firstFreeLevelNumber(listed, [&](int n) {
+        asked.push_back(n);
+        return n == 7 || n == 20001;  // files without a listed number
+    });
+    EXPECT_EQ(free, 20002);
+    EXPECT_EQ(reads, listed.size());
+    EXPECT_EQ(asked, (std::vector<int>{7, 20001, 20002}));
+}
+
 TEST(ZMEQuickSort, Table) {
     struct Case {
         std::vector<int> in, out;

@@ -1,5 +1,7 @@
 // The editor's four screens driven as a designer would: rows, fields, pickers and buttons.
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "EditorTestSupport.h"
 #include "Editor/View/ZMEFormCell.h"
@@ -198,10 +200,37 @@ TEST_F(ZMEScreenTest, NumberFieldsTakeOnlyWhatTheReaderTakes) {
         EXPECT_EQ(value, c.expected);
         EXPECT_EQ(field(c.field)->invalid, c.marked);
     }
-    // Typed key by key, every readable prefix is taken on the way.
+    // Typed key by key, the readable prefixes are taken on the way, but the text the field
+    // ends on is not one: the model goes back to the last good value, never the prefix.
     type("targetCount", "101");
-    EXPECT_EQ(model().targetCount, 10);
+    EXPECT_EQ(model().targetCount, 100);
     EXPECT_TRUE(field("targetCount")->invalid);
+}
+
+TEST_F(ZMEScreenTest, ARedFieldSaysWhatItTakesAndStopsThePlayRow) {
+    press("add");
+    auto hintOf = [&](const std::string& name) { return ZMEFormCell::of(*field(name))->hint(); };
+    EXPECT_TRUE(hintOf("planetScale")->hidden);
+    type("planetScale", "12.5");
+    EXPECT_FALSE(hintOf("planetScale")->hidden);
+    EXPECT_EQ(hintOf("planetScale")->text, "a number above 0, up to 10");
+    type("targetCount", "0");
+    EXPECT_EQ(hintOf("targetCount")->text, "a number from 1 to 100");
+    tapRow(ZMELevelViewController::playRow);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message, "Fields in red hold what the level cannot take:\nKnives: a number from 1 to 100\n"
+                                "Target scale: a number above 0, up to 10");
+    alert()->tapAction(0);
+    EXPECT_FALSE(ZMRunState::shared().playAsEditor);  // nothing listed, written or played
+    EXPECT_TRUE(levels().empty());
+    EXPECT_FALSE(fnd::Files::exists(levelPath(1)));
+    type("targetCount", "5");
+    type("planetScale", "");  // empty is not red: the last good value stays
+    EXPECT_TRUE(hintOf("planetScale")->hidden);
+    tapRow(ZMELevelViewController::playRow);
+    EXPECT_TRUE(ZMRunState::shared().playAsEditor);
+    EXPECT_EQ(readLevel(1)["targets"].asArray()->at(0)["count"].intOr(0), 5);
+    EXPECT_EQ(readLevel(1)["planet_scale"].doubleOr(0), 1.0);
 }
 
 TEST_F(ZMEScreenTest, PickerRowsAreTheTypesRawValues) {
@@ -256,6 +285,73 @@ TEST_F(ZMEScreenTest, MailRowSendsTheSavedFile) {
     EXPECT_EQ(top()->className(), "ZMELevelViewController");  // the editor stays
 }
 
+// --- Every number field -------------------------------------------------------------------------
+
+// Each field of the three screens typed key by key, then the screen left: the level screen by
+// saving an obstacle on the way out of it (which writes the whole model), the obstacle and
+// rotation screens by OK (and back, when OK is refused). The file then holds what was typed
+// when the field takes it, else the last good value: never a prefix of the text.
+TEST_F(ZMEScreenTest, EveryNumberFieldSavesWhatWasTypedOrTheLastGoodValue) {
+    enum Screen { level, obstacle, rotation };
+    struct Field {
+        Screen screen;
+        const char* name;
+        const char* key;                           // in the file's target, first obstacle or first step
+        std::map<std::string, double> taken;       // the inputs the field takes, and the value saved
+    };
+    const std::map<std::string, double> anyNumber{{"-1", -1}, {"0", 0}, {"1e3", 1000}, {"12.5", 12.5}, {"7", 7}};
+    const Field fields[] = {
+        {level, "targetAngle", "angle", anyNumber},
+        {level, "targetCount", "count", {{"12.5", 12}, {"7", 7}}},
+        {level, "planetScale", "planet_scale", {{"7", 7}}},
+        {obstacle, "obAngle", "angle", anyNumber},
+        {obstacle, "obTimeUp", "timeUp", anyNumber},
+        {obstacle, "obTimeDown", "timeDown", anyNumber},
+        {obstacle, "obDelay", "delay", anyNumber},
+        {obstacle, "obRatio", "ratio", anyNumber},
+        {rotation, "rotAngle", "angle", anyNumber},
+        {rotation, "rotSpeed", "speed", {{"12.5", 12.5}, {"7", 7}}},
+    };
+    model().obstacleArr = {std::make_shared<ZMEObstacle>()};
+    model().rotateArr = {std::make_shared<ZMERotate>()};
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
+    setLevels({1});
+    auto saved = [&](const Field& f) {
+        const fnd::Value file = readLevel(1);
+        const fnd::Value& holder = f.screen == obstacle ? file["obstacles"].asArray()->at(0)
+                                   : f.screen == rotation ? file["rotate_array"].asArray()->at(0)
+                                   : f.name == std::string("planetScale") ? file
+                                                                           : file["targets"].asArray()->at(0);
+        return holder[f.key].doubleOr(NAN);
+    };
+    for (const Field& f : fields) {
+        double lastGood = saved(f);
+        for (const char* input : {"", "abc", "-1", "0", "1e3", "1e309", "12.5", "99999999", "7"}) {
+            SCOPED_TRACE(std::string(f.name) + " <- '" + input + "'");
+            nav->popToRootViewController(false);
+            topAs<ZMELevelListViewController>()->viewWillAppear(false);
+            tapRow(0);
+            if (f.screen != level) {
+                press(f.screen == obstacle ? "obstacles" : "rotation");
+                tapRow(0);
+            }
+            type(f.name, input);
+            if (f.screen == level) {
+                press("obstacles");
+                press("add");
+            }
+            press("ok");
+            if (alert()) {
+                alert()->tapAction(0);
+                EXPECT_EQ(field(f.name)->text, input);  // the designer's text stays
+                nav->goBack();
+            }
+            if (auto it = f.taken.find(input); it != f.taken.end()) lastGood = it->second;
+            EXPECT_EQ(saved(f), lastGood);
+        }
+    }
+}
+
 // --- Obstacles ---------------------------------------------------------------------------------
 
 class ZMEObstacleScreenTest : public ZMEScreenTest {
@@ -296,8 +392,10 @@ TEST_F(ZMEObstacleScreenTest, EditTimingValues) {
     pick("obState", 1);
     type("obTimeUp", "0.5");
     type("obTimeDown", "0.25");
-    type("obDelay", "abc");  // not a number: stays unset
+    type("obDelay", "abc");  // not a number: red until cleared, then stays unset
     type("obRatio", "40");
+    EXPECT_TRUE(field("obDelay")->invalid);
+    type("obDelay", "");
     press("ok");
     EXPECT_EQ(obstacle(0).type, 3);
     EXPECT_EQ(obstacle(0).angle, 135);
@@ -311,8 +409,17 @@ TEST_F(ZMEObstacleScreenTest, EditTimingValues) {
     EXPECT_EQ(field("obTimeUp")->text, "0.5");
     type("obDelay", "2");
     type("obTimeUp", "");  // a cleared field keeps its value
-    type("obAngle", "1e9");  // beyond the reader's numbers: kept as it was
+    type("obAngle", "1e9");  // beyond the reader's numbers: nothing is saved while it is red
     EXPECT_TRUE(field("obAngle")->invalid);
+    press("ok");
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title, "Level 1 was not saved");
+    EXPECT_NE(alert()->message.find("Góc (°): a number from -1000000 to 1000000"), std::string::npos) << alert()->message;
+    alert()->tapAction(0);
+    EXPECT_EQ(top()->className(), "ZMEObstaclesEditViewController");
+    EXPECT_FALSE(obstacle(0).delay);
+    EXPECT_EQ(field("obAngle")->text, "1e9");  // the designer's text stays
+    type("obAngle", "");
     press("ok");
     EXPECT_EQ(obstacle(0).timeUp, 0.5);
     EXPECT_EQ(obstacle(0).angle, 135);
@@ -333,6 +440,14 @@ TEST_F(ZMEObstacleScreenTest, DeleteKeepsTheOthersInOrder) {
     EXPECT_EQ(obstacle(0).angle, 10);
     EXPECT_EQ(obstacle(1).angle, 30);
     EXPECT_EQ(readLevel(1)["obstacles"].asArray()->size(), 2u);
+    // Nothing is written while a field is red, not even by Delete.
+    tapRow(0);
+    type("obRatio", "x");
+    press("delete");
+    ASSERT_TRUE(alert());
+    alert()->tapAction(0);
+    EXPECT_EQ(model().obstacleArr.size(), 2u);
+    nav->goBack();
     // Delete on a new obstacle removes nothing but still writes and goes back.
     fnd::Files::removeFile(levelPath(1));
     press("add");
@@ -369,7 +484,7 @@ protected:
     ZMERotate& step(size_t i) { return *model().rotateArr.at(i); }
 };
 
-TEST_F(ZMERotationScreenTest, AddAndOkUntouchedWritesTheFileButListsNothing) {
+TEST_F(ZMERotationScreenTest, AddAndOkUntouchedWritesAndListsTheLevel) {
     press("add");
     EXPECT_EQ(field("rotAngle")->text, "90.0");
     EXPECT_EQ(field("rotSpeed")->text, "1.0");
@@ -384,7 +499,12 @@ TEST_F(ZMERotationScreenTest, AddAndOkUntouchedWritesTheFileButListsNothing) {
     EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Góc: 90.0", "Hướng xoay: Trái", "Tốc độ: 1.0",
                                                      "Kiểu xoay: Không gia tốc"}));
     EXPECT_TRUE(fnd::Files::exists(levelPath(1)));
-    EXPECT_TRUE(levels().empty());
+    EXPECT_EQ(levels(), (std::vector<int>{1}));  // a level whose file was written can be opened again
+    nav->popToRootViewController(false);
+    topAs<ZMELevelListViewController>()->viewWillAppear(false);
+    EXPECT_EQ(rowTexts(0), (std::vector<std::string>{"Level 1"}));
+    press("add");
+    EXPECT_EQ(model().level, 2);
 }
 
 TEST_F(ZMERotationScreenTest, EditAndDelete) {
@@ -394,13 +514,18 @@ TEST_F(ZMERotationScreenTest, EditAndDelete) {
     type("rotSpeed", "0.5");
     pick("rotTimingMode", 1);
     press("ok");
-    press("add");
-    type("rotSpeed", "fast");  // not a number: the default speed stays
-    press("ok");
-    press("add");
-    type("rotSpeed", "0");  // a step must turn: refused
-    EXPECT_TRUE(field("rotSpeed")->invalid);
-    press("ok");
+    for (const char* refused : {"fast", "0"}) {  // not a number; a step that does not turn
+        const size_t before = model().rotateArr.size();
+        press("add");
+        type("rotSpeed", refused);
+        EXPECT_TRUE(field("rotSpeed")->invalid);
+        press("ok");  // nothing saved while it is red
+        ASSERT_TRUE(alert());
+        alert()->tapAction(0);
+        EXPECT_EQ(model().rotateArr.size(), before);
+        type("rotSpeed", "");  // cleared: the default speed stays
+        press("ok");
+    }
     ASSERT_EQ(model().rotateArr.size(), 3u);
     EXPECT_EQ(step(0).direction, -1);
     EXPECT_EQ(step(0).speed, 0.5);

@@ -149,7 +149,15 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
     using Check = std::function<void(ZMUserData&)>;
     const Check fullOrder = [](ZMUserData& d) { EXPECT_EQ(d.levelArray(), ZMGameConstant::defaultLevelOrder()); };
     const Check emptyOrder = [](ZMUserData& d) { EXPECT_TRUE(d.levelArray().empty()); };
-    const Check normalOnly = [](ZMUserData& d) { EXPECT_EQ(d.knifeArr(), std::vector<ZMKnifeType>{K::normal}); };
+    // A broken owned list reads as the fresh-install one, and its valid knives are kept after it.
+    auto freshAnd = [](std::vector<ZMKnifeType> kept) {
+        return Check([kept](ZMUserData& d) {
+            auto expected = ZMUserData::defaultKnifeArray();
+            expected.insert(expected.end(), kept.begin(), kept.end());
+            EXPECT_EQ(d.knifeArr(), expected);
+            EXPECT_EQ(d.currentKnife(), K(K::normal));
+        });
+    };
     const Check passed = [](ZMUserData& d) { EXPECT_EQ(d.challengeProgress(junglePackage()).first, 0); };
     struct Row {
         const char* key;
@@ -159,12 +167,18 @@ TEST_F(ZMUserDataTest, CorruptStoredValues) {
         {ZMUserData::kZMUserDefaultLevelArray, A{3, 2, 1}, fullOrder},
         {ZMUserData::kZMUserDefaultLevelArray, "1,2,3", emptyOrder},
         {ZMUserData::kZMUserDefaultLevelArray, A{1, "2"}, emptyOrder},
-        {ZMUserData::kZMUserDefaultKnifeArray, A{}, normalOnly},
-        {ZMUserData::kZMUserDefaultKnifeArray, A{200, -1}, normalOnly},
-        {ZMUserData::kZMUserDefaultKnifeArray, "junk", normalOnly},
-        {ZMUserData::kZMUserDefaultKnifeArray, A{5, 1.5}, normalOnly},
-        {ZMUserData::kZMUserDefaultKnifeArray, A{5, 999, 7},
-         [](ZMUserData& d) { EXPECT_EQ(d.knifeArr(), (std::vector<ZMKnifeType>{K::doubleSide, K::gold})); }},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{}, freshAnd({})},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{200, -1}, freshAnd({})},
+        {ZMUserData::kZMUserDefaultKnifeArray, "junk", freshAnd({})},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{"1"}, freshAnd({})},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{1, 1.5}, freshAnd({K::blood})},
+        {ZMUserData::kZMUserDefaultKnifeArray, A{1, 999, 5, 6, int64_t(1) << 40}, freshAnd({K::blood, K::eropi})},
+        // A whole list stands as it is, each knife once; the current knife is one of them.
+        {ZMUserData::kZMUserDefaultKnifeArray, A{1, 6, 1}, [](ZMUserData& d) {
+             EXPECT_EQ(d.knifeArr(), (std::vector<ZMKnifeType>{K::blood, K::eropi}));
+             EXPECT_EQ(d.currentKnife(), K(K::blood));
+         }},
+        {ZMUserData::kZMUserDefaultCurrentKnife, 1, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
         {ZMUserData::kZMUserDefaultCurrentKnife, 99, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
         {ZMUserData::kZMUserDefaultCurrentKnife, -3, [](ZMUserData& d) { EXPECT_EQ(d.currentKnife(), K(K::normal)); }},
         {"kZMUserDefaultChallengePassedJungle", -3, passed},

@@ -50,6 +50,7 @@ TEST(SKDropShadowLabelNode, AMarkedLabelIsReplacedInItsParent) {
     auto parent = sk::Node::create();
     auto label = fileLabel();
     label->xScale = 0.5;
+    label->zRotation = 0.3;
     label->addChild(shadowConfig({2, -3}));
     auto icon = zmtest::BoxNode::make(10, 10);
     label->addChild(icon);
@@ -68,7 +69,11 @@ TEST(SKDropShadowLabelNode, AMarkedLabelIsReplacedInItsParent) {
     EXPECT_EQ(shadowed->fontColor, sk::Color::yellow());
     EXPECT_EQ(shadowed->shadowLabel->fontColor, sk::Color::black().withAlpha(0.6f));
     EXPECT_EQ(shadowed->shadowLabel->position, sk::Point(2, -3));
-    EXPECT_EQ(shadowed->shadowLabel->xScale, 0.5);  // the shadow's own scale, applied twice on screen
+    // The shadow takes the label's scale and turn from its parent, the label, once.
+    EXPECT_EQ(shadowed->xScale, 0.5);
+    EXPECT_EQ(shadowed->shadowLabel->xScale, 1);
+    EXPECT_EQ(shadowed->shadowLabel->yScale, 1);
+    EXPECT_EQ(shadowed->shadowLabel->zRotation, 0);
     ASSERT_EQ(shadowed->children().size(), 2u);  // the config child is gone; the icon after the shadow
     EXPECT_EQ(shadowed->children()[0], shadowed->shadowLabel);
     EXPECT_EQ(shadowed->children()[1], icon);

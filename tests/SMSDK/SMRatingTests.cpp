@@ -111,8 +111,8 @@ TEST_F(RatingTest, AStarFillsUpToItAndFinishesOnceHalfASecondAfterTheFirstChoice
     EXPECT_EQ(filledStars(), (std::vector<bool>{true, true, true, false, false}));
     advance(0.3);
     tapStar(5);  // a second choice within the half second changes the rating, not the count of finishes
-    tapStar(2);
-    EXPECT_EQ(filledStars(), (std::vector<bool>{true, true, false, false, false}));
+    tapStar(2);  // a lower star lights up to it and leaves the stars above as they are
+    EXPECT_EQ(filledStars(), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_TRUE(controller->starButtons.at(1)->focused);  // the keyboard goes on from the tapped star
     EXPECT_FALSE(controller->starButtons.at(4)->focused);
     advance(0.2);
@@ -136,7 +136,9 @@ TEST_F(RatingTest, TheMinimumDecidesBetweenTheMailAndTheReview) {
         int stars;
         bool mail;
     };
-    const Case cases[] = {{fnd::Value(), 4, true}, {fnd::Value(), 5, false}, {1, 1, false}, {6, 5, true}};
+    // The remote minimum is a whole number of stars: 4.5 reads as 4.
+    const Case cases[] = {{fnd::Value(), 4, true}, {fnd::Value(), 5, false}, {1, 1, false}, {6, 5, true},
+                          {4.5, 4, false},         {4.5, 3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stars) + " stars");
         if (auto alert = topAlert()) alert->dismissViewController(false);
@@ -224,3 +226,12 @@ TEST_F(RatingTest, TheStorePageNamesTheAppAndOffersItsWebPage) {
 }
 
 } // namespace
+
+// The rating prompt, as a store page's delegate, dismisses the page it is told is done.
+TEST_F(RatingTest, TheRatingPromptDismissesAFinishedStorePage) {
+    SMViewController::openStorePage("42");
+    auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(controller->presentedViewController());
+    ASSERT_TRUE(page);
+    RatePrompter::shared().productViewControllerDidFinish(*page);
+    EXPECT_FALSE(controller->presentedViewController());
+}

@@ -13,6 +13,7 @@
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMScene.h"
+#include "Scene/ZMSettingNode.h"
 #include "Scene/ZMSceneClasses.h"
 #include "Support/Headless.h"
 
@@ -76,8 +77,11 @@ TEST_F(SceneSwitchTest, SwitchingBothWaysLeavesNothingOfTheOldSceneBehind) {
     EXPECT_NE(SMScrollView::sharedScrollView()->moveableNode, strip);
     EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    // The scene and its game-over popup follow the chestnut count.
-    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{game.get(), static_cast<ZMPEgg*>(game->gameoverNode.get())}));
+    // The scene, its game-over popup and the knife shop that popup prepares follow the
+    // chestnut count.
+    ASSERT_TRUE(game->gameoverNode && game->gameoverNode->knifeShopNode);
+    EXPECT_EQ(listeners(), (std::vector<ZMPEgg*>{game.get(), static_cast<ZMPEgg*>(game->gameoverNode.get()),
+                                                 game->gameoverNode->knifeShopNode.get()}));
     ASSERT_TRUE(game->gameNode);
     std::weak_ptr<ZMGameNode> run = game->gameNode;
     std::weak_ptr<ZMGameScene> weakGame = game;
@@ -117,7 +121,16 @@ TEST_F(SceneSwitchTest, LeavingStripsEveryChildButTheBackground) {
     ASSERT_TRUE(game);
     auto popup = game->childNodeWithName("GameoverNode");
     ASSERT_TRUE(popup);
+    // The knife shop and settings that the game-over popup holds are torn down.
+    auto shop = game->gameoverNode->knifeShopNode;
+    auto settings = game->gameoverNode->settingNode;
+    ASSERT_TRUE(shop && settings && settings->baseNode);
+    settings->refresh();
+    ASSERT_FALSE(settings->baseNode->children().empty());
     game->prepareToLeave();
+    EXPECT_FALSE(shop->knifeListNode);
+    EXPECT_TRUE(shop->children().empty());
+    EXPECT_TRUE(settings->baseNode->children().empty());
     ASSERT_EQ(game->children().size(), 1u);
     EXPECT_EQ(game->children()[0]->name, "bg");
     EXPECT_FALSE(popup->parent());

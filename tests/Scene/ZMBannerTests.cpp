@@ -4,7 +4,9 @@
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Scene/GameRunFixture.h"
 #include "Scene/ZMBossElertNode.h"
+#include "Scene/ZMBossGiftNode.h"
 #include "Scene/ZMFreeContinueNode.h"
+#include "Support/EventCapture.h"
 
 namespace {
 
@@ -103,3 +105,13 @@ TEST_F(BannerTest, TheFightBannerSoundsAt0Point4AndABannerGoneMidShowRunsOnlyThe
 }
 
 } // namespace
+
+// The boss gift panel only holds its parts, and says so when it goes.
+TEST(BossGiftNode, HoldsItsPartsEmptyAndSaysWhenItGoes) {
+    zmtest::EventCapture events;
+    auto gift = std::make_shared<ZMBossGiftNode>();
+    EXPECT_FALSE(gift->hasInit || gift->claimed);
+    EXPECT_FALSE(gift->bg || gift->baseNode || gift->giftImage || gift->claimBtn || gift->closeBtn || gift->bossTitle);
+    gift.reset();
+    EXPECT_EQ(events.texts("console"), std::vector<std::string>{"Deinit Boss gift"});
+}

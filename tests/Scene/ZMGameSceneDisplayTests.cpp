@@ -2,19 +2,28 @@
 // the stage dots, the chestnut markers, the video gift and the contact table.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "GameItem/Obstacle/ZMBrokenObstacle.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "Platform/Core/Platform.h"
 #include "Platform/Services/Device.h"
+#include "Platform/Services/RewardedVideo.h"
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
+#include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
 #include "Scene/GameRunFixture.h"
+#include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
+#include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMGiftReceiveNode.h"
+#include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMNextChallengeNode.h"
+#include "Scene/ZMPauseNode.h"
 #include "Scene/ZMScene.h"
+#include "Scene/ZMSettingNode.h"
 
 namespace {
 
@@ -30,6 +39,27 @@ sk::Rect sceneFrame(const sk::Node& node, const sk::Scene& scene) {
 
 bool overlap(const sk::Rect& a, const sk::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+bool inside(const sk::Rect& r, const sk::Rect& bounds) {
+    return r.minX() >= bounds.minX() && r.maxX() <= bounds.maxX() && r.minY() >= bounds.minY() &&
+           r.maxY() <= bounds.maxY();
+}
+
+// The node's z in the draw order: the sum of the z positions from the scene down.
+double globalZ(const sk::Node& node) {
+    double z = 0;
+    for (const sk::Node* n = &node; n; n = n->parent()) z += n->zPosition;
+    return z;
+}
+
+// `visit` on every sprite or label at or below `node` that is not hidden.
+void forEachDrawn(const sk::Node& node, const std::function<void(const sk::Node&)>& visit) {
+    if (node.hidden) return;
+    if (dynamic_cast<const sk::SpriteNode*>(&node) || dynamic_cast<const sk::LabelNode*>(&node) ||
+        dynamic_cast<const sk::BitmapLabelNode*>(&node))
+        visit(node);
+    for (const auto& child : node.children()) forEachDrawn(*child, visit);
 }
 
 sk::Rect unite(const sk::Rect& a, const sk::Rect& b) {
@@ -62,6 +92,23 @@ protected:
         }
     }
 
+    // `check` on a fresh run (see startOn) on each device preset, in the classic mode and, when
+    // asked, in a challenge.
+    void onEveryDevice(bool challengeToo, const std::function<void(const std::string&, bool)>& check) {
+        for (const char* preset : {"phone", "tall", "tablet"})
+            for (bool challenge : {false, true}) {
+                if (challenge && !challengeToo) continue;
+                SCOPED_TRACE(std::string(preset) + (challenge ? " challenge" : " classic"));
+                startOn(preset, challenge);
+                check(preset, challenge);
+                scene.reset();
+                view.reset();
+                GameViewController::setShared(nullptr);
+                controller = std::make_shared<GameViewController>();
+                GameViewController::setShared(controller);
+            }
+    }
+
     // The display's parts, each as one rectangle of the scene.
     std::vector<std::pair<std::string, sk::Rect>> displayParts() const {
         auto top = scene->childNodeWithName("TopNode");
@@ -82,6 +129,38 @@ protected:
         return parts;
     }
 
+    // Whether the display draws nothing while a popup is up: the screen with the display and the
+    // screen without it are the same picture.
+    bool displayCovered() {
+        const std::vector<sk::NodePtr> display = {scene->childNodeWithName("TopNode"), scene->leftNode};
+        const fnd::Image shown = view->screenshot();
+        for (const auto& part : display) part->hidden = true;
+        const fnd::Image hidden = view->screenshot();
+        for (const auto& part : display) part->hidden = false;
+        return shown.rgba == hidden.rgba;
+    }
+
+    // The scene's popup `name`, shown.
+    template <class Popup>
+    std::shared_ptr<ZMPopupNode> shownChild(const std::string& name) {
+        auto popup = sk::nodeCast<Popup>(scene->childNodeWithName(name));
+        if (popup) popup->show();
+        return popup;
+    }
+
+    // Whether no drawn part of the display meets a drawn part of the popup.
+    bool displayClearOf(const sk::Node& popup) {
+        std::vector<sk::Rect> panel;
+        forEachDrawn(popup, [&](const sk::Node& n) { panel.push_back(sceneFrame(n, *scene)); });
+        bool clear = true;
+        for (const auto& part : {scene->childNodeWithName("TopNode"), scene->leftNode})
+            forEachDrawn(*part, [&](const sk::Node& n) {
+                const sk::Rect r = sceneFrame(n, *scene);
+                for (const auto& p : panel) clear = clear && !overlap(r, p);
+            });
+        return clear;
+    }
+
     int flares() const {
         int n = 0;
         for (const auto& child : scene->children()) n += sk::nodeCast<sk::EmitterNode>(child) && child->zPosition == 5;
@@ -92,36 +171,132 @@ protected:
 } // namespace
 
 TEST_F(GameDisplayTest, NothingOfTheDisplayOverlapsOrLeavesTheScreenOnAnyDevice) {
-    for (const char* preset : {"phone", "tall", "tablet"})
-        for (bool challenge : {false, true}) {
-            SCOPED_TRACE(std::string(preset) + (challenge ? " challenge" : " classic"));
-            startOn(preset, challenge);
-            const sk::Rect shown = scene->visibleRect();
-            const auto parts = displayParts();
-            for (size_t i = 0; i < parts.size(); ++i) {
-                const sk::Rect& r = parts[i].second;
-                EXPECT_TRUE(r.minX() >= shown.minX() && r.maxX() <= shown.maxX() && r.minY() >= shown.minY() &&
-                            r.maxY() <= shown.maxY())
-                    << parts[i].first;
-                for (size_t j = i + 1; j < parts.size(); ++j)
-                    EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].second.minX() << " "
-                                                              << parts[j].first;
-            }
-            view->saveScreenshot(std::string("game-display-") + preset + (challenge ? "-challenge" : ""), 2);
-            scene.reset();
-            view.reset();
-            GameViewController::setShared(nullptr);
-            controller = std::make_shared<GameViewController>();
-            GameViewController::setShared(controller);
+    onEveryDevice(true, [&](const std::string& preset, bool challenge) {
+        const sk::Rect shown = scene->visibleRect();
+        const auto parts = displayParts();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const sk::Rect& r = parts[i].second;
+            EXPECT_TRUE(inside(r, shown)) << parts[i].first;
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " / " << parts[j].second.minX() << " "
+                                                          << parts[j].first;
         }
+        view->saveScreenshot("game-display-" + preset + (challenge ? "-challenge" : ""), 2);
+    });
+}
+
+TEST_F(GameDisplayTest, ThePausePopupsMoreGamesRowShowsWholeBelowItsBoardOnEveryDevice) {
+    onEveryDevice(false, [&](const std::string&, bool) {
+        scene->pauseNode->show();
+        advance(1);
+        const auto& base = scene->pauseNode->baseNode;
+        std::shared_ptr<QPMoreGamesNode> row;
+        for (const auto& child : base->children())
+            if (auto grid = sk::nodeCast<QPMoreGamesNode>(child)) row = grid;
+        ASSERT_TRUE(row);
+        // A row that touches the screen's edge or the board reads as cut: it keeps 8 points clear.
+        const sk::Rect r = sceneFrame(*row, *scene);
+        const sk::Rect frame{r.minX() - 8, r.minY() - 8, r.width() + 16, r.height() + 16};
+        EXPECT_TRUE(inside(frame, scene->visibleRect()));
+        EXPECT_FALSE(overlap(frame, sceneFrame(*base->childNodeWithName("board"), *scene)));
+    });
+}
+
+// Every popup of a run, on each device and in both modes: the display under it is covered whole,
+// or else lies clear of it; nothing of it shows cut or overlapped.
+TEST_F(GameDisplayTest, WhileAPopupIsUpNothingOfTheDisplayShowsThroughOrUnderIt) {
+    onEveryDevice(true, [&](const std::string&, bool) {
+        struct Popup {
+            std::string name;
+            std::function<std::shared_ptr<ZMPopupNode>()> show;
+        };
+        const Popup popups[] = {
+            {"continue for chestnuts", [&] { scene->continueNode->show(ZMContinueItemUse::egg); return scene->continueNode; }},
+            {"continue for a video", [&] { scene->continueNode->show(ZMContinueItemUse::reward); return scene->continueNode; }},
+            {"game over", [&] { scene->gameoverNode->show(); return scene->gameoverNode; }},
+            {"challenge completed", [&] { scene->nextChallengeNode->show({}); return scene->nextChallengeNode; }},
+            {"challenge failed", [&] { scene->failedChallengeNode->show(); return scene->failedChallengeNode; }},
+            {"gift", [&] {
+                 scene->giftReceiveNode->showGift(ZMGiftType::egg, 60, {}, true, {});
+                 return scene->giftReceiveNode;
+             }},
+            {"pause", [&] { scene->pauseNode->show(); return scene->pauseNode; }},
+            {"settings", [&] { return shownChild<ZMSettingNode>("Setting"); }},
+            {"knife shop", [&] { return shownChild<ZMKnifeShopNode>("KnifeShop"); }},
+        };
+        for (const Popup& popup : popups) {
+            SCOPED_TRACE(popup.name);
+            auto shown = popup.show();
+            ASSERT_TRUE(shown);
+            advance(1.5);
+            ASSERT_TRUE(shown->isShowing());
+            EXPECT_TRUE(displayCovered() || displayClearOf(*shown));
+            shown->hideImmediately();
+            scene->continueNode->reset();  // its clock stops
+        }
+    });
+}
+
+// The knife shop's page window shows the page in view and nothing of its neighbours, also where
+// the screen is wider than a page.
+TEST_F(GameDisplayTest, TheKnifeShopShowsOnlyThePageInView) {
+    onEveryDevice(false, [&](const std::string&, bool) {
+        auto shop = sk::nodeCast<ZMKnifeShopNode>(scene->childNodeWithName("KnifeShop"));
+        ASSERT_TRUE(shop);
+        shop->show();
+        advance(1.5);
+        ASSERT_TRUE(shop->knifeListNode);
+        std::vector<sk::NodePtr> others;
+        for (const auto& page : shop->knifeListNode->children())
+            if (std::abs(sceneFrame(*page, *scene).midX()) > 1) others.push_back(page);
+        ASSERT_EQ(others.size(), size_t(shop->numberOfPages - 1));
+        const fnd::Image all = view->screenshot();
+        for (const auto& page : others) page->hidden = true;
+        EXPECT_TRUE(all.rgba == view->screenshot().rgba);
+    });
+}
+
+// A big target with a knife and spikes placed at its top, and knives stuck by throws: whatever
+// of the play field reaches the display lies under it.
+TEST_F(GameDisplayTest, TheDisplayDrawsAboveTheTargetAndItsKnives) {
+    ZMLevel level = CodeLevelNode::simpleLevel(6);
+    level.planetScale = 1.4;
+    for (auto type : {ZMLevelObstacle::knife, ZMLevelObstacle::spike}) {
+        ZMLevelObstacle o;
+        o.type = type;
+        o.angle = 90;
+        level.obstacles.push_back(o);
+    }
+    for (bool challenge : {false, true}) {
+        SCOPED_TRACE(challenge ? "challenge" : "classic");
+        view = std::make_unique<zmtest::Headless>();
+        ZMRunState::shared().isChallengeMode = challenge;
+        auto node = startWithLevels([level](int) { return level; });
+        advance(1);
+        for (int i = 0; i < 3; ++i) {
+            tap();
+            advance(0.4);
+        }
+        double field = -1e9;
+        forEachDrawn(*node->mainNode, [&](const sk::Node& n) { field = std::max(field, globalZ(n)); });
+        for (const auto& child : scene->children())
+            if (sk::nodeCast<ZMQueu>(child) || sk::nodeCast<ZMObstacle>(child))
+                forEachDrawn(*child, [&](const sk::Node& n) { field = std::max(field, globalZ(n)); });
+        ASSERT_GT(field, -1e9);
+        forEachDrawn(*scene->childNodeWithName("TopNode"), [&](const sk::Node& n) {
+            EXPECT_GT(globalZ(n), field) << n.name;
+        });
+        scene.reset();
+    }
 }
 
 TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {
     start();
     EXPECT_EQ(ZMGameScene::current(), scene);
     EXPECT_TRUE(ZMScene::isGameSceneShowing);
-    // The scene and its game-over popup listen to the chestnut count.
-    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 2u);
+    // The scene, its game-over popup and the knife shop that popup prepares listen to the
+    // chestnut count.
+    ASSERT_EQ(ZMUserData::shared().eggDelegate.events.size(), 3u);
     EXPECT_EQ(ZMUserData::shared().eggDelegate.events[0].get(), static_cast<ZMPEgg*>(scene.get()));
     EXPECT_EQ(scene->physicsWorld->gravity, sk::Vector(0, -25));
     EXPECT_DOUBLE_EQ(scene->physicsWorld->speed, 0.999);
@@ -221,6 +396,36 @@ TEST_F(GameDisplayTest, AVideoArmsOneGiftOnBothChallengePopups) {
     const int armed = scene->nextChallengeNode->rewardGiftCount;
     scene->setRewardVideoAvailable(false);
     EXPECT_EQ(scene->nextChallengeNode->rewardGiftCount, armed);
+}
+
+// The shown scene is the rewarded-video client's delegate: each report that a video is ready
+// arms the challenge popups' gift and re-enables the knife shop's free-chestnut button that a
+// failed video disabled; leaving the scene lets the client go.
+TEST_F(GameDisplayTest, TheShownSceneHearsEachNewVideoAndPassesItOn) {
+    start();
+    auto* client = QPAppClient::shared();
+    EXPECT_EQ(client->rewardVideoAdDelegate.lock().get(), static_cast<RewardVideoAdDelegate*>(scene.get()));
+    ASSERT_FALSE(client->isRewardVideoAvailable());  // still loading when the scene came in
+    EXPECT_EQ(scene->nextChallengeNode->rewardGiftCount, 0);
+    advance(svc::RewardedVideo::kLoadSeconds + 0.1);
+    const int gift = scene->nextChallengeNode->rewardGiftCount;
+    EXPECT_TRUE(gift >= 30 && gift <= 80) << gift;
+    EXPECT_EQ(scene->failedChallengeNode->rewardGiftCount, gift);
+
+    auto shop = scene->gameoverNode->knifeShopNode;
+    ASSERT_TRUE(shop && shop->rewardBtn);
+    EXPECT_TRUE(shop->rewardBtn->userInteractionEnabled);
+    svc::RewardedVideo::shared().setOutcome(svc::RewardedVideoOutcome::ClosedEarly);
+    shop->rewardTapped();
+    advance(0.1);
+    ASSERT_TRUE(svc::RewardedVideo::shared().finish());
+    advance(0.05);
+    EXPECT_FALSE(shop->rewardBtn->userInteractionEnabled);
+    advance(svc::RewardedVideo::kLoadSeconds + 0.1);  // the next video has loaded
+    EXPECT_TRUE(shop->rewardBtn->userInteractionEnabled);
+
+    scene->prepareToLeave();
+    EXPECT_FALSE(client->rewardVideoAdDelegate.lock());
 }
 
 // Every row of the contact table, with knives and obstacles made by hand on a level with a

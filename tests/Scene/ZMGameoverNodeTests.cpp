@@ -44,6 +44,27 @@ TEST_F(GameoverTest, TheTextsShowTheRunBesideTheBestAndTheCupSitsLeftOfTheBestSc
     EXPECT_EQ(popup()->eggLb->text, "55");
 }
 
+// The level line keeps its laid-out size while it fits its "limitWidth" and shrinks to exactly
+// that width when it does not.
+TEST_F(GameoverTest, TheLevelLineShrinksToItsLimitWidth) {
+    startWithLevels([](int) { return CodeLevelNode::simpleLevel(5); });
+    auto label = sk::nodeCast<sk::BitmapLabelNode>(popup()->levelLabel);
+    ASSERT_TRUE(label);
+    const double limit = label->userValue("limitWidth").doubleOr(0);
+    ASSERT_GT(limit, 0);
+    const double laidOut = label->userValue("coreScale").doubleOr(0);
+    for (int level : {1, 100, 100000}) {
+        SCOPED_TRACE(level);
+        ZMUserData::shared().setBestLevel(level);
+        node().currentLevel = level;
+        popup()->refresh();
+        const double base = laidOut * label->totalWidth();
+        if (base < limit) EXPECT_DOUBLE_EQ(label->xScale, laidOut);
+        else EXPECT_NEAR(label->totalWidth() * label->xScale, limit, 1e-9);
+        EXPECT_LE(label->totalWidth() * label->xScale, limit + 1e-9);
+    }
+}
+
 TEST_F(GameoverTest, ASecondShowBeforeTheFlashIsIgnoredAndRestartAndReplayChooseTheLevel) {
     startWithLevels([](int) { return CodeLevelNode::simpleLevel(5); });
     node().currentLevel = 4;

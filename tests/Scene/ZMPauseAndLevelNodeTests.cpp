@@ -12,7 +12,11 @@
 #include "Scene/JJLevelButton.h"
 #include "Scene/ZMLevelNode.h"
 #include "Scene/ZMPauseNode.h"
+#include "Scene/ZMInputRouter.h"
 #include "Scene/ZMSceneKeys.h"
+#include "Scene/ZMSettingNode.h"
+#include "Platform/Services/Haptics.h"
+#include "SMSDK/SMVibrateSystem.h"
 
 namespace {
 
@@ -82,6 +86,41 @@ TEST_F(GameScenePopupTest, LeftHandInThePauseTakesEffectOnBack) {
     EXPECT_EQ(game->leftNode->position.x, -rightX);
 }
 
+// Enter on a focused switch presses it as a tap does: the setting flips and is saved. Haptics
+// are on, so the vibration switches take part too.
+TEST_F(GameScenePopupTest, EnterTogglesEachFocusedSwitchInThePauseAndTheSettings) {
+    SMVibrateSystem::resetCache();
+    svc::Haptics::setSupportedOverride(true);
+    const char* keys[] = {ZMUserSetting::kZMUserDefaultSoundOn, ZMUserSetting::kZMUserDefaultMusicOn,
+                          ZMUserSetting::kZMUserDefaultVibrateOn, ZMUserSetting::kZMUserDefaultLeftHandOn};
+    auto pressEach = [&](ZMSettingSwitchesNode& popup, const std::vector<SMButtonPtr>& switches) {
+        ASSERT_EQ(switches.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(keys[i]);
+            ASSERT_TRUE(switches[i]);
+            const bool before = fnd::UserDefaults::standard().boolForKey(keys[i]);
+            popup.keyboardFocus().moveTo(switches[i]);
+            EXPECT_EQ(popup.keyboardFocus().focused(), switches[i]);
+            EXPECT_TRUE(ZMInputRouter::handle(input::Command::Press));
+            headless.advance(0.5);
+            EXPECT_EQ(fnd::UserDefaults::standard().boolForKey(keys[i]), !before);
+        }
+    };
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    tap("pauseBtn");
+    auto pause = game->pauseNode;
+    pressEach(*pause, {pause->soundCheckbox, pause->musicCheckbox, pause->vibrateCheckbox, pause->leftHandCheckbox});
+    controller->presentScene(false);  // a home scene set up with haptics
+    headless.advance(1);
+    ASSERT_TRUE(home());
+    tap("settingBtn");
+    auto settings = home()->settingNode;
+    pressEach(*settings, {settings->soundToggle, settings->musicToggle, settings->vibrateToggle, settings->leftHandToggle});
+    svc::Haptics::setSupportedOverride(std::nullopt);
+    SMVibrateSystem::resetCache();
+}
+
 TEST_F(GameScenePopupTest, RestartStartsAgainAtTheFirstLevelOrChallengeStage) {
     auto game = enterGame();
     ASSERT_TRUE(game);
@@ -112,6 +151,51 @@ TEST_F(GameScenePopupTest, TheHomeButtonReturnsHome) {
     tap(game->pauseNode->childNodeWithName("//homeBtn"), 1);
     EXPECT_TRUE(ZMHomeScene::current());
     EXPECT_EQ(shown(), ZMHomeScene::current().get());
+}
+
+// Without haptics the vibration switches are greyed out and untouchable. Beside the left-hand
+// switches, which are off, they must not read as merely off: the two look clearly different.
+TEST_F(GameScenePopupTest, AGreyedOutSwitchLooksUnlikeAnOffOne) {
+    SMVibrateSystem::resetCache();
+    svc::Haptics::setSupportedOverride(false);
+    // The mean difference, per channel out of 255, between the pictures of two equal-sized nodes.
+    auto difference = [&](const sk::Node& a, const sk::Node& b) {
+        const fnd::Image shot = headless.screenshot();
+        auto corner = [&](const sk::Node& n) {
+            const sk::Rect r = n.calculateAccumulatedFrame();
+            return headless.view().convertPointFromScene(n.parent()->convertPointToNode({r.minX(), r.maxY()}, *n.scene()));
+        };
+        const sk::Point pa = corner(a), pb = corner(b);
+        const sk::Rect r = a.calculateAccumulatedFrame();
+        const sk::Point far = headless.view().convertPointFromScene(
+            a.parent()->convertPointToNode({r.maxX(), r.minY()}, *a.scene()));
+        const int w = int(far.x - pa.x), h = int(far.y - pa.y);
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    sum += std::abs(int(shot.pixel(int(pa.x) + x, int(pa.y) + y)[ch]) -
+                                    int(shot.pixel(int(pb.x) + x, int(pb.y) + y)[ch]));
+        return w > 0 && h > 0 ? sum / (3.0 * w * h) : 0.0;
+    };
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    tap("pauseBtn");
+    headless.advance(1);
+    auto pause = game->pauseNode;
+    ASSERT_TRUE(pause->vibrateCheckbox && pause->leftHandCheckbox);
+    EXPECT_FALSE(pause->leftHandCheckbox->isOn());
+    EXPECT_GT(difference(*pause->vibrateCheckbox, *pause->leftHandCheckbox), 15);
+    tap("backBtn");
+    headless.advance(1);
+    auto settings = sk::nodeCast<ZMSettingNode>(game->childNodeWithName("Setting"));
+    ASSERT_TRUE(settings);
+    settings->show();
+    headless.advance(1);
+    ASSERT_TRUE(settings->vibrateToggle && settings->leftHandToggle);
+    EXPECT_GT(difference(*settings->vibrateToggle, *settings->leftHandToggle), 15);
+    svc::Haptics::setSupportedOverride(std::nullopt);
+    SMVibrateSystem::resetCache();
 }
 
 // The popup's "moreGame" placeholder becomes a more-games grid below the board, hidden until the

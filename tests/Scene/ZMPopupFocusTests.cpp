@@ -17,6 +17,7 @@ public:
     std::vector<std::string> pressed;
     bool markBack = false;
     void showNow() { showImmediately(); }
+    void showWithFlash() { showPopup(); }
 
 protected:
     void setup() override {
@@ -29,6 +30,7 @@ protected:
 };
 
 constexpr const char* kFocusScene = R"({"class": "TapCountingScene", "size": [768, 1024], "children": [
+  {"kind": "sprite", "name": "bgTop", "color": "#FFFFFF", "size": [768, 1248], "alpha": 0, "z": 1000},
   {"class": "FocusPopup", "name": "Popup", "position": [768, 0], "hidden": true, "z": 200, "children": [
     {"kind": "sprite", "class": "ZMBackgroundButton", "name": "bg", "color": "#000000", "size": [768, 1248]},
     {"class": "ZMUntouchedNode", "name": "node", "children": [
@@ -103,15 +105,29 @@ TEST_F(PopupFocusTest, EnterPressesTheFocusedButtonAndEscapeTheBackButton) {
     popup->showNow();
     press(sk::Key::Enter);
     press(sk::Key::Up);
-    press(sk::Key::Space);
+    press(sk::Key::Space);  // Space only throws
     press(sk::Key::Escape);
-    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "leftBtn", "closeBtn"}));
+    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "closeBtn"}));
     EXPECT_EQ(scene->taps, 0);  // nothing reached the scene under the popup
 
     // Without a back button shown, Escape does what a tap on the shade does.
     popup->baseNode->childNodeWithName("closeBtn")->hidden = true;
     press(sk::Key::Escape);
     EXPECT_EQ(popup->pressed.back(), "bg");
+}
+
+TEST_F(PopupFocusTest, KeysReachTheButtonsOnlyOnceTheFlashIsOver) {
+    popup->showWithFlash();
+    press(sk::Key::Enter);
+    headless.advance(ZMPScene::flashDuration + 0.05);  // moved in; the flash fades out
+    ASSERT_EQ(popup->position.x, ZMPopupNode::shownX);
+    press(sk::Key::Enter);
+    press(sk::Key::Escape);
+    EXPECT_TRUE(popup->pressed.empty());
+    headless.advance(ZMPScene::flashDuration);
+    press(sk::Key::Enter);
+    press(sk::Key::Escape);
+    EXPECT_EQ(popup->pressed, (std::vector<std::string>{"rightBtn", "closeBtn"}));
 }
 
 TEST_F(PopupFocusTest, ARingShowsBehindTheFocusedButtonOnceKeysAreUsed) {

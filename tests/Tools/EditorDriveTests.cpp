@@ -17,8 +17,9 @@ namespace {
 using nlohmann::json;
 
 // Level 1: three knives, two obstacles (a knife at 90 degrees, a spike at 200) and one rotation
-// step; level 2: one knife, saved by its play row. Then level 1 is play-tested, cleared by the
-// autoplayer and followed by level 2, and level 1 is mailed.
+// step; level 2: one knife, saved by its play row, which plays it (the game scene comes in place
+// of the home scene). Then level 1 is play-tested, cleared by the autoplayer and followed by
+// level 2, and level 1 is mailed.
 const char* kScript = R"(editor
 editor-button add
 editor-field targetCount 3
@@ -41,6 +42,7 @@ editor-back
 editor-back
 editor-button add
 editor-tap 6
+advance 1
 editor
 editor-tree
 editor-tap 0
@@ -105,6 +107,32 @@ TEST(EditorDriveTest, MakePlayAndMailALevel) {
     EXPECT_NE(eml->find(svc::MailComposer::base64(*file)), std::string::npos);
     // The editor is still open after the mail.
     EXPECT_EQ(trees.back()["stack"].back(), "ZMELevelViewController");
+}
+
+// "Play this level" from the home scene, with the editor opened as --editor opens it (over the
+// scene the program starts on) or by F2 on the home menu after a classic game was left: the
+// game scene comes with the play-test of the editor's level, not the saved game.
+TEST(EditorDriveTest, PlayThisLevelPlaysFromEveryWayIn) {
+    for (const std::string opener : {"editor\n", "run classic 5\nhome\nkey f2\neditor-tree\n"}) {
+        SCOPED_TRACE(opener);
+        zmtest::TempDir dir;
+        auto run = zmtest::runDriver(dir,
+                                     opener + "editor-button add\neditor-field targetCount 2\neditor-tap 6\n"
+                                              "advance 1\nstate\neditor-tree\n",
+                                     "--seed 1");
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 3000);
+        auto trees = run.events("editor");
+        ASSERT_EQ(trees.size(), 2u);
+        EXPECT_EQ(trees[0]["stack"][0], "ZMELevelListViewController");
+        EXPECT_FALSE(trees[1]["shown"].get<bool>());
+        EXPECT_TRUE(trees[1]["playAsEditor"].get<bool>());
+        auto states = run.events("state");
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0]["level"], 1);
+        EXPECT_EQ(states[0]["allKnifeCount"], 2);
+        EXPECT_EQ(states[0]["queues"], json::array({2}));
+        EXPECT_EQ(states[0]["gameStarted"], true);
+    }
 }
 
 TEST(EditorDriveTest, CommandsCheckTheirArguments) {

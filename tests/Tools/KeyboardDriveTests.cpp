@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Files.h"
 #include "Support/TempDir.h"
 #include "Tools/DriverProcess.h"
 
@@ -22,7 +23,44 @@ std::string dieWith(const std::string& key) {
     return "key " + key + "\nadvance 0.05\nkey " + key + "\nadvance 0.2\n";
 }
 
+// `key` tapped every 0.05 to 0.3 s for `seconds`, with a state about every second.
+std::string tapOn(const std::string& key, double seconds) {
+    const double gaps[] = {0.05, 0.1, 0.2, 0.3, 0.15, 0.25};
+    std::string script;
+    double t = 0, lastState = 0;
+    for (size_t i = 0; t < seconds; ++i) {
+        const double gap = gaps[i % std::size(gaps)];
+        script += "key " + key + "\nadvance " + std::to_string(gap) + "\n";
+        t += gap;
+        if (t - lastState >= 1) script += "state\n", lastState = t;
+    }
+    return script;
+}
+
 } // namespace
+
+// A player still tapping the throw key when the run is lost buys nothing, starts no video and
+// leaves nothing: the second chance, the continue offer and the game-over popup come and stay.
+TEST(KeyboardDriveTest, TappingOnThroughALostRunSpendsNothing) {
+    for (const char* key : {"space", "enter", "pad-a"}) {
+        SCOPED_TRACE(key);
+        zmtest::TempDir dir;
+        auto run = zmtest::runDriver(dir, "shop egg 300\nrun classic 1\nadvance 0.3\n" + tapOn(key, 14), "--seed 3");
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        auto states = run.events("state");
+        ASSERT_FALSE(states.empty());
+        bool offered = false;
+        for (const auto& state : states) {
+            offered = offered || (state["popup"].is_object() && state["popup"]["name"] == "ZMContinueNode");
+            EXPECT_EQ(state["chestnuts"], 300);
+        }
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(states.back()["popup"]["name"], "ZMGameoverNode");
+        EXPECT_EQ(states.back()["gameOver"], true);
+        const std::string analytics = fnd::Files::readText(dir.file("data/analytics.jsonl")).value_or("");
+        for (const char* event : {"Continue_Egg", "Continue_Reward"}) EXPECT_EQ(analytics.find(event), std::string::npos) << event;
+    }
+}
 
 TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "state\nadvance 4\n" +  // second chance
@@ -89,17 +127,23 @@ TEST(KeyboardDriveTest, HelpListsTheCommandsAndAnUnwritableScreenshotIsAnError) 
 
 namespace {
 
-// The x of the first node named `name` in a tree event; NaN when there is none.
-double nodeX(const json& node, const std::string& name) {
+// The first node named `name` (with a position) in a tree event; null when there is none.
+const json* findNode(const json& node, const std::string& name) {
     if (node.is_object()) {
-        if (node.value("name", "") == name && node.contains("position")) return node["position"][0].get<double>();
+        if (node.value("name", "") == name && node.contains("position")) return &node;
         for (const auto& [key, child] : node.items())
-            if (double x = nodeX(child, name); x == x) return x;
+            if (const json* found = findNode(child, name)) return found;
     } else if (node.is_array()) {
         for (const auto& child : node)
-            if (double x = nodeX(child, name); x == x) return x;
+            if (const json* found = findNode(child, name)) return found;
     }
-    return std::numeric_limits<double>::quiet_NaN();
+    return nullptr;
+}
+
+// The x of the first node named `name` in a tree event; NaN when there is none.
+double nodeX(const json& node, const std::string& name) {
+    const json* found = findNode(node, name);
+    return found ? (*found)["position"][0].get<double>() : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
@@ -117,4 +161,58 @@ TEST(KeyboardDriveTest, EscapeOpensThePausePopupAndTheNextOneClosesIt) {
     EXPECT_EQ(nodeX(trees[1], "PauseNode"), 768.0);  // hidden
     EXPECT_EQ(states[0]["queues"][0], 6);
     EXPECT_EQ(states[1]["queues"][0], 5);  // play goes on: Space throws again
+}
+
+// L opens the level chooser however the game scene came in, also right after start-up.
+TEST(KeyboardDriveTest, LOpensTheLevelChooserHoweverTheGameSceneCameIn) {
+    for (const char* start : {"present game\nadvance 1\n", "run classic 3\nadvance 1\n",
+                              "home\ntap-node playBtn\nadvance 2\n"}) {
+        SCOPED_TRACE(start);
+        auto trees = eventsOf(runScript(std::string(start) + "tree\nkey l\nadvance 1\ntree\n"), "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        const json* before = findNode(trees[0], "LevelNode");
+        const json* after = findNode(trees[1], "LevelNode");
+        ASSERT_TRUE(before && after);
+        EXPECT_EQ((*before)["hidden"], true);
+        EXPECT_EQ((*after)["hidden"], false);
+    }
+}
+
+// With a saved game, Play asks whether to resume: yes is focused first, no one Tab further.
+TEST(KeyboardDriveTest, TheResumePromptIsAnsweredWithKeys) {
+    const std::pair<const char*, int> cases[] = {{"key enter", 5}, {"key tab\nkey enter", 1}, {"key pad-a", 5}};
+    for (const auto& [answer, level] : cases) {
+        SCOPED_TRACE(answer);
+        auto lines = runScript("run classic 5\nadvance 0.5\nhome\nadvance 1.5\nkey enter\nadvance 1\ntree\n" +
+                               std::string(answer) + "\nadvance 2\nstate\n");
+        auto trees = eventsOf(lines, "tree");
+        auto states = eventsOf(lines, "state");
+        ASSERT_EQ(trees.size(), 1u);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(nodeX(trees[0], "YesNoNode"), 0.0);
+        EXPECT_EQ(states[0]["level"], level);
+    }
+}
+
+// Tab walks from the back button onto the switches (sound, music, left hand: vibration is off
+// and untouchable without a controller's rumble); Enter flips each, saved at once.
+TEST(KeyboardDriveTest, TheSwitchesOfThePauseAndTheSettingsFlipWithKeys) {
+    const char* opens[] = {"run classic 1\nadvance 0.5\nkey escape\n",                               // pause
+                           "home\nadvance 1.5\nkey tab\nkey tab\nkey tab\nkey tab\nkey tab\nkey enter\n"};  // settings
+    for (const char* open : opens) {
+        SCOPED_TRACE(open);
+        zmtest::TempDir dir;
+        auto run = zmtest::runDriver(dir, std::string(open) + "advance 1\n" +
+                                              "key tab\nkey enter\nkey tab\nkey enter\nkey tab\nkey enter\nadvance 0.5\n");
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        auto saved = nlohmann::json::parse(fnd::Files::readText(dir.file("data/Preferences.json")).value_or("{}"), nullptr, false);
+        ASSERT_TRUE(saved.is_object());
+        const auto& values = saved["values"];
+        EXPECT_EQ(values["kZMUserDefaultSoundOn"], false);
+        EXPECT_EQ(values["kZMUserDefaultMusicOn"], false);
+        EXPECT_EQ(values["kZMUserDefaultLeftHandOn"], true);
+        int slides = 0;
+        for (const auto& sound : run.events("sound")) slides += sound["name"] == "Slide.mp3";
+        EXPECT_EQ(slides, 3);  // each press sounds as a tap does (muted once sound is off)
+    }
 }

@@ -30,14 +30,14 @@ TEST(SceneDriveTest, TheProgramStartsOnTheHomeSceneAndSwitchesBothWays) {
         if (e["text"].get<std::string>().find("Deinit") == 0 || e["text"].get<std::string>().find("deinit") == 0)
             console.push_back(e["text"]);
     // Each scene goes with its popups: the home scene's knife shop, settings and gift popup;
-    // the game scene's knife shop, gift popup, pause popup, challenge result popups, continue
-    // offer, game-over popup with the settings it holds, and level chooser.
+    // the game scene's gift popup, pause popup, challenge result popups, continue offer,
+    // game-over popup with the settings and knife shop it holds, and level chooser.
     EXPECT_EQ(console, (std::vector<std::string>{"Deinit page dot", "Deinit Home scene", "Deinit Setting",
                                                  "Deinit knife shop", "Deinit Receive gift", "Deinit page dot",
-                                                 "Deinit knife shop", "deinit Game Scene", "Deinit Receive gift",
-                                                 "Deinit Pause", "Deinit Failed challenge node",
-                                                 "Deinit Next challenge node", "Deinit Continue", "Deinit Gameover",
-                                                 "Deinit Setting", "deinit JJ Level Node"}));
+                                                 "deinit Game Scene", "Deinit Receive gift", "Deinit Pause",
+                                                 "Deinit Failed challenge node", "Deinit Next challenge node",
+                                                 "Deinit Continue", "Deinit Gameover", "Deinit Setting",
+                                                 "Deinit knife shop", "deinit JJ Level Node"}));
 }
 
 TEST(SceneDriveTest, HomeAndGameSwitchAfterASceneFileTookTheViewAndOtherNamesAreFiles) {

@@ -27,17 +27,6 @@ void DriveRun::countCompletion(bool pausedBefore, const ZMGameNode& node) {
     if (node.isPause && !pausedBefore) ++levelsCompleted;
 }
 
-void DriveGameNode::createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) {
-    ZMGameNode::createMainCircle(type, obstacles);
-    startTargetClock(*this);
-}
-
-void DriveGameNode::checkLevelCompleted() {
-    const bool before = isPause;
-    ZMGameNode::checkLevelCompleted();
-    countCompletion(before, *this);
-}
-
 void DriveGameNode::nextLevel() {
     if (levelFile) return;
     ZMGameNode::nextLevel();

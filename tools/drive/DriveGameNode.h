@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Editor/ZMEGameNode.h"
 #include "GameItem/ZMGameNode.h"
 
 namespace drive {
@@ -26,9 +27,24 @@ protected:
     void countCompletion(bool pausedBefore, const ZMGameNode& node);
 };
 
+// A game node of class Node with the driver's records.
+template <class Node>
+class DriveRunOf : public Node, public DriveRun {
+public:
+    void createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) override {
+        Node::createMainCircle(type, obstacles);
+        startTargetClock(*this);
+    }
+    void checkLevelCompleted() override {
+        const bool before = this->isPause;
+        Node::checkLevelCompleted();
+        countCompletion(before, *this);
+    }
+};
+
 // The driver's run: a ZMGameNode with the driver's records that can play one level file instead
 // of the level sequence.
-class DriveGameNode : public ZMGameNode, public DriveRun {
+class DriveGameNode : public DriveRunOf<ZMGameNode> {
 public:
     // Played as every level; after it is cleared the run stays on it.
     std::optional<std::string> levelFile;
@@ -36,9 +52,11 @@ public:
     std::string lastLevelFile;
 
     void readLevelFile(int level, bool isBoss) override;
-    void createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) override;
-    void checkLevelCompleted() override;
     void nextLevel() override;
 };
+
+// A play-test run with the driver's records, for the autoplayer: every play-test of the driver's
+// program is one.
+using DriveEditorGameNode = DriveRunOf<ZMEGameNode>;
 
 } // namespace drive

@@ -1,6 +1,6 @@
-// The level editor's commands. `editor` opens the level list over the game (a classic run is
-// started first when no game scene is shown, so that the play rows have a scene to play in);
-// the others act on the screen on top of the editor's stack as a designer would:
+// The level editor's commands. `editor` opens the level list over whatever is shown, as the
+// program's --editor does; the others act on the screen on top of the editor's stack (opened
+// by `editor` or by the key f2 on the home scene) as a designer would:
 //   editor                         opens the editor (or keeps it) and prints editor-tree
 //   editor-tap ROW [SECTION]       taps a row of the top screen (scrolled into sight first)
 //   editor-field NAME TEXT         taps the text field NAME and types TEXT key by key (TEXT
@@ -10,15 +10,15 @@
 //                                  trash, obstacles, rotation, ok, delete)
 //   editor-back                    Escape: back one screen; at the level list, closes the editor
 //   editor-tree                    prints the stack, the bar and the rows in sight
-// While the editor is played from, the game's runs are play-tests that the autoplayer plays.
+// "Play this level" presents the game scene when it is not shown; its runs are play-tests that
+// the autoplayer plays.
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "CommandTable.h"
-#include "DriveGameNode.h"
 #include "Editor/View/ZMEStoryboard.h"
-#include "Editor/ZMEGameNode.h"
+#include "Editor/View/ZMELevelListViewController.h"
 #include "Host.h"
 #include "Output.h"
 #include "Platform/UIKit/AlertController.h"
@@ -28,44 +28,25 @@
 #include "Platform/UIKit/TextField.h"
 #include "Platform/UIKit/Window.h"
 #include "GameItem/ZMRunState.h"
-#include "Scene/ZMGameScene.h"
 
 namespace drive {
 namespace {
 
-// A play-test run with the driver's records, for the autoplayer.
-class DriveEditorGameNode : public ZMEGameNode, public DriveRun {
-public:
-    void createMainCircle(ZMMainCircleType type, const std::vector<ZMLevelObstacle>& obstacles) override {
-        ZMEGameNode::createMainCircle(type, obstacles);
-        startTargetClock(*this);
-    }
-    void checkLevelCompleted() override {
-        const bool before = isPause;
-        ZMEGameNode::checkLevelCompleted();
-        countCompletion(before, *this);
-    }
-};
-
-std::weak_ptr<ui::NavigationController>& editorSlot() {
-    static std::weak_ptr<ui::NavigationController> editor;
-    return editor;
-}
-
-// Runs of the shown game scene are play-tests while editor play is on.
-void hookGameScene() {
-    auto scene = ZMGameScene::current();
-    if (!scene) return;
-    auto previous = scene->makeGameNode;
-    scene->makeGameNode = [previous]() -> std::shared_ptr<ZMGameNode> {
-        if (ZMRunState::shared().playAsEditor) return ZMGameNode::create<DriveEditorGameNode>();
-        return previous ? previous() : ZMGameNode::create();
-    };
+// The editor's stack while it is shown over the game, however it was opened (`editor`, f2).
+std::shared_ptr<ui::NavigationController> presentedEditor() {
+    auto window = ui::Window::keyWindow();
+    for (auto c = window ? window->rootViewController() : nullptr; c; c = c->presentedViewController())
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(c);
+            nav && !nav->viewControllers().empty() &&
+            std::dynamic_pointer_cast<ZMELevelListViewController>(nav->viewControllers().front()) && nav->isViewLoaded() &&
+            nav->view()->window())
+            return nav;
+    return nullptr;
 }
 
 std::shared_ptr<ui::NavigationController> shownEditor() {
-    auto nav = editorSlot().lock();
-    if (!nav || !nav->isViewLoaded() || !nav->view()->window()) throw CommandError("the editor is not shown (use 'editor')");
+    auto nav = presentedEditor();
+    if (!nav) throw CommandError("the editor is not shown (use 'editor')");
     return nav;
 }
 
@@ -139,8 +120,8 @@ fnd::Value describeRow(const ui::TableViewCell& cell) {
 }
 
 void printTree() {
-    auto nav = editorSlot().lock();
-    if (!nav || !nav->isViewLoaded() || !nav->view()->window()) {
+    auto nav = presentedEditor();
+    if (!nav) {
         printEvent("editor", {{"shown", false}, {"playAsEditor", ZMRunState::shared().playAsEditor}});
         return;
     }
@@ -165,18 +146,7 @@ void printTree() {
 
 Registration editor("editor", "", [](Host& host, const Command& c) {
     c.expectCount(0);
-    if (!ZMGameScene::current()) {
-        auto run = CommandTable::find("run");
-        if (!run) throw CommandError("no game scene and no 'run' command");
-        run->handler(host, parseLine("run classic 1", c.line));
-    }
-    hookGameScene();
-    auto nav = editorSlot().lock();
-    if (!nav || !nav->isViewLoaded() || !nav->view()->window()) {
-        nav = ZMEStoryboard::presentEditor();
-        if (!nav) throw CommandError("the editor could not be presented");
-        editorSlot() = nav;
-    }
+    if (!presentedEditor() && !ZMEStoryboard::presentEditor()) throw CommandError("the editor could not be presented");
     host.view().step();
     printTree();
 });

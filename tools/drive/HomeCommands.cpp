@@ -1,8 +1,6 @@
 // The home scene and the keys the scenes answer:
 //   home    presents the home scene as the game does (through the shown scene's flash) and waits
-//           until it shows; prints its chestnut count and which of its popups are open. From
-//           then on the `key` command reaches the scenes: escape closes the topmost popup, l
-//           opens the level chooser in the game scene.
+//           until it shows; prints its chestnut count and which of its popups are open.
 #include "CommandTable.h"
 #include "Host.h"
 #include "Output.h"
@@ -10,7 +8,6 @@
 #include "Platform/SpriteKit/Scene.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMHomeScene.h"
-#include "Scene/ZMSceneKeys.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMYesNoTable.h"
 
@@ -26,7 +23,6 @@ Registration home("home", "", [](Host& host, const Command& c) {
     c.expectCount(0);
     auto controller = GameViewController::shared();
     if (!controller) throw CommandError("the application has no view controller");
-    if (!host.keyHandler) host.keyHandler = [](const std::string& key) { ZMSceneKeys::handleKey(key); };
     if (!homeShown(host)) {
         if (!ZMHomeScene::current()) {
             if (controller->curScene && host.view().scene().get() != &controller->curScene->asScene())

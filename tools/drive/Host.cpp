@@ -5,6 +5,7 @@
 
 #include "App/AppDelegate.h"
 #include "CommandTable.h"
+#include "DriveGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Null/NullBackend.h"
@@ -17,7 +18,9 @@
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/UIKit/Application.h"
 #include "Scene/GameViewController.h"
+#include "Scene/ZMGameScene.h"
 #include "Scene/ZMSceneClasses.h"
+#include "App/AppKeys.h"
 
 namespace drive {
 
@@ -41,11 +44,17 @@ Host::Host(const Options& options) : options_(options) {
     view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
 
     registerSceneClasses();
+    // Play-tests, however the editor starts them, are runs the autoplayer can play.
+    ZMGameScene::playTestNodeFactory() = [] {
+        return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<DriveEditorGameNode>());
+    };
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);
     app_ = std::make_unique<ui::Application>(*view_);
     app_->delegate = std::make_shared<AppDelegate>();
     app_->window()->setRootViewController(std::make_shared<GameViewController>());
     app_->launch();
+    // Keys reach the scenes from the start, as in the game's window, however a scene came in.
+    keyHandler = [](const std::string& key) { AppKeys::handleKey(key); };
     // A script's random numbers start from the seed whatever the launch drew.
     if (options_.seed) sk::Random::shared().seed(*options_.seed);
 }

@@ -37,8 +37,9 @@ public:
 
     // Presents a scene file by name or path; throws CommandError when it cannot be loaded.
     void presentScene(const std::string& name);
-    // A key press (names as the `key` command takes them); nothing receives keys until the
-    // application installs a handler.
+    // A key press (names as the `key` command takes them) for the scenes: escape closes the
+    // topmost popup, l opens the level chooser in the game scene, f2 the level editor on the
+    // home scene.
     std::function<void(const std::string& key)> keyHandler;
     // Run first when the host shuts down, latest added first (commands' own resources).
     void atShutdown(std::function<void()> task) { shutdownTasks_.push_back(std::move(task)); }

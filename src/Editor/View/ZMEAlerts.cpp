@@ -1,5 +1,6 @@
 #include "Editor/View/ZMEAlerts.h"
 
+#include "Editor/View/ZMEFormCell.h"
 #include "Editor/ZMEUserData.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/NavigationController.h"
@@ -36,16 +37,28 @@ void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result) {
     show(screen, "Level " + std::to_string(level) + " was not saved", why);
 }
 
+bool refuseRedFields(ui::ViewController& screen, const std::vector<std::weak_ptr<ui::TextField>>& fields) {
+    std::string why;
+    for (const auto& weak : fields) {
+        auto field = weak.lock();
+        if (!field || !field->invalid) continue;
+        const ZMEFormCell* row = ZMEFormCell::of(*field);
+        why += "\n" + (row ? row->caption()->text + ": " + row->hint()->text : field->text + " cannot be used");
+    }
+    if (why.empty()) return false;
+    show(screen, "Level " + std::to_string(ZMEInfo::shared().level) + " was not saved",
+         "Fields in red hold what the level cannot take:" + why);
+    return true;
+}
+
 } // namespace ZMEAlerts
 
-bool ZMEAlerts::saveModel(ui::ViewController& screen, bool listTheLevel) {
+bool ZMEAlerts::saveModel(ui::ViewController& screen) {
     auto& model = ZMEInfo::shared();
-    if (listTheLevel) {
-        auto& list = ZMEUserData::shared();
-        if (!list.contains(model.level)) {
-            list.levelFiles.push_back(model.level);
-            list.saveLevelFiles();
-        }
+    auto& list = ZMEUserData::shared();
+    if (!list.contains(model.level)) {
+        list.levelFiles.push_back(model.level);
+        list.saveLevelFiles();
     }
     const ZMESaveResult result = model.saveLevel();
     if (result == ZMESaveResult::saved) return true;

@@ -6,10 +6,30 @@
 
 namespace {
 const sk::Color kCaptionInk = sk::Color::rgb255(84, 56, 32);
+const sk::Color kHintInk = sk::Color::rgb255(200, 40, 40);
 constexpr double kControlHeight = 38, kButtonHeight = 44, kGap = 12, kPickerCaption = 30;
 } // namespace
 
-ZMEFormCell::ZMEFormCell(Kind kind, std::string caption) : kind_(kind), caption_(ui::Label::create()) {
+ZMEFormCell* ZMEFormCell::of(const ui::View& field) {
+    for (ui::View* v = field.superview(); v; v = v->superview())
+        if (auto* cell = dynamic_cast<ZMEFormCell*>(v)) return cell->kind_ == Kind::field ? cell : nullptr;
+    return nullptr;
+}
+
+void ZMEFormCell::markField(ui::TextField& field, bool invalid) {
+    field.invalid = invalid;
+    if (auto* cell = of(field); cell && cell->hint_->hidden == invalid) {
+        cell->hint_->hidden = !invalid;
+        cell->layoutSubviews();
+    }
+}
+
+void ZMEMarkField(ui::TextField& field, const ZMENumberRule& rule) {
+    ZMEFormCell::markField(field, !field.text.empty() && !rule.read(field.text));
+}
+
+ZMEFormCell::ZMEFormCell(Kind kind, std::string caption)
+    : kind_(kind), caption_(ui::Label::create()), hint_(ui::Label::create()) {
     caption_->text = std::move(caption);
     caption_->textColor = kCaptionInk;
     caption_->fontSize = 17;
@@ -23,6 +43,10 @@ ZMEFormCell::ZMEFormCell(Kind kind, std::string caption) : kind_(kind), caption_
         caption_->fontName = "HelveticaNeue-Bold";
     }
     if (kind != Kind::buttons) contentView()->addSubview(caption_);
+    hint_->hidden = true;
+    hint_->textColor = kHintInk;
+    hint_->fontSize = 13;
+    if (kind == Kind::field) contentView()->addSubview(hint_);
 }
 
 void ZMEFormCell::addControl(std::shared_ptr<ui::View> control) {
@@ -37,8 +61,13 @@ void ZMEFormCell::layoutSubviews() {
     const double x = kHorizontalInset, inner = std::max(0.0, b.width() - 2 * kHorizontalInset);
     switch (kind_) {
         case Kind::field: {
-            const double fieldWidth = std::min(170.0, inner * 0.42);
-            caption_->setFrame({x, 0, inner - fieldWidth - kGap, b.height()});
+            const double fieldWidth = std::min(170.0, inner * 0.42), captionWidth = inner - fieldWidth - kGap;
+            if (hint_->hidden) {
+                caption_->setFrame({x, 0, captionWidth, b.height()});
+            } else {
+                caption_->setFrame({x, 4, captionWidth, b.height() / 2 - 4});
+                hint_->setFrame({x, b.height() / 2, captionWidth, b.height() / 2 - 6});
+            }
             if (!controls.empty())
                 controls[0]->setFrame({x + inner - fieldWidth, (b.height() - kControlHeight) / 2, fieldWidth, kControlHeight});
             break;

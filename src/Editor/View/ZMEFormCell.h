@@ -5,18 +5,28 @@
 
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/TableView.h"
+#include "Editor/ZMENumberRules.h"
+#include "Platform/UIKit/TextField.h"
 
 // A static row of the editor's screens, as the editor's layout lays it out: a caption and a
 // control beside it (field), a caption over a wheel (picker), two buttons side by side
-// (buttons), or a centred action text that the row's tap runs (action).
+// (buttons), or a centred action text that the row's tap runs (action). A field row shows,
+// under its caption, what the field takes while the field is marked invalid (red).
 class ZMEFormCell : public ui::TableViewCell {
 public:
     enum class Kind { field, picker, buttons, action };
 
     ZMEFormCell(Kind kind, std::string caption);
 
+    // The field row that holds a field; none outside one.
+    static ZMEFormCell* of(const ui::View& field);
+    // Marks a field invalid (red, with its row's hint) or clears the mark.
+    static void markField(ui::TextField& field, bool invalid);
+
     Kind kind() const { return kind_; }
     std::shared_ptr<ui::Label> caption() const { return caption_; }
+    // What the row's field takes, shown while the field is invalid.
+    std::shared_ptr<ui::Label> hint() const { return hint_; }
     // The row's controls, in order (the field or picker; the two buttons).
     std::vector<std::shared_ptr<ui::View>> controls;
     void addControl(std::shared_ptr<ui::View> control);
@@ -29,7 +39,11 @@ public:
 private:
     Kind kind_;
     std::shared_ptr<ui::Label> caption_;
+    std::shared_ptr<ui::Label> hint_;
 };
+
+// Marks a field whose text is neither empty nor accepted by the rule.
+void ZMEMarkField(ui::TextField& field, const ZMENumberRule& rule);
 
 // The static rows of the obstacle and rotation screens.
 class ZMEObstaclesEditCell : public ZMEFormCell {

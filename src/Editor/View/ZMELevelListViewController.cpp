@@ -39,13 +39,10 @@ void ZMELevelListViewController::openLevel(int row) {
 }
 
 int ZMELevelListViewController::nextFreeLevelNumber() {
-    const auto& list = ZMEUserData::shared();
-    for (int n = 1;; ++n) {
-        if (list.contains(n)) continue;
-        auto path = ZMEJson::filePath(ZMEInfo::fileName(n));
-        if (path && fnd::Files::exists(*path)) continue;
-        return n;
-    }
+    const auto documents = ZMEJson::documentsDirectory();
+    return firstFreeLevelNumber(ZMEUserData::shared().levelFiles, [&](int n) {
+        return documents && fnd::Files::exists(fnd::Files::join(*documents, ZMEInfo::fileName(n) + ".json"));
+    });
 }
 
 void ZMELevelListViewController::addLevel() {

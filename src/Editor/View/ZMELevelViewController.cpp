@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Editor/View/ZMEAlerts.h"
+#include "Editor/View/ZMEFormCell.h"
+#include "Editor/View/ZMEItemScreens.h"
 #include "Editor/ZMEGameNode.h"
 #include "Editor/ZMEInfo.h"
 #include "Editor/ZMEJson.h"
@@ -10,10 +12,6 @@
 #include "Platform/UIKit/NumberFormatter.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
-
-void ZMEMarkField(ui::TextField& field, const ZMENumberRule& rule) {
-    field.invalid = !field.text.empty() && !rule.read(field.text);
-}
 
 std::shared_ptr<ZMELevelViewController>& ZMELevelViewController::current() {
     static std::shared_ptr<ZMELevelViewController> screen;
@@ -25,51 +23,49 @@ ZMELevelViewController::ZMELevelViewController() { title = "Level"; }
 void ZMELevelViewController::viewDidLoad() {
     ui::TableViewController::viewDidLoad();
     current() = std::static_pointer_cast<ZMELevelViewController>(shared_from_this());
-    if (auto picker = planetPicker.lock()) {
-        picker->delegate = this;
-        picker->dataSource = this;
-        picker->reloadAllComponents();
-    }
+    ZMEItemScreens::attachPickers(*this, *this, {planetPicker});
     fillFields();
 }
 
 void ZMELevelViewController::fillFields() {
     const ZMEInfo& model = ZMEInfo::shared();
     navigationItem.title = "Level " + std::to_string(model.level);
-    auto set = [](const std::weak_ptr<ui::TextField>& weak, std::string text) {
+    auto set = [](const std::weak_ptr<ui::TextField>& weak, std::string text, FieldMemory* memory, double value) {
+        if (memory) *memory = {text, value};
         if (auto field = weak.lock()) {
             field->text = std::move(text);
-            field->invalid = false;
+            ZMEFormCell::markField(*field, false);
         }
     };
-    set(levelTf, std::to_string(model.level));
-    set(targetAngle, ui::shortestNumberText(model.targetAngle));
-    set(targetCount, std::to_string(model.targetCount));
-    set(planetScale, ui::shortestNumberText(model.planetScale));
+    set(levelTf, std::to_string(model.level), nullptr, 0);
+    set(targetAngle, ui::shortestNumberText(model.targetAngle), &angleMemory_, model.targetAngle);
+    set(targetCount, std::to_string(model.targetCount), &countMemory_, model.targetCount);
+    set(planetScale, ui::shortestNumberText(model.planetScale), &scaleMemory_, model.planetScale);
     if (auto picker = planetPicker.lock()) picker->selectRow(model.planetType.rawValue(), 0, false);
 }
 
-bool ZMELevelViewController::storeNumberField(const std::weak_ptr<ui::TextField>& weak, const ZMENumberRule& rule,
-                                              const std::function<void(double)>& store) {
+void ZMELevelViewController::storeNumberField(const std::weak_ptr<ui::TextField>& weak, const ZMENumberRule& rule,
+                                              FieldMemory& memory, const std::function<void(double)>& store) {
     auto field = weak.lock();
-    if (!field) return false;
+    if (!field) return;
     ZMEMarkField(*field, rule);
-    auto value = rule.read(field->text);
-    if (!value) return false;
-    store(*value);
-    return true;
+    if (auto before = rule.read(memory.text); before && field->text.rfind(memory.text, 0) != 0) memory.lastGood = *before;
+    memory.text = field->text;
+    store(rule.read(field->text).value_or(memory.lastGood));
 }
 
 void ZMELevelViewController::targetAngleChanged() {
-    storeNumberField(targetAngle, ZMENumberRules::angle, [](double v) { ZMEInfo::shared().targetAngle = v; });
+    storeNumberField(targetAngle, ZMENumberRules::angle, angleMemory_, [](double v) { ZMEInfo::shared().targetAngle = v; });
 }
 
 void ZMELevelViewController::targetCountChanged() {
-    storeNumberField(targetCount, ZMENumberRules::knifeCount, [](double v) { ZMEInfo::shared().targetCount = int(v); });
+    storeNumberField(targetCount, ZMENumberRules::knifeCount, countMemory_,
+                     [](double v) { ZMEInfo::shared().targetCount = int(v); });
 }
 
 void ZMELevelViewController::planetScaleChanged() {
-    storeNumberField(planetScale, ZMENumberRules::planetScale, [](double v) { ZMEInfo::shared().planetScale = v; });
+    storeNumberField(planetScale, ZMENumberRules::planetScale, scaleMemory_,
+                     [](double v) { ZMEInfo::shared().planetScale = v; });
 }
 
 int ZMELevelViewController::numberOfRowsInComponent(ui::PickerView&, int) { return ZMMainCircleType::caseCount(); }
@@ -91,13 +87,22 @@ void ZMELevelViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPa
     }
 }
 
-bool ZMELevelViewController::saveEditedLevel() { return ZMEAlerts::saveModel(*this, true); }
+bool ZMELevelViewController::saveEditedLevel() {
+    return !ZMEAlerts::refuseRedFields(*this, numberFields()) && ZMEAlerts::saveModel(*this);
+}
 
 void ZMELevelViewController::playLevel() {
     auto self = shared_from_this();
     ZMEGameNode::install();
-    if (auto controller = GameViewController::shared()) controller->playAsEditor = true;
-    if (auto scene = ZMGameScene::current()) scene->createGameNode();
+    auto controller = GameViewController::shared();
+    if (controller) controller->playAsEditor = true;
+    // The game scene shown, or the one the controller is switching to (its first run is then
+    // the play-test); from the home scene the game scene is presented, with no resume prompt.
+    auto shown = ZMGameScene::current();
+    std::shared_ptr<ZMGameScene> chosen = shown;
+    if (controller && controller->curScene) chosen = std::dynamic_pointer_cast<ZMGameScene>(controller->curScene);
+    if (chosen && chosen == shown) shown->createGameNode();
+    else if (!chosen && controller) controller->presentScene(true);
     if (auto nav = navigationController()) nav->dismissViewController(true);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Editor/ZMENumberRules.h"
 #include "Platform/UIKit/MailComposeViewController.h"
@@ -40,10 +42,11 @@ public:
     void trashButtonClicked() { removeLevel(); }
     // Takes the level's number off the saved list and pops; nothing when it is not listed.
     virtual void removeLevel();
-    // Switches editor play on, makes the shown game scene start the play-test, closes the editor.
+    // Switches editor play on, makes the game scene start the play-test (presenting it when the
+    // home scene is shown), closes the editor.
     virtual void playLevel();
-    // Row 6's first half: lists the number, then writes the file. False (after an alert) when the
-    // file was not written.
+    // Row 6's first half: lists the number, then writes the file. False (after an alert saying
+    // why) while a field is red, or when the file was not written.
     bool saveEditedLevel();
     void selectPlanetType(int row);
 
@@ -58,11 +61,19 @@ public:
     std::string className() const override { return "ZMELevelViewController"; }
 
 private:
-    // Reads a field with its rule and hands the value on; marks the field when its text is
-    // unusable. False when the model was left as it was.
-    static bool storeNumberField(const std::weak_ptr<ui::TextField>& field, const ZMENumberRule& rule,
-                                 const std::function<void(double)>& store);
-};
+    // A field's last text and the value its text stands for when it is not usable: the value
+    // the field was filled with, or a usable text that the designer then changed other than by
+    // typing on. So the model never keeps a prefix of a text it cannot take.
+    struct FieldMemory {
+        std::string text;
+        double lastGood = 0;
+    };
+    // Marks the field and hands on the value its text reads as under the rule, or the last
+    // good one.
+    static void storeNumberField(const std::weak_ptr<ui::TextField>& field, const ZMENumberRule& rule,
+                                 FieldMemory& memory, const std::function<void(double)>& store);
+    // The fields whose red text stops a save.
+    std::vector<std::weak_ptr<ui::TextField>> numberFields() const { return {targetAngle, targetCount, planetScale}; }
 
-// Marks a field whose text is neither empty nor accepted by the rule.
-void ZMEMarkField(ui::TextField& field, const ZMENumberRule& rule);
+    FieldMemory angleMemory_, countMemory_, scaleMemory_;
+};

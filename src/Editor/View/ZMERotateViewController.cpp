@@ -28,86 +28,37 @@ std::optional<std::string> ZMETimingModeName(int mode) {
 }
 
 namespace {
-constexpr double kLineHeight = 22, kCellPadding = 10;
 const sk::Color kRowInk = sk::Color::rgb255(60, 40, 24);
 std::string number(double v) { return ui::shortestNumberText(v); }
 } // namespace
 
 // --- List ------------------------------------------------------------------------------------
 
-ZMERotateCell::ZMERotateCell() : ui::TableViewCell(reuseIdentifier) {
-    accessoryType = ui::CellAccessory::DisclosureIndicator;
-    preferredHeight = 2 * kCellPadding + 2 * kLineHeight;
-}
-
-void ZMERotateCell::prepareForReuse() {
-    for (auto* outlet : labelOutlets())
-        if (auto label = outlet->lock()) label->text.clear();
-}
+ZMERotateCell::ZMERotateCell() : ZMEItemCell(reuseIdentifier) { preferredHeight = 2 * kCellPadding + 2 * kLineHeight; }
 
 void ZMERotateCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double half = (contentView()->bounds().width() - 2 * kHorizontalInset) / 2;
-    auto place = [&](const std::weak_ptr<ui::Label>& weak, int line, int column) {
-        if (auto label = weak.lock()) {
-            label->setFrame({kHorizontalInset + column * half, kCellPadding + line * kLineHeight, half - 4, kLineHeight});
-            label->fontSize = 16;
-            label->textColor = kRowInk;
-        }
-    };
-    place(angle, 0, 0);
-    place(direction, 0, 1);
-    place(speed, 1, 0);
-    place(timingMode, 1, 1);
+    place(angle, 0, 0, 16, kRowInk);
+    place(direction, 0, 1, 16, kRowInk);
+    place(speed, 1, 0, 16, kRowInk);
+    place(timingMode, 1, 1, 16, kRowInk);
 }
 
-ZMERotateViewController::ZMERotateViewController() { title = "Rotation"; }
-
-void ZMERotateViewController::viewWillAppear(bool animated) {
-    ui::TableViewController::viewWillAppear(animated);
-    ZMEItemScreens::reloadList(*this);
-}
-
-int ZMERotateViewController::numberOfRowsInSection(ui::TableView&, int) { return int(ZMEInfo::shared().rotateArr.size()); }
+int ZMERotateViewController::itemCount() const { return int(ZMEInfo::shared().rotateArr.size()); }
 
 ui::TableViewCellPtr ZMERotateViewController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath p) {
-    auto cell = ui::dequeueCellOfClass<ZMERotateCell>(table, ZMERotateCell::reuseIdentifier, p,
-                                                      "The dequeued cell is not an instance of MealTableViewCell.",
-                                                      "Editor/View/ZMERotateViewController");
+    auto cell = dequeueCell<ZMERotateCell>(table, p, "Editor/View/ZMERotateViewController");
     const auto& steps = ZMEInfo::shared().rotateArr;
     if (p.row < 0 || size_t(p.row) >= steps.size()) return cell;
     const ZMERotate& step = *steps[size_t(p.row)];
-    auto write = [](const std::weak_ptr<ui::Label>& weak, const std::string& text) {
-        if (auto label = weak.lock()) label->text = text;
-    };
-    write(cell->angle, "Góc: " + number(step.angle));
-    if (auto name = ZMEDirectionName(step.direction)) write(cell->direction, "Hướng xoay: " + *name);
-    write(cell->speed, "Tốc độ: " + number(step.speed));
-    if (auto name = ZMETimingModeName(step.timingMode)) write(cell->timingMode, "Kiểu xoay: " + *name);
+    ZMEItemCell::write(cell->angle, "Góc: " + number(step.angle));
+    if (auto name = ZMEDirectionName(step.direction)) ZMEItemCell::write(cell->direction, "Hướng xoay: " + *name);
+    ZMEItemCell::write(cell->speed, "Tốc độ: " + number(step.speed));
+    if (auto name = ZMETimingModeName(step.timingMode)) ZMEItemCell::write(cell->timingMode, "Kiểu xoay: " + *name);
     return cell;
 }
 
-void ZMERotateViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    ZMEItemScreens::openItem(*this, editingRotationIndex, p.row, segueIdentifier);
-}
-
-void ZMERotateViewController::addRotation() {
-    ZMEItemScreens::openItem(*this, editingRotationIndex, int(ZMEInfo::shared().rotateArr.size()), segueIdentifier);
-}
-
 // --- Rotation screen -------------------------------------------------------------------------
-
-ZMERotateEditViewController::ZMERotateEditViewController() { title = "Rotation step"; }
-
-void ZMERotateEditViewController::viewDidLoad() {
-    ui::TableViewController::viewDidLoad();
-    ZMEItemScreens::attachPickers(*this, *this, {rotDirection, rotTimingMode});
-}
-
-void ZMERotateEditViewController::viewWillAppear(bool animated) {
-    ui::TableViewController::viewWillAppear(animated);
-    fillFields();
-}
 
 void ZMERotateEditViewController::fillFields() {
     const ZMERotate& shown = ZMEItemScreens::shownItem(ZMEInfo::shared().rotateArr, editingRotationIndex);
@@ -122,6 +73,7 @@ void ZMERotateEditViewController::fillFields() {
 }
 
 bool ZMERotateEditViewController::saveRotation() {
+    if (refusesRedFields()) return false;
     auto& model = ZMEInfo::shared();
     auto steps = model.rotateArr;
     ZMERotate& step = ZMEItemScreens::editedItem(steps, editingRotationIndex);
@@ -130,18 +82,10 @@ bool ZMERotateEditViewController::saveRotation() {
     step.direction = ZMEItemScreens::selectedRow(rotDirection) == 1 ? -1 : 1;
     if (const int row = ZMEItemScreens::selectedRow(rotTimingMode); row >= 0 && row <= 2) step.timingMode = row;
     model.rotateArr = steps;
-    return ZMEAlerts::saveModel(*this, false);  // the saved list stays as it is
+    return writeLevel();
 }
 
-void ZMERotateEditViewController::deleteRotation() {
-    ZMEItemScreens::deleteItem(*this, ZMEInfo::shared().rotateArr, editingRotationIndex);
-}
-
-void ZMERotateEditViewController::okButtonClicked() { ZMEItemScreens::popIfSaved(*this, saveRotation()); }
-
-void ZMERotateEditViewController::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath p) {
-    if (p.row == playRow) ZMEItemScreens::playIfSaved(saveRotation());
-}
+void ZMERotateEditViewController::deleteRotation() { removeItem(ZMEInfo::shared().rotateArr, editingRotationIndex); }
 
 int ZMERotateEditViewController::numberOfRowsInComponent(ui::PickerView& picker, int) {
     return &picker == rotDirection.lock().get() ? 2 : timingModeCount();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UIKit/Label.h"
-#include "Platform/UIKit/PickerView.h"
-#include "Platform/UIKit/TableViewController.h"
+#include "Editor/View/ZMEItemCell.h"
+#include "Editor/View/ZMEItemEditViewController.h"
+#include "Editor/View/ZMEItemListViewController.h"
 #include "Platform/UIKit/TextField.h"
 
 // The index in the model's rotation steps of the one being edited; the count for a new step.
@@ -20,62 +20,57 @@ std::optional<std::string> ZMEDirectionName(double direction);
 std::optional<std::string> ZMETimingModeName(int mode);
 
 // A row of the rotation list.
-class ZMERotateCell : public ui::TableViewCell {
+class ZMERotateCell : public ZMEItemCell {
 public:
     static constexpr const char* reuseIdentifier = "ZMERotateCell";
     ZMERotateCell();
     // Connected by the editor's layout.
     std::weak_ptr<ui::Label> angle, direction, speed, timingMode;
-    std::vector<std::weak_ptr<ui::Label>*> labelOutlets() { return {&angle, &direction, &speed, &timingMode}; }
-    void prepareForReuse() override;
+    std::vector<std::weak_ptr<ui::Label>*> labelOutlets() override { return {&angle, &direction, &speed, &timingMode}; }
     void layoutSubviews() override;
     std::string className() const override { return "ZMERotateCell"; }
 };
 
 // The rotation steps of the model's level, one row each; a row or the add button opens the
 // rotation screen.
-class ZMERotateViewController : public ui::TableViewController {
+class ZMERotateViewController : public ZMEItemListViewController {
 public:
     static constexpr const char* segueIdentifier = "ZMERotateSegues";
-    ZMERotateViewController();
+    ZMERotateViewController() : ZMEItemListViewController("Rotation", editingRotationIndex, segueIdentifier) {}
 
-    virtual void addRotation();
+    virtual void addRotation() { openNewItem(); }
     void addButtonClicked() { addRotation(); }
 
-    void viewWillAppear(bool animated) override;
-    int numberOfSectionsInTableView(ui::TableView&) override { return 1; }
-    int numberOfRowsInSection(ui::TableView&, int) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
-    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override;
     std::string className() const override { return "ZMERotateViewController"; }
+
+protected:
+    int itemCount() const override;
 };
 
-// One rotation step: angle, direction, speed and timing mode. OK saves and goes back, Delete
-// removes it; static row 4 saves and play-tests the level. Saving writes the file but leaves
-// the saved list as it is.
-class ZMERotateEditViewController : public ui::TableViewController,
-                                    public ui::PickerViewDataSource,
-                                    public ui::PickerViewDelegate {
+// One rotation step: angle, direction, speed and timing mode. Static row 4 saves and
+// play-tests the level; saving puts the level on the saved list.
+class ZMERotateEditViewController : public ZMEItemEditViewController {
 public:
     static constexpr int playRow = 4;
-    ZMERotateEditViewController();
+    ZMERotateEditViewController() : ZMEItemEditViewController("Rotation step", playRow) {}
 
     // Connected by the editor's layout.
     std::weak_ptr<ui::TextField> rotAngle, rotSpeed;
     std::weak_ptr<ui::PickerView> rotDirection, rotTimingMode;
 
-    virtual void fillFields();
+    void fillFields() override;
     // False (after an alert) when the file was not written.
     virtual bool saveRotation();
     virtual void deleteRotation();
-    void okButtonClicked();
-    void deleteButtonClicked() { deleteRotation(); }
 
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override;
-    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
     int numberOfRowsInComponent(ui::PickerView& picker, int component) override;
     std::optional<std::string> titleForRow(ui::PickerView& picker, int row, int component) override;
     std::string className() const override { return "ZMERotateEditViewController"; }
+
+protected:
+    bool saveItem() override { return saveRotation(); }
+    void deleteItem() override { deleteRotation(); }
+    std::vector<std::weak_ptr<ui::TextField>> numberFields() const override { return {rotAngle, rotSpeed}; }
+    std::vector<std::weak_ptr<ui::PickerView>> pickers() const override { return {rotDirection, rotTimingMode}; }
 };

@@ -20,13 +20,14 @@ std::weak_ptr<Screen> weakOf(const std::shared_ptr<Screen>& screen) {
     return screen;
 }
 
-// A text field row; `changed` is the field's editing-changed action (none: the text is only
-// checked against the rule, to mark it).
+// A text field row that shows what the rule takes while the field is red; `changed` is the
+// field's editing-changed action (none: the text is only checked against the rule, to mark it).
 template <class Cell>
 std::shared_ptr<ui::TextField> fieldRow(std::vector<ui::TableViewCellPtr>& rows, const std::string& caption,
                                         const std::string& name, const ZMENumberRule* rule,
                                         std::function<void()> changed = {}) {
     auto cell = std::make_shared<Cell>(ZMEFormCell::Kind::field, caption);
+    if (rule) cell->hint()->text = rule->hint();
     auto field = ui::TextField::create(name);
     field->editingChanged = [rule, changed](ui::TextField& f) {
         if (changed) changed();
@@ -165,13 +166,13 @@ std::shared_ptr<ZMELevelViewController> ZMEStoryboard::makeLevelScreen() {
     auto level = fieldRow<Cell>(rows, "Level", "levelTf", nullptr);
     level->enabled = false;
     screen->levelTf = level;
-    screen->targetAngle = fieldRow<Cell>(rows, "Knife angle (°)", "targetAngle", nullptr, [weak] {
+    screen->targetAngle = fieldRow<Cell>(rows, "Knife angle (°)", "targetAngle", &ZMENumberRules::angle, [weak] {
         if (auto s = weak.lock()) s->targetAngleChanged();
     });
-    screen->targetCount = fieldRow<Cell>(rows, "Knives", "targetCount", nullptr, [weak] {
+    screen->targetCount = fieldRow<Cell>(rows, "Knives", "targetCount", &ZMENumberRules::knifeCount, [weak] {
         if (auto s = weak.lock()) s->targetCountChanged();
     });
-    screen->planetScale = fieldRow<Cell>(rows, "Target scale", "planetScale", nullptr, [weak] {
+    screen->planetScale = fieldRow<Cell>(rows, "Target scale", "planetScale", &ZMENumberRules::planetScale, [weak] {
         if (auto s = weak.lock()) s->planetScaleChanged();
     });
     screen->planetPicker = pickerRow<Cell>(rows, "Target", "planetPicker");

@@ -18,6 +18,8 @@ std::optional<Command> InputMap::commandFor(const sk::KeyEvent& event) {
     if (!event.down || event.alt || event.ctrl) return std::nullopt;
     switch (event.key) {
         case sk::Key::Space:
+            if (event.repeat) return std::nullopt;
+            return Command::Throw;
         case sk::Key::Enter:
             if (event.repeat) return std::nullopt;
             return Command::Press;
@@ -56,7 +58,11 @@ bool InputMap::handleKey(const sk::KeyEvent& event) {
     auto command = commandFor(event);
     if (!command) return false;
     noteKeyboardUse();
-    return responder && responder(*command);
+    if (!responder) return false;
+    keyInHand_ = event.name;
+    const bool taken = responder(*command);
+    keyInHand_.clear();
+    return taken;
 }
 
 std::optional<Command> InputMap::commandForWheel(double dx, double dy) {

@@ -9,7 +9,8 @@ namespace input {
 
 // What a key or a controller button asks of the screen in front.
 enum class Command {
-    Press,     // Space, Enter, A: throw, or press the focused button
+    Press,     // Enter, A: throw, or press the focused button
+    Throw,     // Space: throw; never presses a button
     Back,      // Escape, B: close the topmost popup or sheet; on the game scene, pause
     Next,      // Tab, Down, D-pad down: the next button
     Previous,  // Shift+Tab, Up, D-pad up: the previous button
@@ -43,6 +44,9 @@ public:
     std::function<bool(Command)> responder;
     // Hands a key (after the application's views have declined it) to the responder.
     bool handleKey(const sk::KeyEvent& event);
+    // The name of the key whose command the responder is handling; empty outside a key's
+    // command and for wheel turns.
+    const std::string& keyInHand() const { return keyInHand_; }
     // The command of a wheel turn (dy > 0 away from the player, dx > 0 to the right); the
     // larger axis decides; nullopt for no turn.
     static std::optional<Command> commandForWheel(double dx, double dy);
@@ -57,6 +61,7 @@ public:
 
 private:
     bool focusVisible_ = false;
+    std::string keyInHand_;
 };
 
 } // namespace input

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/WindowPlacement.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Value.h"
 
@@ -26,6 +28,15 @@ std::optional<WindowPlacement> WindowPlacement::load() {
     WindowPlacement placement{*x, *y, *w, *h, false};
     placement.fullscreen = stored["fullscreen"].isBool() && stored["fullscreen"].boolOr(false);
     return placement;
+}
+
+WindowPlacement WindowPlacement::fittedTo(int areaX, int areaY, int areaWidth, int areaHeight) const {
+    WindowPlacement fitted = *this;
+    fitted.width = std::max(minimumWidth, std::min(width, areaWidth));
+    fitted.height = std::max(minimumHeight, std::min(height, areaHeight));
+    fitted.x = std::max(areaX, std::min(x, areaX + areaWidth - fitted.width));
+    fitted.y = std::max(areaY, std::min(y, areaY + areaHeight - fitted.height));
+    return fitted;
 }
 
 void WindowPlacement::save() const {

@@ -17,6 +17,10 @@ struct WindowPlacement {
     static std::optional<WindowPlacement> load();
     // Writes it to the store and saves the store.
     void save() const;
+    // The placement inside a display's usable area (place and size in the same units): a size
+    // larger than the area shrinks to it (never below the minimum), then the window moves
+    // in so that it lies wholly inside, its top-left corner first.
+    WindowPlacement fittedTo(int areaX, int areaY, int areaWidth, int areaHeight) const;
 };
 
 } // namespace input

@@ -1,5 +1,8 @@
 #include "Platform/Foundation/Image.h"
 
+#include <cstring>
+#include <new>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -23,9 +26,26 @@ void reserveImageBuffer(std::vector<uint8_t>& buffer, size_t bytes) {
 #endif
 }
 
-std::optional<Image> Image::decodePNG(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    return sk::Backend::current().imageCodec().decode(bytes);
+std::optional<std::pair<int, int>> pngHeaderSize(const uint8_t* bytes, size_t count) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (count < 24 || std::memcmp(bytes, kSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
+    return std::pair{int(w), int(h)};
+}
+
+std::optional<Image> Image::decodePNG(const std::vector<uint8_t>& bytes, int maxSide) {
+    const auto size = pngHeaderSize(bytes.data(), bytes.size());
+    if (!size || size->first > maxSide || size->second > maxSide) return std::nullopt;
+    try {
+        return sk::Backend::current().imageCodec().decode(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<Image> Image::readPNG(const std::string& path) {

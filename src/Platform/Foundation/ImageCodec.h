@@ -11,7 +11,7 @@ namespace fnd {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    // Any format the codec reads (PNG, JPEG, ...); nullopt for bytes it cannot read or an
+    // A PNG; nullopt for other bytes, one it cannot read, one over fnd::kMaxImageSide or an
     // image without pixels.
     virtual std::optional<Image> decode(const std::vector<uint8_t>& bytes) = 0;
     // PNG file bytes of a complete image; empty when it cannot be encoded.

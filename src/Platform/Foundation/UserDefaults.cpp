@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -83,6 +84,22 @@ struct BeforeWriteHook {
 BeforeWriteHook& beforeWriteHook() {
     static BeforeWriteHook h;
     return h;
+}
+
+// About the length of the value's JSON text, without writing it.
+size_t textSize(const Value& value) {
+    if (const std::string* text = value.asString()) return text->size() + 2;
+    if (auto array = value.asArray()) {
+        size_t n = 2;
+        for (const Value& element : *array) n += textSize(element) + 1;
+        return n;
+    }
+    if (auto dictionary = value.asDictionary()) {
+        size_t n = 2;
+        for (const auto& [key, element] : *dictionary) n += key.size() + 4 + textSize(element);
+        return n;
+    }
+    return 24;
 }
 
 std::string timestamp() {
@@ -199,6 +216,8 @@ void UserDefaults::resetToFile(std::string path) {
     path_ = std::move(path);
     values_.clear();
     registered_.clear();
+    own_.clear();
+    unknownBounded_ = false;
     dirty_ = false;
     failureReported_ = false;
     ++generation_;
@@ -232,7 +251,10 @@ void UserDefaults::loadLocked() {
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
     std::lock_guard lock(mutex_);
-    for (const auto& [key, value] : defaults) registered_[key] = value.deepCopy();
+    for (const auto& [key, value] : defaults) {
+        registered_[key] = value.deepCopy();
+        own_.insert(key);
+    }
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
@@ -308,12 +330,14 @@ void UserDefaults::setObject(const Value& value, const std::string& key) {
     Value copy = value.deepCopy();
     std::lock_guard lock(mutex_);
     values_[key] = std::move(copy);
+    own_.insert(key);
     dirty_ = true;
     ++generation_;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
     std::lock_guard lock(mutex_);
+    own_.insert(key);
     if (values_.erase(key) > 0) {
         dirty_ = true;
         ++generation_;
@@ -336,6 +360,7 @@ bool UserDefaults::synchronize() {
 bool UserDefaults::write(Report report) {
     // Held for the whole write: a synchronize() waits here for a write on the writer thread.
     std::lock_guard writeLock(writeMutex_);
+    boundUnknownKeys();
     Dictionary values;
     std::string path;
     uint64_t generation;
@@ -380,6 +405,37 @@ bool UserDefaults::write(Report report) {
     std::lock_guard lock(mutex_);
     if (generation_ == generation) dirty_ = false;
     return true;
+}
+
+void UserDefaults::boundUnknownKeys() {
+    std::vector<std::pair<size_t, std::string>> unknown;
+    std::string path;
+    {
+        std::lock_guard lock(mutex_);
+        if (unknownBounded_ || !dirty_) return;
+        unknownBounded_ = true;  // no key becomes unknown later
+        for (const auto& [key, value] : values_)
+            if (!own_.contains(key)) unknown.emplace_back(key.size() + textSize(value), key);
+        path = path_;
+    }
+    std::sort(unknown.begin(), unknown.end());
+    size_t kept = 0, dropped = 0, droppedBytes = 0;
+    std::lock_guard lock(mutex_);
+    for (const auto& [size, key] : unknown) {
+        if (own_.contains(key)) continue;  // set meanwhile
+        if (kept + size <= kUnknownKeysBytes) {
+            kept += size;
+        } else {
+            values_.erase(key);
+            ++dropped;
+            droppedBytes += size;
+        }
+    }
+    if (dropped == 0) return;
+    ++generation_;
+    consoleLog("Preferences file " + path + ": left out " + std::to_string(dropped) +
+               (dropped == 1 ? " unknown key (" : " unknown keys (") +
+               std::to_string(droppedBytes) + " bytes) over the size bound");
 }
 
 Dictionary UserDefaults::dictionaryRepresentation() const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,11 @@ namespace fnd {
 // write starts. Registered defaults answer reads of keys that were never set and are never
 // written. Every method is thread-safe.
 //
+// Keys this process registered, set or removed are its own and always kept. The others, read
+// from the file and never touched (another version's, or junk), are kept at a write only up to
+// kUnknownKeysBytes of JSON text in all, the smallest first; the rest are left out with one
+// console line, so that a write takes a bounded time however large the file was.
+//
 // Reading rules of the typed getters (stored value first, then the registered default):
 //   integerForKey: integer as is; fraction truncated toward zero (clamped to the 64-bit range);
 //                  Bool 0/1; text its leading integer ("12abc" 12, "abc" 0); anything else 0.
@@ -31,6 +37,8 @@ namespace fnd {
 // Values go in and come out as deep copies: changing a returned array changes nothing stored.
 class UserDefaults {
 public:
+    static constexpr size_t kUnknownKeysBytes = 4 * 1024 * 1024;
+
     // The store of the program: <data folder>/Preferences.json, loaded at first use.
     static UserDefaults& standard();
 
@@ -120,6 +128,7 @@ public:
 private:
     enum class Report { Here, OnMainQueue };
     bool write(Report report);
+    void boundUnknownKeys();
     void loadLocked();
     void handToWriter();
     void writerLoop();
@@ -131,6 +140,8 @@ private:
     Dictionary registered_;
     bool dirty_ = false;
     bool failureReported_ = false;
+    std::set<std::string> own_;    // keys registered, set or removed by this process
+    bool unknownBounded_ = false;  // the keys not its own were fitted into their bound
     uint64_t generation_ = 0;  // bumped by every change
     bool waiting_ = false;     // asked for a write at the end of the open frame (guarded by the frame lock)
 

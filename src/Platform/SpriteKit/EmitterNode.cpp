@@ -1,6 +1,7 @@
 #include "Platform/SpriteKit/EmitterNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Platform/SpriteKit/DrawList.h"
@@ -81,10 +82,19 @@ void EmitterNode::advanceParticles(double dt) {
 
     if (!(particleBirthRate > 0) || !std::isfinite(particleBirthRate)) return;
     birthDebt_ += particleBirthRate * dt;
+    // No more births in a frame than can live at once: the older ones of a larger batch would
+    // not be kept, so they are counted as born and died without being made.
+    const double due = std::floor(birthDebt_ + 1e-9);
+    const double allowed = numParticlesToEmit > 0 ? double(numParticlesToEmit) - emitted_ : due;
+    if (std::min(due, allowed) > double(kMaxParticles)) {
+        const double skipped = std::min(due, allowed) - double(kMaxParticles);
+        birthDebt_ = double(kMaxParticles) + std::max(0.0, birthDebt_ - due);
+        emitted_ = int(std::min<double>(INT_MAX, emitted_ + skipped));
+    }
     // The tolerance keeps whole counts whole (60 per second for one second is 60).
     while (birthDebt_ >= 1 - 1e-9 && (numParticlesToEmit <= 0 || emitted_ < numParticlesToEmit)) {
         birthDebt_ = std::max(0.0, birthDebt_ - 1);
-        ++emitted_;
+        if (emitted_ < INT_MAX) ++emitted_;
         spawn(birthDebt_ / particleBirthRate);  // born that long before the end of the frame
     }
     if (numParticlesToEmit > 0 && emitted_ >= numParticlesToEmit) birthDebt_ = 0;

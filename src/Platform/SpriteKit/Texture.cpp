@@ -42,19 +42,14 @@ std::string stripPngExtension(const std::string& name) {
     return name;
 }
 
-// Width and height from a PNG's signature and header chunk; nothing when the file is not one.
+// Width and height from a PNG file's header; nothing when it is not one or is over the bound.
 std::optional<std::pair<int, int>> pngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    unsigned char head[24];
+    uint8_t head[24];
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
-    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
-    auto be32 = [&](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
-    };
-    uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > (1u << 15) || h > (1u << 15)) return std::nullopt;
-    return std::pair{int(w), int(h)};
+    auto size = fnd::pngHeaderSize(head, sizeof head);
+    if (!size || size->first > fnd::kMaxImageSide || size->second > fnd::kMaxImageSide) return std::nullopt;
+    return size;
 }
 
 uint64_t nextSourceId() {

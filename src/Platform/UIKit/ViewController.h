@@ -37,6 +37,8 @@ public:
     virtual void viewDidDisappear(bool animated);
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
+    // The system is short of memory; the base releases nothing.
+    virtual void didReceiveMemoryWarning() {}
     // Places the view in a space (window points): viewWillLayoutSubviews, the controller's own
     // placement, viewDidLayoutSubviews.
     void layoutIn(sk::Rect space);

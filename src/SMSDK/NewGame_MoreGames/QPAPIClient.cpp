@@ -80,8 +80,7 @@ void QPAPIClient::downloadImage(const std::string& link, ImageCompletion complet
         else if (auto url = svc::URL::parse(link)) name = url->lastPathComponent();
         fnd::consoleLog(name);
         fnd::consoleLog("Download Finished");
-        auto image = fnd::Image::decodePNG(*result.data);
-        if (image && (image->width > kMaxImageSide || image->height > kMaxImageSide)) image.reset();
+        auto image = fnd::Image::decodePNG(*result.data, kMaxImageSide);
         if (!completion) return;
         if (image) completion(std::make_shared<const fnd::Image>(std::move(*image)), false);
         else completion(nullptr, true);
@@ -103,7 +102,7 @@ std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& file
     auto bytes = fnd::Files::readBytes(path);
     if (!bytes) return nullptr;
     fnd::consoleLog("loaded image at " + fileURL(path));
-    auto image = fnd::Image::decodePNG(*bytes);
+    auto image = fnd::Image::decodePNG(*bytes, QPAPIClient::kMaxImageSide);
     if (!image) return nullptr;
     return std::make_shared<const fnd::Image>(std::move(*image));
 }

@@ -20,13 +20,14 @@ public:
     static inline double downloadTimeoutSeconds = 30;
     static constexpr size_t kMaxLookUpBytes = 1024 * 1024;
     static constexpr size_t kMaxImageBytes = 4 * 1024 * 1024;
-    static constexpr int kMaxImageSide = 2048;  // pixels; larger decoded icons are refused
+    static constexpr int kMaxImageSide = 1024;  // pixels; larger icons are refused from their header
 
     // <base>/lookup?bundleId=<the identifier, percent-encoded>, fetched without any cache and
     // with a time-out; the completion gets the answer when it is a JSON object, else nothing.
     static void lookUp(const std::string& bundleId, LookUpCompletion completion);
-    // GETs an http(s) link and decodes the image (PNG, JPEG, ...). A transfer that fails prints
-    // "Download failed: <why>" and reports failed, as does data that is no image.
+    // GETs an http(s) link and decodes the icon (PNG only, at most kMaxImageSide a side). A
+    // transfer that fails prints "Download failed: <why>" and reports failed, as does data
+    // that is no such image.
     static void downloadImage(const std::string& link, ImageCompletion completion);
 
     static std::string lookUpURL(const std::string& bundleId);
@@ -35,7 +36,8 @@ public:
     static void setBaseURL(std::string url);
 };
 
-// An image as PNG under a file name in the documents folder, and back. Saving prints "saved
-// image at <file URL>" when the file was written and returns whether it was.
+// An image as PNG under a file name in the documents folder, and back (an icon: PNG only, at
+// most kMaxImageSide a side). Saving prints "saved image at <file URL>" when the file was
+// written and returns whether it was.
 bool saveImageToDocuments(const std::string& fileName, const fnd::Image& image);
 std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& fileName);

@@ -114,7 +114,7 @@ TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) 
     key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
     EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
-    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Press, input::Command::Back}));
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back}));
     EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
     // Two toggles: back where it started.
     EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
@@ -133,6 +133,24 @@ TEST_F(SdlPlatformTest, TheWindowKeepsItsSizeAcrossRuns) {
     SDL_GetWindowSize(platform_->window(), &w, &h);
     EXPECT_EQ(w, 500);
     EXPECT_EQ(h, 700);
+}
+
+TEST_F(SdlPlatformTest, AStoredWindowLargerThanTheDisplayIsFittedToIt) {
+    platform_.reset();
+    input::WindowPlacement{50, 20, 16384, 16384, false}.save();
+    platform_ = SdlPlatform::open(DevicePreset::phone(), "test");
+    ASSERT_TRUE(platform_);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform_->window(), &w, &h);
+    EXPECT_EQ(w, usable.w);
+    EXPECT_EQ(h, usable.h);
+    platform_.reset();
+    auto saved = input::WindowPlacement::load();  // and saved again fitted
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, usable.w);
+    EXPECT_EQ(saved->height, usable.h);
 }
 
 // The first frame waits for nothing it does not show: the game controllers start once it is.

@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/FocusOrder.h"
 #include "Platform/Desktop/InputMap.h"
+#include "Platform/Desktop/ThrowingKeys.h"
 #include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/ScopedDataDir.h"
@@ -35,7 +36,7 @@ TEST(InputMapTest, KeysMapToCommandsOnPressOnly) {
     altEnter.alt = true;
     ctrlSpace.ctrl = true;
     const Case cases[] = {
-        {key(sk::Key::Space), Command::Press},       {key(sk::Key::Enter), Command::Press},
+        {key(sk::Key::Space), Command::Throw},       {key(sk::Key::Enter), Command::Press},
         {key(sk::Key::Escape), Command::Back},       {key(sk::Key::Pause), Command::Pause},
         {key(sk::Key::Tab), Command::Next},          {shiftTab, Command::Previous},
         {key(sk::Key::Right), Command::Right},       {key(sk::Key::Down), Command::Next},
@@ -92,6 +93,41 @@ TEST(InputMapTest, CommandsReachTheResponderAndShowTheFocus) {
     EXPECT_FALSE(map.handleKey(key(sk::Key::Enter)));
 }
 
+TEST(InputMapTest, TheResponderKnowsWhichKeyItHandles) {
+    auto& map = InputMap::shared();
+    std::vector<std::string> keys;
+    map.responder = [&](Command) { return keys.push_back(map.keyInHand()), true; };
+    map.handleKey(key(sk::Key::Enter, "Return"));
+    map.handleKey(*InputMap::keyForControllerButton(input::ControllerButton::A, true));
+    map.responder = nullptr;
+    EXPECT_EQ(keys, (std::vector<std::string>{"Return", "Controller A"}));
+    EXPECT_EQ(map.keyInHand(), "");
+}
+
+TEST(ThrowingKeysTest, AKeyThrowsOnUntilItRests) {
+    struct Press {
+        std::string key;
+        double at;
+        bool threw;
+        bool throwingBefore;  // isThrowing just before the press
+    };
+    const double rest = input::ThrowingKeys::kRestSeconds;
+    const Press presses[] = {
+        {"Return", 0.0, false, false},          // a press that threw nothing
+        {"Return", 0.1, true, false},           // a throw
+        {"Return", 0.4, false, true},           // tapped on: still throwing
+        {"Space", 0.45, false, false},          // another key is its own
+        {"Return", 0.4 + rest - 0.01, false, true},
+        {"Return", 0.89 + rest, false, false},  // rested: free again
+        {"Return", 0.89 + rest + 0.1, false, false},
+    };
+    input::ThrowingKeys keys;
+    for (const auto& p : presses) {
+        EXPECT_EQ(keys.isThrowing(p.key, p.at), p.throwingBefore) << p.key << " at " << p.at;
+        keys.notePress(p.key, p.at, p.threw);
+    }
+}
+
 TEST(FocusOrderTest, ButtonsAreVisitedInReadingOrder) {
     // y up: a row at the top, a row of two below it (given right first), one at the bottom.
     const std::vector<sk::Rect> rects = {
@@ -135,4 +171,29 @@ TEST(WindowPlacementTest, KeptInTheStoreAndCheckedWhenRead) {
         store.setObject(value, input::WindowPlacement::storeKey);
         EXPECT_FALSE(input::WindowPlacement::load());
     }
+}
+
+TEST(WindowPlacementTest, FittedIntoTheUsableArea) {
+    struct Case {
+        const char* name;
+        input::WindowPlacement stored;
+        input::WindowPlacement fitted;
+    } cases[] = {
+        {"inside: kept", {100, 50, 500, 900, false}, {100, 50, 500, 900, false}},
+        {"huge: the area", {0, 0, 16384, 16384, true}, {-1920, 30, 3840, 2130, true}},
+        {"too tall: shrinks and moves up", {200, 1500, 600, 3000, false}, {200, 30, 600, 2130, false}},
+        {"past the right edge: moves in", {1800, 100, 500, 900, false}, {1420, 100, 500, 900, false}},
+        {"past the top-left: moves in", {-5000, -300, 500, 900, false}, {-1920, 30, 500, 900, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = c.stored.fittedTo(-1920, 30, 3840, 2130);
+        EXPECT_EQ(std::vector<int>({f.x, f.y, f.width, f.height}),
+                  std::vector<int>({c.fitted.x, c.fitted.y, c.fitted.width, c.fitted.height}));
+        EXPECT_EQ(f.fullscreen, c.fitted.fullscreen);
+    }
+    // An area below the minimum size keeps the minimum.
+    const auto tiny = input::WindowPlacement{0, 0, 500, 900, false}.fittedTo(0, 0, 100, 100);
+    EXPECT_EQ(tiny.width, input::WindowPlacement::minimumWidth);
+    EXPECT_EQ(tiny.height, input::WindowPlacement::minimumHeight);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Image.h"
+#include "Support/HostileImages.h"
 #include "Support/TempDir.h"
 
 using fnd::Image;
@@ -25,6 +26,37 @@ Image gradient(int w, int h) {
 }
 
 } // namespace
+
+// Outside bytes claiming a huge size are refused from their header, before any allocation:
+// each of these would otherwise take gigabytes or end the program.
+TEST(ImageTest, HugeOrForeignImagesAreRefusedUndecoded) {
+    std::vector<uint8_t> bmp{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                             1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0b, 0, 0, 0x13, 0x0b, 0, 0};
+    bmp.resize(70, 0x80);  // a whole 2 x 2 picture
+    const auto wide = gradient(fnd::kMaxImageSide + 1, 2).encodePNG();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"RGBA PNG of 30000 x 30000", zmtest::pngClaiming(30000, 30000)},
+        {"interlaced palette PNG of 60000 x 60000", zmtest::pngClaiming(60000, 60000, 3, 1)},
+        {"PNG of 2^31 - 1 a side", zmtest::pngClaiming(0x7fffffff, 0x7fffffff)},
+        {"real PNG one pixel over the bound", wide},
+        {"GIF of 65535 x 65535", zmtest::hugeGif()},
+        {"real BMP", bmp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Image::decodePNG(c.bytes));
+    }
+    auto atBound = Image::decodePNG(gradient(fnd::kMaxImageSide, 2).encodePNG());
+    ASSERT_TRUE(atBound);
+    EXPECT_EQ(atBound->width, fnd::kMaxImageSide);
+    // A caller's own bound: 3 x 2 is refused under 2, taken at 3.
+    const auto small = gradient(3, 2).encodePNG();
+    EXPECT_FALSE(Image::decodePNG(small, 2));
+    EXPECT_TRUE(Image::decodePNG(small, 3));
+}
 
 TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     struct Case {

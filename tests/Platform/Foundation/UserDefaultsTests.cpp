@@ -207,6 +207,41 @@ TEST(UserDefaultsTest, ValuesSurviveARestartWithTheirKinds) {
     EXPECT_EQ(store.dictionaryRepresentation().size(), 6u);
 }
 
+// A store grown large by keys that are not the program's is written at a bounded size: such
+// keys are kept up to their bound, the smallest first; the program's own keys stay whatever
+// their size.
+TEST(UserDefaultsTest, UnknownKeysOverTheirBoundAreLeftOutOfWrites) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const std::string big(UserDefaults::kUnknownKeysBytes / 2, 'x');
+    {
+        UserDefaults store(path);
+        for (const char* key : {"junk1", "junk2", "junk3", "registered"}) store.setString(big, key);
+        store.setInteger(7, "small");
+        store.setInteger(1, "other");
+        ASSERT_TRUE(store.synchronize());
+    }
+    zmtest::EventCapture console;
+    UserDefaults store(path);
+    store.registerDefaults({{"registered", ""}});
+    EXPECT_EQ(store.stringForKey("junk3"), big);  // read, not taken as its own
+    store.setInteger(2, "other");
+    ASSERT_TRUE(store.synchronize());
+    const auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("left out 2 unknown keys"), std::string::npos);
+    const size_t fileSize = std::filesystem::file_size(path);
+    EXPECT_LT(fileSize, UserDefaults::kUnknownKeysBytes + 2 * big.size() + 1000);
+
+    UserDefaults again(path);
+    EXPECT_EQ(again.integerForKey("small"), 7);
+    EXPECT_EQ(again.integerForKey("other"), 2);
+    EXPECT_EQ(again.stringForKey("registered"), big);
+    EXPECT_EQ(again.stringForKey("junk1"), big);  // with "small", what fits the bound
+    EXPECT_EQ(again.stringForKey("junk2"), std::nullopt);
+    EXPECT_EQ(again.stringForKey("junk3"), std::nullopt);
+}
+
 TEST(UserDefaultsTest, ValuesGoInAndComeOutAsCopies) {
     zmtest::TempDir dir;
     UserDefaults store(dir.file("Preferences.json"));

@@ -94,6 +94,13 @@ TEST(ActionTiming, RepeatRunsTheCountAndForeverOncePerFrameForInstants) {
     frames(*t.root, 4);
     EXPECT_EQ(calls, 4);
 
+    // So does a huge count of an instant: a frame never freezes on it.
+    Tree v;
+    int counted = 0;
+    v.node->runAction(Action::repeat(Action::run([&] { ++counted; }), 2'000'000'000));
+    frames(*v.root, 3);
+    EXPECT_EQ(counted, 3);
+
     // A forever loop of a timed action keeps its phase across repetitions.
     Tree u;
     u.node->runAction(Action::repeatForever(Action::moveBy(1, 0, 0.25)));

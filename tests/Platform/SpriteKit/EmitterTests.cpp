@@ -194,6 +194,32 @@ TEST(Emitter, BirthRateCountAndLifetime) {
     EXPECT_EQ(burst->emittedCount(), 6);
 }
 
+// A huge finite birth rate makes no more particles in a frame than can live at once, and the
+// youngest of them; a count to emit still stops it.
+TEST(Emitter, HugeBirthRatesAreBoundedByWhatCanLive) {
+    for (double rate : {1e7, 1e300}) {
+        for (int toEmit : {0, 2'000'000'000}) {
+            SCOPED_TRACE(std::to_string(rate) + " to emit " + std::to_string(toEmit));
+            ParticleSettings s;
+            s.particleBirthRate = rate;
+            s.particleLifetime = 10;
+            s.numParticlesToEmit = toEmit;
+            auto e = emitterWith(s);
+            e->advanceSimulationTime(kFrameTime);
+            EXPECT_EQ(e->particles().size(), EmitterNode::kMaxParticles);
+            for (const auto& p : e->particles()) EXPECT_LE(p.age, double(EmitterNode::kMaxParticles) / rate + 1e-12);
+        }
+    }
+    ParticleSettings s;
+    s.particleBirthRate = 1e300;
+    s.particleLifetime = 10;
+    s.numParticlesToEmit = 5;
+    auto burst = emitterWith(s);
+    burst->advanceSimulationTime(kFrameTime);
+    EXPECT_EQ(burst->emittedCount(), 5);
+    EXPECT_EQ(burst->particles().size(), 5u);
+}
+
 // One particle, no ranges: it leaves at the emission angle and speed and bends under the
 // acceleration; alpha, scale and rotation change at their speeds.
 TEST(Emitter, ParticleMotionFollowsTheSettings) {

@@ -57,6 +57,7 @@ protected:
         scene->addChild(SpriteNode::withTexture(Texture::named(name), {450, 800}));
         headless_.present(scene);
         fnd::Image shot = headless_.screenshot();
+        fnd::DispatchQueue::global().waitUntilIdle();
         return zmtest::pixelAt(shot, shot.width / 2, shot.height / 2);
     }
 

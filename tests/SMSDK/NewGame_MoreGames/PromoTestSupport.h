@@ -11,6 +11,7 @@
 #include "SMSDK/NewGame_MoreGames/QPMoreGameManager.h"
 #include "SMSDK/SdkTestSupport.h"
 #include "Support/Headless.h"
+#include "Support/HostileImages.h"
 
 namespace zmtest {
 
@@ -19,6 +20,8 @@ namespace zmtest {
 //   /icon/N.png           a 48 x 48 PNG in colour N, every request counted
 //   /missing.png          404 with an HTML page; /empty.png: 200 and no body; /huge.png: 5 MB;
 //   /redirect             302 to a file:// address; /slow.png: answers only when the server goes
+//   /wide.png             a real PNG one pixel wider than an icon may be; /claims.png: a PNG
+//                         header claiming 30000 x 30000; /huge.gif: a GIF claiming 65535 x 65535
 class PromoTest : public SdkTest {
 protected:
     void SetUp() override {
@@ -51,6 +54,18 @@ protected:
         s.Get("/empty.png", [](const httplib::Request&, httplib::Response& response) { response.set_content("", "image/png"); });
         s.Get("/huge.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(5 * 1024 * 1024, 'x'), "image/png");
+        });
+        s.Get("/wide.png", [](const httplib::Request&, httplib::Response& response) {
+            auto png = solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG();
+            response.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
+        s.Get("/claims.png", [](const httplib::Request&, httplib::Response& response) {
+            auto png = pngClaiming(30000, 30000);
+            response.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
+        s.Get("/huge.gif", [](const httplib::Request&, httplib::Response& response) {
+            auto gif = hugeGif();
+            response.set_content(std::string(gif.begin(), gif.end()), "image/gif");
         });
         s.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
             response.status = 302;

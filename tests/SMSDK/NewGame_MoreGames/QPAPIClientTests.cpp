@@ -83,6 +83,9 @@ TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
         {"icon", iconURL(2), true, "Download Finished"},
         {"404 page", server.url("/missing.png"), false, "Download Finished"},
         {"empty body", server.url("/empty.png"), false, "Download Finished"},
+        {"icon one pixel too wide", server.url("/wide.png"), false, "Download Finished"},
+        {"header claiming 30000 a side", server.url("/claims.png"), false, "Download Finished"},
+        {"GIF claiming 65535 a side", server.url("/huge.gif"), false, "Download Finished"},
         {"over the cap", server.url("/huge.png"), false, "Download failed: "},
         {"redirect to file", server.url("/redirect"), false, "Download failed: "},
         {"another scheme", "file:///etc/hostname", false, "Download failed: "},
@@ -129,6 +132,15 @@ TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
     EXPECT_TRUE(console().empty());  // silently
     EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", fnd::Image{}));
     EXPECT_EQ(console().back().rfind("could not save image at ", 0), 0u);
+    // A cached icon over the bound, or claiming to be, is not shown.
+    for (const auto& hostile : {zmtest::solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
+                              zmtest::pngClaiming(30000, 30000), zmtest::hugeGif()}) {
+        ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, hostile));
+        EXPECT_FALSE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
+    }
+    const fnd::Image largest = zmtest::solidImage(QPAPIClient::kMaxImageSide, 1, sk::Color::rgb255(1, 2, 3));
+    ASSERT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", largest));
+    EXPECT_TRUE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
 }
 
 } // namespace

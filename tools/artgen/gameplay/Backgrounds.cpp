@@ -45,6 +45,12 @@ ART("ZM_Gameplay_Background", kW, kH) {
     backdrop(c, hex(0x3A2F6B), hex(0x1A1533), hex(0x8E6BE0), hex(0xC8B8FF), 1);
 }
 
+// Behind a popup: the game's violet, darker, with the light behind the panel. It covers the
+// screen whole, so nothing of the display or the play field shows around the panel.
+ART("ZM_Popup_Backdrop", kW, kH) {
+    backdrop(c, hex(0x2A2152), hex(0x0E0A1F), hex(0x5E48B0), hex(0xC8B8FF), 5);
+}
+
 ART("ZM_Home_Background", kW, kH) {
     backdrop(c, hex(0x2E5FA8), hex(0x1A2250), hex(0x6FD3FF), hex(0xBFE8FF), 2);
 }

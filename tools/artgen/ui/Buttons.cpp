@@ -33,6 +33,7 @@ const RoundButton kRound[] = {
     {"Next", Icon::next, style::green},          {"More", Icon::grid, style::teal},
     {"Like", Icon::like, style::blueDark},       {"Chat", Icon::chat, style::teal},
     {"Camera", Icon::camera, style::pink},       {"Gift", Icon::gift, style::gold},
+    {"FromStart", Icon::fromStart, style::green},
 };
 
 // Words drawn into a button: name, words, colour, leading icon (or none), size.

@@ -14,8 +14,11 @@ namespace {
 
 constexpr double kCell = 150;
 
-ART("ZM_KnifeShop_Bg", 768, 1248) {
-    const double w = c.width(), h = c.height();
+constexpr double kBgW = 768, kBgH = 1248;
+
+// The backdrop, kBgW x kBgH from the canvas origin.
+void shopBackdrop(Canvas& c) {
+    const double w = kBgW, h = kBgH;
     c.paintAll(Paint::vertical(0, h, {{0, hex(0x2B3F8F)}, {0.55, hex(0x243272)}, {1, hex(0x17194A)}}));
     // Soft diagonal bands.
     c.scoped([&] {
@@ -36,6 +39,20 @@ ART("ZM_KnifeShop_Bg", 768, 1248) {
     }
     // Vignette.
     c.paintAll(Paint::radial({w / 2, h / 2}, h * 0.75, {{0.55, style::ink.withAlpha(0)}, {1, style::ink.withAlpha(0.55)}}));
+}
+
+ART("ZM_KnifeShop_Bg", kBgW, kBgH) { shopBackdrop(c); }
+
+// The backdrop's strips beside the page window, 106 wide and 560 high from 359 below the top:
+// laid over the pages' neighbours where the screen is wider than the panel, they show the
+// backdrop itself.
+ART("ZM_KnifeShop_Bg_EdgeLeft", 106, 560) {
+    c.translate(0, -359);
+    shopBackdrop(c);
+}
+ART("ZM_KnifeShop_Bg_EdgeRight", 106, 560) {
+    c.translate(106 - kBgW, -359);
+    shopBackdrop(c);
 }
 
 void cellBody(Canvas& c, RGBA top, RGBA bottom, bool dark) {

@@ -102,9 +102,10 @@ ART("ZM_FreeContinue_Text2", 480, 130) { letter(c, "CHANCE!", {240, 62}, bannerW
 
 // --- Challenge menu and results ------------------------------------------------------------------
 
-// A package card: a framed scene with the package's name; the progress label goes at the bottom.
+// A package card: a framed scene with the package's name; the progress label goes in the strip
+// at the bottom, which `strip` may draw into instead.
 void packageCard(Canvas& c, bool pressed, RGBA colour, const std::string& name,
-                 const std::function<void(Box)>& scenery) {
+                 const std::function<void(Box)>& scenery, const std::function<void(Box)>& strip = {}) {
     Box face = buttonBody(c, whole(c), colour, pressed, 28);
     Box window = face.inset(12);
     window.h -= 34;
@@ -122,6 +123,7 @@ void packageCard(Canvas& c, bool pressed, RGBA colour, const std::string& name,
     letter(c, name, {window.x + window.w * 0.5, window.y + window.h * 0.36},
            {.family = style::fontTitle, .size = 50, .top = style::white, .bottom = hex(0xFFE6A8), .outline = 7, .drop = 4,
             .maxWidth = window.w - 40});
+    if (strip) strip({window.x, window.y + window.h, window.w, face.y + face.h - 12 - (window.y + window.h)});
 }
 
 // A pointed leaf from its base, `len` long, pointing along `angle`.
@@ -180,8 +182,10 @@ void lockedScene(Canvas& c, Box b) {
     c.newPath();
     c.rect(b.x, b.y, b.w, b.h);
     c.fill(Paint::vertical(b.y, b.y + b.h, hex(0x7C8496), hex(0x545C6B)));
-    icon(c, Icon::lock, {b.x + b.w - 48, b.y + b.h * 0.62}, 44, {.natural = true});
 }
+
+// The padlock sits in the strip, clear of the name.
+void lockedStrip(Canvas& c, Box b) { icon(c, Icon::lock, b.centre(), b.h * 0.95, {.natural = true}); }
 
 ART_GROUP {
     addPressable("ZM_Challenge_Button_Jungle", 470, 160,
@@ -189,7 +193,10 @@ ART_GROUP {
     addPressable("ZM_Challenge_Button_Ancient", 470, 160,
                  [](Canvas& c, bool pressed) { packageCard(c, pressed, style::orange, "ANCIENT", [&](Box b) { ancientScene(c, b); }); });
     addPressable("ZM_Challenge_Button_Soon", 470, 160,
-                 [](Canvas& c, bool pressed) { packageCard(c, pressed, style::grey, "COMING SOON", [&](Box b) { lockedScene(c, b); }); });
+                 [](Canvas& c, bool pressed) {
+                     packageCard(c, pressed, style::grey, "COMING SOON", [&](Box b) { lockedScene(c, b); },
+                                 [&](Box b) { lockedStrip(c, b); });
+                 });
 }
 
 // Title boards of the challenge result popups, one per package.

@@ -30,7 +30,8 @@ ART("ZM_Setting_Toggle", kTrackW, kTrackH) {
     c.fill(style::greyDark);
 }
 
-// The strip seen through the mask: the "on" half (green) left, the "off" half (grey) right.
+// The strip seen through the mask: the "on" half (green) left, the "off" half (red) right. Both
+// halves are coloured, so a switch greyed out as unavailable never looks like one that is off.
 ART("ZM_Setting_Toggle_Strip", kInnerW + 2 * kTravel, kInnerH) {
     const double w = c.width(), h = c.height(), mid = w / 2;
     c.newPath();
@@ -38,7 +39,7 @@ ART("ZM_Setting_Toggle_Strip", kInnerW + 2 * kTravel, kInnerH) {
     c.fill(Paint::vertical(0, h, style::green.darker(0.15), style::green.lighter(0.1)));
     c.newPath();
     c.rect(mid, 0, w - mid, h);
-    c.fill(Paint::vertical(0, h, style::grey.darker(0.25), style::grey));
+    c.fill(Paint::vertical(0, h, style::red.darker(0.3), style::red.darker(0.05)));
     // Inner shadow along the top edge.
     c.newPath();
     c.rect(0, 0, w, 8);
@@ -56,16 +57,20 @@ ART("ZM_Setting_Toggle_Head", 60, 60) {
     c.glossy(shape, style::white, 3.5, 3.5, 53, 53);
 }
 
+// A light well in a blue frame: the frame's colour tells a box that can be ticked from one
+// greyed out as unavailable.
 ART("ZM_Setting_Checkbox", 68, 72) {
     auto shape = [&] { c.roundedRect(4, 4, 60, 60, 14); };
     c.shadow(shape, 0, 3, 3);
+    c.glossy(shape, style::blue, 4, 4, 60, 60);
+    auto well = [&] { c.roundedRect(13, 13, 42, 42, 9); };
     c.newPath();
-    shape();
-    c.fill(Paint::vertical(4, 64, style::cream.darker(0.12), style::cream));
-    c.innerShade(shape, 5, style::ink.withAlpha(0.4));
+    well();
+    c.fill(Paint::vertical(13, 55, style::cream.darker(0.12), style::cream));
+    c.innerShade(well, 5, style::ink.withAlpha(0.4));
     c.newPath();
-    shape();
-    c.stroke(style::ink, style::outline);
+    well();
+    c.stroke(style::ink, style::outlineThin);
 }
 
 ART("ZM_Setting_Check", 64, 60) { icon(c, Icon::check, {32, 30}, 56, {.natural = true, .outline = 3}); }

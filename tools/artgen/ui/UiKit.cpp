@@ -587,6 +587,12 @@ void glyph(Pen& pen, Icon kind) {
             c.lineTo(pen.p(0.7, 0));
         }, 0.36, pen.tone(white));
         break;
+    case Icon::fromStart:
+        // Back to the beginning: a bar and two arrowheads pointing at it.
+        pen.shape([&] { rrect(pen, -0.86, -0.7, -0.58, 0.7, 0.1); }, shaded(pen, white, -0.7, 0.7));
+        pen.shape([&] { poly(pen, {{-0.52, 0}, {0.16, -0.7}, {0.16, 0.7}}); }, shaded(pen, white, -0.7, 0.7));
+        pen.shape([&] { poly(pen, {{0.1, 0}, {0.86, -0.7}, {0.86, 0.7}}); }, shaded(pen, white, -0.7, 0.7));
+        break;
     }
 }
 

@@ -61,7 +61,7 @@ void buttonText(Canvas& c, const std::string& text, Pt at, double size, double m
 enum class Icon {
     home, restart, settings, leaderboard, star, knife, share, back, pause, close, play, video, gift,
     heart, chestnut, lock, sound, music, vibrate, like, chat, camera, cup, skull, grid, flag, check,
-    hand, next, heartBroken, clock, plus
+    hand, next, heartBroken, clock, plus, fromStart
 };
 
 struct IconLook {

@@ -65,13 +65,14 @@ input::ControllerButton buttonFor(Uint8 button) {
 }
 
 // Whether the rectangle's centre lies on one of the displays.
-bool onSomeDisplay(const SDL_Rect& frame) {
+// The display under the frame's centre; -1 when none is.
+int displayHolding(const SDL_Rect& frame) {
     SDL_Point centre{frame.x + frame.w / 2, frame.y + frame.h / 2};
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
     }
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -167,10 +168,14 @@ void SdlPlatform::placeWindow(Size preferred) {
     windowedFrame_ = {0, 0, int(std::lround(preferred.width)), int(std::lround(preferred.height))};
     auto placement = input::WindowPlacement::load();
     if (placement) {
-        SDL_Rect saved{placement->x, placement->y, placement->width, placement->height};
-        SDL_SetWindowSize(window_, saved.w, saved.h);
-        // A place on a display that is gone falls back to the centre of the first.
-        if (onSomeDisplay(saved)) SDL_SetWindowPosition(window_, saved.x, saved.y);
+        // A place on a display that is gone falls back to the centre of the first; either way
+        // the window fits the display's usable area.
+        const int display = displayHolding({placement->x, placement->y, placement->width, placement->height});
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) == 0 && usable.w > 0 && usable.h > 0)
+            placement = placement->fittedTo(usable.x, usable.y, usable.w, usable.h);
+        SDL_SetWindowSize(window_, placement->width, placement->height);
+        if (display >= 0) SDL_SetWindowPosition(window_, placement->x, placement->y);
         else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     rememberWindowedFrame();

@@ -11,7 +11,7 @@ namespace backend::software {
 
 namespace {
 
-constexpr uint32_t kMaxSide = 1u << 15;  // pixels
+constexpr uint32_t kMaxSide = fnd::kMaxImageSide;  // pixels
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 

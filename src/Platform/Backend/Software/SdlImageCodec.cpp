@@ -1,14 +1,11 @@
 #include "Platform/Backend/Software/SdlImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 
 #include "Platform/Backend/Software/PngFastDecode.h"
-#include "Platform/Backend/Software/SdlSurfaceImage.h"
 
 namespace backend::software {
 
@@ -29,6 +26,7 @@ struct PngReader {
         std::copy_n(r->bytes->data() + r->at, size, data);
         r->at += size;
     });
+    png_set_user_limits(png, fnd::kMaxImageSide, fnd::kMaxImageSide);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
@@ -72,21 +70,10 @@ bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && png_
 } // namespace
 
 std::optional<fnd::Image> SdlImageCodec::decode(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    if (isPng(bytes)) {
-        auto image = decodePngFast(bytes);
-        if (!image) image = decodePngRgba(bytes);
-        if (!image || image->empty()) return std::nullopt;
-        return image;
-    }
-    // Other formats (downloaded icons) through SDL_image.
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return std::nullopt;
-    fnd::Image image = imageFromSurface(loaded);
-    SDL_FreeSurface(loaded);
-    if (image.empty()) return std::nullopt;
+    if (!isPng(bytes)) return std::nullopt;
+    auto image = decodePngFast(bytes);
+    if (!image) image = decodePngRgba(bytes);
+    if (!image || image->empty()) return std::nullopt;
     return image;
 }
 

@@ -3,8 +3,8 @@
 
 namespace backend::software {
 
-// Image files: reads through SDL_image what it reads (PNG, JPEG, ...), writes PNG through
-// libpng at a fast compression level.
+// Image files: reads PNG (the game's art through a fast path, any other through libpng), writes
+// PNG through libpng at a fast compression level.
 class SdlImageCodec : public fnd::ImageCodec {
 public:
     std::optional<fnd::Image> decode(const std::vector<uint8_t>& bytes) override;

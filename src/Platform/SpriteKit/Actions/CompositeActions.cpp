@@ -104,7 +104,7 @@ private:
 };
 
 // Reuses one run of the repeated action. A repetition that takes no time (an instant
-// action, a zero wait) ends the step when repeating forever: at most one per frame.
+// action, a zero wait) ends the step: at most one such a frame, however many are asked for.
 class RepeatRun final : public RunBase {
 public:
     explicit RepeatRun(const RepeatAction& def)
@@ -120,7 +120,7 @@ protected:
             ++repetitions_;
             if (def_.count >= 0 && repetitions_ >= def_.count) return unused;
             run_ = restartOrRemake(run_);
-            if (def_.count < 0 && unused >= dt) return -1;
+            if (unused >= dt) return -1;
             dt = unused;
         }
     }

@@ -1,0 +1,5 @@
+#include "Scene/ZMBossGiftNode.h"
+
+#include "Platform/Foundation/EventLog.h"
+
+ZMBossGiftNode::~ZMBossGiftNode() { fnd::consoleLog("Deinit Boss gift"); }
