@@ -1,6 +1,7 @@
 // What the game's window costs, beside the floor (SpriteFloor.cpp) run in the same rounds:
 // window CPU while playing (the driver's `window autoplay`), window CPU idle on the home menu
-// (the game itself), exec to the first drawn frame, and resident memory. Each round runs every
+// (the game itself), exec to the first drawn frame (also less the black first half of the game's
+// first scene fade, which the floor does not have), and resident memory. Each round runs every
 // program once, in an order that turns from round to round; the figures are medians over the
 // rounds, printed with their ratio to the floor's. Needs a display (xvfb-run).
 //
@@ -210,8 +211,13 @@ std::pair<double, double> cpuShare(pid_t pid, double span) {
     return {(cpuOf(pid) - cpu) / elapsed, server ? (cpuOf(server) - serverCpu) / elapsed : 0};
 }
 
+// The game's first scene opens with a 0.6 s fade whose first half is black by design: its
+// first frame that shows anything comes that much after its first frame.
+constexpr double kFirstFadeBlackMs = 300;
+
 struct Figures {
     std::optional<double> playCpu, idleCpu, firstFrameMs, residentMiB;
+    std::optional<double> firstFrameNetMs;  // firstFrameMs less what the program shows black by design
     std::optional<double> playServerCpu, idleServerCpu;  // the display server's meanwhile
 };
 
@@ -264,6 +270,7 @@ Figures play(const fs::path& build, const Options& o) {
 Figures home(Display* display, const fs::path& build, const Options& o) {
     const fs::path data = scratchDir();
     Figures f = launch(display, {(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"}, o);
+    if (f.firstFrameMs) f.firstFrameNetMs = *f.firstFrameMs - kFirstFadeBlackMs;
     std::error_code ignored;
     fs::remove_all(data, ignored);
     return f;
@@ -397,6 +404,7 @@ int main(int argc, char** argv) {
         {"display server CPU meanwhile, playing (%)", &Figures::playServerCpu, &Figures::idleServerCpu, "play", "play before", 1},
         {"display server CPU meanwhile, home (%)", &Figures::idleServerCpu, &Figures::idleServerCpu, "home", "home before", 1},
         {"exec to first drawn frame (ms)", &Figures::firstFrameMs, &Figures::firstFrameMs, "home", "home before", 0},
+        {"  less the first scene's black 0.3 s (ms)", &Figures::firstFrameNetMs, &Figures::firstFrameMs, "home", "home before", 0},
         {"window resident memory, playing (MiB)", &Figures::residentMiB, &Figures::residentMiB, "play", "play before", 1},
     };
     std::printf("\n%-40s %9s %9s %9s %9s", "medians", "floor", "floor(r)", "game", "ratio");

@@ -158,9 +158,7 @@ void ZMUserSetting::trackSession() {
         return;
     }
     if (!stored.isNumber() && !stored.isString()) return;
-    const int64_t current = s.integerForKey(kUserKeySession);
-    const int64_t n = current == INT64_MAX ? current : current + 1;
-    s.setInteger(n, kUserKeySession);
+    const int64_t n = s.incrementInteger(kUserKeySession);
     s.synchronize();
     if (isSessionMilestone(n)) svc::Analytics::logEvent("SESSIONS_" + std::to_string(n));
 }

@@ -92,6 +92,7 @@ public:
     // remote percentage's chance and unless the player has rated, asks for a rating (the
     // five-star overlay or an alert; true) instead of running `continuation` at once (false).
     static bool checkRatePrompt(std::function<void()> continuation);
+    // Plays counted so far; the stored count stops at its largest value and reads clamped to int.
     static int playCount();
     // The rate alert's buttons: 0 "Ok" rates (the continuation does not run), 1 "Later" runs it.
     static void handleRateAlertButton(size_t index, const std::function<void()>& continuation);

@@ -1,4 +1,7 @@
 // QPAppClient's rate request at the start of a play.
+#include <algorithm>
+#include <climits>
+
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
@@ -10,11 +13,13 @@
 #include "SMSDK/SMUIAlertController.h"
 #include "SMSDK/SMViewController.h"
 
-int QPAppClient::playCount() { return int(fnd::UserDefaults::standard().integerForKey(userKeyPlayCount)); }
+int QPAppClient::playCount() {
+    return int(std::clamp<int64_t>(fnd::UserDefaults::standard().integerForKey(userKeyPlayCount), INT_MIN, INT_MAX));
+}
 
 bool QPAppClient::checkRatePrompt(std::function<void()> continuation) {
     auto& store = fnd::UserDefaults::standard();
-    store.setInteger(playCount() + 1, userKeyPlayCount);
+    store.incrementInteger(userKeyPlayCount);
     store.synchronize();
     auto runNow = [&continuation] {
         if (continuation) continuation();

@@ -87,7 +87,7 @@ bool RatePrompter::connectedToNetwork() {
 }
 
 void RatePrompter::incrementUseAndRate(bool canPrompt) {
-    store().setInteger(store().integerForKey(kUseCount) + 1, kUseCount);
+    store().incrementInteger(kUseCount);
     store().synchronize();
     if (!canPrompt) return;
     if (!connectedToNetwork()) return;

@@ -40,6 +40,8 @@ bool ZMHomeScene::handleMenuCommand(input::Command command) {
         case input::Command::Press:
         case input::Command::Next:
         case input::Command::Previous:
+        case input::Command::Down:
+        case input::Command::Up:
         case input::Command::Right:
         case input::Command::Left:
             if (!menuFocus_) return false;
@@ -49,7 +51,9 @@ bool ZMHomeScene::handleMenuCommand(input::Command command) {
         case input::Command::Back:
         case input::Command::Pause:
         case input::Command::PageNext:
-        case input::Command::PagePrevious: return false;
+        case input::Command::PagePrevious:
+        case input::Command::PageDown:
+        case input::Command::PageUp: return false;
     }
     return false;
 }

@@ -1,10 +1,13 @@
 #include "Scene/ZMInputRouter.h"
 
 #include "Platform/Desktop/ThrowingKeys.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/SpriteKit/View.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMHomeScene.h"
+#include "Scene/ZMLevelNode.h"
 #include "Scene/ZMPopupNode.h"
 #include "Scene/ZMSceneKeys.h"
 
@@ -30,7 +33,11 @@ bool reachesButtons(input::Command command, const ZMPopupNode& popup, bool throw
 
 } // namespace
 
-void ZMInputRouter::install() { input::InputMap::shared().responder = &ZMInputRouter::handle; }
+void ZMInputRouter::install() {
+    input::InputMap::shared().responder = &ZMInputRouter::handle;
+    static const auto focusLost = fnd::NotificationCenter::defaultCenter().addObserver(
+        ui::kApplicationWillResignActiveNotification, nullptr, [](const fnd::Notification&) { ZMSceneKeys::handleFocusLost(); });
+}
 
 bool ZMInputRouter::handle(input::Command command) {
     // The scene chosen last, once it is the one shown (keys do nothing while scenes switch).
@@ -50,12 +57,16 @@ bool ZMInputRouter::handle(input::Command command) {
 }
 
 bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& view, bool throwingKey, bool& threw) {
+    auto* game = dynamic_cast<ZMGameScene*>(&scene);
+    if (auto levels = game ? sk::nodeCast<ZMLevelNode>(game->levelNode) : nullptr; levels && levels->isShowing()) {
+        levels->handleCommand(command, !throwingKey);
+        return true;
+    }
     if (auto popup = ZMPopupNode::topmostShowing(scene)) {
         if (reachesButtons(command, *popup, throwingKey)) popup->handleCommand(command);
         return true;
     }
     if (auto home = dynamic_cast<ZMHomeScene*>(&scene)) return home->handleMenuCommand(command);
-    auto* game = dynamic_cast<ZMGameScene*>(&scene);
     switch (command) {
         case input::Command::Press:
         case input::Command::Throw: {

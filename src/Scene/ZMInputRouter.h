@@ -7,7 +7,8 @@ class View;
 }
 
 // Where the game takes the input map's commands (keys and controller buttons the application's
-// views left alone): the topmost popup of the scene shown takes them all; on the game scene
+// views left alone): the level chooser while it shows, else the topmost popup of the scene
+// shown takes them all; on the game scene
 // without one, Press and Throw throw (a tap in the middle of the screen) and Back or Pause opens
 // the pause popup; the home menu moves its focus and presses its buttons; on other scenes Press
 // and Throw tap the middle and Back does nothing.
@@ -17,7 +18,8 @@ class View;
 // a key still being tapped since it threw (input::ThrowingKeys).
 class ZMInputRouter {
 public:
-    // Makes this the input map's responder.
+    // Makes this the input map's responder, and has the window's focus loss pause a run
+    // (ZMSceneKeys::handleFocusLost).
     static void install();
     // What a command does now; true when something took it.
     static bool handle(input::Command command);

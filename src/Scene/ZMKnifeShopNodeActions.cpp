@@ -335,8 +335,9 @@ int ZMKnifeShopNode::keyPage() const {
 
 void ZMKnifeShopNode::handleCommand(input::Command command) {
     using input::Command;
-    const bool next = command == Command::Right || command == Command::PageNext;
-    if (!next && command != Command::Left && command != Command::PagePrevious) {
+    const bool next = command == Command::Right || command == Command::PageNext || command == Command::PageDown;
+    const bool previous = command == Command::Left || command == Command::PagePrevious || command == Command::PageUp;
+    if (!next && !previous) {
         ZMPopupNode::handleCommand(command);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMRunState.h"
@@ -12,10 +13,14 @@
 #include "Scene/GameViewController.h"
 #include "Scene/JJLevelButton.h"
 #include "Scene/ZMGameScene.h"
+#include "Scene/ZMPopupFocus.h"
 
 namespace {
 
 const char* holeTexture(int level) { return level == ZMRunState::shared().chosenLevel ? "JJ_hole_hover" : "JJ_hole"; }
+
+int rowOf(int level) { return (level - 1) / ZMLevelNode::columns; }
+double rowY(int row) { return ZMLevelNode::firstY - ZMLevelNode::rowSpacing * row; }
 
 } // namespace
 
@@ -63,6 +68,7 @@ void ZMLevelNode::setupScrollArea() {
     cropNode->zPosition = zPosition + 5;
     cropNode->position = moveableNode->position = {0, 0};
     scene->addChild(cropNode);
+    focus_ = std::make_unique<ZMPopupFocus>(*cropNode);
     if (auto controller = GameViewController::shared()) scrollView = controller->scrollView;
     buildLevelGrid();
     attachScrollView();
@@ -111,6 +117,7 @@ void ZMLevelNode::buildLevelGrid() {
             if (self && tapped) self->levelButtonTapped(*tapped);
         });
         moveableNode->addChild(button);
+        if (focus_) focus_->addButton(button);
     }
 }
 
@@ -132,6 +139,89 @@ void ZMLevelNode::show() {
     if (cropNode) cropNode->hidden = false;
     attachScrollView();
     if (auto view = SMScrollView::sharedScrollView()) view->hidden = false;
+    focusLevel(ZMRunState::shared().chosenLevel);
+}
+
+std::shared_ptr<SMButton> ZMLevelNode::buttonFor(int level) const {
+    return moveableNode ? sk::nodeCast<SMButton>(moveableNode->childNodeWithName(std::to_string(level))) : nullptr;
+}
+
+double ZMLevelNode::scrollOffset() const {
+    auto view = SMScrollView::sharedScrollView();
+    return view ? view->contentOffset().y / SMScrollView::pointsPerSceneUnit() : 0;
+}
+
+std::pair<int, int> ZMLevelNode::visibleRows(double offset) const {
+    auto button = buttonFor(1);
+    const double half = button ? button->frame().height() / 2 : 0;
+    // Row r lies in the window while |rowY(r) + offset| + half <= cropHeight / 2.
+    const double slack = 1e-6;
+    const int first = int(std::ceil((firstY + offset + half - cropHeight / 2) / rowSpacing - slack));
+    const int last = int(std::floor((firstY + offset - half + cropHeight / 2) / rowSpacing + slack));
+    return {std::max(first, 0), std::min(last, rowOf(levelCount))};
+}
+
+std::pair<int, int> ZMLevelNode::visibleLevels() const {
+    auto [first, last] = visibleRows(scrollOffset());
+    return {first * columns + 1, std::min((last + 1) * columns, levelCount)};
+}
+
+void ZMLevelNode::scrollTo(double offset) {
+    auto view = SMScrollView::sharedScrollView();
+    if (!view) return;
+    const double s = SMScrollView::pointsPerSceneUnit();
+    offset = std::clamp(offset, 0.0, std::max(view->maxContentOffset().y / s, 0.0));
+    SMScrollView::setContentOffset(false, 0, offset);
+    view->scrollViewDidScroll(*view);
+}
+
+void ZMLevelNode::focusLevel(int level) {
+    focusedLevel_ = std::clamp(level, 1, levelCount);
+    auto button = buttonFor(focusedLevel_);
+    if (!focus_ || !button) return;
+    focus_->moveTo(button);
+    // The least scroll that brings the row wholly into the window.
+    const double offset = scrollOffset();
+    const double half = button->frame().height() / 2, y = rowY(rowOf(focusedLevel_));
+    const double wanted = std::clamp(offset, -cropHeight / 2 + half - y, cropHeight / 2 - half - y);
+    if (wanted != offset) scrollTo(wanted);
+    focus_->updateRing();
+}
+
+void ZMLevelNode::handleCommand(input::Command command, bool pressable) {
+    using input::Command;
+    const int level = focusedLevel_, rowsPerWindow = int(cropHeight / rowSpacing);
+    // The level `rows` rows away in the same column, stopping at the grid's first or last row.
+    auto rowsAway = [&](int rows) {
+        int to = level + rows * columns;
+        while (to > levelCount) to -= columns;
+        while (to < 1) to += columns;
+        return to;
+    };
+    switch (command) {
+        case Command::Next:
+        case Command::Right: focusLevel(level + 1); break;
+        case Command::Previous:
+        case Command::Left: focusLevel(level - 1); break;
+        case Command::Down: focusLevel(rowsAway(1)); break;
+        case Command::Up: focusLevel(rowsAway(-1)); break;
+        case Command::PageDown: focusLevel(rowsAway(rowsPerWindow)); break;
+        case Command::PageUp: focusLevel(rowsAway(-rowsPerWindow)); break;
+        case Command::PageNext:
+        case Command::PagePrevious: {
+            scrollTo(scrollOffset() + (command == Command::PageNext ? rowSpacing : -rowSpacing));
+            // The focus follows into the window, in its column.
+            auto [first, last] = visibleRows(scrollOffset());
+            focusLevel(rowsAway(std::clamp(rowOf(level), first, last) - rowOf(level)));
+            break;
+        }
+        case Command::Press:
+            if (pressable) ZMPopupFocus::press(buttonFor(level));
+            break;
+        case Command::Throw:
+        case Command::Back:
+        case Command::Pause: break;
+    }
 }
 
 void ZMLevelNode::levelButtonTapped(JJLevelButton& button) {
@@ -159,6 +249,7 @@ void ZMLevelNode::teardown() {
         moveableNode.reset();
     }
     scrollView.reset();
+    focus_.reset();
     removeAllActions();
     removeAllChildren();
 }

@@ -1,16 +1,25 @@
 #pragma once
 #include <memory>
+#include <utility>
 
+#include "Platform/Desktop/InputMap.h"
 #include "Platform/SpriteKit/CropNode.h"
 #include "Platform/SpriteKit/Node.h"
 #include "SMSDK/SMScrollView.h"
 
 class JJLevelButton;
+class SMButton;
+class ZMPopupFocus;
 
 // The level chooser over the game scene: a vertically scrolling grid of 101 numbered level
 // buttons (5 a row, 120 apart) seen through a crop window 650 high; a tap starts a fresh game
 // at that level. Made in code only, once per game scene, hidden at once; the key L shows it.
 // Its crop node hangs on the scene itself (z 305), and the shared scroll view moves the grid.
+//
+// Keys while it shows: the arrows move a focus over the level buttons (Up and Down a row, Tab
+// and Shift+Tab one on or back), Page Down and Page Up a window's rows, and the focused button
+// is scrolled into the window; the wheel scrolls a row and the focus follows into the window;
+// Enter starts the focused level. The focus starts on the chosen level.
 class ZMLevelNode : public sk::Node {
 public:
     static constexpr int levelCount = 101;
@@ -42,6 +51,14 @@ public:
     void show();
     bool isShowing() const { return !hidden; }
 
+    // A key's or a controller's command while it shows; `pressable`: Enter may press (the key
+    // is not one still being tapped since it threw).
+    void handleCommand(input::Command command, bool pressable);
+    // The level whose button has the keys' focus.
+    int focusedLevel() const { return focusedLevel_; }
+    // The first and the last level whose rows lie wholly in the window.
+    std::pair<int, int> visibleLevels() const;
+
     // Starts a fresh classic run at the tapped button's level (ends editor play).
     void levelButtonTapped(JJLevelButton& button);
 
@@ -53,4 +70,14 @@ public:
 private:
     // Points the shared scroll view at the grid: direction, frame, content and offset.
     void attachScrollView();
+    std::shared_ptr<SMButton> buttonFor(int level) const;
+    // The grid's scroll in scene units, and the rows wholly in the window at a scroll.
+    double scrollOffset() const;
+    std::pair<int, int> visibleRows(double offset) const;
+    void scrollTo(double offset);
+    // Moves the focus to a level (1 to levelCount) and scrolls its row into the window.
+    void focusLevel(int level);
+
+    std::unique_ptr<ZMPopupFocus> focus_;
+    int focusedLevel_ = 1;
 };

@@ -50,6 +50,10 @@ bool canFocus(const SMButton& button, const sk::Node& owner) {
     return button.inParentHierarchy(owner);
 }
 
+bool isForward(input::Command command) {
+    return command == input::Command::Next || command == input::Command::Down || command == input::Command::Right;
+}
+
 } // namespace
 
 ZMPopupFocus::~ZMPopupFocus() {
@@ -114,20 +118,24 @@ void ZMPopupFocus::handle(input::Command command) {
             break;
         case input::Command::Next:
         case input::Command::Previous:
+        case input::Command::Down:
+        case input::Command::Up:
         case input::Command::Right:
         case input::Command::Left: {
             const auto buttons = order();
             if (buttons.empty()) break;
             auto current = std::find(buttons.begin(), buttons.end(), focused());
             size_t index = input::stepFocus(size_t(current - buttons.begin()), buttons.size(),
-                                            command == input::Command::Next || command == input::Command::Right ? 1 : -1);
+                                            isForward(command) ? 1 : -1);
             moved_ = buttons[index];
             break;
         }
         case input::Command::Throw:
         case input::Command::Pause:
         case input::Command::PageNext:
-        case input::Command::PagePrevious: break;
+        case input::Command::PagePrevious:
+        case input::Command::PageDown:
+        case input::Command::PageUp: break;
     }
     updateRing();
 }

@@ -43,6 +43,15 @@ bool ZMSceneKeys::handleKey(const std::string& name) {
     return scene && openChooser(*scene);
 }
 
+bool ZMSceneKeys::handleFocusLost() {
+    auto scene = ZMScene::isGameSceneShowing ? ZMGameScene::current() : nullptr;
+    if (!scene || !scene->pauseNode || scene->pauseNode->isShowing()) return false;
+    if (auto levels = chooser(*scene); levels && levels->isShowing()) return false;
+    if (ZMPopupNode::topmostShowing(*scene)) return false;
+    scene->showPauseOnTap();
+    return scene->pauseNode->isShowing();
+}
+
 bool ZMSceneKeys::handleBack() {
     if (ZMScene::isGameSceneShowing) {
         auto scene = ZMGameScene::current();

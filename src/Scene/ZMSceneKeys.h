@@ -12,4 +12,7 @@ public:
     static bool handleKey(const std::string& name);
     // The input map's "back" (Escape, a controller's B); true when a scene used it.
     static bool handleBack();
+    // The window lost the focus: a run in play with no popup or chooser open is paused, as
+    // Escape does; true when the pause popup opened.
+    static bool handleFocusLost();
 };

@@ -53,6 +53,27 @@ TEST_F(RatePrompterTest, TheAlertWaitsForTenDaysAndTenUsesWhileOnline) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Rate ZM Knife", "Remind me later", "No, Thanks"}));
 }
 
+// Counts near the top of their range stop there instead of overflowing.
+TEST_F(RatePrompterTest, UseAndPlayCountsStopAtTheirLargestValue) {
+    constexpr int64_t top = INT64_MAX;
+    for (int64_t stored : {top - 1, top}) {
+        SCOPED_TRACE(stored);
+        store().setInteger(stored, RatePrompter::kUseCount);
+        RatePrompter::appEnteredForeground(false);
+        EXPECT_EQ(store().integerForKey(RatePrompter::kUseCount), top);
+    }
+    for (int64_t stored : {int64_t(INT_MAX) - 1, int64_t(INT_MAX), top}) {
+        SCOPED_TRACE(stored);
+        store().setInteger(stored, QPAppClient::userKeyPlayCount);
+        int continued = 0;
+        QPAppClient::checkRatePrompt([&] { ++continued; });
+        EXPECT_EQ(QPAppClient::playCount(), INT_MAX);
+        EXPECT_EQ(store().integerForKey(QPAppClient::userKeyPlayCount), stored == top ? top : stored + 1);
+        ui.step();
+        if (auto alert = topAlert()) alert->dismissViewController(false);
+    }
+}
+
 TEST_F(RatePrompterTest, RemindLaterWaitsADayAndDeclineOrRateStopsTheAlertForGood) {
     installed(12, 20);
     ASSERT_TRUE(foreground());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Image.h"
 #include "Support/TempDir.h"
@@ -117,6 +119,20 @@ TEST(DriveTest, BadOptionsStopBeforeAnyCommand) {
         auto run = drive(dir, "present " + kFixture + "\ntree\n", options);
         EXPECT_EQ(run.status, 2) << options;
         EXPECT_TRUE(run.lines.empty()) << options;
+    }
+}
+
+// A script that is not a regular file is refused before any command: a folder holds none, a
+// FIFO or a device would be read for ever.
+TEST(DriveTest, AScriptThatIsNotARegularFileIsRefused) {
+    zmtest::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& script : {std::string("/dev/zero"), fifo, dir.path(), dir.file("missing")}) {
+        // The helper's own script goes to standard input, which a --script replaces.
+        auto run = drive(dir, "tree\n", "--script " + script, true);
+        EXPECT_EQ(run.status, 2) << script;
+        EXPECT_TRUE(run.lines.empty()) << script;
     }
 }
 

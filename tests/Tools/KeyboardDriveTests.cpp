@@ -216,3 +216,104 @@ TEST(KeyboardDriveTest, TheSwitchesOfThePauseAndTheSettingsFlipWithKeys) {
         EXPECT_EQ(slides, 3);  // each press sounds as a tap does (muted once sound is off)
     }
 }
+
+namespace {
+
+std::string repeated(const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += line + "\n";
+    return lines;
+}
+
+} // namespace
+
+// The chooser, opened with L on level 1, reaches its last level by the wheel (and a click), by
+// the arrows and by Page Down (and Enter); the focused button is always in the window.
+TEST(KeyboardDriveTest, TheChooserScrollsToItsLastLevelByWheelAndByKeys) {
+    struct Case {
+        const char* name;
+        std::string moves, start;
+        int focused, lastVisible;
+    };
+    const Case cases[] = {
+        {"wheel", repeated("wheel 0 -1", 20), "tap-node 101", 86, 101},  // the focus follows into the window
+        {"arrows", repeated("key down", 20), "key enter", 101, 101},
+        {"page keys", repeated("key pagedown", 5), "key enter", 101, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lines = runScript("home\nrun classic 1\nadvance 0.5\nkey l\nchooser\n" + c.moves + "chooser\n" + c.start +
+                               "\nadvance 0.5\nchooser\nstate\n");
+        auto choosers = eventsOf(lines, "chooser");
+        auto states = eventsOf(lines, "state");
+        ASSERT_EQ(choosers.size(), 3u);
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(choosers[0]["shown"], true);
+        EXPECT_EQ(choosers[0]["focused"], 1);
+        EXPECT_EQ(choosers[0]["firstVisible"], 1);
+        EXPECT_EQ(choosers[1]["focused"], c.focused);
+        EXPECT_EQ(choosers[1]["lastVisible"], c.lastVisible);
+        EXPECT_LE(choosers[1]["firstVisible"].get<int>(), c.focused);
+        EXPECT_EQ(choosers[2]["shown"], false);
+        EXPECT_EQ(states[0]["level"], 101);
+    }
+}
+
+// A minimised window stops game time: a run waits where it was, its pause popup opened by the
+// lost focus, and a continue offer's clock does not move on unseen.
+TEST(KeyboardDriveTest, AMinimisedRunWaitsWhereItWas) {
+    auto lines = runScript("run classic 1\nadvance 0.3\nkey space\nadvance 0.5\nstate\n"
+                           "background\nadvance 30\nforeground\nstate\nadvance 1\ntree\n"
+                           "key escape\nadvance 1\nkey space\nadvance 0.5\nstate\n");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_NEAR(states[1]["time"].get<double>(), states[0]["time"].get<double>(), 0.05);
+    EXPECT_EQ(states[1]["queues"], states[0]["queues"]);
+    EXPECT_EQ(states[1]["gameOver"], false);
+    EXPECT_EQ(nodeX(eventsOf(lines, "tree").at(0), "PauseNode"), 0.0);
+    EXPECT_EQ(states[2]["queues"][0].get<int>(), states[1]["queues"][0].get<int>() - 1);  // on again
+
+    // The offer shows 2 s of its 4.7 s, waits 30 s unseen, and times out 2.7 s after the return.
+    lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "advance 4\n" + dieWith("enter") +
+                      "advance 1.5\nstate\nadvance 2\nbackground\nadvance 30\nforeground\nadvance 2.5\nstate\n"
+                      "advance 0.5\nstate\n");
+    states = eventsOf(lines, "state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["popup"]["name"], "ZMContinueNode");
+    EXPECT_EQ(states[1]["popup"]["name"], "ZMContinueNode");
+    EXPECT_EQ(states[2]["popup"]["name"], "ZMGameoverNode");
+}
+
+namespace {
+
+// Whether the tree shows the keys' focus ring.
+bool ringShown(const json& node) {
+    if (node.is_object()) {
+        if (node.value("name", "") == "keyFocusRing") return !node.value("hidden", false);
+        for (const auto& [key, child] : node.items())
+            if (ringShown(child)) return true;
+    } else if (node.is_array()) {
+        for (const auto& child : node)
+            if (ringShown(child)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Keys show the ring on the focused switch, resume-prompt button or level; a click hides it.
+TEST(KeyboardDriveTest, KeysShowTheFocusRingAndAClickHidesIt) {
+    const char* cases[] = {
+        "run classic 1\nadvance 0.5\nkey escape\nadvance 1\nkey tab\n",             // a switch of the pause
+        "run classic 5\nadvance 0.5\nhome\nadvance 1.5\nkey enter\nadvance 1\n",    // the resume prompt's yes
+        "home\nrun classic 1\nadvance 0.5\nkey l\nkey down\n",                      // a level of the chooser
+    };
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        auto lines = runScript(std::string(keys) + "advance 0.1\ntree\ntap 360 500\nadvance 0.1\ntree\n");
+        auto trees = eventsOf(lines, "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        EXPECT_TRUE(ringShown(trees[0]));
+        EXPECT_FALSE(ringShown(trees[1]));
+    }
+}

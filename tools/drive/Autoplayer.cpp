@@ -1,6 +1,7 @@
 #include "Autoplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -24,6 +25,8 @@ constexpr sk::Point kTapPoint{0, -120};
 // Longest distance (points) the blade or a blocker 250 points out moves between two checks.
 constexpr double kSweepStep = 5;
 constexpr double kBlockerRadius = 250;
+// Points: far more than the rounding of a turned point a few hundred points out.
+constexpr double kRounding = 1e-6;
 
 struct Interval {
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
@@ -63,11 +66,35 @@ bool isChestnut(const sk::Node* node, const sk::Node* target) {
 // A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
 bool knifeInFlight(const sk::Node& node) {
     for (const auto& child : node.children()) {
+        if (child->name != ZMQueu::thrownKnifeName) continue;  // what isInFlight asks first, without a cast
         auto knife = sk::nodeCast<ZMObstacle>(child);
         if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
     return false;
 }
+
+// Node::sceneTransform() to the bit (the same products in the same order) for nodes in the
+// subtree of `top`, with the local transforms of `top` and the nodes above it worked out once.
+class SceneTransforms {
+public:
+    explicit SceneTransforms(const sk::Node& top) {
+        for (const sk::Node* n = &top; n->parent(); n = n->parent()) above_.emplace_back(n, n->localTransform());
+    }
+    sk::Transform of(const sk::Node& node) const {
+        if (!node.parent()) return sk::Transform::identity();
+        sk::Transform t = node.localTransform();
+        for (const sk::Node* p = node.parent(); p->parent(); p = p->parent()) t = localOf(*p) * t;
+        return t;
+    }
+
+private:
+    sk::Transform localOf(const sk::Node& n) const {
+        for (const auto& [node, local] : above_)
+            if (node == &n) return local;
+        return n.localTransform();
+    }
+    std::vector<std::pair<const sk::Node*, sk::Transform>> above_;
+};
 
 } // namespace
 
@@ -116,7 +143,7 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) 
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
     const int frame = int(std::lround(*run.targetClock / kStep));
-    const auto blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
+    const auto& blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
     bool anyThrow = false, free = true;
     long samples = 0;
     for (const auto& child : scene.children()) {
@@ -151,8 +178,12 @@ double Autoplayer::rotationAt(int frame) {
     return angles_[size_t(std::max(frame, 0))];
 }
 
-std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
-    std::vector<Piece> pieces;
+const std::vector<Autoplayer::Piece>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
+    // The pieces of the last call are filled again: their points keep their room.
+    std::vector<Piece>& pieces = blockers_;
+    size_t count = 0;
+    std::vector<const sk::Node*>& walk = walk_;
+    const SceneTransforms scene(target);
     for (const auto& child : target.children()) {
         // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
         sk::Transform place = child->localTransform();
@@ -160,31 +191,49 @@ std::vector<Autoplayer::Piece> Autoplayer::blockersOf(const sk::SpriteNode& targ
             const double a = knife->zRotation - M_PI / 2, r = rimDistance + knife->bonusDistance;
             place = sk::Transform::make({std::cos(a) * r, std::sin(a) * r}, knife->zRotation, knife->xScale, knife->yScale);
         }
-        const sk::Transform fromChild = place * child->sceneTransform().inverted();
-        auto collect = [&](const sk::NodePtr& node) {
-            const auto& body = node->physicsBody;
+        const sk::Transform fromChild = place * scene.of(*child).inverted();
+        auto collect = [&](const sk::Node& node) {
+            const auto& body = node.physicsBody;
             if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
-            if (isChestnut(node.get(), &target)) return;
-            const sk::Transform t = fromChild * node->sceneTransform();
-            auto add = [&](std::vector<sk::Point> points) {
-                Piece piece;
-                for (auto& p : points) {
+            if (isChestnut(&node, &target)) return;
+            const sk::Transform t = fromChild * scene.of(node);
+            auto add = [&](const auto& points) {
+                if (count == pieces.size()) pieces.emplace_back();
+                Piece& piece = pieces[count++];
+                piece.points.assign(points.begin(), points.end());
+                piece.reach = 0;
+                Interval x, y;
+                for (auto& p : piece.points) {
                     p = t.apply(p);
                     piece.reach = std::max(piece.reach, p.length());
+                    x.add(p.x);
+                    y.add(p.y);
                 }
-                piece.points = std::move(points);
-                pieces.push_back(std::move(piece));
+                piece.centre = {(x.lo + x.hi) / 2, (y.lo + y.hi) / 2};
+                double most = 0;
+                for (const auto& p : piece.points) {
+                    const sk::Point d = p - piece.centre;
+                    most = std::max(most, d.x * d.x + d.y * d.y);
+                }
+                piece.radius = std::sqrt(most);
             };
             for (const auto& polygon : body->polygons()) add(polygon);
             for (const auto& circle : body->circles()) {
                 const double r = circle.radius;
                 const sk::Point c = circle.center;
-                add({{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}});
+                add(std::array<sk::Point, 4>{{{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}}});
             }
         };
-        collect(child);
-        child->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { collect(node); });
+        // Every node of the child's subtree (the order does not change a decision).
+        walk.assign(1, child.get());
+        while (!walk.empty()) {
+            const sk::Node* node = walk.back();
+            walk.pop_back();
+            collect(*node);
+            for (const auto& kid : node->children()) walk.push_back(kid.get());
+        }
     }
+    pieces.resize(count);
     return pieces;
 }
 
@@ -238,6 +287,11 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             const double cs = std::cos(a), sn = std::sin(a);
             for (const auto& piece : blockers) {
                 if (piece.reach < along.lo) continue;
+                // Its circle clear of the box by more than rounding: the polygon is too.
+                const sk::Point c{piece.centre.x * cs - piece.centre.y * sn, piece.centre.x * sn + piece.centre.y * cs};
+                const double u = c.x * out.x + c.y * out.y, v = c.x * side.x + c.y * side.y;
+                const double reach = piece.radius + kRounding;
+                if (u + reach < along.lo || along.hi < u - reach || v + reach < across.lo || across.hi < v - reach) continue;
                 turned.clear();
                 for (const auto& p : piece.points) {
                     const sk::Point q{p.x * cs - p.y * sn, p.x * sn + p.y * cs};

@@ -52,6 +52,8 @@ private:
     struct Piece {
         std::vector<sk::Point> points;  // convex, in the target's space
         double reach = 0;               // farthest point from the target's centre
+        sk::Point centre;               // a circle around the points
+        double radius = 0;
     };
     bool readyToThrow(ZMGameScene& scene, ZMGameNode& node) const;
     // `samples` counts the blade placements tested.
@@ -59,7 +61,7 @@ private:
                    long& samples);
     // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
     // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
-    static std::vector<Piece> blockersOf(const sk::SpriteNode& target, double rimDistance);
+    const std::vector<Piece>& blockersOf(const sk::SpriteNode& target, double rimDistance);
     // The target's rotation after `frame` frames of its actions.
     double rotationAt(int frame);
     void followTarget(const sk::SpriteNode& target, ZMGameNode& node);
@@ -69,6 +71,8 @@ private:
     sk::ActionPtr rotation_;
     std::shared_ptr<sk::Node> probe_;
     std::vector<double> angles_;
+    std::vector<Piece> blockers_;  // blockersOf's, refilled at each call
+    std::vector<const sk::Node*> walk_;
 };
 
 } // namespace drive

@@ -1,9 +1,11 @@
 // The driver's built-in commands. Touch commands queue their input and run one frame
-// (1/60 s), so that its effects show at once; `advance` runs whole frames.
+// (1/60 s), so that its effects show at once; `advance` runs whole frames. A tap is a click:
+// it hides the keys' focus ring.
 #include "CommandTable.h"
 #include "Host.h"
 #include "NodeDump.h"
 #include "Output.h"
+#include "Platform/Desktop/InputMap.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace drive {
@@ -18,6 +20,7 @@ sk::Scene& presentedScene(Host& host) {
 }
 
 void tapAt(Host& host, sk::Point scenePoint) {
+    input::InputMap::shared().notePointerUse();  // as a click in the window
     host.view().touchDownAtScene(scenePoint);
     host.view().touchUpAtScene(scenePoint);
     host.view().step();

@@ -28,6 +28,7 @@ const std::map<std::string, NamedKey>& namedKeys() {
         {"tab", {sk::Key::Tab, "Tab"}},            {"shift+tab", {sk::Key::Tab, "Tab", true}},
         {"left", {sk::Key::Left, "Left"}},         {"right", {sk::Key::Right, "Right"}},
         {"up", {sk::Key::Up, "Up"}},               {"down", {sk::Key::Down, "Down"}},
+        {"pageup", {sk::Key::PageUp, "PageUp"}},   {"pagedown", {sk::Key::PageDown, "PageDown"}},
         {"f2", {sk::Key::Other, "F2"}},            {"f11", {sk::Key::Other, "F11"}},
         {"alt+enter", {sk::Key::Enter, "Return", false, true}},
     };

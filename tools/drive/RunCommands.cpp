@@ -3,6 +3,8 @@
 //   run challenge PACKAGE CHALLENGE a challenge run of the package from that challenge
 //   run file NAME                   one level file played as level 1; the run stays on it once cleared
 //   state                           the run as one JSON line
+//   chooser                         the level chooser: shown, the focused level and the first
+//                                   and last level of the rows wholly in its window
 //   autoplay SECONDS [LEVELS]       taps whenever every front knife would land free; stops at a game
 //                                   over or after LEVELS completed levels
 //   popup accept|decline|restart|next  the continue offer's buttons, an end popup's restart, the
@@ -31,6 +33,7 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
+#include "Scene/ZMLevelNode.h"
 #include "Scene/ZMNextChallengeNode.h"
 #include "Scene/ZMPopupLog.h"
 
@@ -184,6 +187,15 @@ Registration state("state", "", [](Host& host, const Command& c) {
         fields["popup"] = asked;
     }
     printEvent("state", std::move(fields));
+});
+
+Registration chooser("chooser", "", [](Host&, const Command& c) {
+    c.expectCount(0);
+    auto levels = sk::nodeCast<ZMLevelNode>(runScene()->levelNode);
+    if (!levels) throw CommandError("the game scene has no level chooser");
+    const auto [first, last] = levels->visibleLevels();
+    printEvent("chooser", {{"shown", levels->isShowing()}, {"focused", levels->focusedLevel()},
+                           {"firstVisible", first}, {"lastVisible", last}});
 });
 
 Registration autoplay("autoplay", "SECONDS [LEVELS]", [](Host& host, const Command& c) {

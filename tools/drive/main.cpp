@@ -2,6 +2,7 @@
 // every event it reports (console lines, sounds, analytics, errors) as JSON lines.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -27,7 +28,7 @@ void help() {
                 "  --data-dir DIR   the player's data folder (default: a fresh temporary one)\n"
                 "  --seed N         the random seed, a whole number below 2^32\n"
                 "  --device NAME    the screen: phone (default), tall or tablet\n"
-                "  --script FILE    read the commands from FILE\n"
+                "  --script FILE    read the commands from FILE (a regular file)\n"
                 "  --help           this text\n\n"
                 "Commands:\n");
     for (const auto& name : drive::CommandTable::names())
@@ -109,6 +110,12 @@ int main(int argc, char** argv) {
     }
     std::ifstream file;
     if (!options.script.empty()) {
+        // Only a file ends: a folder holds no commands, and a FIFO or a device may be read for ever.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.script, ec)) {
+            std::fprintf(stderr, "zmknife-drive: the script '%s' is not a regular file\n", options.script.c_str());
+            return 2;
+        }
         file.open(options.script);
         if (!file) {
             std::fprintf(stderr, "zmknife-drive: cannot read script '%s'\n", options.script.c_str());

@@ -69,7 +69,7 @@ void Platform::run() {
             }
         }
         if (!visible) {
-            // Nobody sees the window: the game's time goes on, nothing is drawn.
+            // Nobody sees the window: nothing is drawn (the application pauses the view).
             std::this_thread::sleep_for(hiddenNap);
             next = Clock::now() + frame;
             continue;

@@ -23,7 +23,7 @@ struct DevicePreset {
 
 // The keys the platform tells apart; Escape is also the back key, Enter the keypad's. Pause is
 // a controller's Start button.
-enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, Pause, Other };
+enum class Key { Space, Enter, Escape, Tab, Left, Right, Up, Down, PageUp, PageDown, Pause, Other };
 
 struct KeyEvent {
     Key key = Key::Other;

@@ -30,8 +30,10 @@ std::optional<Command> InputMap::commandFor(const sk::KeyEvent& event) {
             if (event.repeat) return std::nullopt;
             return Command::Pause;
         case sk::Key::Tab: return event.shift ? Command::Previous : Command::Next;
-        case sk::Key::Down: return Command::Next;
-        case sk::Key::Up: return Command::Previous;
+        case sk::Key::Down: return Command::Down;
+        case sk::Key::Up: return Command::Up;
+        case sk::Key::PageDown: return Command::PageDown;
+        case sk::Key::PageUp: return Command::PageUp;
         case sk::Key::Right: return Command::Right;
         case sk::Key::Left: return Command::Left;
         default: return std::nullopt;

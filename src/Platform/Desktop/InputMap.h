@@ -12,13 +12,17 @@ enum class Command {
     Press,     // Enter, A: throw, or press the focused button
     Throw,     // Space: throw; never presses a button
     Back,      // Escape, B: close the topmost popup or sheet; on the game scene, pause
-    Next,      // Tab, Down, D-pad down: the next button
-    Previous,  // Shift+Tab, Up, D-pad up: the previous button
+    Next,      // Tab: the next button
+    Previous,  // Shift+Tab: the previous button
+    Down,      // Down, D-pad down: the next button (a grid: the one below)
+    Up,        // Up, D-pad up: the previous button (a grid: the one above)
     Pause,     // Start: the pause popup on the game scene
     Right,     // Right, D-pad right: the next page of a paged view, else the next button
     Left,      // Left, D-pad left: the previous page of a paged view, else the previous button
-    PageNext,      // the wheel down or right: the next page of a paged view, else nothing
-    PagePrevious,  // the wheel up or left: the previous page of a paged view, else nothing
+    PageNext,      // the wheel down or right: the next page of a paged view, a list a row further
+    PagePrevious,  // the wheel up or left: the previous page of a paged view, a list a row back
+    PageDown,      // Page Down: a list a window further, else as PageNext
+    PageUp,        // Page Up: a list a window back, else as PagePrevious
 };
 
 // A game controller's buttons, as SDL's game-controller API names them.

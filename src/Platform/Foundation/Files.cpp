@@ -212,7 +212,8 @@ int Files::removeStaleTemporaries(const std::string& path) {
 std::string Files::unusedPath(const std::string& base) {
     std::error_code ec;
     std::string path = base;
-    for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found; ++n)
+    // A name that cannot even be looked at (too long, say) is given as it is: its use fails.
+    for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec; ++n)
         path = base + "-" + std::to_string(n);
     return path;
 }

@@ -36,7 +36,8 @@ public:
     // Removes the temporary files that writes to `path` left behind when their process was
     // killed (those of live processes stay). Returns how many were removed.
     static int removeStaleTemporaries(const std::string& path);
-    // `base` when nothing is there, else `base` + "-2", "-3"... whichever is free first.
+    // `base` when nothing is there (or it cannot be looked up), else `base` + "-2", "-3"...
+    // whichever is free first.
     static std::string unusedPath(const std::string& base);
 
     static bool exists(const std::string& path);

@@ -245,8 +245,11 @@ void UserDefaults::loadLocked() {
     }
     std::string aside = Files::unusedPath(path_ + ".corrupt-" + timestamp());
     std::filesystem::rename(path_, aside, ec);
-    consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside +
-               " and starting from defaults");
+    if (ec)
+        consoleLog("Preferences file " + path_ + " is unreadable and could not be moved aside (" + ec.message() +
+                   "); starting from defaults, and the next save replaces it");
+    else
+        consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside + " and starting from defaults");
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
@@ -315,6 +318,13 @@ ArrayRef UserDefaults::arrayForKey(const std::string& key) const { return object
 
 DictionaryRef UserDefaults::dictionaryForKey(const std::string& key) const {
     return objectForKey(key).asDictionary();
+}
+
+int64_t UserDefaults::incrementInteger(const std::string& key) {
+    const int64_t current = integerForKey(key);
+    const int64_t next = current == std::numeric_limits<int64_t>::max() ? current : current + 1;
+    setInteger(next, key);
+    return next;
 }
 
 void UserDefaults::setBool(bool value, const std::string& key) { setObject(Value(value), key); }

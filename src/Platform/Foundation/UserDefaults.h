@@ -51,7 +51,7 @@ public:
     // A store backed by the given file, loaded now; temporary files left by writes of a killed
     // process are removed first. An unreadable or foreign file is renamed aside to
     // "<file>.corrupt-<UTC timestamp>" (with "-2", "-3"... when that name is taken) with one
-    // console line; something other than a regular file (a folder, a FIFO) is left alone with
+    // console line (which says so when the move failed); something other than a regular file (a folder, a FIFO) is left alone with
     // one console line. Either way the store starts empty.
     explicit UserDefaults(std::string path);
     // Waits for the write handed to the writer thread, then writes what is still dirty, so
@@ -80,6 +80,9 @@ public:
     std::optional<std::string> stringForKey(const std::string& key) const;
     ArrayRef arrayForKey(const std::string& key) const;
     DictionaryRef dictionaryForKey(const std::string& key) const;
+
+    // Stores integerForKey(key) + 1, staying at the largest integer once there; returns it.
+    int64_t incrementInteger(const std::string& key);
 
     void setBool(bool value, const std::string& key);
     void setInteger(int64_t value, const std::string& key);

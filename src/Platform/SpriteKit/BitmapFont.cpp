@@ -6,7 +6,6 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
-#include "Platform/Foundation/Image.h"
 #include "Platform/Foundation/Json.h"
 
 namespace sk {
@@ -41,10 +40,12 @@ std::shared_ptr<const BitmapFont> BitmapFont::named(const std::string& name) {
     const fnd::Value& m = *metrics;
     std::string imageName = m["image"].stringOr("");
     if (imageName.empty() || imageName.find('/') != std::string::npos) return fail("no atlas image named");
-    auto image = fnd::Image::readPNG((std::filesystem::path(*path).parent_path() / imageName).string());
-    if (!image) return fail("atlas " + imageName + " unreadable");
     double scale = m["scale"].doubleOr(2);
     if (!(scale > 0)) return fail("bad scale");
+    // Only the atlas's header is read here: its pixels are decoded when first drawn.
+    const std::string atlasPath = (std::filesystem::path(*path).parent_path() / imageName).string();
+    TexturePtr atlas = Texture::fromPngFile(atlasPath, name, scale);
+    if (!atlas) return fail("atlas " + imageName + " unreadable");
 
     auto font = std::make_shared<BitmapFont>();
     font->name_ = name;
@@ -52,8 +53,8 @@ std::shared_ptr<const BitmapFont> BitmapFont::named(const std::string& name) {
     font->ascent_ = m["ascent"].doubleOr(0);
     font->descent_ = m["descent"].doubleOr(0);
     font->lineHeight_ = m["lineHeight"].doubleOr(font->ascent_ + font->descent_);
-    const double atlasW = image->width, atlasH = image->height;
-    font->texture_ = Texture::fromImage(std::move(*image), scale);
+    const double atlasW = atlas->source()->width, atlasH = atlas->source()->height;
+    font->texture_ = std::move(atlas);
     if (auto glyphs = m["glyphs"].asDictionary()) {
         for (const auto& [key, g] : *glyphs) {
             char32_t code = char32_t(std::strtoul(key.c_str(), nullptr, 10));

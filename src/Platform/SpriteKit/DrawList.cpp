@@ -120,6 +120,7 @@ void DrawList::clear() {
     vertices.clear();
     items.clear();
     layers.clear();
+    scene = nullptr;
     order_ = 0;
 }
 
@@ -141,6 +142,7 @@ Transform DrawList::sceneToViewTransform(const Scene& scene, Size view) {
 
 void DrawList::build(const Scene& scene, Size view) {
     clear();
+    this->scene = &scene;
     viewSize = view;
     background = scene.backgroundColor;
     sceneToView = sceneToViewTransform(scene, view);

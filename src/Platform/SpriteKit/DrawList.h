@@ -113,6 +113,7 @@ public:
     std::vector<DrawVertex> vertices;
     std::vector<DrawItem> items;  // top level, in draw order
     std::vector<CropLayer> layers;
+    const Scene* scene = nullptr;  // the scene the list was built from (none: the view's black)
 
     void clear();
     // Rebuilds the list from the scene shown aspect-fill in a view of `viewSize` points.

@@ -16,17 +16,20 @@ std::shared_ptr<LabelNode> LabelNode::withText(const std::string& text) {
     return node;
 }
 
-std::shared_ptr<const TextLayout> LabelNode::layout() const {
+const std::shared_ptr<const TextLayout>& LabelNode::layout() const {
+    const TextStyle& laid = layoutStyle_;
+    if (layout_ && laid.text == text && laid.fontName == fontName && laid.fontSize == fontSize &&
+        laid.numberOfLines == numberOfLines && laid.maxWidth == preferredMaxLayoutWidth &&
+        laid.alignment == horizontalAlignmentMode)
+        return layout_;
     TextStyle style{text, fontName, fontSize, numberOfLines, preferredMaxLayoutWidth, horizontalAlignmentMode};
-    if (!layout_ || !(style == layoutStyle_)) {
-        layout_ = TextLayout::make(style);
-        layoutStyle_ = std::move(style);
-    }
+    layout_ = TextLayout::make(style);
+    layoutStyle_ = std::move(style);
     return layout_;
 }
 
 Rect LabelNode::textRect() const {
-    auto l = layout();
+    const auto& l = layout();
     double w = l ? l->size.width : 0, h = l ? l->size.height : 0;
     double x = 0;
     switch (horizontalAlignmentMode) {
@@ -47,7 +50,7 @@ Rect LabelNode::textRect() const {
 Rect LabelNode::frame() const { return localTransform().applyToRect(textRect()); }
 
 void LabelNode::emitDraw(DrawBuilder& builder) const {
-    auto l = layout();
+    const auto& l = layout();
     if (!l || !l->texture) return;
     float f = float(std::clamp(colorBlendFactor, 0.0, 1.0));
     Color tint{fontColor.r + (color.r - fontColor.r) * f, fontColor.g + (color.g - fontColor.g) * f,

@@ -43,7 +43,7 @@ protected:
     void copyLabelPropertiesTo(LabelNode& target) const;
 
 private:
-    std::shared_ptr<const TextLayout> layout() const;
+    const std::shared_ptr<const TextLayout>& layout() const;
     mutable std::shared_ptr<const TextLayout> layout_;
     mutable TextStyle layoutStyle_;
 };

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/SceneLoader.h"
 #include "Platform/SpriteKit/SpriteNode.h"
@@ -52,6 +53,14 @@ std::optional<std::pair<int, int>> pngSize(const std::string& path) {
     return size;
 }
 
+// The pixels of a PNG file, decoded when first needed: only its header is read here. Null
+// when the file is not a PNG of a size the decoder takes.
+std::shared_ptr<const TextureSource> pngFileSource(const std::string& path, const std::string& name) {
+    auto size = pngSize(path);
+    if (!size) return nullptr;
+    return TextureSource::onDemand(size->first, size->second, name, [path] { return fnd::Image::readPNG(path); });
+}
+
 uint64_t nextSourceId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -70,6 +79,7 @@ struct TextureSource::State {
     bool queued = false;                     // a worker task is on its way
     bool wanted = false;                     // the queued task must make the pixels (not just warm them)
     bool failed = false;
+    uint64_t decodes = 0;                    // decodes finished so far
     std::atomic<uint64_t> lastUse{0};
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
@@ -126,49 +136,70 @@ std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int heig
 
 namespace {
 
+// Bytes of the resident pixels other than `except`'s used since `since` (a useClock() reading).
+// The caller holds the residency's mutex.
+size_t bytesInUse(const Residency& r, uint64_t since, const std::shared_ptr<TextureSource::State>& except) {
+    size_t inUse = 0;
+    for (const auto& [weak, size] : r.resident) {
+        auto other = weak.lock();
+        if (other && other != except && other->lastUse >= since) inUse += size;
+    }
+    return inUse;
+}
+
 // Runs the decoder of `state` (which the caller marked as decoding), stores the result and
-// releases other pixels while over budget.
-void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height) {
+// releases other pixels, least recently used first, while over budget. A warming decode
+// (`warmSince`) keeps its pixels only where releasing pixels not used since then makes room
+// (or where they were asked for meanwhile): warming never releases pixels in use, even when
+// several warm side by side.
+void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height,
+                std::optional<uint64_t> warmSince = std::nullopt) {
     std::optional<fnd::Image> image = state->decode();
     bool ok = image && image->width == width && image->height == height;
     if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
     std::shared_ptr<const fnd::Image> pixels = ok ? std::make_shared<const fnd::Image>(std::move(*image)) : nullptr;
-    {
-        std::lock_guard lock(state->mutex);
-        state->image = pixels;
-        state->failed = !ok;
-        state->decoding = false;
-    }
-    state->made.notify_all();
-    if (!pixels) return;
 
     Residency& r = residency();
     std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
-    std::lock_guard lock(r.mutex);
-    size_t bytes = pixels->rgba.size();
-    r.resident.emplace_back(state, bytes);
-    r.bytes += bytes;
-    while (r.bytes > r.budget) {
-        // The least recently used other source.
-        size_t oldest = r.resident.size();
-        uint64_t oldestUse = UINT64_MAX;
-        for (size_t i = 0; i < r.resident.size(); ++i) {
-            auto other = r.resident[i].first.lock();
-            if (other == state) continue;
-            uint64_t use = other ? other->lastUse.load() : 0;
-            if (use < oldestUse) {
-                oldestUse = use;
-                oldest = i;
+    {
+        std::lock_guard lock(r.mutex);
+        const size_t bytes = pixels ? pixels->rgba.size() : 0;
+        {
+            std::lock_guard stateLock(state->mutex);
+            if (pixels && warmSince && !state->wanted && bytesInUse(r, *warmSince, state) + bytes > r.budget)
+                released.push_back(std::exchange(pixels, nullptr));  // left unmade until asked for
+            state->image = pixels;
+            state->failed = !ok;
+            state->decoding = false;
+            ++state->decodes;
+        }
+        if (pixels) {
+            r.resident.emplace_back(state, bytes);
+            r.bytes += bytes;
+        }
+        while (pixels && r.bytes > r.budget) {
+            // The least recently used other source.
+            size_t oldest = r.resident.size();
+            uint64_t oldestUse = UINT64_MAX;
+            for (size_t i = 0; i < r.resident.size(); ++i) {
+                auto other = r.resident[i].first.lock();
+                if (other == state) continue;
+                uint64_t use = other ? other->lastUse.load() : 0;
+                if (use < oldestUse) {
+                    oldestUse = use;
+                    oldest = i;
+                }
             }
+            if (oldest == r.resident.size()) break;
+            if (auto other = r.resident[oldest].first.lock()) {
+                std::lock_guard otherLock(other->mutex);
+                released.push_back(std::move(other->image));
+            }
+            r.bytes -= r.resident[oldest].second;
+            r.resident.erase(r.resident.begin() + ptrdiff_t(oldest));
         }
-        if (oldest == r.resident.size()) break;
-        if (auto other = r.resident[oldest].first.lock()) {
-            std::lock_guard otherLock(other->mutex);
-            released.push_back(std::move(other->image));
-        }
-        r.bytes -= r.resident[oldest].second;
-        r.resident.erase(r.resident.begin() + ptrdiff_t(oldest));
     }
+    state->made.notify_all();
 }
 
 } // namespace
@@ -205,18 +236,24 @@ std::shared_ptr<const fnd::Image> TextureSource::pixels() const {
 
 void TextureSource::prefetch() const {
     if (empty()) return;
+    uint64_t decodes = 0;
     {
         std::lock_guard lock(state_->mutex);
         state_->wanted = true;
-        if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
-        state_->queued = true;
+        if (!state_->decode) return;
+        // A use even when the pixels are made or on their way: a backdrop decoded while its
+        // scene file was read is in use once the scene is presented, and warming keeps it.
         state_->lastUse = ++residency().clock;
+        if (state_->image || state_->failed || state_->decoding || state_->queued) return;
+        state_->queued = true;
+        decodes = state_->decodes;
     }
-    fnd::DispatchQueue::global().async([state = state_, w = width, h = height] {
+    fnd::DispatchQueue::global().async([state = state_, w = width, h = height, decodes] {
         {
             std::lock_guard lock(state->mutex);
             state->queued = false;
-            if (state->image || state->failed || state->decoding) return;
+            // Made by another thread meanwhile (and maybe released again): asked for and done.
+            if (state->image || state->failed || state->decoding || state->decodes != decodes) return;
             state->decoding = true;
         }
         decodeInto(state, w, h);
@@ -243,12 +280,7 @@ void TextureSource::warm(uint64_t since) const {
             // Room within the budget beside the pixels in use.
             Residency& r = residency();
             std::lock_guard lock(r.mutex);
-            size_t inUse = 0;
-            for (const auto& [weak, size] : r.resident) {
-                auto other = weak.lock();
-                if (other && other->lastUse >= since) inUse += size;
-            }
-            if (inUse + bytes > r.budget) {
+            if (bytesInUse(r, since, nullptr) + bytes > r.budget) {
                 std::lock_guard stateLock(state->mutex);
                 if (!state->wanted) {  // asked for meanwhile: made after all
                     state->queued = false;
@@ -263,7 +295,7 @@ void TextureSource::warm(uint64_t since) const {
             if (state->image || state->failed || state->decoding) return;
             state->decoding = true;
         }
-        decodeInto(state, w, h);
+        decodeInto(state, w, h, since);
     });
 }
 
@@ -383,18 +415,21 @@ TexturePtr Texture::named(const std::string& rawName) {
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
     }
-    // Only the header is read here; the pixels are decoded when first drawn.
     std::shared_ptr<const TextureSource> source;
     if (auto path = fnd::Bundle::main().pathForResource(name, "png", "Textures")) {
-        if (auto size = pngSize(*path))
-            source = TextureSource::onDemand(size->first, size->second, name, [file = *path] { return fnd::Image::readPNG(file); });
-        else fnd::consoleLog("Texture '" + name + "' could not be decoded");
+        source = pngFileSource(*path, name);
+        if (!source) fnd::consoleLog("Texture '" + name + "' could not be decoded");
     } else {
         fnd::consoleLog("Texture '" + name + "' not found");
     }
     auto texture = std::make_shared<Texture>(source, Rect(0, 0, 1, 1), kBundleScale, name);
     std::lock_guard lock(cache.mutex);
     return cache.textures.emplace(name, texture).first->second;
+}
+
+TexturePtr Texture::fromPngFile(const std::string& path, const std::string& name, double scale) {
+    auto source = pngFileSource(path, name);
+    return source ? std::make_shared<Texture>(source, Rect(0, 0, 1, 1), scale, name) : nullptr;
 }
 
 TexturePtr Texture::fromImage(fnd::Image image, double scale) {
@@ -449,6 +484,8 @@ void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
     const TexturePtr* texture = nullptr;
     if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
     else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
+    else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
+        texture = &label->font()->texture();
     if (texture && *texture && (*texture)->source()) {
         const auto& source = (*texture)->source();
         if (seen[shown ? 0 : 1].insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);

@@ -84,6 +84,9 @@ public:
     // "<root>/Textures/<name>.png" through the bundle, cached by name. A missing image prints one
     // console line and gives an empty texture (size 0, no pixels) that draws nothing.
     static TexturePtr named(const std::string& name);
+    // A PNG file's pixels, decoded when first drawn (only its header is read here), named
+    // `name`; `scale` pixels per point. Null when the file is not a PNG the decoder takes.
+    static TexturePtr fromPngFile(const std::string& path, const std::string& name, double scale);
     // Pixels made in code or downloaded; `scale` pixels per point.
     static TexturePtr fromImage(fnd::Image image, double scale = 1.0);
     // The part `unitRect` (origin bottom-left, in the unit space of `texture`) of a texture.

@@ -83,6 +83,10 @@ void View::advance(double seconds) {
 
 void View::step() {
     fnd::UserDefaults::FrameScope saves;  // the frame writes the store at most once, at its end
+    if (isPaused) {
+        fnd::DispatchQueue::main().drain(time_);
+        return;
+    }
     time_ += kStep;
     ++frames_;
     deliverInput();

@@ -56,6 +56,11 @@ public:
     // scene. The application layer routes touches that land on its own views this way.
     std::function<bool(TouchPhase phase, Point viewPoint)> touchFilter;
 
+    // While paused (the application in the background) game time stands still: a step only
+    // runs the main queue's tasks due by now; input waits, the scene, its actions and physics
+    // do not move.
+    bool isPaused = false;
+
     bool ignoresSiblingOrder = true;
     bool showsFPS = false, showsNodeCount = false, showsPhysics = false, showsDrawCount = false;
     bool multipleTouchEnabled = false;

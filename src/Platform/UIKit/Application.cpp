@@ -88,6 +88,7 @@ void Application::enterBackground() {
     resignActive();
     if (state_ == ApplicationState::Background) return;
     state_ = ApplicationState::Background;
+    view_->isPaused = true;
     if (delegate) delegate->applicationDidEnterBackground(*this);
     post(kApplicationDidEnterBackgroundNotification);
 }
@@ -95,6 +96,7 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!launched_ || terminated_ || state_ != ApplicationState::Background) return;
     state_ = ApplicationState::Inactive;
+    view_->isPaused = false;
     if (delegate) delegate->applicationWillEnterForeground(*this);
     post(kApplicationWillEnterForegroundNotification);
 }

@@ -43,7 +43,8 @@ enum class ApplicationState { Active, Inactive, Background };
 // has not done it and a root controller is set), then active. Window focus lost -> inactive;
 // minimised -> inactive, then background; restored or focused -> foreground (from the
 // background only), then active. Each step calls the delegate, then posts its notification;
-// repeating a state does nothing. Will-enter-foreground never happens at launch.
+// repeating a state does nothing. Will-enter-foreground never happens at launch. The 2D view
+// is paused while in the background: game time stops unseen.
 // A store that cannot be written shows saveFailedText as a short error notice.
 class Application {
 public:

@@ -91,6 +91,7 @@ void QPMoreGameManager::load() {
     bundleIDs = QPAppConfig::splitAtCommas(QPAppConfig::kDefaultMoreGames);
     if (auto remote = QPAppConfig::moreGames()) bundleIDs = *remote;
     else fnd::consoleLog("what wrong?");
+    if (bundleIDs.size() > kMaxGames) bundleIDs.resize(kMaxGames);
     gameImageLinks = storedList(kImageURLsKey, bundleIDs.size());
     gameNames = storedList(kNamesKey, bundleIDs.size());
     appIDs = storedList(kAppIdsKey, bundleIDs.size());

@@ -16,7 +16,7 @@ public:
 
 // The catalogue of promoted games behind the more-games grids: for each store bundle identifier
 // (remote configuration "_MoreGames", else the built-in list), its store id, name, icon link and
-// icon. Names, ids and links are kept by position in the store; icons as PNG files named by
+// icon, for at most kMaxGames of them. Names, ids and links are kept by position in the store; icons as PNG files named by
 // position in the documents folder. Each game is looked up once per process; its icon is
 // downloaded only when the lookup gives another link than the stored one. Main thread only.
 class QPMoreGameManager {
@@ -25,6 +25,8 @@ public:
     static constexpr const char* kNamesKey = "kQPUserDefaultMoreGameNames";
     static constexpr const char* kAppIdsKey = "kQPUserDefaultMoreGameAppIds";
     static constexpr const char* kIconFilePrefix = "kQPDocumentSaveImagePrefix";
+    // Entries a more-games grid shows; a longer list is cut to its first ones.
+    static constexpr size_t kMaxGames = 4;
 
     // Made (and its lookups started) on first use, kept for the process.
     static QPMoreGameManager& shared();

@@ -109,13 +109,14 @@ TEST_F(SdlPlatformTest, KeysGoToTheInputMapAndTheCallbackButFullscreenKeysStop) 
     key(SDL_KEYDOWN, SDLK_SPACE);
     key(SDL_KEYUP, SDLK_SPACE);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_PAGEDOWN);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);  // fullscreen: no throw, no callback
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYDOWN, SDLK_F11);
     platform_->view().step();
     EXPECT_TRUE(scene_->log.empty());  // the platform taps nothing itself
-    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back}));
-    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back"}));
+    EXPECT_EQ(commands, (std::vector<input::Command>{input::Command::Throw, input::Command::Back, input::Command::PageDown}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Space", "up Space", "down back", "down PageDown"}));
     // Two toggles: back where it started.
     EXPECT_EQ(SDL_GetWindowFlags(platform_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
@@ -182,10 +183,11 @@ TEST_F(SdlPlatformTest, WindowEventsQuitAndTheKeyFilter) {
     std::vector<WindowEvent> events;
     platform_->onWindowEvent = [&](WindowEvent e) { events.push_back(e); };
     for (Uint8 id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                     SDL_WINDOWEVENT_FOCUS_GAINED})
+                     SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN})
         platform_->handleEvent(zmtest::windowEvent(id));
+    // A hidden window counts as minimised.
     EXPECT_EQ(events, (std::vector<WindowEvent>{WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::Restored,
-                                                WindowEvent::FocusGained}));
+                                                WindowEvent::FocusGained, WindowEvent::Minimized, WindowEvent::Restored}));
 
     // A key the filter takes reaches neither the input map nor the callback.
     std::vector<std::string> filtered, passed;
@@ -306,6 +308,22 @@ TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtM
     late.openNow();
     never.openNow();
     EXPECT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+
+    // Through a fade, the frames before the scene shows (the old one fading out) neither start
+    // it nor count towards its hold.
+    zmtest::DecodeGate faded;
+    auto third = Scene::create({768, 1024});
+    third->addChild(gatedSprite(faded));
+    platform_->view().presentScene(third, 0.6);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_FALSE(frame().held) << i;
+        platform_->view().advance(1.0 / 60);
+    }
+    EXPECT_TRUE(frame().held) << "the scene shows with an image on its way";
+    faded.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_FALSE(frame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 }
 
 TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {

@@ -39,9 +39,10 @@ TEST(InputMapTest, KeysMapToCommandsOnPressOnly) {
         {key(sk::Key::Space), Command::Throw},       {key(sk::Key::Enter), Command::Press},
         {key(sk::Key::Escape), Command::Back},       {key(sk::Key::Pause), Command::Pause},
         {key(sk::Key::Tab), Command::Next},          {shiftTab, Command::Previous},
-        {key(sk::Key::Right), Command::Right},       {key(sk::Key::Down), Command::Next},
-        {key(sk::Key::Left), Command::Left},         {key(sk::Key::Up), Command::Previous},
-        {repeatedDown, Command::Next},               // holding an arrow walks on
+        {key(sk::Key::Right), Command::Right},       {key(sk::Key::Down), Command::Down},
+        {key(sk::Key::Left), Command::Left},         {key(sk::Key::Up), Command::Up},
+        {key(sk::Key::PageDown), Command::PageDown}, {key(sk::Key::PageUp), Command::PageUp},
+        {repeatedDown, Command::Down},               // holding an arrow walks on
         {repeatedEnter, std::nullopt},               // holding Enter presses once
         {key(sk::Key::Enter, "Return", false), std::nullopt},  // releases are no command
         {altEnter, std::nullopt},                    // fullscreen, never a throw

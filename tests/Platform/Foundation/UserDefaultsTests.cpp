@@ -289,6 +289,21 @@ TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmp
     }
 }
 
+// A move that fails (here the aside name is too long for the file system) is said as such.
+TEST(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsSaidToStay) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file(std::string(240, 'p'));
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "garbage"));
+    zmtest::EventCapture console;
+    UserDefaults store(path);
+    auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" is unreadable and could not be moved aside ("), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("moved it to"), std::string::npos);
+    EXPECT_EQ(fnd::Files::readText(path), "garbage");
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+}
+
 TEST(UserDefaultsTest, FilesSetAsideInTheSameSecondKeepTheirOwnNames) {
     zmtest::TempDir dir;
     const std::string path = dir.file("Preferences.json");

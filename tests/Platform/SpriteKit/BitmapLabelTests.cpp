@@ -47,6 +47,23 @@ TEST(BitmapLabelTest, EveryBitmapFontOfTheTableLoads) {
     }
 }
 
+// Loading a font reads its atlas's header only: the pixels are decoded when first drawn, and
+// a tree's labels name the atlas among the images they show, so that it is decoded ahead.
+TEST(BitmapLabelTest, TheAtlasIsDecodedWhenFirstDrawn) {
+    BitmapFont::purgeCache();
+    auto node = label("12");
+    ASSERT_TRUE(node);
+    const auto& atlas = node->font()->texture()->source();
+    EXPECT_FALSE(atlas->isResident());
+    auto scene = Scene::create({200, 100});
+    scene->addChild(node);
+    EXPECT_EQ(Texture::sourcesInTree(*scene).shown, std::vector{atlas});
+    zmtest::Headless headless;
+    headless.present(scene);
+    headless.screenshot();
+    EXPECT_TRUE(atlas->isResident());
+}
+
 TEST(BitmapLabelTest, AnUnknownFontGivesNoLabelAndOneConsoleLine) {
     zmtest::EventCapture capture;
     EXPECT_EQ(BitmapLabelNode::create("NoSuchBitmapFont", "1"), nullptr);

@@ -183,6 +183,32 @@ TEST_F(OnDemandTextures, WarmingStaysWithinTheBudgetBesideThePixelsInUse) {
     red->prefetch();
     ASSERT_TRUE(queue.waitUntilIdle());
     EXPECT_TRUE(red->isResident());
+
+    // Made before `since` and asked for again since (a backdrop decoded while its scene file
+    // was read, then presented): in use, so warming leaves it.
+    TextureSource::releaseAll();
+    red->prefetch();
+    Texture::named("Broken")->source()->prefetch();  // the file's other images, after it
+    ASSERT_TRUE(queue.waitUntilIdle());
+    const uint64_t presented = TextureSource::useClock();
+    red->prefetch();
+    blue->warm(presented);
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_TRUE(red->isResident());
+    EXPECT_FALSE(blue->isResident());
+
+    // Room when its worker looked, none once decoded (pixels came into use meanwhile, or other
+    // warming took the room): the warmed pixels go, not those in use.
+    TextureSource::releaseAll();
+    zmtest::DecodeGate gate;
+    auto gated = zmtest::gatedSource(gate, Color::green());
+    gated->warm(TextureSource::useClock());
+    ASSERT_TRUE(gate.waitForDecoder());
+    ASSERT_TRUE(red->pixels());
+    gate.openNow();
+    ASSERT_TRUE(queue.waitUntilIdle());
+    EXPECT_TRUE(red->isResident());
+    EXPECT_FALSE(gated->isResident());
 }
 
 TEST(OnDemandTextureSource, ThreadsAskingAtOnceShareOneDecode) {

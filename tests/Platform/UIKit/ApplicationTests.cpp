@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/SpriteKit/Action.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/AlertController.h"
@@ -91,6 +93,33 @@ TEST(Application, NotificationsFollowTheDelegateAndNothingBeforeLaunch) {
                            ui::kApplicationDidEnterBackgroundNotification, ui::kApplicationWillEnterForegroundNotification,
                            ui::kApplicationDidBecomeActiveNotification, ui::kApplicationWillTerminateNotification}));
     EXPECT_EQ(delegate->calls.back(), "terminate");
+}
+
+// In the background game time stands still: actions, the view's clock and delayed main-queue
+// tasks wait, while tasks already due still run; back in front all goes on where it was.
+TEST(Application, TheViewStandsStillInTheBackground) {
+    zmtest::UiHarness ui;
+    ui.launch();
+    auto scene = std::make_shared<sk::Scene>(sk::Size{768, 1024});
+    auto mover = sk::Node::create();
+    scene->addChild(mover);
+    ui.headless.present(scene);
+    mover->runAction(sk::Action::moveBy(60, 0, 1));
+    bool delayedRan = false, dueRan = false;
+    fnd::DispatchQueue::main().asyncAfter(0.5, [&] { delayedRan = true; });
+    ui.headless.advance(0.25);
+    const double time = ui.headless.view().currentTime(), x = mover->position.x;
+    ui.app->handleWindowEvent(WindowEvent::Minimized);
+    fnd::DispatchQueue::main().async([&] { dueRan = true; });
+    ui.headless.advance(30);
+    EXPECT_EQ(ui.headless.view().currentTime(), time);
+    EXPECT_EQ(mover->position.x, x);
+    EXPECT_FALSE(delayedRan);
+    EXPECT_TRUE(dueRan);
+    ui.app->handleWindowEvent(WindowEvent::Restored);
+    ui.headless.advance(0.75);
+    EXPECT_TRUE(delayedRan);
+    EXPECT_NEAR(mover->position.x, 60, 1e-6);
 }
 
 // A scene that records what reaches it, with an interactive box at its centre.

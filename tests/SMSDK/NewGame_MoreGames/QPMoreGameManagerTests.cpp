@@ -67,12 +67,12 @@ TEST_F(CatalogueTest, LookupsFillTheCatalogueAndItsCachesSurviveARestart) {
 TEST_F(CatalogueTest, ALongerOrShorterListIsFittedAtTheNextStart) {
     catalogue();
     settle();
-    setRemote("_MoreGames", "com.z.a,com.z.b,com.z.c,com.z.d,com.z.e");
+    setRemote("_MoreGames", "com.z.a,com.z.b,com.z.c,com.z.d");
     restart();
     QPAPIClient::setBaseURL("http://127.0.0.1:9");
     catalogue();
-    EXPECT_EQ(stored(QPMoreGameManager::kNamesKey), (std::vector<std::string>{"Arrow", "Bounce", "", "", ""}));
-    EXPECT_EQ(catalogue().icons.size(), 5u);
+    EXPECT_EQ(stored(QPMoreGameManager::kNamesKey), (std::vector<std::string>{"Arrow", "Bounce", "", ""}));
+    EXPECT_EQ(catalogue().icons.size(), 4u);
     setRemote("_MoreGames", "com.z.a,com.z.b");
     restart();
     catalogue();
@@ -90,6 +90,20 @@ TEST_F(CatalogueTest, ALongerOrShorterListIsFittedAtTheNextStart) {
     events.clear();
     EXPECT_EQ(catalogue().count(), 4);
     EXPECT_EQ(console().front(), "what wrong?");
+}
+
+// A runaway list costs no more lookups, downloads or files than the grids show.
+TEST_F(CatalogueTest, AListLongerThanTheGridsShowIsCutToItsFirstEntries) {
+    std::string list;
+    for (int i = 0; i < 3000; ++i) list += (i ? ",com.z." : "com.z.") + std::to_string(i);
+    setRemote("_MoreGames", list);
+    catalogue();
+    settle();
+    EXPECT_EQ(catalogue().bundleIDs, (std::vector<std::string>{"com.z.0", "com.z.1", "com.z.2", "com.z.3"}));
+    EXPECT_EQ(catalogue().icons.size(), QPMoreGameManager::kMaxGames);
+    EXPECT_EQ(stored(QPMoreGameManager::kAppIdsKey).size(), QPMoreGameManager::kMaxGames);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lookups.size(), QPMoreGameManager::kMaxGames);
 }
 
 TEST_F(CatalogueTest, AnotherGameAtAPositionDropsTheIconOfTheOldOne) {

@@ -7,9 +7,17 @@ namespace backend::box2d {
 
 // The dynamics engine on Box2D, in metres at sk::PhysicsWorld::kPointsPerMetre. The back-ends
 // make it for sk::PhysicsWorld; nothing else sees Box2D.
+//
+// Box2D's world holds the bodies that have fixtures. A body without any (it can collide with
+// nothing) is moved by the engine itself, with the very sums Box2D's step does for a body
+// alone (the same floats to the bit), so that no world step runs while no body can collide.
 class Box2DDynamics : public sk::physics::Dynamics {
 public:
-    Box2DDynamics();
+    // Where bodies without fixtures are moved: by the engine (the default), or in Box2D's world
+    // like the others (what the engine's own sums are checked against).
+    enum class LoneBodies { Here, InWorld };
+
+    explicit Box2DDynamics(LoneBodies lone = LoneBodies::Here);
     ~Box2DDynamics() override;
     Box2DDynamics(const Box2DDynamics&) = delete;
     Box2DDynamics& operator=(const Box2DDynamics&) = delete;

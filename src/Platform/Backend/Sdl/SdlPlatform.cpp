@@ -34,6 +34,8 @@ Key keyFor(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
         default: return Key::Other;
     }
 }
@@ -316,8 +318,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: dispatchWindowEvent(WindowEvent::FocusGained); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(WindowEvent::FocusLost); break;
-                case SDL_WINDOWEVENT_MINIMIZED: dispatchWindowEvent(WindowEvent::Minimized); break;
-                case SDL_WINDOWEVENT_RESTORED: dispatchWindowEvent(WindowEvent::Restored); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: dispatchWindowEvent(WindowEvent::Minimized); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: dispatchWindowEvent(WindowEvent::Restored); break;
                 case SDL_WINDOWEVENT_EXPOSED: windowRenderer_->windowExposed(); break;
                 case SDL_WINDOWEVENT_MOVED: rememberWindowedFrame(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

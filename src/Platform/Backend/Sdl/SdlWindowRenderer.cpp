@@ -100,6 +100,7 @@ void SdlWindowRenderer::setKeyImageShare(double share) {
 }
 
 void SdlWindowRenderer::willPresent(const Scene& scene) {
+    presented_ = &scene;
     presentedAt_ = TextureSource::useClock();
     framesSincePresent_ = 0;
     setKeyImageShare(0);
@@ -221,7 +222,9 @@ void SdlWindowRenderer::render(const DrawList& list) {
         malloc_trim(0);
     }
     lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held, drew};
-    sceneStarted(textures.missing == 0);
+    // Frames before the scene shows (a fade's first half shows the old one, or black) do not
+    // start it: its images may still be on their way.
+    if (list.scene == presented_) sceneStarted(textures.missing == 0);
 }
 
 fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {

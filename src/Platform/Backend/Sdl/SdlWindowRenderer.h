@@ -65,6 +65,7 @@ private:
     FrameStats lastFrame_;
     // The images of the presented scene's hidden nodes, warmed once a frame shows everything.
     std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
+    const sk::Scene* presented_ = nullptr;  // compared only: the frames that draw it start it
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
     int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
     // Cpu drawer: the window's pixels drawn since they were last shown (held frames add up).

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -105,51 +106,78 @@ std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int 
     return lines;
 }
 
-std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
-    auto layout = std::make_shared<TextLayout>();
-    if (style.text.empty() || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return layout;
-    std::string path = FontRegistry::shared().fontPath(style.fontName);
-    if (path.empty()) return layout;
-    int pixels = std::max(1, int(std::lround(style.fontSize * kPixelsPerPoint)));
-    TTF_Font* font = openFont(s, path, pixels);
-    if (!font) return layout;
+// A block's lines and where they go: measured without drawing a glyph.
+struct Block {
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    std::vector<int> widths;  // pixels, of each line
+    int width = 0, height = 0, skip = 0;
+    LabelHorizontalAlignment alignment = LabelHorizontalAlignment::Center;
+};
 
-    int wrap = style.maxWidth > 0 ? int(std::floor(style.maxWidth * kPixelsPerPoint)) : 0;
-    std::vector<std::string> lines = splitLines(font, style, wrap);
-    int ascent = TTF_FontAscent(font), descent = TTF_FontDescent(font), skip = TTF_FontLineSkip(font);
-    int n = int(lines.size());
-    int width = 0;
-    std::vector<int> widths;
-    for (const auto& line : lines) {
-        widths.push_back(textWidth(font, line));
-        width = std::max(width, widths.back());
-    }
-    int height = skip * (n - 1) + ascent - descent;
-    layout->lineCount = n;
-    layout->size = Size(width / kPixelsPerPoint, height / kPixelsPerPoint);
-    layout->firstBaseline = ascent / kPixelsPerPoint;
-    layout->lastBaseline = (skip * (n - 1) + ascent) / kPixelsPerPoint;
-    if (width <= 0 || height <= 0) return layout;
-
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!block) return layout;
+// The lines drawn in white into one image of the block's size, or nothing when it cannot be made.
+// The caller holds the state's lock (SDL_ttf is not thread-safe).
+std::optional<fnd::Image> draw(const Block& b) {
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!block) return std::nullopt;
     SDL_FillRect(block, nullptr, 0);
     const SDL_Color white{255, 255, 255, 255};
-    for (int i = 0; i < n; ++i) {
-        if (lines[size_t(i)].empty()) continue;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[size_t(i)].c_str(), white);
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+        if (b.lines[i].empty()) continue;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(b.font, b.lines[i].c_str(), white);
         if (!glyphs) continue;
         int x = 0;
-        if (style.alignment == LabelHorizontalAlignment::Center) x = (width - widths[size_t(i)]) / 2;
-        else if (style.alignment == LabelHorizontalAlignment::Right) x = width - widths[size_t(i)];
-        SDL_Rect dst{x, i * skip, glyphs->w, glyphs->h};
+        if (b.alignment == LabelHorizontalAlignment::Center) x = (b.width - b.widths[i]) / 2;
+        else if (b.alignment == LabelHorizontalAlignment::Right) x = b.width - b.widths[i];
+        SDL_Rect dst{x, int(i) * b.skip, glyphs->w, glyphs->h};
         SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(glyphs, nullptr, block, &dst);
         SDL_FreeSurface(glyphs);
     }
     fnd::Image image = imageFromSurface(block);
     SDL_FreeSurface(block);
-    layout->texture = Texture::fromImage(std::move(image), kPixelsPerPoint);
+    return image;
+}
+
+// Lays the text out (the caller holds the state's lock). Where a renderer draws pixels, the
+// glyphs are drawn now, for the next frame; headless, only when first drawn (a screenshot), so
+// that sizing a label for a hit test costs no rasterising.
+std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
+    auto layout = std::make_shared<TextLayout>();
+    if (style.text.empty() || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return layout;
+    std::string path = FontRegistry::shared().fontPath(style.fontName);
+    if (path.empty()) return layout;
+    int pixels = std::max(1, int(std::lround(style.fontSize * kPixelsPerPoint)));
+    auto b = std::make_shared<Block>();
+    b->font = openFont(s, path, pixels);
+    if (!b->font) return layout;
+
+    int wrap = style.maxWidth > 0 ? int(std::floor(style.maxWidth * kPixelsPerPoint)) : 0;
+    b->lines = splitLines(b->font, style, wrap);
+    int ascent = TTF_FontAscent(b->font), descent = TTF_FontDescent(b->font);
+    b->skip = TTF_FontLineSkip(b->font);
+    int n = int(b->lines.size());
+    for (const auto& line : b->lines) {
+        b->widths.push_back(textWidth(b->font, line));
+        b->width = std::max(b->width, b->widths.back());
+    }
+    b->height = b->skip * (n - 1) + ascent - descent;
+    b->alignment = style.alignment;
+    layout->lineCount = n;
+    layout->size = Size(b->width / kPixelsPerPoint, b->height / kPixelsPerPoint);
+    layout->firstBaseline = ascent / kPixelsPerPoint;
+    layout->lastBaseline = (b->skip * (n - 1) + ascent) / kPixelsPerPoint;
+    if (b->width <= 0 || b->height <= 0) return layout;
+
+    if (Texture::prefetchesOnLoad()) {
+        if (auto image = draw(*b)) layout->texture = Texture::fromImage(std::move(*image), kPixelsPerPoint);
+        return layout;
+    }
+    auto source = TextureSource::onDemand(b->width, b->height, "text:" + style.text, [&s, b] {
+        std::lock_guard lock(s.mutex);
+        return draw(*b);
+    });
+    layout->texture = std::make_shared<Texture>(std::move(source), Rect(0, 0, 1, 1), kPixelsPerPoint, "");
     return layout;
 }
 
