@@ -2,7 +2,8 @@
 #
 # Unity builds: every target compiles its sources in batches of ZM_UNITY_BATCH files pasted into
 # one translation unit, which parses the shared headers and compiles the shared templates once
-# a batch instead of once a file (a fresh build takes less than half the compiler time).
+# a batch instead of once a file (a fresh build of the normal tree takes 14 CPU-minutes instead
+# of 23, the sanitizer tree 13 instead of about 21).
 #
 # The files of a batch share one translation unit, and batches change as files come and go, so
 # no two files of one target may define the same name at file scope: in an anonymous namespace,

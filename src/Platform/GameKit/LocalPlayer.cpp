@@ -25,7 +25,7 @@ bool& signedInSwitchValue() {
     return on;
 }
 
-std::shared_ptr<LocalPlayer>& sharedPlayer() {
+std::shared_ptr<LocalPlayer>& localPlayerSlot() {
     static std::shared_ptr<LocalPlayer> player;
     return player;
 }
@@ -44,7 +44,7 @@ void LocalPlayerListener::playerDidRequestMatchWithPlayers(const PlayerPtr&, con
 LocalPlayer::LocalPlayer() : authenticated_(signedInSwitchValue()) {}
 
 std::shared_ptr<LocalPlayer> LocalPlayer::localPlayer() {
-    auto& player = sharedPlayer();
+    auto& player = localPlayerSlot();
     if (!player) player = std::make_shared<LocalPlayer>();
     return player;
 }
@@ -101,7 +101,7 @@ std::string LocalPlayer::loginName() {
 
 void LocalPlayer::resetForTesting() {
     signedInSwitchValue() = switchFromEnvironment();
-    sharedPlayer() = std::make_shared<LocalPlayer>();
+    localPlayerSlot() = std::make_shared<LocalPlayer>();
 }
 
 } // namespace gk
