@@ -15,7 +15,6 @@ using zmtest::DriverProcess;
 using zmtest::eventsOf;
 using zmtest::runScript;
 
-
 } // namespace
 
 TEST(ChallengeDriveTest, AChallengeStartedFromTheMenuIsPlayedToItsCompletedPopupAndGoesOn) {
