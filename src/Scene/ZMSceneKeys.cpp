@@ -29,8 +29,7 @@ bool escapeInGame(ZMGameScene& scene) {
 bool openChooser(ZMGameScene& scene) {
     auto levels = chooser(scene);
     if (!levels || levels->isShowing()) return false;
-    if (scene.pauseNode && scene.pauseNode->isShowing()) return false;
-    // A popup in front (the continue offer's clock runs on) keeps the chooser shut.
+    // A popup in front (the pause, or the continue offer whose clock runs on) keeps it shut.
     if (ZMPopupNode::topmostShowing(scene)) return false;
     levels->show();
     return true;
@@ -48,9 +47,9 @@ bool ZMSceneKeys::handleKey(const std::string& name) {
 
 bool ZMSceneKeys::handleFocusLost() {
     auto scene = ZMScene::isGameSceneShowing ? ZMGameScene::current() : nullptr;
-    if (!scene || !scene->pauseNode || scene->pauseNode->isShowing()) return false;
+    if (!scene || !scene->pauseNode) return false;
     if (auto levels = chooser(*scene); levels && levels->isShowing()) return false;
-    if (ZMPopupNode::topmostShowing(*scene)) return false;
+    if (ZMPopupNode::topmostShowing(*scene)) return false;  // the pause among them
     scene->showPauseOnTap();
     return scene->pauseNode->isShowing();
 }
