@@ -868,6 +868,30 @@ TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut)
     expectParkedAsWorkedAtDistances(play, 265, 295);
 }
 
+// A body that met nothing (no masks) starts its first sweep where its last step left it: moved
+// and turned by the engine, with its shape off its origin, and fast enough to be swept in
+// sub-steps, it meets a bar crossed in that step at the frame and point of a body that had masks
+// all along (ones nothing answers).
+TEST(PhysicsLifecycle, ABodyThatMetNothingSweepsFromWhereItWas) {
+    constexpr int kSwitch = 12;  // the step that gives it a contact test, and crosses the bar
+    auto play = [](uint32_t testedBefore) {
+        World w;
+        addNode(w.scene, "bar", {0, 30 * kSwitch + 43}, staticBody(PhysicsBody::rectangle({600, 2}), 2, 0));
+        auto body = floatingBody(PhysicsBody::rectangle({12, 4}, {30, 0}), 0, testedBefore);
+        body->velocity = {180, 1800};
+        body->angularVelocity = 4.2;
+        body->linearDamping = body->angularDamping = 0;
+        addNode(w.scene, "mover", {0, 0}, body)->zRotation = 1.1;
+        return hitsOver(w, kSwitch + 2, [&](int f) {
+            if (f == kSwitch) body->contactTestBitMask = 2;
+        });
+    };
+    const auto fromNothing = play(0), fromTested = play(0x100);
+    ASSERT_EQ(fromTested.size(), 1u);
+    EXPECT_EQ(fromTested[0].frame, kSwitch);
+    EXPECT_EQ(fromNothing, fromTested);
+}
+
 // --- Binding a body to its node -------------------------------------------------------------
 
 // A body is bound to the node a step finds it on, also when that node took the memory of the
