@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -291,6 +292,30 @@ TEST(PhysicsShapes, OutlinesSplitIntoConvexPiecesCoveringTheOutline) {
         }
         EXPECT_NEAR(area, std::abs(physics::signedArea(outline)), 1e-9);
     }
+}
+
+// Bodies are made from a few outlines over and over: each body made from an outline has the pieces
+// its decomposition gives, to the bit, also among many more outlines than are kept and outlines
+// alike but for a point or the sign of a zero.
+TEST(PhysicsShapes, ABodyMadeAgainFromAnOutlineHasItsPiecesToTheBit) {
+    std::vector<std::vector<Point>> outlines;
+    for (int i = 0; i < 40; ++i) {
+        outlines.push_back(kNormalMain);
+        outlines.back()[3].x += 0.25 * i;
+    }
+    outlines.push_back({{0, 0}, {10, 0}, {0, 10}});
+    outlines.push_back({{-0.0, 0}, {10, 0}, {0, 10}});
+    for (int round = 0; round < 2; ++round)
+        for (const auto& outline : outlines) {
+            const auto pieces = physics::decomposeOutline(outline);
+            for (const auto& body : {PhysicsBody::polygon(outline), PhysicsBody::polygon(outline)}) {
+                ASSERT_EQ(body->polygons().size(), pieces.size());
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    ASSERT_EQ(body->polygons()[i].size(), pieces[i].size());
+                    EXPECT_EQ(std::memcmp(body->polygons()[i].data(), pieces[i].data(), pieces[i].size() * sizeof(Point)), 0);
+                }
+            }
+        }
 }
 
 TEST(PhysicsShapes, DegenerateOutlinesGiveABodyThatTouchesNothing) {
