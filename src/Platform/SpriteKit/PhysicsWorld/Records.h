@@ -7,6 +7,7 @@
 // kept sorted by the other body's id.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -234,6 +235,9 @@ struct Rigid {
 
     Transform beforeInverse;  // of `before`, worked out with the bounds
 };
+
+// The same transform to the bit: whatever is worked out from one is the same from the other.
+inline bool sameBits(const Transform& a, const Transform& b) { return std::memcmp(&a, &b, sizeof(Transform)) == 0; }
 
 inline bool samePlace(const Pose& a, const Pose& b, double distance, double turn) {
     return norm(a.position - b.position) <= distance && std::abs(physics::normalizedAngle(a.angle - b.angle)) <= turn;
