@@ -65,6 +65,12 @@ PhysicsBodyPtr PhysicsBody::polygon(const Path& path) {
     return polygon(path.subpaths().empty() ? std::vector<Point>{} : path.subpaths().front().points);
 }
 
+PhysicsBodyPtr PhysicsBody::withShapesOf(const PhysicsBody& model) {
+    auto body = std::make_shared<PhysicsBody>();
+    body->setShapes(model.polygons_, model.circles_);
+    return body;
+}
+
 void PhysicsBody::setShapes(std::vector<physics::Polygon> polygons, std::vector<physics::Circle> circles) {
     polygons_ = std::move(polygons);
     circles_ = std::move(circles);
