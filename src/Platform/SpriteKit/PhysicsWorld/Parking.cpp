@@ -41,7 +41,7 @@ bool PhysicsWorld::Impl::staysParked(Record& r, size_t depth) {
     }
     if (!(Settings::of(*r.body) == r.parkedWith)) return false;
     Rigid& g = *r.rigid;
-    if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth));
+    if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth, r));
     if (g.beforeFrame + 1 != frame || !nearShape(g.pose, r.anchorShape)) return false;
     r.lastSpan = r.span;
     r.steady = true;

@@ -6,6 +6,7 @@
 // to its anchor may have changed; a parked body has its `rigid` and no entry; pair states are
 // kept sorted by the other body's id.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,6 +59,14 @@ struct NodePlace {
 // A node on a body's path and the transform its placement gives, as the last step saw them.
 struct Link : NodePlace {
     Transform local;
+
+    // The same node turned and scaled the same to the bit: its local transform now is `local`
+    // at its position now (rotation and scale alone give the rest).
+    bool turnedAndScaledAs(const Node& n) const {
+        return node == &n && std::bit_cast<uint64_t>(zRotation) == std::bit_cast<uint64_t>(n.zRotation) &&
+               std::bit_cast<uint64_t>(xScale) == std::bit_cast<uint64_t>(n.xScale) &&
+               std::bit_cast<uint64_t>(yScale) == std::bit_cast<uint64_t>(n.yScale);
+    }
 };
 
 // What the step tells the engine about a body, as it was when the body stopped being synced.

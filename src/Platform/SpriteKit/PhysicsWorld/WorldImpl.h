@@ -68,7 +68,7 @@ struct PhysicsWorld::Impl {
     ~Impl();  // forgets every record (SceneWalk.cpp)
 
     // The scene walk (SceneWalk.cpp).
-    const Transform& sceneTransformAt(size_t depth);
+    const Transform& sceneTransformAt(size_t depth, const Record& r);
     Record& recordOf(PhysicsBody& body);
     void forget(Record& r);
     void collect(Node& node, size_t depth);
