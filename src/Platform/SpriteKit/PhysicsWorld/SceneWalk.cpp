@@ -6,6 +6,12 @@
 
 namespace sk {
 
+namespace {
+
+constexpr int kBodiesWorthPrefetching = 32;
+
+} // namespace
+
 // The scene transform of path[depth] for a body on that path, from the nearest one kept. A node
 // turned and scaled as in the body's chain takes the chain's local transform at its position now.
 const Transform& PhysicsWorld::Impl::sceneTransformAt(size_t depth, const Record& r) {
@@ -89,9 +95,10 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
             }
         }
     }
-    // The children's lines the walk reads are asked for at once, not one miss after another.
+    // The children's lines the walk reads are asked for at once, not one miss after another, where
+    // there are enough bodies below for the misses to outweigh the asking.
     const auto& kids = node.children();
-    if (kids.size() > 1) {
+    if (kids.size() > 1 && node.bodiesInTree() >= kBodiesWorthPrefetching) {
         for (const auto& child : kids) {
             __builtin_prefetch(&child->physicsBody);
             __builtin_prefetch(&child->children());
