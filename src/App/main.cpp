@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
@@ -138,10 +139,14 @@ int main(int argc, char** argv) {
     app.delegate = std::make_shared<AppDelegate>();
     // The root controller presents the home scene when its view loads.
     app.window()->setRootViewController(std::make_shared<GameViewController>());
-    app.launch();
-    if (options.scene == "game")
-        if (auto controller = GameViewController::shared()) controller->presentScene(true);
-    if (options.editor) ZMEStoryboard::presentEditor();
+    {
+        // What the launch saves goes to the store's writer once, not to the disk before the first frame.
+        fnd::UserDefaults::FrameScope saves;
+        app.launch();
+        if (options.scene == "game")
+            if (auto controller = GameViewController::shared()) controller->presentScene(true);
+        if (options.editor) ZMEStoryboard::presentEditor();
+    }
     // F2 on the home scene opens the level editor; L opens the level chooser in the game scene
     // ("back" comes through the input map).
     platform->onKey = [](const sk::KeyEvent& key) {

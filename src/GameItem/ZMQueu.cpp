@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "Extension/KindTest.h"
 #include "Extension/MathHelpers.h"
 #include "Extension/ParticleSystem.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
@@ -133,10 +134,11 @@ void ZMQueu::setKnifeCount(int count) {
     // Knives left in every queue of the scene, this one included even before it is added.
     long left = 0;
     bool counted = false;
+    static thread_local KindTest<ZMQueu> asQueue;
     for (const auto& child : scene->sceneNode()->children()) {
-        if (auto queue = sk::nodeCast<ZMQueu>(child)) {
+        if (const auto* queue = asQueue(child.get())) {
             left += std::max(0, queue->knifeCount_);
-            counted = counted || queue.get() == this;
+            counted = counted || queue == this;
         }
     }
     if (!counted) left += std::max(0, knifeCount_);

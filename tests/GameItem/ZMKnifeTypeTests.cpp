@@ -218,6 +218,8 @@ TEST(ZMKnifeOutline, BodiesAreTheOutlinesMovedByTheAnchorOffset) {
     auto [blade2, main2] = K(K::normal).physicsBodies(20, 100);
     EXPECT_NE(blade, blade2);
     EXPECT_EQ(blade->polygons(), blade2->polygons());
+    EXPECT_EQ(blade->boundingRadius(), blade2->boundingRadius());
+    EXPECT_EQ(main->polygons(), main2->polygons());
     EXPECT_EQ(blade->categoryBitMask, 0xFFFFFFFFu);  // no flags set
 
     auto [triangle, planeMain] = K(K::plane).physicsBodies(0, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "DriveGameNode.h"
 #include "GameItem/Obstacle/ZMEggObstacle.h"
@@ -57,44 +58,12 @@ bool polygonMeetsBox(const std::vector<sk::Point>& poly, const Interval& along, 
     return true;
 }
 
-bool isChestnut(const sk::Node* node, const sk::Node* target) {
-    for (; node && node != target; node = node->parent())
-        if (dynamic_cast<const ZMEggObstacle*>(node)) return true;
-    return false;
+// The same object: `seen` and `now` share their owner and point alike (the weak owner keeps a
+// freed object's control block from being taken by a new one).
+template <class T, class W, class U>
+bool sameObject(const T* seen, const std::weak_ptr<W>& seenOwner, const std::shared_ptr<U>& now) {
+    return seen == now.get() && !seenOwner.owner_before(now) && !now.owner_before(seenOwner);
 }
-
-// A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
-bool knifeInFlight(const sk::Node& node) {
-    for (const auto& child : node.children()) {
-        if (child->name != ZMQueu::thrownKnifeName) continue;  // what isInFlight asks first, without a cast
-        auto knife = sk::nodeCast<ZMObstacle>(child);
-        if (knife && ZMGameScene::isInFlight(*knife)) return true;
-    }
-    return false;
-}
-
-// Node::sceneTransform() to the bit (the same products in the same order) for nodes in the
-// subtree of `top`, with the local transforms of `top` and the nodes above it worked out once.
-class SceneTransforms {
-public:
-    explicit SceneTransforms(const sk::Node& top) {
-        for (const sk::Node* n = &top; n->parent(); n = n->parent()) above_.emplace_back(n, n->localTransform());
-    }
-    sk::Transform of(const sk::Node& node) const {
-        if (!node.parent()) return sk::Transform::identity();
-        sk::Transform t = node.localTransform();
-        for (const sk::Node* p = node.parent(); p->parent(); p = p->parent()) t = localOf(*p) * t;
-        return t;
-    }
-
-private:
-    sk::Transform localOf(const sk::Node& n) const {
-        for (const auto& [node, local] : above_)
-            if (node == &n) return local;
-        return n.localTransform();
-    }
-    std::vector<std::pair<const sk::Node*, sk::Transform>> above_;
-};
 
 } // namespace
 
@@ -106,8 +75,7 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels, 
     while (view.currentTime() - start + 1e-9 < seconds) {
         auto scene = ZMGameScene::current();
         auto node = scene ? scene->gameNode : nullptr;
-        auto* run = dynamic_cast<DriveRun*>(node.get());
-        if (run) {
+        if (auto* run = runOf(node)) {
             if (completedAtStart < 0) completedAtStart = run->levelsCompleted;
             result.levelsCompleted = run->levelsCompleted - completedAtStart;
             if (node->isGameOver) {
@@ -133,7 +101,27 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels, 
     return result;
 }
 
-bool Autoplayer::readyToThrow(ZMGameScene& scene, ZMGameNode& node) const {
+DriveRun* Autoplayer::runOf(const std::shared_ptr<ZMGameNode>& node) {
+    if (!node) return nullptr;
+    if (sameObject(runNode_, runOwner_, node)) return run_;
+    runNode_ = node.get();
+    runOwner_ = node;
+    run_ = dynamic_cast<DriveRun*>(node.get());
+    return run_;
+}
+
+// A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
+bool Autoplayer::knifeInFlight(const sk::Node& node) {
+    for (const auto& child : node.children()) {
+        // What isInFlight asks first, without a cast.
+        if (std::string_view(child->name) != ZMQueu::thrownKnifeName) continue;
+        const auto* knife = asObstacle_(child.get());
+        if (knife && ZMGameScene::isInFlight(*knife)) return true;
+    }
+    return false;
+}
+
+bool Autoplayer::readyToThrow(ZMGameScene& scene, ZMGameNode& node) {
     if (!node.gameStarted || node.isGameOver || node.isPause || !node.mainCircle || !node.mainNode) return false;
     if (scene.levelNode && !scene.levelNode->hidden) return false;
     return !knifeInFlight(scene) && !knifeInFlight(*node.mainCircle);
@@ -143,13 +131,14 @@ bool Autoplayer::shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run) 
     if (!readyToThrow(scene, node)) return false;
     followTarget(*node.mainCircle, node);
     const int frame = int(std::lround(*run.targetClock / kStep));
-    const auto& blockers = blockersOf(*node.mainCircle, node.extraCircleDistance);
+    const std::vector<const Piece*>* blockers = nullptr;  // made for the first queue that throws
     bool anyThrow = false, free = true;
     long samples = 0;
     for (const auto& child : scene.children()) {
-        auto queue = sk::nodeCast<ZMQueu>(child);
+        const auto* queue = asQueue_(child.get());
         if (!queue || queue->children().empty() || !queue->angle) continue;
-        if (!landsFree(*queue, node, blockers, frame, samples)) {
+        if (!blockers) blockers = &blockersOf(*node.mainCircle, node.extraCircleDistance);
+        if (!landsFree(*queue, node, *blockers, frame, samples)) {
             free = false;
             break;
         }
@@ -178,66 +167,110 @@ double Autoplayer::rotationAt(int frame) {
     return angles_[size_t(std::max(frame, 0))];
 }
 
-const std::vector<Autoplayer::Piece>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
-    // The pieces of the last call are filled again: their points keep their room.
-    std::vector<Piece>& pieces = blockers_;
+bool Autoplayer::groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife) {
+    bool kept = true;
     size_t count = 0;
-    std::vector<const sk::Node*>& walk = walk_;
-    const SceneTransforms scene(target);
-    for (const auto& child : target.children()) {
+    // A knife standing at its rim point: its position is not read, its bonus distance is.
+    auto see = [&](const sk::NodePtr& node, const ZMKnifeObstacle* knife) {
+        const std::shared_ptr<sk::PhysicsBody>& body = node->physicsBody;
+        const uint32_t category = body ? body->categoryBitMask : 0;
+        const sk::Point position = knife ? sk::Point() : node->position;
+        const double bonusDistance = knife ? knife->bonusDistance : 0;
+        const size_t kids = node->children().size();
+        if (count == group.seen.size()) {
+            group.seen.emplace_back();
+            kept = false;
+        }
+        Seen& seen = group.seen[count++];
+        // Compared before anything is copied: the owners are copied only on a change.
+        if (kept && sameObject(seen.node, seen.owner, node) && sameObject(seen.body, seen.bodyOwner, body) &&
+            seen.category == category && seen.position == position && seen.zRotation == node->zRotation &&
+            seen.xScale == node->xScale && seen.yScale == node->yScale && seen.bonusDistance == bonusDistance &&
+            seen.kids == kids)
+            return;
+        kept = false;
+        seen = {node.get(), node, body.get(), body, category, position, node->zRotation, node->xScale, node->yScale,
+                bonusDistance, kids};
+    };
+    see(child, rimKnife);
+    walk_.clear();
+    for (auto it = child->children().rbegin(); it != child->children().rend(); ++it) walk_.push_back(&*it);
+    while (!walk_.empty()) {
+        const sk::NodePtr& node = *walk_.back();
+        walk_.pop_back();
+        see(node, nullptr);
+        for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) walk_.push_back(&*it);
+    }
+    if (count != group.seen.size()) kept = false;
+    group.seen.resize(count);
+    return kept;
+}
+
+const std::vector<const Autoplayer::Piece*>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
+    const auto& children = target.children();
+    const bool sameRim = rimDistance == seenRim_;
+    bool kept = sameRim && groups_.size() == children.size();
+    seenRim_ = rimDistance;
+    groups_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        const sk::NodePtr& child = children[i];
+        const auto* knife = asKnife_(child.get());
+        Group& group = groups_[i];
+        if (groupKept(group, child, knife) && sameRim) continue;
+        kept = false;
         // A knife stands at its rim point: a pinned knife still moving there is taken as arrived.
         sk::Transform place = child->localTransform();
-        if (auto knife = sk::nodeCast<ZMKnifeObstacle>(child)) {
+        if (knife) {
             const double a = knife->zRotation - M_PI / 2, r = rimDistance + knife->bonusDistance;
             place = sk::Transform::make({std::cos(a) * r, std::sin(a) * r}, knife->zRotation, knife->xScale, knife->yScale);
         }
-        const sk::Transform fromChild = place * scene.of(*child).inverted();
-        auto collect = [&](const sk::Node& node) {
-            const auto& body = node.physicsBody;
-            if (!body || !(body->categoryBitMask & ZMGameConstant::obstacleCategory)) return;
-            if (isChestnut(&node, &target)) return;
-            const sk::Transform t = fromChild * scene.of(node);
-            auto add = [&](const auto& points) {
-                if (count == pieces.size()) pieces.emplace_back();
-                Piece& piece = pieces[count++];
-                piece.points.assign(points.begin(), points.end());
-                piece.reach = 0;
-                Interval x, y;
-                for (auto& p : piece.points) {
-                    p = t.apply(p);
-                    piece.reach = std::max(piece.reach, p.length());
-                    x.add(p.x);
-                    y.add(p.y);
-                }
-                piece.centre = {(x.lo + x.hi) / 2, (y.lo + y.hi) / 2};
-                double most = 0;
-                for (const auto& p : piece.points) {
-                    const sk::Point d = p - piece.centre;
-                    most = std::max(most, d.x * d.x + d.y * d.y);
-                }
-                piece.radius = std::sqrt(most);
-            };
-            for (const auto& polygon : body->polygons()) add(polygon);
-            for (const auto& circle : body->circles()) {
-                const double r = circle.radius;
-                const sk::Point c = circle.center;
-                add(std::array<sk::Point, 4>{{{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}}});
-            }
-        };
-        // Every node of the child's subtree (the order does not change a decision).
-        walk.assign(1, child.get());
-        while (!walk.empty()) {
-            const sk::Node* node = walk.back();
-            walk.pop_back();
-            collect(*node);
-            for (const auto& kid : node->children()) walk.push_back(kid.get());
-        }
+        group.pieces.clear();
+        addPieces(group.pieces, *child, place);
     }
-    pieces.resize(count);
-    return pieces;
+    if (kept) return blockers_;
+    blockers_.clear();
+    for (const auto& group : groups_)
+        for (const auto& piece : group.pieces) blockers_.push_back(&piece);
+    // A reach that is not a number is never passed over: it sorts first.
+    auto key = [](const Piece* p) { return std::isnan(p->reach) ? std::numeric_limits<double>::infinity() : p->reach; };
+    std::sort(blockers_.begin(), blockers_.end(), [&](const Piece* a, const Piece* b) { return key(a) > key(b); });
+    return blockers_;
 }
 
-bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
+void Autoplayer::addPieces(std::vector<Piece>& pieces, const sk::Node& node, const sk::Transform& toTarget) {
+    // Nothing in a chestnut blocks: a blade may hit it.
+    if (asChestnut_(&node)) return;
+    const auto& body = node.physicsBody;
+    auto add = [&](const auto& points) {
+        Piece& piece = pieces.emplace_back();
+        piece.points.assign(points.begin(), points.end());
+        Interval x, y;
+        for (auto& p : piece.points) {
+            p = toTarget.apply(p);
+            piece.reach = std::max(piece.reach, p.length());
+            x.add(p.x);
+            y.add(p.y);
+        }
+        piece.centre = {(x.lo + x.hi) / 2, (y.lo + y.hi) / 2};
+        double most = 0;
+        for (const auto& p : piece.points) {
+            const sk::Point d = p - piece.centre;
+            most = std::max(most, d.x * d.x + d.y * d.y);
+        }
+        piece.radius = std::sqrt(most);
+    };
+    if (body && (body->categoryBitMask & ZMGameConstant::obstacleCategory)) {
+        for (const auto& polygon : body->polygons()) add(polygon);
+        for (const auto& circle : body->circles()) {
+            const double r = circle.radius;
+            const sk::Point c = circle.center;
+            add(std::array<sk::Point, 4>{{{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}}});
+        }
+    }
+    for (const auto& kid : node.children()) addPieces(pieces, *kid, toTarget * kid->localTransform());
+}
+
+bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<const Piece*>& blockers, int frame,
                            long& samples) {
     auto knife = sk::nodeCast<ZMObstacle>(queue.childNodeWithName("0"));
     if (!knife || !knife->bladePhysicObject || !knife->bladePhysicObject->physicsBody) return false;
@@ -270,7 +303,9 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
     // Once the blade reaches the target the knife is pinned: it turns with the target and only
     // its way in remains, but it can still be knocked off until its flight ends.
     std::optional<double> pinnedAngle;
-    std::vector<sk::Point> turned;
+    std::vector<sk::Point>& turned = turned_;
+    // Pieces come farthest reaching first: past one short of the blade, all are.
+    const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
         const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
@@ -284,14 +319,21 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             const double r = r0 + (r1 - r0) * s, a = a0 + turn * s;
             ++samples;
             const Interval along{r - inward.hi - margin, r - inward.lo + margin};
+            if (mostReach < along.lo) continue;
             const double cs = std::cos(a), sn = std::sin(a);
-            for (const auto& piece : blockers) {
-                if (piece.reach < along.lo) continue;
+            // The blade's axes turned back into the target's space, for the circles only: the
+            // rounding that differs from turning each centre is far below kRounding.
+            const sk::Point outBack{out.x * cs + out.y * sn, out.y * cs - out.x * sn};
+            const sk::Point sideBack{side.x * cs + side.y * sn, side.y * cs - side.x * sn};
+            for (const Piece* blocker : blockers) {
+                const Piece& piece = *blocker;
+                if (piece.reach < along.lo) break;
                 // Its circle clear of the box by more than rounding: the polygon is too.
-                const sk::Point c{piece.centre.x * cs - piece.centre.y * sn, piece.centre.x * sn + piece.centre.y * cs};
-                const double u = c.x * out.x + c.y * out.y, v = c.x * side.x + c.y * side.y;
                 const double reach = piece.radius + kRounding;
-                if (u + reach < along.lo || along.hi < u - reach || v + reach < across.lo || across.hi < v - reach) continue;
+                const double v = piece.centre.x * sideBack.x + piece.centre.y * sideBack.y;
+                if (v + reach < across.lo || across.hi < v - reach) continue;
+                const double u = piece.centre.x * outBack.x + piece.centre.y * outBack.y;
+                if (u + reach < along.lo || along.hi < u - reach) continue;
                 turned.clear();
                 for (const auto& p : piece.points) {
                     const sk::Point q{p.x * cs - p.y * sn, p.x * sn + p.y * cs};

@@ -1,18 +1,25 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "Extension/KindTest.h"
 #include "Platform/Core/Geometry.h"
 #include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/Node.h"
 
 namespace sk {
 class Node;
+class PhysicsBody;
 class SpriteNode;
 class View;
 } // namespace sk
+class ZMEggObstacle;
 class ZMGameNode;
 class ZMGameScene;
+class ZMKnifeObstacle;
+class ZMObstacle;
 class ZMQueu;
 
 namespace drive {
@@ -55,13 +62,37 @@ private:
         sk::Point centre;               // a circle around the points
         double radius = 0;
     };
-    bool readyToThrow(ZMGameScene& scene, ZMGameNode& node) const;
+    // A node of the target's subtree as blockersOf last saw it: what its pieces are made of.
+    struct Seen {
+        const sk::Node* node = nullptr;
+        std::weak_ptr<const sk::Node> owner;  // with `node`, tells a new node at a freed address
+        const sk::PhysicsBody* body = nullptr;
+        std::weak_ptr<const sk::PhysicsBody> bodyOwner;
+        uint32_t category = 0;
+        sk::Point position;
+        double zRotation = 0, xScale = 0, yScale = 0, bonusDistance = 0;
+        size_t kids = 0;
+    };
+    // The pieces of one child of the target and its subtree, and what they were made of.
+    struct Group {
+        std::vector<Seen> seen;  // walk order
+        std::vector<Piece> pieces;
+    };
+    bool readyToThrow(ZMGameScene& scene, ZMGameNode& node);
+    // A thrown knife still on its way to its rim point among the children of `node`.
+    bool knifeInFlight(const sk::Node& node);
     // `samples` counts the blade placements tested.
-    bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<Piece>& blockers, int frame,
+    bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<const Piece*>& blockers, int frame,
                    long& samples);
     // Handles of knives, spikes and other bodies a blade may not touch, in the target's space;
-    // knives at their rim point `rimDistance` (+ their bonus distance) from the centre.
-    const std::vector<Piece>& blockersOf(const sk::SpriteNode& target, double rimDistance);
+    // knives at their rim point `rimDistance` (+ their bonus distance) from the centre. Farthest
+    // reaching first.
+    const std::vector<const Piece*>& blockersOf(const sk::SpriteNode& target, double rimDistance);
+    // Brings the group's record up to `child` and its subtree; true when nothing its pieces are
+    // made of changed. `rimKnife`: the child as a knife standing at its rim point.
+    bool groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife);
+    // Appends the pieces of `node` and its subtree; `toTarget` takes node space to the target's.
+    void addPieces(std::vector<Piece>& pieces, const sk::Node& node, const sk::Transform& toTarget);
     // The target's rotation after `frame` frames of its actions.
     double rotationAt(int frame);
     void followTarget(const sk::SpriteNode& target, ZMGameNode& node);
@@ -71,8 +102,20 @@ private:
     sk::ActionPtr rotation_;
     std::shared_ptr<sk::Node> probe_;
     std::vector<double> angles_;
-    std::vector<Piece> blockers_;  // blockersOf's, refilled at each call
-    std::vector<const sk::Node*> walk_;
+    std::vector<Group> groups_;            // one a child of the target, in child order
+    std::vector<const Piece*> blockers_;   // the groups' pieces, farthest reaching first
+    double seenRim_ = 0;
+    std::vector<const sk::NodePtr*> walk_;
+    std::vector<sk::Point> turned_;  // landsFree's scratch
+    KindTest<ZMQueu> asQueue_;
+    KindTest<ZMObstacle> asObstacle_;
+    KindTest<ZMKnifeObstacle> asKnife_;
+    KindTest<ZMEggObstacle> asChestnut_;
+    // The run of the last game node seen, cast once per node.
+    const ZMGameNode* runNode_ = nullptr;
+    std::weak_ptr<const ZMGameNode> runOwner_;
+    DriveRun* run_ = nullptr;
+    DriveRun* runOf(const std::shared_ptr<ZMGameNode>& node);
 };
 
 } // namespace drive

@@ -138,10 +138,10 @@ bool separatedByEdgeOf(const Polygon& p, const Polygon& q) {
 }
 
 Polygon clip(const Polygon& subject, const Polygon& window) {
-    Polygon out = subject;
+    Polygon out = subject, in;
     for (size_t i = 0; i < window.size() && !out.empty(); ++i) {
         Point a = window[i], b = window[(i + 1) % window.size()];
-        Polygon in = std::move(out);
+        std::swap(in, out);  // both keep their room from edge to edge
         out.clear();
         for (size_t k = 0; k < in.size(); ++k) {
             Point p = in[k], q = in[(k + 1) % in.size()];

@@ -45,22 +45,21 @@ private:
     int saved_ = -1;
 };
 
-// Opens the mixer; the reason when it cannot.
-std::optional<std::string> openDevice() {
+// Opens the mixer; the reason when it cannot. `audioUp` tells whether the audio subsystem was
+// started: a failed open leaves it up, since stopping it at once waits out the device watcher's
+// 100 ms sleep on the way to the first frame; it stops with the player.
+std::optional<std::string> openDevice(bool& audioUp) {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return why;
-    }
+    audioUp = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return std::string(Mix_GetError());
     return std::nullopt;
 }
 
 } // namespace
 
 SdlAudio::SdlAudio() {
-    if (auto why = openDevice()) {
+    if (auto why = openDevice(audioUp_)) {
         fnd::consoleLog("Sound is off: no sound device (" + *why + ")");
         return;
     }
@@ -75,12 +74,13 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [path, p] : pitched_) Mix_FreeChunk(p.chunk);
-    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, p] : pitched_) Mix_FreeChunk(p.chunk);
+        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& path) {

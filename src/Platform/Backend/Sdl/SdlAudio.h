@@ -38,6 +38,7 @@ private:
     static void applyPan(int channel, float pan);
 
     bool open_ = false;
+    bool audioUp_ = false;  // the audio subsystem started (also when no device opened)
     int channels_ = 2;
     bool s16_ = false;
     float effectsGain_ = 1;

@@ -79,6 +79,7 @@ void PhysicsWorld::Impl::unpark(Record& r) {
     r.poseCos = end.cos;
     r.poseSin = end.sin;
     r.sweptTo = end;
+    r.sweptToTrig = true;
     if (r.handle && r.parkedWith.isDynamic) dynamics->setPose(r.handle, end.pose.position, end.pose.angle);
     r.rigid = nullptr;
 }

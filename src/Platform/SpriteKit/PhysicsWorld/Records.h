@@ -155,6 +155,7 @@ struct Record {
     bool poseTrig = false;  // poseCos and poseSin hold the cosine and sine of pose.angle
     double poseCos = 1, poseSin = 0;
     std::optional<SweptEnd> sweptTo;  // where the last sweep left the body
+    bool sweptToTrig = true;          // sweptTo's transform, cos and sin are worked out (else only its pose)
     bool fixtures = false;  // the engine has its shapes (it can collide with something)
     Vector velocity;      // as last given to or read from the engine (dynamic bodies)
     double angularVelocity = 0;

@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
 
     // The broad phase and the swept pair test (SweptTests.cpp).
     static bool meetsNothing(const PhysicsBody& b);
+    static void completeTrig(SweptEnd& end);
     static Bounds travel(Swept& s, const Record& r, const Transform& fromTransform);
     std::vector<Found> sweep();
     void sortKinds();
