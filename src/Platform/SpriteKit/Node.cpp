@@ -657,7 +657,7 @@ void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, dou
 
 // Finds whether entries[i] is live and its speed, from its parent's entry unless it moved, then
 // steps its actions and frame updates.
-inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
+[[gnu::always_inline]] inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
     WalkEntry& e = entries[i];
     Node* n = e.node;
     if (e.parentIndex < 0) {
