@@ -28,6 +28,9 @@ constexpr double kSweepStep = 5;
 constexpr double kBlockerRadius = 250;
 // Points: far more than the rounding of a turned point a few hundred points out.
 constexpr double kRounding = 1e-6;
+// Radians: far more than the rounding of a target's angle below kLargestAngle.
+constexpr double kAngleRounding = 1e-9;
+constexpr double kLargestAngle = 1e4;
 
 struct Interval {
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
@@ -113,8 +116,8 @@ DriveRun* Autoplayer::runOf(const std::shared_ptr<ZMGameNode>& node) {
 // A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
 bool Autoplayer::knifeInFlight(const sk::Node& node) {
     for (const auto& child : node.children()) {
-        // What isInFlight asks first, without a cast.
-        if (std::string_view(child->name) != ZMQueu::thrownKnifeName) continue;
+        // What isInFlight asks first, without a cast: a knife at rest has no actions.
+        if (std::string_view(child->name) != ZMQueu::thrownKnifeName || !child->hasActions()) continue;
         const auto* knife = asObstacle_(child.get());
         if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
@@ -258,6 +261,8 @@ void Autoplayer::addPieces(std::vector<Piece>& pieces, const sk::Node& node, con
             most = std::max(most, d.x * d.x + d.y * d.y);
         }
         piece.radius = std::sqrt(most);
+        piece.centreDistance = piece.centre.length();
+        piece.centreAngle = std::atan2(piece.centre.y, piece.centre.x);
     };
     if (body && (body->categoryBitMask & ZMGameConstant::obstacleCategory)) {
         for (const auto& polygon : body->polygons()) add(polygon);
@@ -303,15 +308,22 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
     // Once the blade reaches the target the knife is pinned: it turns with the target and only
     // its way in remains, but it can still be knocked off until its flight ends.
     std::optional<double> pinnedAngle;
-    std::vector<sk::Point>& turned = turned_;
-    // Pieces come farthest reaching first: past one short of the blade, all are.
-    const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
+    spans_.clear();
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
         const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
         // A target that turns a whole turn or more in a frame sweeps every angle: one turn is
         // enough, and bounds the samples however fast it turns.
         const double turn = std::abs(a1 - a0) >= 2 * M_PI ? std::copysign(2 * M_PI, a1 - a0) : a1 - a0;
+        spans_.push_back({r0, r1, a0, turn});
+        if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
+    }
+    // Pieces come farthest reaching first: past one short of the blade, all are.
+    const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
+    const std::vector<const Piece*>& near = nearBlade(blockers, spans_, theta, inward.hi + margin, mostReach,
+                                                     std::max(std::abs(across.lo), std::abs(across.hi)));
+    std::vector<sk::Point>& turned = turned_;
+    for (const auto& [r0, r1, a0, turn] : spans_) {
         const double travel = std::max(std::abs(r1 - r0), std::abs(turn) * kBlockerRadius);
         const int steps = std::max(2, int(std::ceil(travel / kSweepStep)));
         for (int k = 0; k <= steps; ++k) {
@@ -325,7 +337,7 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             // rounding that differs from turning each centre is far below kRounding.
             const sk::Point outBack{out.x * cs + out.y * sn, out.y * cs - out.x * sn};
             const sk::Point sideBack{side.x * cs + side.y * sn, side.y * cs - side.x * sn};
-            for (const Piece* blocker : blockers) {
+            for (const Piece* blocker : near) {
                 const Piece& piece = *blocker;
                 if (piece.reach < along.lo) break;
                 // Its circle clear of the box by more than rounding: the polygon is too.
@@ -342,9 +354,37 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
                 if (polygonMeetsBox(turned, along, across)) return false;
             }
         }
-        if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
     }
     return true;
+}
+
+const std::vector<const Autoplayer::Piece*>& Autoplayer::nearBlade(const std::vector<const Piece*>& blockers,
+                                                                   const std::vector<Span>& spans, double theta,
+                                                                   double inward, double mostReach, double halfWidth) {
+    // The target's angles over the spans within reach of a piece (rounding aside).
+    Interval turns;
+    for (const auto& span : spans)
+        if (std::min(span.r0, span.r1) - inward <= mostReach + kRounding) {
+            turns.add(span.a0);
+            turns.add(span.a0 + span.turn);
+        }
+    near_.clear();
+    // Every piece where the angles are too wide, too large to keep their rounding small, or none.
+    if (!(turns.hi - turns.lo < M_PI / 2 && std::abs(turns.lo) < kLargestAngle && std::abs(turns.hi) < kLargestAngle)) {
+        near_ = blockers;
+        return near_;
+    }
+    // The blade lies along the line through the centre at `line` (+- `wedge`) in the target's
+    // space. A centre at distance d and angle x off that line, modulo a half turn, is
+    // d sin |x| >= d |x| 2 / pi from it; the sweep passes over a circle farther than its radius
+    // and the blade's half width (with room for rounding).
+    const double line = theta - (turns.lo + turns.hi) / 2, wedge = (turns.hi - turns.lo) / 2 + kAngleRounding;
+    for (const Piece* piece : blockers) {
+        const double x = piece->centreAngle - line;
+        const double off = std::max(0.0, std::abs(x - M_PI * std::round(x / M_PI)) - wedge);
+        if (!(piece->centreDistance * off * (2 / M_PI) > piece->radius + halfWidth + 2 * kRounding)) near_.push_back(piece);
+    }
+    return near_;
 }
 
 } // namespace drive
