@@ -322,6 +322,7 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
     const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
     const std::vector<const Piece*>& near = nearBlade(blockers, spans_, theta, inward.hi + margin, mostReach,
                                                      std::max(std::abs(across.lo), std::abs(across.hi)));
+    const double mostReachNear = near.empty() ? -std::numeric_limits<double>::infinity() : near.front()->reach;
     std::vector<sk::Point>& turned = turned_;
     for (const auto& [r0, r1, a0, turn] : spans_) {
         const double travel = std::max(std::abs(r1 - r0), std::abs(turn) * kBlockerRadius);
@@ -331,7 +332,7 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             const double r = r0 + (r1 - r0) * s, a = a0 + turn * s;
             ++samples;
             const Interval along{r - inward.hi - margin, r - inward.lo + margin};
-            if (mostReach < along.lo) continue;
+            if (mostReachNear < along.lo) continue;
             const double cs = std::cos(a), sn = std::sin(a);
             // The blade's axes turned back into the target's space, for the circles only: the
             // rounding that differs from turning each centre is far below kRounding.
@@ -380,8 +381,14 @@ const std::vector<const Autoplayer::Piece*>& Autoplayer::nearBlade(const std::ve
     // and the blade's half width (with room for rounding).
     const double line = theta - (turns.lo + turns.hi) / 2, wedge = (turns.hi - turns.lo) / 2 + kAngleRounding;
     for (const Piece* piece : blockers) {
+        // x less the nearest whole number of half turns, counted in an integer.
         const double x = piece->centreAngle - line;
-        const double off = std::max(0.0, std::abs(x - M_PI * std::round(x / M_PI)) - wedge);
+        if (!(std::abs(x) < kLargestAngle * 1e3)) {
+            near_.push_back(piece);
+            continue;
+        }
+        const double halfTurns = double(int64_t(x / M_PI + (x < 0 ? -0.5 : 0.5)));
+        const double off = std::max(0.0, std::abs(x - M_PI * halfTurns) - wedge);
         if (!(piece->centreDistance * off * (2 / M_PI) > piece->radius + halfWidth + 2 * kRounding)) near_.push_back(piece);
     }
     return near_;
