@@ -171,42 +171,36 @@ double Autoplayer::rotationAt(int frame) {
 }
 
 bool Autoplayer::groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife) {
-    bool kept = true;
     size_t count = 0;
-    // A knife standing at its rim point: its position is not read, its bonus distance is.
-    auto see = [&](const sk::NodePtr& node, const ZMKnifeObstacle* knife) {
-        const std::shared_ptr<sk::PhysicsBody>& body = node->physicsBody;
-        const uint32_t category = body ? body->categoryBitMask : 0;
-        const sk::Point position = knife ? sk::Point() : node->position;
-        const double bonusDistance = knife ? knife->bonusDistance : 0;
-        const size_t kids = node->children().size();
-        if (count == group.seen.size()) {
-            group.seen.emplace_back();
-            kept = false;
-        }
-        Seen& seen = group.seen[count++];
-        // Compared before anything is copied: the owners are copied only on a change.
-        if (kept && sameObject(seen.node, seen.owner, node) && sameObject(seen.body, seen.bodyOwner, body) &&
-            seen.category == category && seen.position == position && seen.zRotation == node->zRotation &&
-            seen.xScale == node->xScale && seen.yScale == node->yScale && seen.bonusDistance == bonusDistance &&
-            seen.kids == kids)
-            return;
-        kept = false;
-        seen = {node.get(), node, body.get(), body, category, position, node->zRotation, node->xScale, node->yScale,
-                bonusDistance, kids};
-    };
-    see(child, rimKnife);
-    walk_.clear();
-    for (auto it = child->children().rbegin(); it != child->children().rend(); ++it) walk_.push_back(&*it);
-    while (!walk_.empty()) {
-        const sk::NodePtr& node = *walk_.back();
-        walk_.pop_back();
-        see(node, nullptr);
-        for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) walk_.push_back(&*it);
-    }
+    bool kept = true;
+    see(group, count, kept, child, rimKnife);
     if (count != group.seen.size()) kept = false;
     group.seen.resize(count);
     return kept;
+}
+
+void Autoplayer::see(Group& group, size_t& count, bool& kept, const sk::NodePtr& node, const ZMKnifeObstacle* rimKnife) {
+    // A knife standing at its rim point: its position is not read, its bonus distance is.
+    const std::shared_ptr<sk::PhysicsBody>& body = node->physicsBody;
+    const uint32_t category = body ? body->categoryBitMask : 0;
+    const sk::Point position = rimKnife ? sk::Point() : node->position;
+    const double bonusDistance = rimKnife ? rimKnife->bonusDistance : 0;
+    const auto& kids = node->children();
+    if (count == group.seen.size()) {
+        group.seen.emplace_back();
+        kept = false;
+    }
+    Seen& seen = group.seen[count++];
+    // Compared before anything is copied: the owners are copied only on a change.
+    if (!(kept && sameObject(seen.node, seen.owner, node) && sameObject(seen.body, seen.bodyOwner, body) &&
+          seen.category == category && seen.position == position && seen.zRotation == node->zRotation &&
+          seen.xScale == node->xScale && seen.yScale == node->yScale && seen.bonusDistance == bonusDistance &&
+          seen.kids == kids.size())) {
+        kept = false;
+        seen = {node.get(), node, body.get(), body, category, position, node->zRotation, node->xScale, node->yScale,
+                bonusDistance, kids.size()};
+    }
+    for (const auto& kid : kids) see(group, count, kept, kid, nullptr);
 }
 
 const std::vector<const Autoplayer::Piece*>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {

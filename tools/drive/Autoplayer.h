@@ -102,6 +102,9 @@ private:
     // Brings the group's record up to `child` and its subtree; true when nothing its pieces are
     // made of changed. `rimKnife`: the child as a knife standing at its rim point.
     bool groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife);
+    // groupKept's walk: records `node` and its subtree from group.seen[count] on, `kept` turning
+    // false at the first change.
+    void see(Group& group, size_t& count, bool& kept, const sk::NodePtr& node, const ZMKnifeObstacle* rimKnife);
     // Appends the pieces of `node` and its subtree; `toTarget` takes node space to the target's.
     void addPieces(std::vector<Piece>& pieces, const sk::Node& node, const sk::Transform& toTarget);
     // The target's rotation after `frame` frames of its actions.
@@ -116,7 +119,6 @@ private:
     std::vector<Group> groups_;            // one a child of the target, in child order
     std::vector<const Piece*> blockers_;   // the groups' pieces, farthest reaching first
     double seenRim_ = 0;
-    std::vector<const sk::NodePtr*> walk_;
     // landsFree's scratch.
     std::vector<sk::Point> turned_;
     std::vector<const Piece*> near_;
