@@ -147,14 +147,18 @@ void ZMQueu::setKnifeCount(int count) {
     scene->updateKnifeIcons(total - leftShown, total);
 }
 
-void ZMQueu::addKnife() {
-    if (!angle) return;
-    auto knife = makeKnifeObstacle(chooseSkin());
-    int place = int(children().size());
-    knife->zRotation = degreesToRadians(*angle + 90);
-    knife->name = std::to_string(place);
-    addChild(knife);
-    // The new knife's image counts in the spacing: a wider one may move the resting row out.
+void ZMQueu::addKnife() { addKnives(1); }
+
+void ZMQueu::addKnives(int count) {
+    if (!angle || count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        auto knife = makeKnifeObstacle(chooseSkin());
+        int place = int(children().size());
+        knife->zRotation = degreesToRadians(*angle + 90);
+        knife->name = std::to_string(place);
+        addChild(knife);
+    }
+    // The new knives' images count in the spacing: a wider one may move the resting row out.
     const double spacing = rowSpacing();
     for (const auto& child : children()) {
         auto queued = placeOf(child->name);

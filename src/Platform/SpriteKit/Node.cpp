@@ -615,7 +615,7 @@ void Node::collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>&
 void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk) {
     const uint64_t gains = walkGains;
     for (size_t i = 0; i < entries.size(); ++i) {
-        stepWalk(entries, i, i + 1, dt, walk);
+        stepEntry(entries, i, dt, walk);
         if (walkGains == gains) continue;
 
         std::vector<WalkEntry> full;
@@ -652,42 +652,52 @@ void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKi
 }
 
 void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk) {
-    for (size_t i = from; i < to; ++i) {
-        WalkEntry& e = entries[i];
-        Node* n = e.node;
-        if (e.parentIndex < 0) {
-            e.live = !n->isPausedInTree();
-            e.speed = n->speedInTree();
-        } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
-            e.live = !n->isPaused;
-            e.speed = p.speed * n->speed;
-        } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
-            // Moved during the walk: still stepped when the new place is inside this tree.
-            e.live = false;
-            double s = 1;
-            bool paused = false;
-            for (Node* a = n; a; a = a->parentRaw_) {
-                s *= a->speed;
-                paused = paused || a->isPaused;
-                if (a == this) {
-                    e.live = !paused && !isPausedInTree();
-                    e.speed = s * (parentRaw_ ? parentRaw_->speedInTree() : 1);
-                    break;
-                }
+    for (size_t i = from; i < to; ++i) stepEntry(entries, i, dt, walk);
+}
+
+// Finds whether entries[i] is live and its speed, from its parent's entry unless it moved, then
+// steps its actions and frame updates.
+[[gnu::always_inline]] inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
+    WalkEntry& e = entries[i];
+    Node* n = e.node;
+    if (e.parentIndex < 0) {
+        e.live = !n->isPausedInTree();
+        e.speed = n->speedInTree();
+    } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+        e.live = !n->isPaused;
+        e.speed = p.speed * n->speed;
+    } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
+        // Moved during the walk: still stepped when the new place is inside this tree.
+        e.live = false;
+        double s = 1;
+        bool paused = false;
+        for (Node* a = n; a; a = a->parentRaw_) {
+            s *= a->speed;
+            paused = paused || a->isPaused;
+            if (a == this) {
+                e.live = !paused && !isPausedInTree();
+                e.speed = s * (parentRaw_ ? parentRaw_->speedInTree() : 1);
+                break;
             }
-        } else {
-            e.live = false;
         }
-        if (e.live && e.speed > 0 && !n->actions_.empty()) n->updateActions(dt * e.speed);
-        if (e.live && e.speed > 0 && n->wantsFrameUpdates_) n->updateFrame(dt * e.speed);
-        // What a pruned subtree gained during the walk (actions run on its nodes by earlier
-        // ones) is stepped now, in tree order.
-        if (e.pruned && e.live && e.speed > 0 && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) {
-            std::vector<WalkEntry> inner{e};
-            collectWalk(inner, 0, walk);
-            stepWalk(inner, 1, inner.size(), dt, walk);
-        }
+    } else {
+        e.live = false;
     }
+    // Nothing stepping can change the entry: walks inside the walk have lists of their own.
+    if (!e.live || !(e.speed > 0)) return;
+    const double scaled = dt * e.speed;
+    if (!n->actions_.empty()) n->updateActions(scaled);
+    if (n->wantsFrameUpdates_) n->updateFrame(scaled);
+    if (e.pruned && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) [[unlikely]]
+        stepGained(e, dt, walk);
+}
+
+// What a pruned subtree gained during the walk (actions run on its nodes by earlier ones) is
+// stepped now, in tree order.
+void Node::stepGained(const WalkEntry& pruned, double dt, uint64_t walk) {
+    std::vector<WalkEntry> inner{pruned};
+    collectWalk(inner, 0, walk);
+    stepWalk(inner, 1, inner.size(), dt, walk);
 }
 
 void Node::updateActionsInTree(double dt) {
