@@ -24,7 +24,7 @@ void PhysicsWorld::Impl::anchorAt(Rigid& g, const Transform& scene) {
     g.beforePose = g.pose;
     g.beforeFrame = g.frame;
     g.scene = scene;
-    if (g.beforeFrame == 0 || !sameBits(g.scene, g.before)) g.pose = Pose::fromTransform(scene);
+    if (g.beforeFrame == 0 || !sameBits(g.scene, g.before)) g.pose = Pose::fromTransform(scene, g.cos, g.sin);
     g.frame = frame;
     g.members.clear();
     g.categories = g.contactTests = 0;
@@ -67,6 +67,12 @@ SweptEnd PhysicsWorld::Impl::endAt(const Transform& scene) {
     end.pose = Pose::fromTransform(scene, end.cos, end.sin);
     end.transform = end.pose.transform(end.cos, end.sin);
     return end;
+}
+
+// Where a member of g is at this step; one on the anchor itself is where the anchor is.
+SweptEnd PhysicsWorld::Impl::memberEnd(const Rigid& g, const Record& r) {
+    if (r.chain.size() == r.anchorDepth) return {g.pose, g.pose.transform(g.cos, g.sin), g.cos, g.sin};
+    return endAt(placeIn(r, g.scene));
 }
 
 // The body leaves its parking before this step's work on it: its pose at the last step is
@@ -272,7 +278,7 @@ std::optional<size_t> PhysicsWorld::Impl::memberSwept(const Rigid& g, const Rigi
     const bool lastKnown = r.parkedEndFrame + 1 == frame && g.beforeFrame + 1 == frame;
     const SweptEnd from = lastKnown ? r.parkedEnd : endAt(placeIn(r, g.before));
     // An anchor that has not moved leaves it where it was.
-    const SweptEnd to = lastKnown && sameBits(g.scene, g.before) ? from : endAt(placeIn(r, g.scene));
+    const SweptEnd to = lastKnown && sameBits(g.scene, g.before) ? from : memberEnd(g, r);
     r.parkedEnd = to;
     r.parkedEndFrame = frame;
     Swept s{&r, m.node, m.order, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};

@@ -224,6 +224,7 @@ struct Rigid {
     uint64_t frame = 0, beforeFrame = 0;  // the steps of `scene` and `before`
     Transform scene, before;              // the anchor's scene transform then
     Pose pose, beforePose;                // the same, as poses
+    double cos = 1, sin = 0;              // of pose.angle
     std::vector<Member> members;          // this step's
     uint32_t categories = 0, contactTests = 0;  // of every member
     // Worked out at the step's first test against the group (boundsFrame).

@@ -82,6 +82,7 @@ struct PhysicsWorld::Impl {
     static bool nearShape(const Pose& p, const double (&shape)[3]);
     static Transform placeIn(const Record& r, Transform t);
     static SweptEnd endAt(const Transform& scene);
+    static SweptEnd memberEnd(const Rigid& g, const Record& r);
     void unpark(Record& r);
     void unparkNow(Rigid& g, size_t index);
     void park(Entry& e);
