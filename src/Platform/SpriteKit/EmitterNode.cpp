@@ -71,16 +71,31 @@ void EmitterNode::integrate(Particle& p, Vector acceleration, double dt) {
     p.blend += p.blendSpeed * dt;
 }
 
-void EmitterNode::advanceParticles(double dt) {
-    if (!(dt > 0)) return;
+// Ages every particle by dt and moves the living ones; the ones at the end of their lifetime
+// go, the others keep their order.
+void EmitterNode::ageParticles(double dt) {
     const Vector acceleration{xAcceleration, yAcceleration};
-    for (auto& p : particles_) {
+    auto kept = particles_.begin();
+    for (auto it = particles_.begin(); it != particles_.end(); ++it) {
+        Particle& p = *it;
         p.age += dt;
         if (p.age < p.lifetime) integrate(p, acceleration, dt);
+        else if (p.age >= p.lifetime) continue;
+        if (kept != it) *kept = p;
+        ++kept;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.erase(kept, particles_.end());
+}
+
+void EmitterNode::advanceParticles(double dt) {
+    if (!(dt > 0)) return;
+    ageParticles(dt);
 
     if (!(particleBirthRate > 0) || !std::isfinite(particleBirthRate)) return;
+    if (numParticlesToEmit > 0 && emitted_ >= numParticlesToEmit) {
+        birthDebt_ = 0;  // all emitted
+        return;
+    }
     birthDebt_ += particleBirthRate * dt;
     // No more births in a frame than can live at once: the older ones of a larger batch would
     // not be kept, so they are counted as born and died without being made.

@@ -63,11 +63,12 @@ protected:
     NodePtr makeCopy() const override;
 
 private:
+    void ageParticles(double dt);
     void spawn(double age);
     static void integrate(Particle& p, Vector acceleration, double dt);
     Color colorAt(const Particle& p) const;
 
-    Random random_;
+    RandomStream random_;
     std::vector<Particle> particles_;
     double birthDebt_ = 0;  // particles owed by the birth rate, fractional
     int emitted_ = 0;

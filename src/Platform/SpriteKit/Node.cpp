@@ -109,8 +109,8 @@ bool hasArea(const Rect& r) { return !r.isNull && (r.size.width > 0 || r.size.he
 thread_local int walkDepth = 0;
 thread_local std::vector<NodePtr> parked;
 thread_local uint64_t lastWalk = 0;  // the serial of the latest action walk begun
-// The innermost action walk: its serial and root. Nodes whose children it collected carry the
-// serial in enteredInWalk_.
+// The innermost action walk: the serial of the walk that made the collection it steps, and its
+// root. Nodes whose children that collection holds carry the serial in enteredInWalk_.
 thread_local uint64_t enteredWalk = 0;
 thread_local const Node* walkRoot = nullptr;
 // Counts the times a subtree the walk did not enter gained something to step while a walk ran.
@@ -118,12 +118,28 @@ thread_local uint64_t walkGains = 0;
 
 std::atomic<int64_t> liveNodes{0};
 
+// Counts the changes an action walk's collection depends on: children added or taken out, a
+// subtree's count of stepped nodes going to or from zero, a pause flag turned.
+std::atomic<uint64_t> treeChanges{0};
+void noteTreeChange() { treeChanges.fetch_add(1, std::memory_order_relaxed); }
+
+// What the outermost walk's shared lists hold: the collection made from root by walk, kept
+// for the next walk from root while treeChanges stays at changes.
+struct Collected {
+    const Node* root = nullptr;
+    uint64_t changes = 0;
+    uint64_t walk = 0;
+};
+thread_local Collected collected;
+
 } // namespace
 
 Node::Node() {
     liveNodes.fetch_add(1, std::memory_order_relaxed);
     physicsBody.owner_ = this;
 }
+
+void PauseFlag::changed() { noteTreeChange(); }
 
 void BodySlot::leave() {
     if (owner_ && body_ && body_->nodeSeen_ == owner_) body_->nodeSeen_ = nullptr;
@@ -141,6 +157,7 @@ int64_t Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
 Node::~Node() {
     liveNodes.fetch_sub(1, std::memory_order_relaxed);
+    if (collected.root == this) collected.root = nullptr;
     for (const NodePtr& child : children_) {
         child->parent_.reset();
         child->parentRaw_ = nullptr;
@@ -192,6 +209,7 @@ void Node::attachChild(const NodePtr& child, size_t index) {
     child->attachedInWalk_ = walkDepth > 0 ? lastWalk : 0;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + std::ptrdiff_t(index), child);
+    noteTreeChange();
     child->noteStepped();  // frame updates asked for in a constructor
     addToTree(child->steppedInTree_, child->bodiesInTree_);
 }
@@ -205,10 +223,14 @@ void Node::noteStepped() {
 
 void Node::addToTree(int stepped, int bodies) {
     if (stepped == 0 && bodies == 0) return;
+    bool prunedTurned = false;  // some subtree now has something to step, or has nothing
     for (Node* n = this; n; n = n->parentRaw_) {
+        const bool had = n->steppedInTree_ != 0;
         n->steppedInTree_ += stepped;
         n->bodiesInTree_ += bodies;
+        prunedTurned = prunedTurned || had != (n->steppedInTree_ != 0);
     }
+    if (prunedTurned) noteTreeChange();
     if (stepped > 0 && walkDepth > 0) {
         // Harmless to the walk only when every node up to its root had its children collected.
         const Node* n = this;
@@ -233,6 +255,7 @@ void Node::detachFromParent() {
     p->addToTree(-steppedInTree_, -bodiesInTree_);
     parent_.reset();
     parentRaw_ = nullptr;
+    noteTreeChange();
     if (it == siblings.end()) return;
     if (walkDepth > 0) parked.push_back(*it);
     siblings.erase(it);
@@ -245,8 +268,10 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
+    if (children_.empty()) return;
     std::vector<NodePtr> old;
     old.swap(children_);
+    noteTreeChange();
     int stepped = 0, bodies = 0;
     for (const NodePtr& child : old) {
         child->parent_.reset();
@@ -590,7 +615,7 @@ void Node::collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>&
 void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk) {
     const uint64_t gains = walkGains;
     for (size_t i = 0; i < entries.size(); ++i) {
-        stepWalk(entries, i, i + 1, dt, walk);
+        stepEntry(entries, i, dt, walk);
         if (walkGains == gains) continue;
 
         std::vector<WalkEntry> full;
@@ -627,82 +652,101 @@ void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKi
 }
 
 void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk) {
-    for (size_t i = from; i < to; ++i) {
-        WalkEntry& e = entries[i];
-        Node* n = e.node;
-        if (e.parentIndex < 0) {
-            e.live = !n->isPausedInTree();
-            e.speed = n->speedInTree();
-        } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
-            e.live = !n->isPaused;
-            e.speed = p.speed * n->speed;
-        } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
-            // Moved during the walk: still stepped when the new place is inside this tree.
-            e.live = false;
-            double s = 1;
-            bool paused = false;
-            for (Node* a = n; a; a = a->parentRaw_) {
-                s *= a->speed;
-                paused = paused || a->isPaused;
-                if (a == this) {
-                    e.live = !paused && !isPausedInTree();
-                    e.speed = s * (parentRaw_ ? parentRaw_->speedInTree() : 1);
-                    break;
-                }
+    for (size_t i = from; i < to; ++i) stepEntry(entries, i, dt, walk);
+}
+
+// Finds whether entries[i] is live and its speed, from its parent's entry unless it moved, then
+// steps its actions and frame updates.
+[[gnu::always_inline]] inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
+    WalkEntry& e = entries[i];
+    Node* n = e.node;
+    if (e.parentIndex < 0) {
+        e.live = !n->isPausedInTree();
+        e.speed = n->speedInTree();
+    } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+        e.live = !n->isPaused;
+        e.speed = p.speed * n->speed;
+    } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
+        // Moved during the walk: still stepped when the new place is inside this tree.
+        e.live = false;
+        double s = 1;
+        bool paused = false;
+        for (Node* a = n; a; a = a->parentRaw_) {
+            s *= a->speed;
+            paused = paused || a->isPaused;
+            if (a == this) {
+                e.live = !paused && !isPausedInTree();
+                e.speed = s * (parentRaw_ ? parentRaw_->speedInTree() : 1);
+                break;
             }
-        } else {
-            e.live = false;
         }
-        if (e.live && e.speed > 0 && !n->actions_.empty()) n->updateActions(dt * e.speed);
-        if (e.live && e.speed > 0 && n->wantsFrameUpdates_) n->updateFrame(dt * e.speed);
-        // What a pruned subtree gained during the walk (actions run on its nodes by earlier
-        // ones) is stepped now, in tree order.
-        if (e.pruned && e.live && e.speed > 0 && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) {
-            std::vector<WalkEntry> inner{e};
-            collectWalk(inner, 0, walk);
-            stepWalk(inner, 1, inner.size(), dt, walk);
-        }
+    } else {
+        e.live = false;
     }
+    // Nothing stepping can change the entry: walks inside the walk have lists of their own.
+    if (!e.live || !(e.speed > 0)) return;
+    const double scaled = dt * e.speed;
+    if (!n->actions_.empty()) n->updateActions(scaled);
+    if (n->wantsFrameUpdates_) n->updateFrame(scaled);
+    if (e.pruned && n->steppedInTree_ > (n->stepped_ ? 1 : 0)) [[unlikely]]
+        stepGained(e, dt, walk);
+}
+
+// What a pruned subtree gained during the walk (actions run on its nodes by earlier ones) is
+// stepped now, in tree order.
+void Node::stepGained(const WalkEntry& pruned, double dt, uint64_t walk) {
+    std::vector<WalkEntry> inner{pruned};
+    collectWalk(inner, 0, walk);
+    stepWalk(inner, 1, inner.size(), dt, walk);
 }
 
 void Node::updateActionsInTree(double dt) {
-    // One flat snapshot of the tree, reused between frames: entries remember where each node
-    // stood, so nodes removed or moved by an action are noticed; removed nodes stay parked
-    // (alive) until the walk ends. Subtrees with nothing to step are not entered.
+    // One flat snapshot of the tree, kept between frames while the tree does not change:
+    // entries remember where each node stood, so nodes removed or moved by an action are
+    // noticed; removed nodes stay parked (alive) until the walk ends. Subtrees with nothing to
+    // step are not entered.
     noteStepped();  // a root that asked for frame updates has never been attached
     if (steppedInTree_ == 0) return;
     thread_local std::vector<WalkEntry> shared;
     thread_local std::vector<WalkKid> sharedKids;
     thread_local bool sharedBusy = false;
+    const bool nested = sharedBusy;
     std::vector<WalkEntry> local;
     std::vector<WalkKid> localKids;
-    std::vector<WalkEntry>& entries = sharedBusy ? local : shared;
-    std::vector<WalkKid>& kids = sharedBusy ? localKids : sharedKids;
+    std::vector<WalkEntry>& entries = nested ? local : shared;
+    std::vector<WalkKid>& kids = nested ? localKids : sharedKids;
     NodePtr keepRoot = weak_from_this().lock();
     struct Release {
-        std::vector<WalkEntry>& entries;
-        std::vector<WalkKid>& kids;
         bool ownsShared;
         uint64_t outerWalk;
         const Node* outerRoot;
         ~Release() {
-            entries.clear();
-            kids.clear();
             if (ownsShared) sharedBusy = false;
             enteredWalk = outerWalk;
             walkRoot = outerRoot;
             if (--walkDepth == 0) std::vector<NodePtr>().swap(parked);  // destroys the parked nodes
         }
-    } release{entries, kids, !sharedBusy, enteredWalk, walkRoot};
+    } release{!nested, enteredWalk, walkRoot};
     sharedBusy = true;
     ++walkDepth;
     const uint64_t walk = ++lastWalk;
-    enteredWalk = walk;
     walkRoot = this;
 
+    const uint64_t changes = treeChanges.load(std::memory_order_relaxed);
+    if (nested) {
+        noteTreeChange();  // its nodes are marked as entered by this walk, not by the outer one's collection
+    } else if (collected.root == this && collected.changes == changes) {
+        enteredWalk = collected.walk;
+        stepEntered(entries, kids, dt, walk);
+        return;
+    }
     // Depth first, tree order; subtrees paused at the start of the walk are left out.
+    entries.clear();
+    kids.clear();
     entries.push_back({this, parentRaw_, -1, 0, false, false});
     collectEntered(entries, kids, walk);
+    enteredWalk = walk;
+    if (!nested) collected = {this, changes, walk};
     stepEntered(entries, kids, dt, walk);
 }
 

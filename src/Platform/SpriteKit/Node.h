@@ -52,6 +52,27 @@ private:
     Node* owner_ = nullptr;
 };
 
+// Node::isPaused: reads and assigns as a bool; a change makes the action walk collect its
+// tree anew.
+class PauseFlag {
+public:
+    PauseFlag() = default;
+    PauseFlag(const PauseFlag& other) : paused_(other.paused_) {}
+    PauseFlag& operator=(const PauseFlag& other) { return *this = other.paused_; }
+    PauseFlag& operator=(bool paused) {
+        if (paused != paused_) {
+            paused_ = paused;
+            changed();
+        }
+        return *this;
+    }
+    operator bool() const { return paused_; }
+
+private:
+    static void changed();
+    bool paused_ = false;
+};
+
 // The base of every node in the tree. A parent owns its children; a child knows its
 // parent weakly. Removing nodes while the tree, an action or a contact callback is being
 // walked is safe: walkers iterate over snapshots.
@@ -175,7 +196,7 @@ protected:
     // Properties the per-frame walks read, kept beside the tree links they read with them: the
     // action walk reads isPaused to attachedInWalk_ of every child of the nodes it enters.
 public:
-    bool isPaused = false;  // pauses this node's and its descendants' actions
+    PauseFlag isPaused;  // pauses this node's and its descendants' actions
 protected:
     bool wantsFrameUpdates_ = false;  // updateActionsInTree calls updateFrame
 private:
@@ -207,6 +228,8 @@ private:
     void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
     void collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>& kids, uint64_t walk) const;
     void stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk);
+    void stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk);
+    [[gnu::noinline]] void stepGained(const WalkEntry& pruned, double dt, uint64_t walk);
     void stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk);
     void detachFromParent();
     void attachChild(const NodePtr& child, size_t index);

@@ -1,6 +1,9 @@
 #include "Platform/SpriteKit/PhysicsBody.h"
 
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <numbers>
 
 #include "Platform/Foundation/EventLog.h"
@@ -8,6 +11,35 @@
 #include "Platform/SpriteKit/PhysicsWorld.h"
 
 namespace sk {
+
+namespace {
+
+// The pieces of the outlines decomposed last: bodies are made from a few outlines over and over,
+// and an outline the same to the bit has the same pieces.
+class OutlinePieces {
+public:
+    std::vector<physics::Polygon> of(const std::vector<Point>& outline) {
+        std::lock_guard lock(mutex_);
+        for (const Kept& k : kept_)
+            if (k.outline.size() == outline.size() &&
+                (outline.empty() || std::memcmp(k.outline.data(), outline.data(), outline.size() * sizeof(Point)) == 0))
+                return k.pieces;
+        if (kept_.size() == kKept) kept_.pop_front();
+        kept_.push_back({outline, physics::decomposeOutline(outline)});
+        return kept_.back().pieces;
+    }
+
+private:
+    static constexpr size_t kKept = 32;
+    struct Kept {
+        std::vector<Point> outline;
+        std::vector<physics::Polygon> pieces;
+    };
+    std::mutex mutex_;
+    std::deque<Kept> kept_;
+};
+
+} // namespace
 
 PhysicsBodyPtr PhysicsBody::circle(double radius, Point center) {
     auto body = std::make_shared<PhysicsBody>();
@@ -22,7 +54,8 @@ PhysicsBodyPtr PhysicsBody::rectangle(Size size, Point center) {
 
 PhysicsBodyPtr PhysicsBody::polygon(const std::vector<Point>& outline) {
     auto body = std::make_shared<PhysicsBody>();
-    auto pieces = physics::decomposeOutline(outline);
+    static OutlinePieces known;
+    auto pieces = known.of(outline);
     if (pieces.empty()) fnd::consoleLog("PhysicsBody: outline of " + std::to_string(outline.size()) + " points has no area");
     body->setShapes(std::move(pieces), {});
     return body;

@@ -34,12 +34,11 @@ Random& Random::shared() {
     return instance;
 }
 
-void Random::seed(uint64_t value) {
-    std::lock_guard lock(mutex_);
+void RandomStream::seed(uint64_t value) {
     for (uint64_t& word : s_) word = splitmix64(value);
 }
 
-uint64_t Random::nextLocked() {
+uint64_t RandomStream::next64() {
     uint64_t result = rotl(s_[1] * 5, 7) * 9;
     uint64_t t = s_[1] << 17;
     s_[2] ^= s_[0];
@@ -51,9 +50,14 @@ uint64_t Random::nextLocked() {
     return result;
 }
 
+void Random::seed(uint64_t value) {
+    std::lock_guard lock(mutex_);
+    stream_.seed(value);
+}
+
 uint64_t Random::next64() {
     std::lock_guard lock(mutex_);
-    return nextLocked();
+    return stream_.next64();
 }
 
 uint32_t Random::next32() { return uint32_t(next64() >> 32); }
@@ -73,7 +77,7 @@ uint32_t Random::uniform(uint32_t bound) {
     return uint32_t(m >> 32);
 }
 
-double Random::random01() { return double(next64() >> 11) * 0x1.0p-53; }
+double Random::random01() { return RandomStream::unit(next64()); }
 
 double Random::range(double lo, double hi) { return lo + (hi - lo) * random01(); }
 

@@ -4,6 +4,21 @@
 
 namespace sk {
 
+// xoshiro256** seeded through splitmix64, without a lock: for a stream drawn from by one owner
+// on one thread (an emitter's own). The numbers are Random's for the same seed.
+class RandomStream {
+public:
+    explicit RandomStream(uint64_t initial = 0) { seed(initial); }
+
+    void seed(uint64_t value);
+    uint64_t next64();
+    double random01() { return unit(next64()); }  // in [0, 1), 53 random bits
+    static double unit(uint64_t bits) { return double(bits >> 11) * 0x1.0p-53; }
+
+private:
+    uint64_t s_[4] = {};
+};
+
 // The process-wide random source: xoshiro256** seeded through splitmix64, so a seed gives
 // the same numbers on every machine and library. Seeded from the environment variable
 // ZM_SEED (a decimal integer) when set, else from the clock. Thread-safe.
@@ -11,7 +26,7 @@ class Random {
 public:
     static Random& shared();
 
-    explicit Random(uint64_t initial = 0) { seed(initial); }
+    explicit Random(uint64_t initial = 0) : stream_(initial) {}
 
     void seed(uint64_t value);
     uint64_t next64();
@@ -22,8 +37,7 @@ public:
 
 private:
     std::mutex mutex_;
-    uint64_t s_[4] = {};
-    uint64_t nextLocked();
+    RandomStream stream_;
 };
 
 } // namespace sk

@@ -408,6 +408,62 @@ TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
     }
 }
 
+// Between frames the walk may step the tree as it found it last time; every change in between
+// shows in the next frame. Tree: a (a1), b, c (c1); a and c1 log each frame they are stepped.
+TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
+    struct Nodes {
+        NodePtr root, a, a1, b, c, c1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Nodes&)> change;
+        std::vector<std::string> frame;
+    };
+    std::vector<std::string> log;
+    auto logger = [&log](const char* name) {
+        return Action::customAction(100, [&log, name](Node&, double) { log.push_back(name); });
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Nodes&) {}, {"a", "c1"}},
+        {"a paused", [](Nodes& t) { t.a->isPaused = true; }, {"c1"}},
+        {"c paused", [](Nodes& t) { t.c->isPaused = true; }, {"a"}},
+        {"a paused for a frame in which b starts",
+         [&](Nodes& t) {
+             t.a->isPaused = true;
+             t.b->runAction(logger("b"));
+             frames(*t.root, 1);
+             t.a->isPaused = false;
+         },
+         {"a", "b", "c1"}},
+        {"an idle node starts", [&](Nodes& t) { t.b->runAction(logger("b")); }, {"a", "b", "c1"}},
+        {"an idle child starts", [&](Nodes& t) { t.a1->runAction(logger("a1")); }, {"a", "a1", "c1"}},
+        {"the only busy node below c stops", [](Nodes& t) { t.c1->removeAllActions(); }, {"a"}},
+        {"a new child", [&](Nodes& t) {
+             auto added = Node::create();
+             added->runAction(logger("added"));
+             t.b->addChild(added);
+         }, {"a", "added", "c1"}},
+        {"a removed", [](Nodes& t) { t.a->removeFromParent(); }, {"c1"}},
+        {"c's children removed", [](Nodes& t) { t.c->removeAllChildren(); }, {"a"}},
+        {"c1 moved ahead", [](Nodes& t) { t.c1->moveToParent(t.a1); }, {"a", "c1"}},
+        {"a moved behind", [](Nodes& t) { t.a->moveToParent(t.c1); }, {"c1", "a"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Nodes t{Node::create(), Node::create(), Node::create(), Node::create(), Node::create(), Node::create()};
+        for (const NodePtr& n : {t.a, t.b, t.c}) t.root->addChild(n);
+        t.a->addChild(t.a1);
+        t.c->addChild(t.c1);
+        t.a->runAction(logger("a"));
+        t.c1->runAction(logger("c1"));
+        frames(*t.root, 2);
+        test.change(t);
+        log.clear();
+        frames(*t.root, 1);
+        EXPECT_EQ(log, test.frame);
+    }
+}
+
 // A node's actions go with it through moves, removals and returns; a subtree whose last action
 // ended runs the next one it is given.
 TEST(ActionLifetime, ActionsFollowTheirNodeAcrossTheTree) {

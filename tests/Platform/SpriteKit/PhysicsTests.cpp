@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -290,6 +291,53 @@ TEST(PhysicsShapes, OutlinesSplitIntoConvexPiecesCoveringTheOutline) {
             area += physics::signedArea(piece);
         }
         EXPECT_NEAR(area, std::abs(physics::signedArea(outline)), 1e-9);
+    }
+}
+
+// Bodies are made from a few outlines over and over: each body made from an outline has the pieces
+// its decomposition gives, to the bit, also among many more outlines than are kept and outlines
+// alike but for a point or the sign of a zero.
+TEST(PhysicsShapes, ABodyMadeAgainFromAnOutlineHasItsPiecesToTheBit) {
+    std::vector<std::vector<Point>> outlines;
+    for (int i = 0; i < 40; ++i) {
+        outlines.push_back(kNormalMain);
+        outlines.back()[3].x += 0.25 * i;
+    }
+    outlines.push_back({{0, 0}, {10, 0}, {0, 10}});
+    outlines.push_back({{-0.0, 0}, {10, 0}, {0, 10}});
+    for (int round = 0; round < 2; ++round)
+        for (const auto& outline : outlines) {
+            const auto pieces = physics::decomposeOutline(outline);
+            for (const auto& body : {PhysicsBody::polygon(outline), PhysicsBody::polygon(outline)}) {
+                ASSERT_EQ(body->polygons().size(), pieces.size());
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    ASSERT_EQ(body->polygons()[i].size(), pieces[i].size());
+                    EXPECT_EQ(std::memcmp(body->polygons()[i].data(), pieces[i].data(), pieces[i].size() * sizeof(Point)), 0);
+                }
+            }
+        }
+}
+
+// Angles brought into (-pi, pi] are what the remainder by 2 pi gives, to the bit: from within one
+// turn to far beyond a million radians, at and beside whole turns, either sign, and not numbers.
+TEST(PhysicsShapes, NormalizedAnglesAreTheRemainderOfWholeTurnsToTheBit) {
+    auto byFmod = [](double a) {
+        const double twoPi = 2 * M_PI;
+        if (a > -M_PI && a <= M_PI) return a;
+        a = std::fmod(a, twoPi);
+        if (a <= -M_PI) a += twoPi;
+        if (a > M_PI) a -= twoPi;
+        return a;
+    };
+    std::vector<double> angles{0.0, -0.0, M_PI, -M_PI, 1e6, -1e6, 1e12, INFINITY, -INFINITY, NAN};
+    for (int turns = 1; turns < 200000; turns = turns * 3 + 1)
+        for (double whole : {turns * 2 * M_PI, -turns * 2 * M_PI, turns * 2 * M_PI + M_PI})
+            for (double a : {whole, std::nextafter(whole, 0.0), std::nextafter(whole, 2 * whole), whole + 1e-9, whole - 0.5})
+                angles.push_back(a);
+    for (double a = -40; a < 40; a += 0.0137) angles.push_back(a);
+    for (double a : angles) {
+        const double got = physics::normalizedAngle(a), want = byFmod(a);
+        EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << a << ": " << got << " not " << want;
     }
 }
 
@@ -866,6 +914,30 @@ TEST(PhysicsLifecycle, ABladePassingAParkedKnifeMeetsItAsIfItsPoseWereWorkedOut)
         });
     };
     expectParkedAsWorkedAtDistances(play, 265, 295);
+}
+
+// A body that met nothing (no masks) starts its first sweep where its last step left it: moved
+// and turned by the engine, with its shape off its origin, and fast enough to be swept in
+// sub-steps, it meets a bar crossed in that step at the frame and point of a body that had masks
+// all along (ones nothing answers).
+TEST(PhysicsLifecycle, ABodyThatMetNothingSweepsFromWhereItWas) {
+    constexpr int kSwitch = 12;  // the step that gives it a contact test, and crosses the bar
+    auto play = [](uint32_t testedBefore) {
+        World w;
+        addNode(w.scene, "bar", {0, 30 * kSwitch + 43}, staticBody(PhysicsBody::rectangle({600, 2}), 2, 0));
+        auto body = floatingBody(PhysicsBody::rectangle({12, 4}, {30, 0}), 0, testedBefore);
+        body->velocity = {180, 1800};
+        body->angularVelocity = 4.2;
+        body->linearDamping = body->angularDamping = 0;
+        addNode(w.scene, "mover", {0, 0}, body)->zRotation = 1.1;
+        return hitsOver(w, kSwitch + 2, [&](int f) {
+            if (f == kSwitch) body->contactTestBitMask = 2;
+        });
+    };
+    const auto fromNothing = play(0), fromTested = play(0x100);
+    ASSERT_EQ(fromTested.size(), 1u);
+    EXPECT_EQ(fromTested[0].frame, kSwitch);
+    EXPECT_EQ(fromNothing, fromTested);
 }
 
 // --- Binding a body to its node -------------------------------------------------------------

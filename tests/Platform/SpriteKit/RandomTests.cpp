@@ -15,6 +15,10 @@ TEST(Random, SeedGivesTheSameNumbersEverywhere) {
     // xoshiro256** over splitmix64(1): a fixed sequence, whatever the standard library.
     Random one(1);
     EXPECT_EQ(one.next64(), 0xb3f2af6d0fc710c5ull);
+    // The unlocked stream draws the same numbers.
+    sk::RandomStream stream(1);
+    EXPECT_EQ(stream.next64(), 0xb3f2af6d0fc710c5ull);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(stream.random01(), one.random01());
     a.seed(42);
     EXPECT_EQ(a.next32(), first[0]);
 }

@@ -16,6 +16,14 @@ bool PhysicsWorld::Impl::meetsNothing(const PhysicsBody& b) {
     return (b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty());
 }
 
+// The transform, cosine and sine of an end known by its pose alone: what they were worked out to
+// when the pose was.
+void PhysicsWorld::Impl::completeTrig(SweptEnd& end) {
+    end.cos = std::cos(end.pose.angle);
+    end.sin = std::sin(end.pose.angle);
+    end.transform = end.pose.transform(end.cos, end.sin);
+}
+
 // The rest of s from its two ends: how far it moves and where it may be during the step.
 Bounds PhysicsWorld::Impl::travel(Swept& s, const Record& r, const Transform& fromTransform) {
     const PhysicsBody& b = *r.body;
@@ -60,14 +68,21 @@ std::vector<Found> PhysicsWorld::Impl::sweep() {
     for (size_t i = 0; i < entries.size(); ++i) {
         Record& r = *entries[i].record;
         const PhysicsBody& b = *r.body;
+        shedPairs(r);
+        if (meetsNothing(b)) {
+            // Its end's trigonometry waits until a sweep starts from it.
+            r.sweptTo = SweptEnd{r.pose, {}, 0, 0};
+            r.sweptToTrig = false;
+            continue;
+        }
         Pose to = r.pose;
         double cosTo = r.poseTrig ? r.poseCos : std::cos(to.angle), sinTo = r.poseTrig ? r.poseSin : std::sin(to.angle);
         Transform toTransform = to.transform(cosTo, sinTo);
+        if (r.sweptTo && !r.sweptToTrig) completeTrig(*r.sweptTo);
         SweptEnd start = r.sweptTo.value_or(SweptEnd{to, toTransform, cosTo, sinTo});
         r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
+        r.sweptToTrig = true;
         Swept s{&r, entries[i].node, entries[i].order, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
-        shedPairs(r);
-        if (meetsNothing(b)) continue;
         boxes.push_back({travel(s, r, start.transform), swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
         swept.push_back(s);
     }

@@ -68,7 +68,7 @@ struct PhysicsWorld::Impl {
     ~Impl();  // forgets every record (SceneWalk.cpp)
 
     // The scene walk (SceneWalk.cpp).
-    const Transform& sceneTransformAt(size_t depth);
+    const Transform& sceneTransformAt(size_t depth, const Record& r);
     Record& recordOf(PhysicsBody& body);
     void forget(Record& r);
     void collect(Node& node, size_t depth);
@@ -88,7 +88,11 @@ struct PhysicsWorld::Impl {
     void meetGroups(std::vector<Found>& found);
     static double reachOf(const Rigid& g, double radius, double wander);
     static double extentOf(const Rigid& g, double radius, double wander);
-    void bound(Rigid& g);
+    // The group's bounds for this step, worked out by its first test.
+    void bound(Rigid& g) {
+        if (g.boundsFrame != frame) workOutBounds(g);
+    }
+    void workOutBounds(Rigid& g);
     void meetGroup(size_t index, const Box& box, Rigid& g, std::vector<Found>& found);
     std::optional<size_t> memberSwept(const Rigid& g, const Rigid::Member& m);
     LocalPlace& localOf(Record& r);
@@ -104,6 +108,7 @@ struct PhysicsWorld::Impl {
 
     // The broad phase and the swept pair test (SweptTests.cpp).
     static bool meetsNothing(const PhysicsBody& b);
+    static void completeTrig(SweptEnd& end);
     static Bounds travel(Swept& s, const Record& r, const Transform& fromTransform);
     std::vector<Found> sweep();
     void sortKinds();
