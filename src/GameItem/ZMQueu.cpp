@@ -96,7 +96,8 @@ double ZMQueu::rowSpacing() const {
     // The row's footprint around a knife's position, along the knives' own axes.
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
     for (const auto& child : children()) {
-        const auto* knife = dynamic_cast<const sk::SpriteNode*>(child.get());
+        static thread_local KindTest<sk::SpriteNode> asSprite;
+        const auto* knife = asSprite(child.get());
         if (!knife) continue;
         const double w = knife->size.width * std::fabs(knife->xScale), h = knife->size.height * std::fabs(knife->yScale);
         minX = std::min(minX, -knife->anchorPoint.x * w);
@@ -230,7 +231,8 @@ void ZMQueu::throwKnife() {
 }
 
 void ZMQueu::stepKnifeFlight(sk::Node& node, double elapsed, sk::Point start, sk::Point target) {
-    auto* knife = dynamic_cast<ZMObstacle*>(&node);
+    static thread_local KindTest<ZMObstacle> asObstacle;
+    auto* knife = asObstacle(&node);
     if (!knife || knife->hasBroken) return;
     double ratio = flightDuration > 0 ? std::min(elapsed / flightDuration, 1.0) : 1.0;
     if (!knife->hasPunc) {
