@@ -101,13 +101,14 @@ public:
     }
     void keep(const std::string& name, const std::string& bytes, const ZMLevel& level) {
         std::lock_guard lock(mutex_);
-        // Bounded: names the editor makes up could grow it without end.
+        // A few names (a restart, the levels next to it): a long run reads hundreds of files once
+        // each, and their parses kept would only hold memory.
         if (levels_.size() >= kMostKept && !levels_.count(name)) levels_.clear();
         levels_[name] = {bytes, level};
     }
 
 private:
-    static constexpr size_t kMostKept = 1024;
+    static constexpr size_t kMostKept = 8;
     std::mutex mutex_;
     std::map<std::string, std::pair<std::string, ZMLevel>> levels_;
 };
