@@ -119,7 +119,7 @@ thread_local uint64_t walkGains = 0;
 std::atomic<int64_t> liveNodes{0};
 
 // Counts the changes an action walk's collection depends on: children added or taken out, a
-// subtree's count of stepped nodes going to or from zero, a pause flag turned.
+// subtree gaining its first stepped node, a pause flag turned.
 std::atomic<uint64_t> treeChanges{0};
 void noteTreeChange() { treeChanges.fetch_add(1, std::memory_order_relaxed); }
 
@@ -223,14 +223,15 @@ void Node::noteStepped() {
 
 void Node::addToTree(int stepped, int bodies) {
     if (stepped == 0 && bodies == 0) return;
-    bool prunedTurned = false;  // some subtree now has something to step, or has nothing
+    // A subtree that gains its first stepped node has to be entered by the walk; one that loses
+    // its last may stay entered until the next collection, stepping it finds nothing.
+    bool gainedFirst = false;
     for (Node* n = this; n; n = n->parentRaw_) {
-        const bool had = n->steppedInTree_ != 0;
+        gainedFirst = gainedFirst || (n->steppedInTree_ == 0 && stepped > 0);
         n->steppedInTree_ += stepped;
         n->bodiesInTree_ += bodies;
-        prunedTurned = prunedTurned || had != (n->steppedInTree_ != 0);
     }
-    if (prunedTurned) noteTreeChange();
+    if (gainedFirst) noteTreeChange();
     if (stepped > 0 && walkDepth > 0) {
         // Harmless to the walk only when every node up to its root had its children collected.
         const Node* n = this;
