@@ -615,8 +615,9 @@ void Node::collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>&
 // the full list is rebuilt from the kids and the rest of the walk goes on over it.
 void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk) {
     const uint64_t gains = walkGains;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        stepEntry(entries, i, dt, walk);
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        stepEntry(entries.data(), i, dt, walk);
         if (walkGains == gains) continue;
 
         std::vector<WalkEntry> full;
@@ -653,18 +654,19 @@ void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKi
 }
 
 void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk) {
-    for (size_t i = from; i < to; ++i) stepEntry(entries, i, dt, walk);
+    for (size_t i = from; i < to; ++i) stepEntry(entries.data(), i, dt, walk);
 }
 
 // Finds whether entries[i] is live and its speed, from its parent's entry unless it moved, then
-// steps its actions and frame updates.
-[[gnu::always_inline]] inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
+// steps its actions and frame updates. The list does not change meanwhile: a walk inside the
+// walk, or over a subtree's gains, has a list of its own.
+[[gnu::always_inline]] inline void Node::stepEntry(WalkEntry* entries, size_t i, double dt, uint64_t walk) {
     WalkEntry& e = entries[i];
     Node* n = e.node;
     if (e.parentIndex < 0) {
         e.live = !n->isPausedInTree();
         e.speed = n->speedInTree();
-    } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+    } else if (const WalkEntry& p = entries[e.parentIndex]; p.live && n->parentRaw_ == e.parent) {
         e.live = !n->isPaused;
         e.speed = p.speed * n->speed;
     } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
@@ -684,7 +686,6 @@ void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, dou
     } else {
         e.live = false;
     }
-    // Nothing stepping can change the entry: walks inside the walk have lists of their own.
     if (!e.live || !(e.speed > 0)) return;
     const double scaled = dt * e.speed;
     if (!n->actions_.empty()) n->updateActions(scaled);
