@@ -479,9 +479,9 @@ void Node::cancelActionAt(size_t index) {
     actions_[index].reset();
 }
 
-// Drops cleared slots, unless updateActions is walking the list.
+// Drops cleared slots, unless updateActions is walking the list. Without one nothing changes.
 void Node::compactActions() {
-    if (actionStepping_ != 0) return;
+    if (actionStepping_ != 0 || std::find(actions_.begin(), actions_.end(), nullptr) == actions_.end()) return;
     std::erase(actions_, nullptr);
     noteStepped();
 }
