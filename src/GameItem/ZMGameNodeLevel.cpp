@@ -429,7 +429,7 @@ void ZMGameNode::addQueue(int count, double angle) {
     queue->position = mainNode->position + sk::Point(std::cos(radians), std::sin(radians)) * queuDistance;
     queue->zPosition = 10;
     scene->sceneNode()->addChild(queue);
-    for (int i = 0; i < count; ++i) queue->addKnife();
+    queue->addKnives(count);
 }
 
 void ZMGameNode::pauseRotation(bool paused) {

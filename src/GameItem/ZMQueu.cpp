@@ -96,7 +96,8 @@ double ZMQueu::rowSpacing() const {
     // The row's footprint around a knife's position, along the knives' own axes.
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
     for (const auto& child : children()) {
-        const auto* knife = dynamic_cast<const sk::SpriteNode*>(child.get());
+        static thread_local KindTest<sk::SpriteNode> asSprite;
+        const auto* knife = asSprite(child.get());
         if (!knife) continue;
         const double w = knife->size.width * std::fabs(knife->xScale), h = knife->size.height * std::fabs(knife->yScale);
         minX = std::min(minX, -knife->anchorPoint.x * w);
@@ -147,14 +148,18 @@ void ZMQueu::setKnifeCount(int count) {
     scene->updateKnifeIcons(total - leftShown, total);
 }
 
-void ZMQueu::addKnife() {
-    if (!angle) return;
-    auto knife = makeKnifeObstacle(chooseSkin());
-    int place = int(children().size());
-    knife->zRotation = degreesToRadians(*angle + 90);
-    knife->name = std::to_string(place);
-    addChild(knife);
-    // The new knife's image counts in the spacing: a wider one may move the resting row out.
+void ZMQueu::addKnife() { addKnives(1); }
+
+void ZMQueu::addKnives(int count) {
+    if (!angle || count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        auto knife = makeKnifeObstacle(chooseSkin());
+        int place = int(children().size());
+        knife->zRotation = degreesToRadians(*angle + 90);
+        knife->name = std::to_string(place);
+        addChild(knife);
+    }
+    // The new knives' images count in the spacing: a wider one may move the resting row out.
     const double spacing = rowSpacing();
     for (const auto& child : children()) {
         auto queued = placeOf(child->name);
@@ -226,7 +231,8 @@ void ZMQueu::throwKnife() {
 }
 
 void ZMQueu::stepKnifeFlight(sk::Node& node, double elapsed, sk::Point start, sk::Point target) {
-    auto* knife = dynamic_cast<ZMObstacle*>(&node);
+    static thread_local KindTest<ZMObstacle> asObstacle;
+    auto* knife = asObstacle(&node);
     if (!knife || knife->hasBroken) return;
     double ratio = flightDuration > 0 ? std::min(elapsed / flightDuration, 1.0) : 1.0;
     if (!knife->hasPunc) {

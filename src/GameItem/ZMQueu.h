@@ -58,6 +58,9 @@ public:
     // Appends one knife to the row: a random owned skin when "use all" is on, else the current
     // knife; at place k = the number of children, pointing at the target.
     virtual void addKnife();
+    // `count` knives appended as that many addKnife calls would (the same skins in the same
+    // order, the same row and count), with the row placed and the count shown once.
+    void addKnives(int count);
     // Throws the front knife: it leaves the row for the scene, flies to its rim point in
     // flightDuration, then the hit effect, and 0.06 s later the knife is counted, scores one
     // point and is pinned. The rest of the row slides one place forward.

@@ -42,6 +42,26 @@ TEST_F(Queue, RowPointsAtTheTarget) {
     EXPECT_NEAR(rowKnife(*side, "1")->position.y, 215, 1e-9);
 }
 
+// A level's queue gets its knives at once: the row is the one added knife by knife.
+TEST_F(Queue, KnivesAddedAtOnceMakeTheRowAddedOneByOne) {
+    for (int count : {1, 3, 7}) {
+        auto oneByOne = addQueue(0, 250);
+        for (int i = 0; i < count; ++i) oneByOne->addKnife();
+        auto atOnce = addQueue(0, 250);
+        atOnce->addKnives(count);
+        ASSERT_EQ(atOnce->children().size(), oneByOne->children().size()) << count;
+        EXPECT_EQ(atOnce->knifeCount(), oneByOne->knifeCount()) << count;
+        for (size_t k = 0; k < atOnce->children().size(); ++k) {
+            const auto &a = *atOnce->children()[k], &b = *oneByOne->children()[k];
+            EXPECT_EQ(a.name, b.name) << count << " " << k;
+            EXPECT_EQ(a.position, b.position) << count << " " << k;
+            EXPECT_EQ(a.zRotation, b.zRotation) << count << " " << k;
+        }
+        atOnce->removeFromParent();
+        oneByOne->removeFromParent();
+    }
+}
+
 TEST_F(Queue, SkinsFollowTheUseAllSetting) {
     auto& user = ZMUserData::shared();
     auto skinsOf = [](const ZMQueu& queue) {

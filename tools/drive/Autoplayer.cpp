@@ -28,6 +28,9 @@ constexpr double kSweepStep = 5;
 constexpr double kBlockerRadius = 250;
 // Points: far more than the rounding of a turned point a few hundred points out.
 constexpr double kRounding = 1e-6;
+// Radians: far more than the rounding of a target's angle below kLargestAngle.
+constexpr double kAngleRounding = 1e-9;
+constexpr double kLargestAngle = 1e4;
 
 struct Interval {
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
@@ -113,8 +116,8 @@ DriveRun* Autoplayer::runOf(const std::shared_ptr<ZMGameNode>& node) {
 // A thrown knife still on its way to its rim point: it can be knocked off until its flight ends.
 bool Autoplayer::knifeInFlight(const sk::Node& node) {
     for (const auto& child : node.children()) {
-        // What isInFlight asks first, without a cast.
-        if (std::string_view(child->name) != ZMQueu::thrownKnifeName) continue;
+        // What isInFlight asks first, without a cast: a knife at rest has no actions.
+        if (std::string_view(child->name) != ZMQueu::thrownKnifeName || !child->hasActions()) continue;
         const auto* knife = asObstacle_(child.get());
         if (knife && ZMGameScene::isInFlight(*knife)) return true;
     }
@@ -168,42 +171,36 @@ double Autoplayer::rotationAt(int frame) {
 }
 
 bool Autoplayer::groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife) {
-    bool kept = true;
     size_t count = 0;
-    // A knife standing at its rim point: its position is not read, its bonus distance is.
-    auto see = [&](const sk::NodePtr& node, const ZMKnifeObstacle* knife) {
-        const std::shared_ptr<sk::PhysicsBody>& body = node->physicsBody;
-        const uint32_t category = body ? body->categoryBitMask : 0;
-        const sk::Point position = knife ? sk::Point() : node->position;
-        const double bonusDistance = knife ? knife->bonusDistance : 0;
-        const size_t kids = node->children().size();
-        if (count == group.seen.size()) {
-            group.seen.emplace_back();
-            kept = false;
-        }
-        Seen& seen = group.seen[count++];
-        // Compared before anything is copied: the owners are copied only on a change.
-        if (kept && sameObject(seen.node, seen.owner, node) && sameObject(seen.body, seen.bodyOwner, body) &&
-            seen.category == category && seen.position == position && seen.zRotation == node->zRotation &&
-            seen.xScale == node->xScale && seen.yScale == node->yScale && seen.bonusDistance == bonusDistance &&
-            seen.kids == kids)
-            return;
-        kept = false;
-        seen = {node.get(), node, body.get(), body, category, position, node->zRotation, node->xScale, node->yScale,
-                bonusDistance, kids};
-    };
-    see(child, rimKnife);
-    walk_.clear();
-    for (auto it = child->children().rbegin(); it != child->children().rend(); ++it) walk_.push_back(&*it);
-    while (!walk_.empty()) {
-        const sk::NodePtr& node = *walk_.back();
-        walk_.pop_back();
-        see(node, nullptr);
-        for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) walk_.push_back(&*it);
-    }
+    bool kept = true;
+    see(group, count, kept, child, rimKnife);
     if (count != group.seen.size()) kept = false;
     group.seen.resize(count);
     return kept;
+}
+
+void Autoplayer::see(Group& group, size_t& count, bool& kept, const sk::NodePtr& node, const ZMKnifeObstacle* rimKnife) {
+    // A knife standing at its rim point: its position is not read, its bonus distance is.
+    const std::shared_ptr<sk::PhysicsBody>& body = node->physicsBody;
+    const uint32_t category = body ? body->categoryBitMask : 0;
+    const sk::Point position = rimKnife ? sk::Point() : node->position;
+    const double bonusDistance = rimKnife ? rimKnife->bonusDistance : 0;
+    const auto& kids = node->children();
+    if (count == group.seen.size()) {
+        group.seen.emplace_back();
+        kept = false;
+    }
+    Seen& seen = group.seen[count++];
+    // Compared before anything is copied: the owners are copied only on a change.
+    if (!(kept && sameObject(seen.node, seen.owner, node) && sameObject(seen.body, seen.bodyOwner, body) &&
+          seen.category == category && seen.position == position && seen.zRotation == node->zRotation &&
+          seen.xScale == node->xScale && seen.yScale == node->yScale && seen.bonusDistance == bonusDistance &&
+          seen.kids == kids.size())) {
+        kept = false;
+        seen = {node.get(), node, body.get(), body, category, position, node->zRotation, node->xScale, node->yScale,
+                bonusDistance, kids.size()};
+    }
+    for (const auto& kid : kids) see(group, count, kept, kid, nullptr);
 }
 
 const std::vector<const Autoplayer::Piece*>& Autoplayer::blockersOf(const sk::SpriteNode& target, double rimDistance) {
@@ -258,6 +255,8 @@ void Autoplayer::addPieces(std::vector<Piece>& pieces, const sk::Node& node, con
             most = std::max(most, d.x * d.x + d.y * d.y);
         }
         piece.radius = std::sqrt(most);
+        piece.centreDistance = piece.centre.length();
+        piece.centreAngle = std::atan2(piece.centre.y, piece.centre.x);
     };
     if (body && (body->categoryBitMask & ZMGameConstant::obstacleCategory)) {
         for (const auto& polygon : body->polygons()) add(polygon);
@@ -303,15 +302,23 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
     // Once the blade reaches the target the knife is pinned: it turns with the target and only
     // its way in remains, but it can still be knocked off until its flight ends.
     std::optional<double> pinnedAngle;
-    std::vector<sk::Point>& turned = turned_;
-    // Pieces come farthest reaching first: past one short of the blade, all are.
-    const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
+    spans_.clear();
     for (int j = 1; j <= flightFrames; ++j) {
         const double r0 = from + (to - from) * (j - 1) / flightFrames, r1 = from + (to - from) * double(j) / flightFrames;
         const double a0 = pinnedAngle ? *pinnedAngle : angleAfter(j - 1), a1 = pinnedAngle ? *pinnedAngle : angleAfter(j);
         // A target that turns a whole turn or more in a frame sweeps every angle: one turn is
         // enough, and bounds the samples however fast it turns.
         const double turn = std::abs(a1 - a0) >= 2 * M_PI ? std::copysign(2 * M_PI, a1 - a0) : a1 - a0;
+        spans_.push_back({r0, r1, a0, turn});
+        if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
+    }
+    // Pieces come farthest reaching first: past one short of the blade, all are.
+    const double mostReach = blockers.empty() ? -std::numeric_limits<double>::infinity() : blockers.front()->reach;
+    const std::vector<const Piece*>& near = nearBlade(blockers, spans_, theta, inward.hi + margin, mostReach,
+                                                     std::max(std::abs(across.lo), std::abs(across.hi)));
+    const double mostReachNear = near.empty() ? -std::numeric_limits<double>::infinity() : near.front()->reach;
+    std::vector<sk::Point>& turned = turned_;
+    for (const auto& [r0, r1, a0, turn] : spans_) {
         const double travel = std::max(std::abs(r1 - r0), std::abs(turn) * kBlockerRadius);
         const int steps = std::max(2, int(std::ceil(travel / kSweepStep)));
         for (int k = 0; k <= steps; ++k) {
@@ -319,13 +326,13 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
             const double r = r0 + (r1 - r0) * s, a = a0 + turn * s;
             ++samples;
             const Interval along{r - inward.hi - margin, r - inward.lo + margin};
-            if (mostReach < along.lo) continue;
+            if (mostReachNear < along.lo) continue;
             const double cs = std::cos(a), sn = std::sin(a);
             // The blade's axes turned back into the target's space, for the circles only: the
             // rounding that differs from turning each centre is far below kRounding.
             const sk::Point outBack{out.x * cs + out.y * sn, out.y * cs - out.x * sn};
             const sk::Point sideBack{side.x * cs + side.y * sn, side.y * cs - side.x * sn};
-            for (const Piece* blocker : blockers) {
+            for (const Piece* blocker : near) {
                 const Piece& piece = *blocker;
                 if (piece.reach < along.lo) break;
                 // Its circle clear of the box by more than rounding: the polygon is too.
@@ -342,9 +349,43 @@ bool Autoplayer::landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vec
                 if (polygonMeetsBox(turned, along, across)) return false;
             }
         }
-        if (!pinnedAngle && r1 - inward.hi <= node.mainCircleRadius) pinnedAngle = a1;
     }
     return true;
+}
+
+const std::vector<const Autoplayer::Piece*>& Autoplayer::nearBlade(const std::vector<const Piece*>& blockers,
+                                                                   const std::vector<Span>& spans, double theta,
+                                                                   double inward, double mostReach, double halfWidth) {
+    // The target's angles over the spans within reach of a piece (rounding aside).
+    Interval turns;
+    for (const auto& span : spans)
+        if (std::min(span.r0, span.r1) - inward <= mostReach + kRounding) {
+            turns.add(span.a0);
+            turns.add(span.a0 + span.turn);
+        }
+    near_.clear();
+    // Every piece where the angles are too wide, too large to keep their rounding small, or none.
+    if (!(turns.hi - turns.lo < M_PI / 2 && std::abs(turns.lo) < kLargestAngle && std::abs(turns.hi) < kLargestAngle)) {
+        near_ = blockers;
+        return near_;
+    }
+    // The blade lies along the line through the centre at `line` (+- `wedge`) in the target's
+    // space. A centre at distance d and angle x off that line, modulo a half turn, is
+    // d sin |x| >= d |x| 2 / pi from it; the sweep passes over a circle farther than its radius
+    // and the blade's half width (with room for rounding).
+    const double line = theta - (turns.lo + turns.hi) / 2, wedge = (turns.hi - turns.lo) / 2 + kAngleRounding;
+    for (const Piece* piece : blockers) {
+        // x less the nearest whole number of half turns, counted in an integer.
+        const double x = piece->centreAngle - line;
+        if (!(std::abs(x) < kLargestAngle * 1e3)) {
+            near_.push_back(piece);
+            continue;
+        }
+        const double halfTurns = double(int64_t(x / M_PI + (x < 0 ? -0.5 : 0.5)));
+        const double off = std::max(0.0, std::abs(x - M_PI * halfTurns) - wedge);
+        if (!(piece->centreDistance * off * (2 / M_PI) > piece->radius + halfWidth + 2 * kRounding)) near_.push_back(piece);
+    }
+    return near_;
 }
 
 } // namespace drive

@@ -61,6 +61,7 @@ private:
         double reach = 0;               // farthest point from the target's centre
         sk::Point centre;               // a circle around the points
         double radius = 0;
+        double centreDistance = 0, centreAngle = 0;  // the centre's polar form
     };
     // A node of the target's subtree as blockersOf last saw it: what its pieces are made of.
     struct Seen {
@@ -81,6 +82,16 @@ private:
     bool readyToThrow(ZMGameScene& scene, ZMGameNode& node);
     // A thrown knife still on its way to its rim point among the children of `node`.
     bool knifeInFlight(const sk::Node& node);
+    // One frame of a flight: the blade's distance from the target's centre goes from r0 to r1
+    // while the target's angle goes from a0 to a0 + turn.
+    struct Span {
+        double r0, r1, a0, turn;
+    };
+    // The blockers (farthest reaching first) the blade may meet somewhere over `spans`, at `theta`
+    // radians from the target's centre, reaching `inward` in from its place and `halfWidth` to
+    // either side; `mostReach`: the farthest reach of all.
+    const std::vector<const Piece*>& nearBlade(const std::vector<const Piece*>& blockers, const std::vector<Span>& spans,
+                                               double theta, double inward, double mostReach, double halfWidth);
     // `samples` counts the blade placements tested.
     bool landsFree(const ZMQueu& queue, ZMGameNode& node, const std::vector<const Piece*>& blockers, int frame,
                    long& samples);
@@ -91,6 +102,9 @@ private:
     // Brings the group's record up to `child` and its subtree; true when nothing its pieces are
     // made of changed. `rimKnife`: the child as a knife standing at its rim point.
     bool groupKept(Group& group, const sk::NodePtr& child, const ZMKnifeObstacle* rimKnife);
+    // groupKept's walk: records `node` and its subtree from group.seen[count] on, `kept` turning
+    // false at the first change.
+    void see(Group& group, size_t& count, bool& kept, const sk::NodePtr& node, const ZMKnifeObstacle* rimKnife);
     // Appends the pieces of `node` and its subtree; `toTarget` takes node space to the target's.
     void addPieces(std::vector<Piece>& pieces, const sk::Node& node, const sk::Transform& toTarget);
     // The target's rotation after `frame` frames of its actions.
@@ -105,8 +119,10 @@ private:
     std::vector<Group> groups_;            // one a child of the target, in child order
     std::vector<const Piece*> blockers_;   // the groups' pieces, farthest reaching first
     double seenRim_ = 0;
-    std::vector<const sk::NodePtr*> walk_;
-    std::vector<sk::Point> turned_;  // landsFree's scratch
+    // landsFree's scratch.
+    std::vector<sk::Point> turned_;
+    std::vector<const Piece*> near_;
+    std::vector<Span> spans_;
     KindTest<ZMQueu> asQueue_;
     KindTest<ZMObstacle> asObstacle_;
     KindTest<ZMKnifeObstacle> asKnife_;

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace fnd {
@@ -23,6 +25,21 @@ std::optional<fs::path> installedRoot() {
     fs::path root = exe.parent_path().parent_path() / "share" / "zmknife";
     if (!fs::is_regular_file(root / "resources" / "Info.json", ec)) return std::nullopt;
     return root;
+}
+
+// `base` and `part` joined as fs::path's operator/ joins them on this system, without building
+// paths; false for an absolute `part`, which operator/ puts in `base`'s place.
+bool appendPart(std::string& base, const std::string& part) {
+    if (!part.empty() && part.front() == '/') return false;
+    if (!base.empty() && base.back() != '/') base += '/';
+    base += part;
+    return true;
+}
+
+// fs::is_regular_file without an error: the file the path names, links followed.
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -50,6 +67,11 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
     std::string file = extension.empty() ? name : name + "." + extension;
     for (const auto& root : roots_) {
+        std::string joined = root;
+        if ((subdirectory.empty() || appendPart(joined, subdirectory)) && appendPart(joined, file)) {
+            if (isRegularFile(joined)) return joined;
+            continue;
+        }
         fs::path p = subdirectory.empty() ? fs::path(root) / file : fs::path(root) / subdirectory / file;
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p.string();

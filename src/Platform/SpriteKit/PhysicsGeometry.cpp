@@ -359,10 +359,28 @@ double depth(const Circle& a, const Circle& b) {
     return std::min({overlapping / 2, a.radius, b.radius});
 }
 
+namespace {
+
+// fmod(a, 2 pi) to the bit, without its call for angles of up to a million radians: the
+// remainder is a less a whole number of turns, exact in one rounding (fma) for the right count.
+// The rounded quotient can only reach the next whole number, never fall below its own, so a count
+// one too many is all there is to mend (the remainder then comes out below 0).
+double turnsLeft(double a) {
+    constexpr double twoPi = 2 * std::numbers::pi;
+    const double x = std::abs(a);
+    if (!(x < 1e6)) return std::fmod(a, twoPi);
+    const double n = std::trunc(x / twoPi);
+    double r = std::fma(-n, twoPi, x);
+    if (r < 0) r = std::fma(-(n - 1), twoPi, x);
+    return std::copysign(r, a);
+}
+
+} // namespace
+
 double normalizedAngle(double a) {
     constexpr double twoPi = 2 * std::numbers::pi;
     if (a > -std::numbers::pi && a <= std::numbers::pi) return a;  // what fmod and the checks give
-    a = std::fmod(a, twoPi);
+    a = turnsLeft(a);
     if (a <= -std::numbers::pi) a += twoPi;
     if (a > std::numbers::pi) a -= twoPi;
     return a;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Files.h"
 #include "Support/TempDir.h"
@@ -72,5 +74,45 @@ TEST(BundleTest, PlaceholdersAreSubstitutedLiterally) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(substitutePlaceholders(c.format, c.args), c.expected);
+    }
+}
+
+// A resource's path is the root, folder and file joined as std::filesystem joins them, from the
+// first root that holds it as a regular file.
+TEST(BundleTest, ResourcePathsJoinAsFilesystemPathsDo) {
+    zmtest::TempDir dir;
+    ASSERT_TRUE(fnd::Files::createDirectories(dir.file("a/Sub/Deep")));
+    ASSERT_TRUE(fnd::Files::createDirectories(dir.file("b/Sub/Folder.json")));
+    for (const char* file : {"a/Sub/x.json", "a/top.json", "a/Sub/Deep/y.json", "b/Sub/x.json"})
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file(file), "{}"));
+    RootsGuard guard;
+    const std::string a = dir.file("a"), b = dir.file("b");
+    struct Case {
+        std::vector<std::string> roots;
+        const char *name, *subdirectory;
+        int holder;  // the root it is found in; -1: none
+    };
+    const Case cases[] = {
+        {{a, b}, "x", "Sub", 0},
+        {{b, a}, "x", "Sub", 0},
+        {{a + "/"}, "x", "Sub", 0},
+        {{a}, "x", "Sub/", 0},
+        {{a}, "y", "Sub/Deep", 0},
+        {{a}, "Deep/y", "Sub", 0},
+        {{a}, "top", "", 0},
+        {{b, a}, "Folder", "Sub", -1},  // a folder is no resource
+        {{b, a}, "missing", "Sub", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.subdirectory + " of " + c.roots.front());
+        Bundle::main().setRoots(c.roots);
+        const auto found = Bundle::main().pathForResource(c.name, "json", c.subdirectory);
+        if (c.holder < 0) {
+            EXPECT_FALSE(found) << *found;
+            continue;
+        }
+        const std::filesystem::path root(c.roots[size_t(c.holder)]);
+        const std::string file = std::string(c.name) + ".json";
+        EXPECT_EQ(found, (*c.subdirectory ? root / c.subdirectory / file : root / file).string());
     }
 }

@@ -318,6 +318,29 @@ TEST(PhysicsShapes, ABodyMadeAgainFromAnOutlineHasItsPiecesToTheBit) {
         }
 }
 
+// Angles brought into (-pi, pi] are what the remainder by 2 pi gives, to the bit: from within one
+// turn to far beyond a million radians, at and beside whole turns, either sign, and not numbers.
+TEST(PhysicsShapes, NormalizedAnglesAreTheRemainderOfWholeTurnsToTheBit) {
+    auto byFmod = [](double a) {
+        const double twoPi = 2 * M_PI;
+        if (a > -M_PI && a <= M_PI) return a;
+        a = std::fmod(a, twoPi);
+        if (a <= -M_PI) a += twoPi;
+        if (a > M_PI) a -= twoPi;
+        return a;
+    };
+    std::vector<double> angles{0.0, -0.0, M_PI, -M_PI, 1e6, -1e6, 1e12, INFINITY, -INFINITY, NAN};
+    for (int turns = 1; turns < 200000; turns = turns * 3 + 1)
+        for (double whole : {turns * 2 * M_PI, -turns * 2 * M_PI, turns * 2 * M_PI + M_PI})
+            for (double a : {whole, std::nextafter(whole, 0.0), std::nextafter(whole, 2 * whole), whole + 1e-9, whole - 0.5})
+                angles.push_back(a);
+    for (double a = -40; a < 40; a += 0.0137) angles.push_back(a);
+    for (double a : angles) {
+        const double got = physics::normalizedAngle(a), want = byFmod(a);
+        EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << a << ": " << got << " not " << want;
+    }
+}
+
 TEST(PhysicsShapes, DegenerateOutlinesGiveABodyThatTouchesNothing) {
     for (const auto& outline : std::vector<std::vector<Point>>{{}, {{0, 0}, {1, 1}}, {{0, 0}, {5, 5}, {10, 10}}}) {
         auto body = PhysicsBody::polygon(outline);

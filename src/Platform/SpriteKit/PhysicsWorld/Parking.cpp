@@ -17,13 +17,14 @@ constexpr double kMostParkedStretch = 1e3;  // a body scaled more than this in i
 } // namespace
 
 // The group's anchor transform for this step (the first of its members to ask works it out).
+// An anchor that has not moved keeps its pose.
 void PhysicsWorld::Impl::anchorAt(Rigid& g, const Transform& scene) {
     if (g.frame == frame) return;
     g.before = g.scene;
     g.beforePose = g.pose;
     g.beforeFrame = g.frame;
     g.scene = scene;
-    g.pose = Pose::fromTransform(scene);
+    if (g.beforeFrame == 0 || !sameBits(g.scene, g.before)) g.pose = Pose::fromTransform(scene, g.cos, g.sin);
     g.frame = frame;
     g.members.clear();
     g.categories = g.contactTests = 0;
@@ -40,7 +41,7 @@ bool PhysicsWorld::Impl::staysParked(Record& r, size_t depth) {
     }
     if (!(Settings::of(*r.body) == r.parkedWith)) return false;
     Rigid& g = *r.rigid;
-    if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth));
+    if (g.frame != frame) anchorAt(g, sceneTransformAt(r.anchorDepth, r));
     if (g.beforeFrame + 1 != frame || !nearShape(g.pose, r.anchorShape)) return false;
     r.lastSpan = r.span;
     r.steady = true;
@@ -66,6 +67,12 @@ SweptEnd PhysicsWorld::Impl::endAt(const Transform& scene) {
     end.pose = Pose::fromTransform(scene, end.cos, end.sin);
     end.transform = end.pose.transform(end.cos, end.sin);
     return end;
+}
+
+// Where a member of g is at this step; one on the anchor itself is where the anchor is.
+SweptEnd PhysicsWorld::Impl::memberEnd(const Rigid& g, const Record& r) {
+    if (r.chain.size() == r.anchorDepth) return {g.pose, g.pose.transform(g.cos, g.sin), g.cos, g.sin};
+    return endAt(placeIn(r, g.scene));
 }
 
 // The body leaves its parking before this step's work on it: its pose at the last step is
@@ -175,15 +182,18 @@ double PhysicsWorld::Impl::extentOf(const Rigid& g, double radius, double wander
     return (g.most * (radius + g.turn * wander) + g.move) * (1 + 1e-6) + g.margin;
 }
 
-// The group's anchor transform and members, as the tests against it need them.
-void PhysicsWorld::Impl::bound(Rigid& g) {
-    if (g.boundsFrame == frame) return;
-    g.boundsFrame = frame;
+// The group's anchor transform and members, as the tests against it need them (once a step).
+void PhysicsWorld::Impl::workOutBounds(Rigid& g) {
     const Transform& t = g.scene;
-    stretchesOf(t, g.most, g.least);
-    if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
-    g.inverse = t.inverted();
-    g.beforeInverse = g.before.inverted();
+    // An anchor that has not moved since bounds were worked out from `before` keeps them.
+    const bool still = sameBits(t, g.before);
+    if (!(still && g.boundsFrame != 0 && g.boundsFrame == g.beforeFrame)) {
+        stretchesOf(t, g.most, g.least);
+        if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
+        g.inverse = t.inverted();
+    }
+    g.beforeInverse = still ? g.inverse : g.before.inverted();
+    g.boundsFrame = frame;
     g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
     g.turn = std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)) * (1 + 1e-9) + 1e-12;
     const bool same = g.spanned.size() == g.members.size() &&
@@ -265,8 +275,10 @@ std::optional<size_t> PhysicsWorld::Impl::memberSwept(const Rigid& g, const Rigi
     if (meetsNothing(*r.body)) return std::nullopt;
     if (r.sweptFrame == frame) return r.sweptIndex;
     // Its end at the last step, if worked out then, is where it starts.
-    const SweptEnd from = r.parkedEndFrame + 1 == frame ? r.parkedEnd : endAt(placeIn(r, g.before));
-    const SweptEnd to = endAt(placeIn(r, g.scene));
+    const bool lastKnown = r.parkedEndFrame + 1 == frame && g.beforeFrame + 1 == frame;
+    const SweptEnd from = lastKnown ? r.parkedEnd : endAt(placeIn(r, g.before));
+    // An anchor that has not moved leaves it where it was.
+    const SweptEnd to = lastKnown && sameBits(g.scene, g.before) ? from : memberEnd(g, r);
     r.parkedEnd = to;
     r.parkedEndFrame = frame;
     Swept s{&r, m.node, m.order, from.pose, to.pose, to.transform, from.cos, from.sin, to.cos, to.sin};

@@ -6,7 +6,9 @@
 // to its anchor may have changed; a parked body has its `rigid` and no entry; pair states are
 // kept sorted by the other body's id.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +59,14 @@ struct NodePlace {
 // A node on a body's path and the transform its placement gives, as the last step saw them.
 struct Link : NodePlace {
     Transform local;
+
+    // The same node turned and scaled the same to the bit: its local transform now is `local`
+    // at its position now (rotation and scale alone give the rest).
+    bool turnedAndScaledAs(const Node& n) const {
+        return node == &n && std::bit_cast<uint64_t>(zRotation) == std::bit_cast<uint64_t>(n.zRotation) &&
+               std::bit_cast<uint64_t>(xScale) == std::bit_cast<uint64_t>(n.xScale) &&
+               std::bit_cast<uint64_t>(yScale) == std::bit_cast<uint64_t>(n.yScale);
+    }
 };
 
 // What the step tells the engine about a body, as it was when the body stopped being synced.
@@ -214,6 +224,7 @@ struct Rigid {
     uint64_t frame = 0, beforeFrame = 0;  // the steps of `scene` and `before`
     Transform scene, before;              // the anchor's scene transform then
     Pose pose, beforePose;                // the same, as poses
+    double cos = 1, sin = 0;              // of pose.angle
     std::vector<Member> members;          // this step's
     uint32_t categories = 0, contactTests = 0;  // of every member
     // Worked out at the step's first test against the group (boundsFrame).
@@ -234,6 +245,9 @@ struct Rigid {
 
     Transform beforeInverse;  // of `before`, worked out with the bounds
 };
+
+// The same transform to the bit: whatever is worked out from one is the same from the other.
+inline bool sameBits(const Transform& a, const Transform& b) { return std::memcmp(&a, &b, sizeof(Transform)) == 0; }
 
 inline bool samePlace(const Pose& a, const Pose& b, double distance, double turn) {
     return norm(a.position - b.position) <= distance && std::abs(physics::normalizedAngle(a.angle - b.angle)) <= turn;

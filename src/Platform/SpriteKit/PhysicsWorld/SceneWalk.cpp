@@ -6,13 +6,28 @@
 
 namespace sk {
 
-const Transform& PhysicsWorld::Impl::sceneTransformAt(size_t depth) {
+namespace {
+
+constexpr int kBodiesWorthPrefetching = 32;
+
+} // namespace
+
+// The scene transform of path[depth] for a body on that path, from the nearest one kept. A node
+// turned and scaled as in the body's chain takes the chain's local transform at its position now.
+const Transform& PhysicsWorld::Impl::sceneTransformAt(size_t depth, const Record& r) {
     for (; placedDepth <= depth; ++placedDepth) {
         PathStep& step = path[placedDepth];
         if (placedDepth == 0) {
             step.local = step.scene = Transform::identity();
         } else {
-            step.local = step.node->localTransform();
+            const Node& n = *step.node;
+            if (placedDepth <= r.chain.size() && r.chain[placedDepth - 1].turnedAndScaledAs(n)) {
+                step.local = r.chain[placedDepth - 1].local;
+                step.local.tx = n.position.x;
+                step.local.ty = n.position.y;
+            } else {
+                step.local = n.localTransform();
+            }
             step.scene = path[placedDepth - 1].scene * step.local;
         }
     }
@@ -66,7 +81,7 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
                 if (r.rigid) unpark(r);
                 const size_t changed = deepestChange(r, depth);
                 if (changed != 0 || !r.placedKnown) {
-                    const Transform& scene = sceneTransformAt(depth);
+                    const Transform& scene = sceneTransformAt(depth, r);
                     r.placedParent = depth > 0 ? path[depth - 1].scene : Transform::identity();
                     r.placedPose = Pose::fromTransform(scene, r.placedCos, r.placedSin);
                     r.placedKnown = true;
@@ -76,13 +91,14 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
                 e.cos = r.placedCos;
                 e.sin = r.placedSin;
                 group(r, depth, e.pose, changed);
-                if (r.steady) r.anchorScene = sceneTransformAt(r.anchorDepth);
+                if (r.steady) r.anchorScene = sceneTransformAt(r.anchorDepth, r);
             }
         }
     }
-    // The children's lines the walk reads are asked for at once, not one miss after another.
+    // The children's lines the walk reads are asked for at once, not one miss after another, where
+    // there are enough bodies below for the misses to outweigh the asking.
     const auto& kids = node.children();
-    if (kids.size() > 1) {
+    if (kids.size() > 1 && node.bodiesInTree() >= kBodiesWorthPrefetching) {
         for (const auto& child : kids) {
             __builtin_prefetch(&child->physicsBody);
             __builtin_prefetch(&child->children());

@@ -68,7 +68,7 @@ struct PhysicsWorld::Impl {
     ~Impl();  // forgets every record (SceneWalk.cpp)
 
     // The scene walk (SceneWalk.cpp).
-    const Transform& sceneTransformAt(size_t depth);
+    const Transform& sceneTransformAt(size_t depth, const Record& r);
     Record& recordOf(PhysicsBody& body);
     void forget(Record& r);
     void collect(Node& node, size_t depth);
@@ -82,13 +82,18 @@ struct PhysicsWorld::Impl {
     static bool nearShape(const Pose& p, const double (&shape)[3]);
     static Transform placeIn(const Record& r, Transform t);
     static SweptEnd endAt(const Transform& scene);
+    static SweptEnd memberEnd(const Rigid& g, const Record& r);
     void unpark(Record& r);
     void unparkNow(Rigid& g, size_t index);
     void park(Entry& e);
     void meetGroups(std::vector<Found>& found);
     static double reachOf(const Rigid& g, double radius, double wander);
     static double extentOf(const Rigid& g, double radius, double wander);
-    void bound(Rigid& g);
+    // The group's bounds for this step, worked out by its first test.
+    void bound(Rigid& g) {
+        if (g.boundsFrame != frame) workOutBounds(g);
+    }
+    void workOutBounds(Rigid& g);
     void meetGroup(size_t index, const Box& box, Rigid& g, std::vector<Found>& found);
     std::optional<size_t> memberSwept(const Rigid& g, const Rigid::Member& m);
     LocalPlace& localOf(Record& r);
