@@ -481,9 +481,13 @@ void Node::cancelActionAt(size_t index) {
 
 // Drops cleared slots, unless updateActions is walking the list. Without one nothing changes.
 void Node::compactActions() {
-    if (actionStepping_ != 0 || std::find(actions_.begin(), actions_.end(), nullptr) == actions_.end()) return;
-    std::erase(actions_, nullptr);
-    noteStepped();
+    if (actionStepping_ != 0) return;
+    for (const auto& run : actions_) {
+        if (run) continue;
+        std::erase(actions_, nullptr);
+        noteStepped();
+        return;
+    }
 }
 
 void Node::removeActionForKey(const std::string& key) {
