@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr Size kPlainSize{8, 8};
+// The birth debt that makes a particle due: the tolerance keeps whole counts whole (60 per
+// second for one second is 60).
+constexpr double kOneBirth = 1 - 1e-9;
 
 Color lerp(Color a, Color b, double t) {
     auto f = [t](float x, float y) { return float(x + (y - x) * t); };
@@ -97,6 +100,7 @@ void EmitterNode::advanceParticles(double dt) {
         return;
     }
     birthDebt_ += particleBirthRate * dt;
+    if (birthDebt_ < kOneBirth) return;  // none due this frame
     // No more births in a frame than can live at once: the older ones of a larger batch would
     // not be kept, so they are counted as born and died without being made.
     const double due = std::floor(birthDebt_ + 1e-9);
@@ -106,8 +110,7 @@ void EmitterNode::advanceParticles(double dt) {
         birthDebt_ = double(kMaxParticles) + std::max(0.0, birthDebt_ - due);
         emitted_ = int(std::min<double>(INT_MAX, emitted_ + skipped));
     }
-    // The tolerance keeps whole counts whole (60 per second for one second is 60).
-    while (birthDebt_ >= 1 - 1e-9 && (numParticlesToEmit <= 0 || emitted_ < numParticlesToEmit)) {
+    while (birthDebt_ >= kOneBirth && (numParticlesToEmit <= 0 || emitted_ < numParticlesToEmit)) {
         birthDebt_ = std::max(0.0, birthDebt_ - 1);
         if (emitted_ < INT_MAX) ++emitted_;
         spawn(birthDebt_ / particleBirthRate);  // born that long before the end of the frame

@@ -119,7 +119,7 @@ thread_local uint64_t walkGains = 0;
 std::atomic<int64_t> liveNodes{0};
 
 // Counts the changes an action walk's collection depends on: children added or taken out, a
-// subtree's count of stepped nodes going to or from zero, a pause flag turned.
+// subtree gaining its first stepped node, a pause flag turned.
 std::atomic<uint64_t> treeChanges{0};
 void noteTreeChange() { treeChanges.fetch_add(1, std::memory_order_relaxed); }
 
@@ -223,14 +223,15 @@ void Node::noteStepped() {
 
 void Node::addToTree(int stepped, int bodies) {
     if (stepped == 0 && bodies == 0) return;
-    bool prunedTurned = false;  // some subtree now has something to step, or has nothing
+    // A subtree that gains its first stepped node has to be entered by the walk; one that loses
+    // its last may stay entered until the next collection, stepping it finds nothing.
+    bool gainedFirst = false;
     for (Node* n = this; n; n = n->parentRaw_) {
-        const bool had = n->steppedInTree_ != 0;
+        gainedFirst = gainedFirst || (n->steppedInTree_ == 0 && stepped > 0);
         n->steppedInTree_ += stepped;
         n->bodiesInTree_ += bodies;
-        prunedTurned = prunedTurned || had != (n->steppedInTree_ != 0);
     }
-    if (prunedTurned) noteTreeChange();
+    if (gainedFirst) noteTreeChange();
     if (stepped > 0 && walkDepth > 0) {
         // Harmless to the walk only when every node up to its root had its children collected.
         const Node* n = this;
@@ -478,11 +479,15 @@ void Node::cancelActionAt(size_t index) {
     actions_[index].reset();
 }
 
-// Drops cleared slots, unless updateActions is walking the list.
+// Drops cleared slots, unless updateActions is walking the list. Without one nothing changes.
 void Node::compactActions() {
     if (actionStepping_ != 0) return;
-    std::erase(actions_, nullptr);
-    noteStepped();
+    for (const auto& run : actions_) {
+        if (run) continue;
+        std::erase(actions_, nullptr);
+        noteStepped();
+        return;
+    }
 }
 
 void Node::removeActionForKey(const std::string& key) {
@@ -614,8 +619,9 @@ void Node::collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>&
 // the full list is rebuilt from the kids and the rest of the walk goes on over it.
 void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk) {
     const uint64_t gains = walkGains;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        stepEntry(entries, i, dt, walk);
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        stepEntry(entries.data(), i, dt, walk);
         if (walkGains == gains) continue;
 
         std::vector<WalkEntry> full;
@@ -652,18 +658,19 @@ void Node::stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKi
 }
 
 void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk) {
-    for (size_t i = from; i < to; ++i) stepEntry(entries, i, dt, walk);
+    for (size_t i = from; i < to; ++i) stepEntry(entries.data(), i, dt, walk);
 }
 
 // Finds whether entries[i] is live and its speed, from its parent's entry unless it moved, then
-// steps its actions and frame updates.
-[[gnu::always_inline]] inline void Node::stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk) {
+// steps its actions and frame updates. The list does not change meanwhile: a walk inside the
+// walk, or over a subtree's gains, has a list of its own.
+[[gnu::always_inline]] inline void Node::stepEntry(WalkEntry* entries, size_t i, double dt, uint64_t walk) {
     WalkEntry& e = entries[i];
     Node* n = e.node;
     if (e.parentIndex < 0) {
         e.live = !n->isPausedInTree();
         e.speed = n->speedInTree();
-    } else if (const WalkEntry& p = entries[size_t(e.parentIndex)]; p.live && n->parentRaw_ == e.parent) {
+    } else if (const WalkEntry& p = entries[e.parentIndex]; p.live && n->parentRaw_ == e.parent) {
         e.live = !n->isPaused;
         e.speed = p.speed * n->speed;
     } else if (n->parentRaw_ && n->parentRaw_ != e.parent) {
@@ -683,7 +690,6 @@ void Node::stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, dou
     } else {
         e.live = false;
     }
-    // Nothing stepping can change the entry: walks inside the walk have lists of their own.
     if (!e.live || !(e.speed > 0)) return;
     const double scaled = dt * e.speed;
     if (!n->actions_.empty()) n->updateActions(scaled);

@@ -228,7 +228,7 @@ private:
     void collectWalk(std::vector<WalkEntry>& entries, int rootIndex, uint64_t walk) const;
     void collectEntered(std::vector<WalkEntry>& entries, std::vector<WalkKid>& kids, uint64_t walk) const;
     void stepWalk(std::vector<WalkEntry>& entries, size_t from, size_t to, double dt, uint64_t walk);
-    void stepEntry(std::vector<WalkEntry>& entries, size_t i, double dt, uint64_t walk);
+    void stepEntry(WalkEntry* entries, size_t i, double dt, uint64_t walk);
     [[gnu::noinline]] void stepGained(const WalkEntry& pruned, double dt, uint64_t walk);
     void stepEntered(std::vector<WalkEntry>& entries, const std::vector<WalkKid>& kids, double dt, uint64_t walk);
     void detachFromParent();

@@ -438,6 +438,20 @@ TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
         {"an idle node starts", [&](Nodes& t) { t.b->runAction(logger("b")); }, {"a", "b", "c1"}},
         {"an idle child starts", [&](Nodes& t) { t.a1->runAction(logger("a1")); }, {"a", "a1", "c1"}},
         {"the only busy node below c stops", [](Nodes& t) { t.c1->removeAllActions(); }, {"a"}},
+        {"c1 stops for a frame and starts again",
+         [&](Nodes& t) {
+             t.c1->removeAllActions();
+             frames(*t.root, 1);
+             t.c1->runAction(logger("c1"));
+         },
+         {"a", "c1"}},
+        {"c1 stops for a frame and is started by a in the next",
+         [&](Nodes& t) {
+             t.c1->removeAllActions();
+             frames(*t.root, 1);
+             t.a->runAction(Action::run([&logger, c1 = t.c1] { c1->runAction(logger("c1")); }));
+         },
+         {"a", "c1"}},
         {"a new child", [&](Nodes& t) {
              auto added = Node::create();
              added->runAction(logger("added"));
