@@ -137,8 +137,11 @@ int main(int argc, char** argv) {
     std::printf("\nheadless autoplay frames per CPU second: %.0f", now);
     if (compare) {
         const double was = median(figures[1]);
-        std::printf(", before %.0f: %.2fx (%s)", was, was > 0 ? now / was : 0,
-                    autoplay[0] == autoplay[1] ? "the same play" : "PLAY DIFFERS");
+        // Each round's own ratio too: both builds ran side by side there, under the same load.
+        std::vector<double> ratios;
+        for (size_t r = 0; r < figures[0].size(); ++r) ratios.push_back(figures[0][r] / figures[1][r]);
+        std::printf(", before %.0f: %.2fx; the rounds' ratios' median %.2fx (%s)", was, was > 0 ? now / was : 0,
+                    median(ratios), autoplay[0] == autoplay[1] ? "the same play" : "PLAY DIFFERS");
     }
     std::printf("\n");
     return 0;
