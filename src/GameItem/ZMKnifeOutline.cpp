@@ -1,10 +1,7 @@
 #include "GameItem/ZMKnifeOutline.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <tuple>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
@@ -78,21 +75,6 @@ std::pair<std::shared_ptr<sk::PhysicsBody>, std::shared_ptr<sk::PhysicsBody>> ZM
     double anchorOffsetX, double anchorOffsetY) const {
     const auto& row = ZMKnifeOutline::forKnife(*this);
     if (row.isEmpty()) return {nullptr, nullptr};
-    // The outlines' shapes are worked out once per skin and offset; every call gets bodies of its own.
-    using Key = std::tuple<int, double, double>;
-    using Bodies = std::pair<std::shared_ptr<sk::PhysicsBody>, std::shared_ptr<sk::PhysicsBody>>;
-    static std::mutex mutex;
-    static std::map<Key, Bodies> models;
-    auto hasShapes = [](const std::shared_ptr<sk::PhysicsBody>& body) { return body && !body->polygons().empty(); };
-    const Key key{rawValue(), anchorOffsetX, anchorOffsetY};
-    std::lock_guard lock(mutex);
-    auto found = models.find(key);
-    if (found == models.end()) {
-        Bodies made{bodyFromOutline(row.blade, anchorOffsetX, anchorOffsetY), bodyFromOutline(row.main, anchorOffsetX, anchorOffsetY)};
-        // An offset that is not a number cannot be looked up again; an outline without area says so at every call.
-        if (std::isnan(anchorOffsetX) || std::isnan(anchorOffsetY) || !hasShapes(made.first) || !hasShapes(made.second))
-            return made;
-        found = models.emplace(key, std::move(made)).first;
-    }
-    return {sk::PhysicsBody::withShapesOf(*found->second.first), sk::PhysicsBody::withShapesOf(*found->second.second)};
+    return {bodyFromOutline(row.blade, anchorOffsetX, anchorOffsetY),
+            bodyFromOutline(row.main, anchorOffsetX, anchorOffsetY)};
 }

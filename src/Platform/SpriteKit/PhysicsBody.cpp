@@ -14,8 +14,9 @@ namespace sk {
 
 namespace {
 
-// The pieces of the outlines decomposed last: bodies are made from a few outlines over and over,
-// and an outline the same to the bit has the same pieces.
+// The pieces of the outlines decomposed last: bodies are made from a few outlines over and over
+// (every knife skin's two, a level's obstacles), and an outline the same to the bit has the same
+// pieces.
 class OutlinePieces {
 public:
     std::vector<physics::Polygon> of(const std::vector<Point>& outline) {
@@ -30,7 +31,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKept = 32;
+    static constexpr size_t kKept = 256;  // above the knife skins' 162 outlines
     struct Kept {
         std::vector<Point> outline;
         std::vector<physics::Polygon> pieces;
@@ -63,12 +64,6 @@ PhysicsBodyPtr PhysicsBody::polygon(const std::vector<Point>& outline) {
 
 PhysicsBodyPtr PhysicsBody::polygon(const Path& path) {
     return polygon(path.subpaths().empty() ? std::vector<Point>{} : path.subpaths().front().points);
-}
-
-PhysicsBodyPtr PhysicsBody::withShapesOf(const PhysicsBody& model) {
-    auto body = std::make_shared<PhysicsBody>();
-    body->setShapes(model.polygons_, model.circles_);
-    return body;
 }
 
 void PhysicsBody::setShapes(std::vector<physics::Polygon> polygons, std::vector<physics::Circle> circles) {

@@ -39,9 +39,6 @@ public:
     static std::shared_ptr<PhysicsBody> polygon(const std::vector<Point>& outline);
     // The outline of the path's first subpath.
     static std::shared_ptr<PhysicsBody> polygon(const Path& path);
-    // A new body with the shapes of `model`, settings at their defaults: what the call that made
-    // `model` gives again, without working its shapes out anew.
-    static std::shared_ptr<PhysicsBody> withShapesOf(const PhysicsBody& model);
 
     PhysicsBody() = default;
     PhysicsBody(const PhysicsBody&) = delete;

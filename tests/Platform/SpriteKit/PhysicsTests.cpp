@@ -299,7 +299,7 @@ TEST(PhysicsShapes, OutlinesSplitIntoConvexPiecesCoveringTheOutline) {
 // alike but for a point or the sign of a zero.
 TEST(PhysicsShapes, ABodyMadeAgainFromAnOutlineHasItsPiecesToTheBit) {
     std::vector<std::vector<Point>> outlines;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 300; ++i) {
         outlines.push_back(kNormalMain);
         outlines.back()[3].x += 0.25 * i;
     }
