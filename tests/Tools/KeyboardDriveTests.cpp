@@ -396,3 +396,17 @@ TEST(KeyboardDriveTest, TheChooserStartsOnlyALevelTheRingShows) {
     EXPECT_EQ(choosers[3]["shown"], false);
     EXPECT_EQ(states[1]["level"], 6);
 }
+
+// A tap on the band under the level chooser's window, where its grid is masked out, starts no
+// level; a level in the window starts as tapped.
+TEST(KeyboardDriveTest, TheChoosersMaskedOutGridTakesNoTap) {
+    auto lines = runScript("run classic 1\nadvance 1.5\nkey l\nadvance 0.3\ntap 0 -450\nadvance 0.5\nstate\nchooser\n"
+                           "tap -225 145\nadvance 0.5\nstate\n");
+    auto states = eventsOf(lines, "state");
+    auto choosers = eventsOf(lines, "chooser");
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(choosers.size(), 1u);
+    EXPECT_EQ(states[0]["level"], 1);
+    EXPECT_EQ(choosers[0]["shown"], true);
+    EXPECT_EQ(states[1]["level"], 6);
+}
