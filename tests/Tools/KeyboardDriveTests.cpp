@@ -410,3 +410,23 @@ TEST(KeyboardDriveTest, TheChoosersMaskedOutGridTakesNoTap) {
     EXPECT_EQ(choosers[0]["shown"], true);
     EXPECT_EQ(states[1]["level"], 6);
 }
+
+// Escape closes the settings popup opened from the game-over and the challenge-failed popups,
+// leaving the end popup in front.
+TEST(KeyboardDriveTest, EscapeClosesTheSettingsOpenedFromAnEndPopup) {
+    const std::pair<const char*, const char*> ends[] = {{"classic 1", "GameoverNode"},
+                                                        {"challenge jungle 2", "FailedChallengeNode"}};
+    // Taps one frame apart: the next knife meets the one before it.
+    const std::string die = "tap 0 -300\ntap 0 -300\ntap 0 -300\nadvance 0.2\n";
+    for (const auto& [run, end] : ends) {
+        SCOPED_TRACE(end);
+        auto lines = runScript(std::string("run ") + run + "\nadvance 0.3\n" + die + "advance 4\n" + die +
+                               "advance 1.7\npopup decline\nadvance 1.5\ntap-node /" + end +
+                               "/node/HomeButtons/settingBtn\nadvance 1\ntree\nkey escape\nadvance 1\ntree\n");
+        auto trees = eventsOf(lines, "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        EXPECT_EQ(nodeX(trees[0], "Setting"), 0.0);
+        EXPECT_EQ(nodeX(trees[1], "Setting"), 768.0);
+        EXPECT_EQ(nodeX(trees[1], end), 0.0);
+    }
+}
