@@ -1,5 +1,6 @@
 #include "Scene/ZMGiftReceiveNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,15 @@ using sk::Action;
 sk::ActionPtr popIn() {
     return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, 0.1),
                              Action::scaleTo(1.0, 0.1)});
+}
+
+constexpr const char* kLiftKey = "counterLift";
+
+// The sum of the z positions from the node up to its scene: the order it is drawn and hit in.
+double globalZ(const sk::Node& node) {
+    double z = 0;
+    for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
+    return z;
 }
 
 // Every node of the subtree unpaused (the effect's emitters run while the scene is paused).
@@ -69,6 +79,7 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
                                  std::function<void()> completion) {
     refresh();
     payUnclaimedGift();
+    lowerCounter();
     ZMPopupLog::record(className(), rawValue(kind));
     claimed = false;
     shownKind_ = kind;
@@ -228,6 +239,7 @@ void ZMGiftReceiveNode::showGiftFlight(const std::vector<sk::NodePtr>& targets) 
     flying->alpha = 1;
     flying->hidden = false;
     parent->addChild(flying);
+    liftCounter(targets);
 
     const sk::Point target = targets.front()->convertPointToNode({0, 0}, *baseNode);
     const sk::Point d{target.x - flying->position.x, target.y - flying->position.y};
@@ -274,7 +286,7 @@ void ZMGiftReceiveNode::close(std::function<void()> completion) {
     }
     if (bg) {
         bg->removeAllActions();
-        bg->runAction(Action::sequence({Action::wait(1.0), Action::fadeAlphaTo(0, 0.1)}));
+        bg->runAction(Action::sequence({Action::wait(shadeStays), Action::fadeAlphaTo(0, shadeFade)}));
     }
     for (const auto& node : {title, panel, text, sk::NodePtr(claimBtn), sk::NodePtr(doubleBtn)}) {
         if (!node) continue;
@@ -304,4 +316,33 @@ std::vector<sk::NodePtr> ZMGiftReceiveNode::liveTargets() const {
     for (const auto& weak : targets_)
         if (auto target = weak.lock()) live.push_back(target);
     return live;
+}
+
+void ZMGiftReceiveNode::liftCounter(const std::vector<sk::NodePtr>& targets) {
+    lowerCounter();
+    if (!bg || targets.empty() || !targets.front()) return;
+    std::vector<sk::NodePtr> counter;
+    for (const auto& target : targets)
+        if (target) counter.push_back(target);
+    if (auto holder = targets.front()->parentPtr())
+        if (auto board = holder->childNodeWithName(counterBoardName)) counter.push_back(board);
+    double lowest = INFINITY;
+    for (const auto& node : counter) lowest = std::min(lowest, globalZ(*node));
+    const double shade = globalZ(*bg);
+    if (lowest > shade) return;
+    // All by the same step, so the board stays behind the label and the icon.
+    const double rise = shade - lowest + 0.5;
+    for (const auto& node : counter) {
+        lifted_.emplace_back(node, node->zPosition);
+        node->zPosition += rise;
+    }
+    runAction(Action::sequence({Action::wait(shadeStays + shadeFade), Action::run(calling(&ZMGiftReceiveNode::lowerCounter))}),
+              kLiftKey);
+}
+
+void ZMGiftReceiveNode::lowerCounter() {
+    removeActionForKey(kLiftKey);
+    for (const auto& [weak, z] : lifted_)
+        if (auto node = weak.lock()) node->zPosition = z;
+    lifted_.clear();
 }

@@ -12,6 +12,7 @@
 #include "Platform/Services/RewardedVideo.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/HomeFlowFixture.h"
+#include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMKnifeShopBuyButton.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMKnifeShopPageDot.h"
@@ -320,6 +321,30 @@ TEST_F(KnifeShopTest, TheGameScenesShopOpensOverTheRunAndClosesWithEscape) {
     headless.advance(0.7);
     EXPECT_FALSE(gameShop->isOpen());
     EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
+}
+
+// The gift popup over the shop (its free-chestnut video paid): nothing of the shop shows above
+// the gift's backdrop or takes a tap through it, the back button neither.
+TEST_F(KnifeShopTest, NothingOfTheShopShowsOrTakesATapAboveTheGiftsBackdrop) {
+    open();
+    auto s = shop();
+    ASSERT_TRUE(s->rewardBtn->userInteractionEnabled);
+    RewardedVideo::shared().setOutcome(RewardedVideoOutcome::Rewarded);
+    tap(s->rewardBtn, 0.05);
+    RewardedVideo::shared().finish();
+    headless.advance(0.7);
+    auto gift = home()->giftReceiveNode;
+    ASSERT_TRUE(gift->hasUnclaimedGift());
+    auto globalZ = [](const sk::Node& node) {
+        double z = 0;
+        for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
+        return z;
+    };
+    const double shade = globalZ(*gift->bg);
+    s->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { EXPECT_LT(globalZ(*node), shade) << node->name; });
+    tap(s->baseNode->childNodeWithName("backBtn"), 1.0);
+    EXPECT_TRUE(s->isOpen());
+    EXPECT_TRUE(gift->hasUnclaimedGift());
 }
 
 TEST(KnifeShopPageDotTest, DotsAreCentredAsTheyAreAddedAndLightOnePage) {
