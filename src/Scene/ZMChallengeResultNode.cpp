@@ -122,6 +122,7 @@ void ZMChallengeResultNode::dropStamp(const std::string& name, bool punchAtOnce)
         Action::wait(stampDelay),
         Action::group({land, Action::run([] { ZMGameSound::playEffect(punchSound); })}),
     }));
+    noteEntrance(stampDelay + land->duration);  // keys wait for the stamp to land
     if (punchAtOnce) ZMGameSound::playEffect(punchSound);
 }
 

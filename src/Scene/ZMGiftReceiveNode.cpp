@@ -24,10 +24,12 @@ namespace {
 
 using sk::Action;
 
+constexpr double kPopStep = 0.1;
+
 // Wait 0.3 s, then 1.1 and back to 1.0 over 0.1 s each.
 sk::ActionPtr popIn() {
-    return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, 0.1),
-                             Action::scaleTo(1.0, 0.1)});
+    return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, kPopStep),
+                             Action::scaleTo(1.0, kPopStep)});
 }
 
 constexpr const char* kLiftKey = "counterLift";
@@ -125,10 +127,13 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
         baseNode->runAction(Action::sequence({Action::unhide(), Action::scaleTo(1.1, 0.2), Action::scaleTo(1.0, 0.1)}));
     }
     resetAnimatedNode();
-    runAppearAction();
-    position.x = shownX;
     keyboardFocus().reset();
+    runAppearAction();
+    // Keys reach the buttons once the count, the panel and the picture have popped in.
+    noteEntrance(popInDelay + 2 * kPopStep);
+    position.x = shownX;
     hidden = false;
+    keyboardFocus().updateRing();
     runAction(Action::sequence({Action::wait(showSoundDelay), Action::run([showTitle] {
                                     ZMGameSound::playEffect(showTitle ? titleSound : plainSound);
                                 })}));

@@ -14,7 +14,8 @@ class View;
 // and Throw tap the middle and Back does nothing.
 //
 // No key used for throwing presses what comes up during play: a popup's buttons take Enter and
-// Escape only once the popup has finished showing (its flash is over), never Space, and never
+// Escape only once the popup has finished showing (its flash and its own entrance are over),
+// never Space, and never
 // a key still being tapped since it threw (input::ThrowingKeys).
 class ZMInputRouter {
 public:

@@ -161,28 +161,38 @@ void ZMPopupFocus::handle(input::Command command) {
 }
 
 void ZMPopupFocus::updateRing() {
-    auto button = input::InputMap::shared().focusVisible() && !leaving_ ? focused() : nullptr;
-    if (button) showRingOn(button);
-    else hideRing();
+    const bool visible = input::InputMap::shared().focusVisible() && !leaving_;
+    if (auto button = visible ? focused() : nullptr) {
+        showRingOn(button);
+        return;
+    }
+    // Nothing to focus yet (a button still coming in): the ring waits, hidden, to come on it.
+    if (visible && !ring_) owner_.addChild(makeRing());
+    hideRing();
+}
+
+const std::shared_ptr<sk::Node>& ZMPopupFocus::makeRing() {
+    if (ring_) return ring_;
+    ring_ = std::make_shared<sk::Node>();
+    ring_->name = ringName;
+    ring_->hidden = true;
+    for (double width : {kGlowWidth, kRingWidth}) {
+        auto stroke = sk::ShapeNode::create();
+        stroke->strokeColor = kRingInk.withAlpha(width == kRingWidth ? 1.0f : 0.35f);
+        stroke->lineWidth = width;
+        ring_->addChild(stroke);
+    }
+    ring_->runAction(sk::Action::repeatForever(sk::Action::sequence(
+        {sk::Action::fadeAlphaTo(0.55, kPulseSeconds / 2), sk::Action::fadeAlphaTo(1, kPulseSeconds / 2)})));
+    // Keeps up with the button while it moves, grows or comes and goes.
+    ring_->runAction(sk::Action::repeatForever(sk::Action::customAction(1, [this](sk::Node&, double) { updateRing(); })));
+    return ring_;
 }
 
 void ZMPopupFocus::showRingOn(const std::shared_ptr<SMButton>& button) {
     auto parent = button->parent();
     if (!parent) return;
-    if (!ring_) {
-        ring_ = std::make_shared<sk::Node>();
-        ring_->name = ringName;
-        for (double width : {kGlowWidth, kRingWidth}) {
-            auto stroke = sk::ShapeNode::create();
-            stroke->strokeColor = kRingInk.withAlpha(width == kRingWidth ? 1.0f : 0.35f);
-            stroke->lineWidth = width;
-            ring_->addChild(stroke);
-        }
-        ring_->runAction(sk::Action::repeatForever(sk::Action::sequence(
-            {sk::Action::fadeAlphaTo(0.55, kPulseSeconds / 2), sk::Action::fadeAlphaTo(1, kPulseSeconds / 2)})));
-        // Keeps up with the button while it moves or grows.
-        ring_->runAction(sk::Action::repeatForever(sk::Action::customAction(1, [this](sk::Node&, double) { updateRing(); })));
-    }
+    makeRing();
     if (ring_->parent() != parent) {
         ring_->removeFromParent();
         parent->addChild(ring_);

@@ -67,6 +67,7 @@ private:
     std::function<void()> backAction_;
     std::shared_ptr<sk::Node> ring_;
     sk::Size ringSize_;
+    const std::shared_ptr<sk::Node>& makeRing();
     void showRingOn(const std::shared_ptr<SMButton>& button);
     void hideRing();
 };

@@ -430,3 +430,18 @@ TEST(KeyboardDriveTest, EscapeClosesTheSettingsOpenedFromAnEndPopup) {
         EXPECT_EQ(nodeX(trees[1], end), 0.0);
     }
 }
+
+// The gift popup opened by keys (the free gift box) shows its ring at once, and takes Enter only
+// once it has popped in: the x2 offer is seen before a claim.
+TEST(KeyboardDriveTest, TheGiftPopupTakesKeysOnceItHasPoppedIn) {
+    auto lines = runScript("advance 2\n" + repeated("key tab", 6) + "key enter\nadvance 0.05\ntree\nkey enter\n"
+                           "advance 0.05\ngift-state\nadvance 0.5\nkey enter\nadvance 0.05\ngift-state\n");
+    auto trees = eventsOf(lines, "tree");
+    auto gifts = eventsOf(lines, "gift");
+    ASSERT_EQ(trees.size(), 1u);
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_TRUE(ringShown(trees[0]));
+    EXPECT_EQ(gifts[0]["shown"], true);
+    EXPECT_EQ(gifts[0]["claimed"], false);
+    EXPECT_EQ(gifts[1]["claimed"], true);
+}
