@@ -44,10 +44,20 @@ sk::Rect frameIn(const SMButton& button, const sk::Node& owner) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// Shown, taking touches, inside the popup.
+// Whether some of the button lies on the part of its scene the screen shows.
+bool isOnScreen(const SMButton& button) {
+    const sk::Scene* scene = button.scene();
+    if (!scene) return false;
+    const sk::Rect frame = frameIn(button, *scene);
+    if (frame.isNull) return false;
+    const sk::Rect shown = frame.intersect(scene->visibleRect());
+    return !shown.isNull && !shown.isEmpty();
+}
+
+// Shown on the screen, taking touches, inside the popup.
 bool canFocus(const SMButton& button, const sk::Node& owner) {
     if (!button.userInteractionEnabled || button.isHiddenInTree() || button.effectiveAlpha() <= 0) return false;
-    return button.inParentHierarchy(owner);
+    return button.inParentHierarchy(owner) && isOnScreen(button);
 }
 
 bool isForward(input::Command command) {

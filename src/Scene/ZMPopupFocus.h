@@ -9,8 +9,9 @@
 #include "SMSDK/SMButton.h"
 
 // The keyboard's and controller's focus on one popup: its buttons in reading order (those shown
-// and taking touches), the one Enter presses, and a ring behind it while the keyboard or a
-// controller is in use. Escape presses the back button, or else runs the back action.
+// on the screen and taking touches), the one Enter presses, and a ring behind it while the
+// keyboard or a controller is in use. Escape presses the back button, or else runs the back
+// action.
 class ZMPopupFocus {
 public:
     static constexpr const char* ringName = "keyFocusRing";

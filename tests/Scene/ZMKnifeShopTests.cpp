@@ -3,6 +3,7 @@
 // (use all drawing owned skins is the knife queue's, tested there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "GameItem/ZMQueu.h"
@@ -245,6 +246,15 @@ TEST_F(KnifeShopTest, ThePageComesFromTheOffsetAndTheRewardButtonSlidesBetweenGr
     headless.advance(0.7);
     EXPECT_DOUBLE_EQ(s->rewardBtn->position.y, endY);
     EXPECT_FALSE(s->baseNode->childNodeWithName("title")->childNodeWithName("reward")->hidden);
+    // Slid below the screen it takes no focus; back on a chestnut page it does again.
+    auto inFocusOrder = [&] {
+        const auto order = s->keyboardFocus().order();
+        return std::find(order.begin(), order.end(), s->rewardBtn) != order.end();
+    };
+    EXPECT_FALSE(inFocusOrder());
+    s->turnToPage(1);
+    headless.advance(0.7);
+    EXPECT_TRUE(inFocusOrder());
 }
 
 TEST_F(KnifeShopTest, TheArrowKeysAndTheWheelTurnPagesAndTheFocusFollows) {

@@ -90,10 +90,17 @@ TEST_F(PopupFocusTest, TabAndArrowsWalkTheButtonsInReadingOrderFromTheDefault) {
     press(sk::Key::Left);
     EXPECT_EQ(focusedName(), "rightBtn");
 
-    // A button that is hidden or takes no touches is passed over.
+    // A button that is hidden, off the screen or takes no touches is passed over.
     popup->baseNode->childNodeWithName("leftBtn")->hidden = true;
     popup->baseNode->childNodeWithName("topBtn")->userInteractionEnabled = false;
     EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "rightBtn"}));
+    auto right = popup->baseNode->childNodeWithName("rightBtn");
+    right->position.y = -530;  // partly below the screen's lower edge (y -512; 80 high)
+    EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "rightBtn"}));
+    right->position.y = -700;  // wholly below it
+    EXPECT_EQ(orderNames(), std::vector<std::string>{"closeBtn"});
+    EXPECT_EQ(focusedName(), "closeBtn");
+    right->position.y = -100;
 
     // Shown again: back on the default.
     popup->hideImmediately();
