@@ -44,6 +44,7 @@ void ZMChallengeResultNode::armVideoGift(int count) {
 void ZMChallengeResultNode::setupRewardButton() {
     rewardBtn = setupButton("rewardBtn", calling(&ZMChallengeResultNode::watchVideo));
     if (!rewardBtn) return;
+    markSpending(rewardBtn);
     if (auto plus = rewardBtn->childNodeWithName("plus")) rewardGiftLabel = ZMUserDataLayout::applyBitmapFont(plus);
     giftNode = rewardBtn->childNodeWithName("Gift");
 }

@@ -66,7 +66,7 @@ void ZMGiftReceiveNode::setup() {
     // Claim reads the count when pressed, so a doubled gift pays double.
     if ((claimBtn = setupButton("claimBtn", calling(&ZMGiftReceiveNode::claim))))
         ZMUserDataLayout::applyBitmapFont(claimBtn->childNodeWithName("text"));
-    doubleBtn = setupButton("doubleBtn", calling(&ZMGiftReceiveNode::doubleGift));
+    if ((doubleBtn = setupButton("doubleBtn", calling(&ZMGiftReceiveNode::doubleGift)))) markSpending(doubleBtn);
     // Enter and Escape both claim: closing the popup never drops the gift.
     setDefaultButton(claimBtn);
     setBackButton(claimBtn);

@@ -80,6 +80,17 @@ void ZMPopupFocus::addButton(const std::shared_ptr<SMButton>& button) {
     if (defaults_.empty()) defaults_ = {button};
 }
 
+void ZMPopupFocus::addSpendingButton(const std::shared_ptr<SMButton>& button) {
+    if (!button) return;
+    addButton(button);
+    spending_.push_back(button);
+}
+
+bool ZMPopupFocus::isGuarded(const std::shared_ptr<SMButton>& button) const {
+    if (!guardsSpending || !button) return false;
+    return std::any_of(spending_.begin(), spending_.end(), [&](const auto& weak) { return weak.lock() == button; });
+}
+
 void ZMPopupFocus::moveTo(const std::shared_ptr<SMButton>& button) {
     moved_ = button;
     movedAtPointerUses_ = input::InputMap::shared().pointerUses();
@@ -114,8 +125,10 @@ std::shared_ptr<SMButton> ZMPopupFocus::focused() const {
     if (movedSincePointerUse())
         if (auto moved = moved_.lock(); shown(moved)) return moved;
     for (const auto& weak : defaults_)
-        if (auto candidate = weak.lock(); shown(candidate)) return candidate;
-    return buttons.front();
+        if (auto candidate = weak.lock(); shown(candidate) && !isGuarded(candidate)) return candidate;
+    for (const auto& button : buttons)
+        if (!isGuarded(button)) return button;
+    return nullptr;
 }
 
 void ZMPopupFocus::reset() {

@@ -31,7 +31,8 @@ class ZMBackgroundButton;
 // user data "keyRole": "back"), or else runs its background button's action. A button's user
 // data "keyRole": "default" marks the default button. Space presses nothing. Enter and Escape
 // reach the buttons only once the popup has finished showing: its scene's flash and its own
-// entrance are over (ZMInputRouter).
+// entrance are over (ZMInputRouter). In the game scene a button that spends or starts a video
+// is pressed by a key only once the player moved the focus onto it (ZMPopupFocus).
 class ZMPopupNode : public sk::Node {
 public:
     ZMPopupNode() : focus_(*this) {}
@@ -99,6 +100,9 @@ protected:
     // The button Enter presses when the popup comes up, and the one Escape presses.
     void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
     void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
+    // A button that spends chestnuts or a heart, or starts a video: in the game scene keys press
+    // it only once the player moved the focus onto it.
+    void markSpending(const SMButtonPtr& button);
     // The popup's own entrance goes on `seconds` from now (game time): keys reach its buttons
     // only after it. Entrances noted together end with the longest.
     void noteEntrance(double seconds);
