@@ -53,7 +53,10 @@ sk::NodePtr CustomScrollView::touchTarget(sk::Scene& scene, sk::Point p) const {
         bool excepted = std::any_of(exceptionNodes.begin(), exceptionNodes.end(), [&](const auto& entry) {
             return entry && entry->node.lock() == candidate;
         });
-        if (excepted || candidate->hidden || candidate->alpha <= 0.000001 || !candidate->scene()) continue;
+        // A hidden subtree, or one of alpha 0, takes no touch (the level chooser's backdrop
+        // lies over the game scene's knife shop while the chooser is hidden).
+        if (excepted || candidate->isHiddenInTree() || candidate->effectiveAlpha() <= 0.000001 || !candidate->scene())
+            continue;
         double z = 0;
         for (const sk::Node* n = candidate.get(); n && n != &scene; n = n->parent()) z += n->zPosition;
         if (!target || z > targetZ) {

@@ -44,6 +44,7 @@ void ZMChallengeResultNode::armVideoGift(int count) {
 void ZMChallengeResultNode::setupRewardButton() {
     rewardBtn = setupButton("rewardBtn", calling(&ZMChallengeResultNode::watchVideo));
     if (!rewardBtn) return;
+    markSpending(rewardBtn);
     if (auto plus = rewardBtn->childNodeWithName("plus")) rewardGiftLabel = ZMUserDataLayout::applyBitmapFont(plus);
     giftNode = rewardBtn->childNodeWithName("Gift");
 }
@@ -122,6 +123,7 @@ void ZMChallengeResultNode::dropStamp(const std::string& name, bool punchAtOnce)
         Action::wait(stampDelay),
         Action::group({land, Action::run([] { ZMGameSound::playEffect(punchSound); })}),
     }));
+    noteEntrance(stampDelay + land->duration);  // keys wait for the stamp to land
     if (punchAtOnce) ZMGameSound::playEffect(punchSound);
 }
 

@@ -40,11 +40,16 @@ void ZMContinueNode::setup() {
     levelLb = prepareLabel("levelLb");
     scoreLb = prepareLabel("scoreLb");
     clock = sk::nodeCast<ZMContinueClock>(baseNode->childNodeWithName("clock"));
-    if ((continueHeartBtn = setupButton("continueHeartBtn", calling(&ZMContinueNode::continueWithHeart))))
+    if ((continueHeartBtn = setupButton("continueHeartBtn", calling(&ZMContinueNode::continueWithHeart)))) {
         ZMUserDataLayout::applyBitmapFont(continueHeartBtn->childNodeWithName("text"));
-    if ((continueVideoBtn = setupButton("continueVideoBtn", calling(&ZMContinueNode::continueWithVideo))))
+        markSpending(continueHeartBtn);
+    }
+    if ((continueVideoBtn = setupButton("continueVideoBtn", calling(&ZMContinueNode::continueWithVideo)))) {
         ZMUserDataLayout::applyBitmapFont(continueVideoBtn->childNodeWithName("text"));
+        markSpending(continueVideoBtn);
+    }
     if ((continueEggBtn = setupButton("continueEggBtn", calling(&ZMContinueNode::continueWithEgg)))) {
+        markSpending(continueEggBtn);
         if (auto count = sk::nodeCast<sk::LabelNode>(continueEggBtn->childNodeWithName("count"))) {
             count->text = std::to_string(ZMRunState::shared().continueEggCost);
             ZMUserDataLayout::applyBitmapFont(count);
@@ -53,6 +58,7 @@ void ZMContinueNode::setup() {
     }
     if ((noBtn = setupButton("noBtn", calling(&ZMContinueNode::decline)))) {
         ZMUserDataLayout::applyBitmapFont(noBtn->childNodeWithName("text"));
+        setDefaultButton(noBtn);
         setBackButton(noBtn);
     }
     if (auto grid = baseNode->childNodeWithName("moreGame"))
@@ -87,8 +93,6 @@ void ZMContinueNode::show(ZMContinueItemUse kind) {
                                                                  {continueVideoBtn, ZMContinueItemUse::reward}};
     for (const auto& [button, use] : buttons)
         if (button) button->hidden = use != kind;
-    for (const auto& [button, use] : buttons)
-        if (button && use == kind) setDefaultButton(button);
     if (clock) {
         clock->start(calling(&ZMContinueNode::clockRanOut));
     }

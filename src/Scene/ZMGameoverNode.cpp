@@ -54,6 +54,7 @@ void ZMGameoverNode::setup() {
     setupButton("restartBtn", calling(&ZMGameoverNode::restart));
     if (auto replayBtn = setupButton("restartThisBtn", calling(&ZMGameoverNode::replay))) setDefaultButton(replayBtn);
     if ((rewardBtn = setupButton("rewardBtn", calling(&ZMGameoverNode::watchRewardVideo)))) {
+        markSpending(rewardBtn);
         rewardGiftLabel = ZMUserDataLayout::applyBitmapFont(rewardBtn->childNodeWithName("plus"));
         giftNode = rewardBtn->childNodeWithName("Gift");
     }

@@ -1,5 +1,6 @@
 #include "Scene/ZMGiftReceiveNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,10 +24,21 @@ namespace {
 
 using sk::Action;
 
+constexpr double kPopStep = 0.1;
+
 // Wait 0.3 s, then 1.1 and back to 1.0 over 0.1 s each.
 sk::ActionPtr popIn() {
-    return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, 0.1),
-                             Action::scaleTo(1.0, 0.1)});
+    return Action::sequence({Action::wait(ZMGiftReceiveNode::popInDelay), Action::scaleTo(1.1, kPopStep),
+                             Action::scaleTo(1.0, kPopStep)});
+}
+
+constexpr const char* kLiftKey = "counterLift";
+
+// The sum of the z positions from the node up to its scene: the order it is drawn and hit in.
+double globalZ(const sk::Node& node) {
+    double z = 0;
+    for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
+    return z;
 }
 
 // Every node of the subtree unpaused (the effect's emitters run while the scene is paused).
@@ -54,7 +66,7 @@ void ZMGiftReceiveNode::setup() {
     // Claim reads the count when pressed, so a doubled gift pays double.
     if ((claimBtn = setupButton("claimBtn", calling(&ZMGiftReceiveNode::claim))))
         ZMUserDataLayout::applyBitmapFont(claimBtn->childNodeWithName("text"));
-    doubleBtn = setupButton("doubleBtn", calling(&ZMGiftReceiveNode::doubleGift));
+    if ((doubleBtn = setupButton("doubleBtn", calling(&ZMGiftReceiveNode::doubleGift)))) markSpending(doubleBtn);
     // Enter and Escape both claim: closing the popup never drops the gift.
     setDefaultButton(claimBtn);
     setBackButton(claimBtn);
@@ -69,6 +81,7 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
                                  std::function<void()> completion) {
     refresh();
     payUnclaimedGift();
+    lowerCounter();
     ZMPopupLog::record(className(), rawValue(kind));
     claimed = false;
     shownKind_ = kind;
@@ -114,10 +127,13 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
         baseNode->runAction(Action::sequence({Action::unhide(), Action::scaleTo(1.1, 0.2), Action::scaleTo(1.0, 0.1)}));
     }
     resetAnimatedNode();
-    runAppearAction();
-    position.x = shownX;
     keyboardFocus().reset();
+    runAppearAction();
+    // Keys reach the buttons once the count, the panel and the picture have popped in.
+    noteEntrance(popInDelay + 2 * kPopStep);
+    position.x = shownX;
     hidden = false;
+    keyboardFocus().updateRing();
     runAction(Action::sequence({Action::wait(showSoundDelay), Action::run([showTitle] {
                                     ZMGameSound::playEffect(showTitle ? titleSound : plainSound);
                                 })}));
@@ -228,6 +244,7 @@ void ZMGiftReceiveNode::showGiftFlight(const std::vector<sk::NodePtr>& targets) 
     flying->alpha = 1;
     flying->hidden = false;
     parent->addChild(flying);
+    liftCounter(targets);
 
     const sk::Point target = targets.front()->convertPointToNode({0, 0}, *baseNode);
     const sk::Point d{target.x - flying->position.x, target.y - flying->position.y};
@@ -274,7 +291,7 @@ void ZMGiftReceiveNode::close(std::function<void()> completion) {
     }
     if (bg) {
         bg->removeAllActions();
-        bg->runAction(Action::sequence({Action::wait(1.0), Action::fadeAlphaTo(0, 0.1)}));
+        bg->runAction(Action::sequence({Action::wait(shadeStays), Action::fadeAlphaTo(0, shadeFade)}));
     }
     for (const auto& node : {title, panel, text, sk::NodePtr(claimBtn), sk::NodePtr(doubleBtn)}) {
         if (!node) continue;
@@ -304,4 +321,33 @@ std::vector<sk::NodePtr> ZMGiftReceiveNode::liveTargets() const {
     for (const auto& weak : targets_)
         if (auto target = weak.lock()) live.push_back(target);
     return live;
+}
+
+void ZMGiftReceiveNode::liftCounter(const std::vector<sk::NodePtr>& targets) {
+    lowerCounter();
+    if (!bg || targets.empty() || !targets.front()) return;
+    std::vector<sk::NodePtr> counter;
+    for (const auto& target : targets)
+        if (target) counter.push_back(target);
+    if (auto holder = targets.front()->parentPtr())
+        if (auto board = holder->childNodeWithName(counterBoardName)) counter.push_back(board);
+    double lowest = INFINITY;
+    for (const auto& node : counter) lowest = std::min(lowest, globalZ(*node));
+    const double shade = globalZ(*bg);
+    if (lowest > shade) return;
+    // All by the same step, so the board stays behind the label and the icon.
+    const double rise = shade - lowest + 0.5;
+    for (const auto& node : counter) {
+        lifted_.emplace_back(node, node->zPosition);
+        node->zPosition += rise;
+    }
+    runAction(Action::sequence({Action::wait(shadeStays + shadeFade), Action::run(calling(&ZMGiftReceiveNode::lowerCounter))}),
+              kLiftKey);
+}
+
+void ZMGiftReceiveNode::lowerCounter() {
+    removeActionForKey(kLiftKey);
+    for (const auto& [weak, z] : lifted_)
+        if (auto node = weak.lock()) node->zPosition = z;
+    lifted_.clear();
 }

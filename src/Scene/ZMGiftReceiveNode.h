@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -27,6 +28,10 @@ public:
     static constexpr double flightDuration = 0.4;  // then follows its curve
     static constexpr double bumpDelay = 0.38;      // into the flight: the targets bump
     static constexpr double closeDuration = 2.3;   // claim to hidden popup and completion
+    static constexpr double shadeStays = 1.0;      // claim to the backdrop's fade-out
+    static constexpr double shadeFade = 0.1;
+    // The board behind a chestnut counter, beside its label: it rises with the counter.
+    static constexpr const char* counterBoardName = "eggBoard";
     static constexpr const char* flightFont = "Aachen-Regular";
     static constexpr const char* titleSound = "Level.mp3";
     static constexpr const char* plainSound = "Sound -003.mp3";
@@ -82,9 +87,14 @@ private:
     void hideDoubleButton();
     static void credit(ZMGiftType kind, int count);
     std::vector<sk::NodePtr> liveTargets() const;
+    // The counter the count flies to (the targets and the board beside the first) rises above
+    // the backdrop, so it shows during the flight; it goes back down once the backdrop has gone.
+    void liftCounter(const std::vector<sk::NodePtr>& targets);
+    void lowerCounter();
 
     std::optional<ZMGiftType> shownKind_;
     std::vector<std::weak_ptr<sk::Node>> targets_;
+    std::vector<std::pair<std::weak_ptr<sk::Node>, double>> lifted_;  // a node and its own z before
     std::function<void()> completion_;
     fnd::NotificationCenter::Token terminateToken_;
 };

@@ -1,6 +1,5 @@
 #include "Scene/ZMInputRouter.h"
 
-#include "Platform/Desktop/ThrowingKeys.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/SpriteKit/View.h"
@@ -13,18 +12,11 @@
 
 namespace {
 
-input::ThrowingKeys& throwingKeys() {
-    static input::ThrowingKeys keys;
-    return keys;
-}
-
-bool isPress(input::Command command) { return command == input::Command::Press || command == input::Command::Throw; }
-
 // Whether a command may act on a popup's buttons: Enter and Escape once it has finished
-// showing, Enter only from a key not in use for throwing.
-bool reachesButtons(input::Command command, const ZMPopupNode& popup, bool throwingKey) {
+// showing, Space never.
+bool reachesButtons(input::Command command, const ZMPopupNode& popup) {
     switch (command) {
-        case input::Command::Press: return !throwingKey && popup.hasFinishedShowing();
+        case input::Command::Press:
         case input::Command::Back: return popup.hasFinishedShowing();
         case input::Command::Throw: return false;
         default: return true;
@@ -48,22 +40,17 @@ bool ZMInputRouter::handle(input::Command command) {
     auto scene = view ? view->scene() : nullptr;
     if (!scene || scene.get() != &chosen) return false;
     if (command == input::Command::Back && ZMSceneKeys::handleBack()) return true;
-    const std::string key = input::InputMap::shared().keyInHand();
-    const double now = view->currentTime();
-    bool threw = false;
-    bool taken = route(command, *scene, *view, throwingKeys().isThrowing(key, now), threw);
-    if (isPress(command)) throwingKeys().notePress(key, now, threw);
-    return taken;
+    return route(command, *scene, *view);
 }
 
-bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& view, bool throwingKey, bool& threw) {
+bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& view) {
     auto* game = dynamic_cast<ZMGameScene*>(&scene);
     if (auto levels = game ? sk::nodeCast<ZMLevelNode>(game->levelNode) : nullptr; levels && levels->isShowing()) {
-        levels->handleCommand(command, !throwingKey);
+        levels->handleCommand(command);
         return true;
     }
     if (auto popup = ZMPopupNode::topmostShowing(scene)) {
-        if (reachesButtons(command, *popup, throwingKey)) popup->handleCommand(command);
+        if (reachesButtons(command, *popup)) popup->handleCommand(command);
         return true;
     }
     if (auto home = dynamic_cast<ZMHomeScene*>(&scene)) return home->handleMenuCommand(command);
@@ -73,7 +60,6 @@ bool ZMInputRouter::route(input::Command command, sk::Scene& scene, sk::View& vi
             const sk::Point middle(view.size().width / 2, view.size().height / 2);
             view.touchDown(middle);
             view.touchUp(middle);
-            threw = game != nullptr;
             return true;
         }
         case input::Command::Back:

@@ -109,10 +109,11 @@ void ZMKnifeShopNode::setupControls() {
     if ((buyBtn = sk::nodeCast<ZMKnifeShopBuyButton>(baseNode->childNodeWithName("buyBtn")))) {
         buyBtn->setupButton(std::nullopt, calling(&ZMKnifeShopNode::buyOrUnlock));
         buyBtn->startPos = buyBtn->position;
-        keyboardFocus().addButton(buyBtn);
+        markSpending(buyBtn);
     }
     playBtn = setupButton("playBtn", calling(&ZMKnifeShopNode::playTapped));
-    // Buy takes Play's place for a locked knife, and its part as the default.
+    // Buy takes Play's place for a locked knife, and its part as the default, except in the game
+    // scene, where keys press it only once moved onto it (markSpending).
     keyboardFocus().setDefaultButtons({playBtn, buyBtn});
     if ((useAllToggle = sk::nodeCast<SMToggle>(baseNode->childNodeWithName("useAllToggle")))) {
         useAllToggle->setupToggle("ZM_Setting_Bg_On_Off", calling(&ZMKnifeShopNode::useAllChanged), 0.3, {1, 0});
@@ -120,6 +121,7 @@ void ZMKnifeShopNode::setupControls() {
         keyboardFocus().addButton(useAllToggle);
     }
     if ((rewardBtn = setupButton("rewardBtn", calling(&ZMKnifeShopNode::rewardTapped)))) {
+        markSpending(rewardBtn);
         if ((rewardGiftLabel = labelIn(rewardBtn, "plus"))) colorGiftLabel = rewardGiftLabel->fontColor;
     }
 }

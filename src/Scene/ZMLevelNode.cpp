@@ -188,7 +188,7 @@ void ZMLevelNode::focusLevel(int level) {
     focus_->updateRing();
 }
 
-void ZMLevelNode::handleCommand(input::Command command, bool pressable) {
+void ZMLevelNode::handleCommand(input::Command command) {
     using input::Command;
     const int level = focusedLevel_, rowsPerWindow = int(cropHeight / rowSpacing);
     // The level `rows` rows away in the same column, stopping at the grid's first or last row.
@@ -220,7 +220,7 @@ void ZMLevelNode::handleCommand(input::Command command, bool pressable) {
             break;
         }
         case Command::Press:
-            if (pressable && inSight) ZMPopupFocus::press(buttonFor(level));
+            if (inSight) ZMPopupFocus::press(buttonFor(level));
             break;
         case Command::Throw:
         case Command::Back:

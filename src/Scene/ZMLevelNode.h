@@ -51,10 +51,9 @@ public:
     void show();
     bool isShowing() const { return !hidden; }
 
-    // A key's or a controller's command while it shows; `pressable`: Enter may press (the key
-    // is not one still being tapped since it threw). Enter presses only a level the ring shows:
-    // after a click a key first brings the ring back.
-    void handleCommand(input::Command command, bool pressable);
+    // A key's or a controller's command while it shows. Enter presses only a level the ring
+    // shows: after a click a key first brings the ring back.
+    void handleCommand(input::Command command);
     // The level whose button has the keys' focus.
     int focusedLevel() const { return focusedLevel_; }
     // The first and the last level whose rows lie wholly in the window.

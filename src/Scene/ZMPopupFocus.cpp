@@ -44,10 +44,20 @@ sk::Rect frameIn(const SMButton& button, const sk::Node& owner) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// Shown, taking touches, inside the popup.
+// Whether some of the button lies on the part of its scene the screen shows.
+bool isOnScreen(const SMButton& button) {
+    const sk::Scene* scene = button.scene();
+    if (!scene) return false;
+    const sk::Rect frame = frameIn(button, *scene);
+    if (frame.isNull) return false;
+    const sk::Rect shown = frame.intersect(scene->visibleRect());
+    return !shown.isNull && !shown.isEmpty();
+}
+
+// Shown on the screen, taking touches, inside the popup.
 bool canFocus(const SMButton& button, const sk::Node& owner) {
     if (!button.userInteractionEnabled || button.isHiddenInTree() || button.effectiveAlpha() <= 0) return false;
-    return button.inParentHierarchy(owner);
+    return button.inParentHierarchy(owner) && isOnScreen(button);
 }
 
 bool isForward(input::Command command) {
@@ -68,6 +78,17 @@ void ZMPopupFocus::addButton(const std::shared_ptr<SMButton>& button) {
         if (weak.lock() == button) return;
     buttons_.push_back(button);
     if (defaults_.empty()) defaults_ = {button};
+}
+
+void ZMPopupFocus::addSpendingButton(const std::shared_ptr<SMButton>& button) {
+    if (!button) return;
+    addButton(button);
+    spending_.push_back(button);
+}
+
+bool ZMPopupFocus::isGuarded(const std::shared_ptr<SMButton>& button) const {
+    if (!guardsSpending || !button) return false;
+    return std::any_of(spending_.begin(), spending_.end(), [&](const auto& weak) { return weak.lock() == button; });
 }
 
 void ZMPopupFocus::moveTo(const std::shared_ptr<SMButton>& button) {
@@ -104,8 +125,10 @@ std::shared_ptr<SMButton> ZMPopupFocus::focused() const {
     if (movedSincePointerUse())
         if (auto moved = moved_.lock(); shown(moved)) return moved;
     for (const auto& weak : defaults_)
-        if (auto candidate = weak.lock(); shown(candidate)) return candidate;
-    return buttons.front();
+        if (auto candidate = weak.lock(); shown(candidate) && !isGuarded(candidate)) return candidate;
+    for (const auto& button : buttons)
+        if (!isGuarded(button)) return button;
+    return nullptr;
 }
 
 void ZMPopupFocus::reset() {
@@ -161,28 +184,38 @@ void ZMPopupFocus::handle(input::Command command) {
 }
 
 void ZMPopupFocus::updateRing() {
-    auto button = input::InputMap::shared().focusVisible() && !leaving_ ? focused() : nullptr;
-    if (button) showRingOn(button);
-    else hideRing();
+    const bool visible = input::InputMap::shared().focusVisible() && !leaving_;
+    if (auto button = visible ? focused() : nullptr) {
+        showRingOn(button);
+        return;
+    }
+    // Nothing to focus yet (a button still coming in): the ring waits, hidden, to come on it.
+    if (visible && !ring_) owner_.addChild(makeRing());
+    hideRing();
+}
+
+const std::shared_ptr<sk::Node>& ZMPopupFocus::makeRing() {
+    if (ring_) return ring_;
+    ring_ = std::make_shared<sk::Node>();
+    ring_->name = ringName;
+    ring_->hidden = true;
+    for (double width : {kGlowWidth, kRingWidth}) {
+        auto stroke = sk::ShapeNode::create();
+        stroke->strokeColor = kRingInk.withAlpha(width == kRingWidth ? 1.0f : 0.35f);
+        stroke->lineWidth = width;
+        ring_->addChild(stroke);
+    }
+    ring_->runAction(sk::Action::repeatForever(sk::Action::sequence(
+        {sk::Action::fadeAlphaTo(0.55, kPulseSeconds / 2), sk::Action::fadeAlphaTo(1, kPulseSeconds / 2)})));
+    // Keeps up with the button while it moves, grows or comes and goes.
+    ring_->runAction(sk::Action::repeatForever(sk::Action::customAction(1, [this](sk::Node&, double) { updateRing(); })));
+    return ring_;
 }
 
 void ZMPopupFocus::showRingOn(const std::shared_ptr<SMButton>& button) {
     auto parent = button->parent();
     if (!parent) return;
-    if (!ring_) {
-        ring_ = std::make_shared<sk::Node>();
-        ring_->name = ringName;
-        for (double width : {kGlowWidth, kRingWidth}) {
-            auto stroke = sk::ShapeNode::create();
-            stroke->strokeColor = kRingInk.withAlpha(width == kRingWidth ? 1.0f : 0.35f);
-            stroke->lineWidth = width;
-            ring_->addChild(stroke);
-        }
-        ring_->runAction(sk::Action::repeatForever(sk::Action::sequence(
-            {sk::Action::fadeAlphaTo(0.55, kPulseSeconds / 2), sk::Action::fadeAlphaTo(1, kPulseSeconds / 2)})));
-        // Keeps up with the button while it moves or grows.
-        ring_->runAction(sk::Action::repeatForever(sk::Action::customAction(1, [this](sk::Node&, double) { updateRing(); })));
-    }
+    makeRing();
     if (ring_->parent() != parent) {
         ring_->removeFromParent();
         parent->addChild(ring_);

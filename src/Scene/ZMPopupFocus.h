@@ -9,8 +9,14 @@
 #include "SMSDK/SMButton.h"
 
 // The keyboard's and controller's focus on one popup: its buttons in reading order (those shown
-// and taking touches), the one Enter presses, and a ring behind it while the keyboard or a
-// controller is in use. Escape presses the back button, or else runs the back action.
+// on the screen and taking touches), the one Enter presses, and a ring behind it while the
+// keyboard or a controller is in use. Escape presses the back button, or else runs the back
+// action.
+//
+// While `guardsSpending` (a popup of a run, or the knife shop opened from one), a button that
+// spends (chestnuts, a heart) or starts a video is never the focus the popup starts with or
+// falls back to: a key presses it only after the player moved the focus onto it, with Tab or an
+// arrow, since the popup was last shown, so no rhythm of throwing keys can buy or start a video.
 class ZMPopupFocus {
 public:
     static constexpr const char* ringName = "keyFocusRing";
@@ -29,6 +35,9 @@ public:
         defaults_.assign(buttons.begin(), buttons.end());
     }
     void setBackButton(const std::shared_ptr<SMButton>& button) { back_ = button; }
+    // A button that spends or starts a video (see above).
+    void addSpendingButton(const std::shared_ptr<SMButton>& button);
+    bool guardsSpending = false;
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     // The popup's own rule for which of its shown buttons can take the focus now (a paged
     // view: the buttons of the page shown); unset, all of them.
@@ -41,7 +50,8 @@ public:
     // The buttons that can take the focus now, in the order Tab visits them.
     std::vector<std::shared_ptr<SMButton>> order() const;
     // The focused button: the one moved to (unless the mouse was used since), else the
-    // default, else the first in order.
+    // default, else the first in order; while spending is guarded, never a spending button the
+    // focus was not moved to, and null when no other can take the focus.
     std::shared_ptr<SMButton> focused() const;
     // Back to the default button (the popup is shown again).
     void reset();
@@ -61,12 +71,16 @@ private:
     sk::Node& owner_;
     std::vector<std::weak_ptr<SMButton>> buttons_;
     std::vector<std::weak_ptr<SMButton>> defaults_;
+    std::vector<std::weak_ptr<SMButton>> spending_;
     std::weak_ptr<SMButton> back_, moved_;
     unsigned long movedAtPointerUses_ = 0;
     bool leaving_ = false;
     std::function<void()> backAction_;
     std::shared_ptr<sk::Node> ring_;
     sk::Size ringSize_;
+    // A spending button kept from being the focus unless moved to.
+    bool isGuarded(const std::shared_ptr<SMButton>& button) const;
+    const std::shared_ptr<sk::Node>& makeRing();
     void showRingOn(const std::shared_ptr<SMButton>& button);
     void hideRing();
 };

@@ -1,5 +1,8 @@
 #include "Scene/ZMPopupNode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
 #include "GameItem/ZMGameNode.h"
@@ -8,6 +11,7 @@
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/Texture.h"
+#include "Platform/SpriteKit/View.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMBackgroundButton.h"
@@ -31,8 +35,28 @@ void ZMPopupNode::refresh() {
 
 bool ZMPopupNode::hasFinishedShowing() const {
     if (!isShowing() || focus_.isLeaving()) return false;
+    if (auto now = viewTime(); now && entranceEnds_ && *now < *entranceEnds_) return false;
     auto* shown = dynamic_cast<ZMPScene*>(scene());
     return !shown || !shown->isFlashing();
+}
+
+std::optional<double> ZMPopupNode::viewTime() const {
+    sk::Scene* shown = scene();
+    sk::View* view = shown ? shown->view() : nullptr;
+    if (!view) return std::nullopt;
+    return view->currentTime();
+}
+
+void ZMPopupNode::noteEntrance(double seconds) {
+    auto now = viewTime();
+    if (!now || !(seconds > 0) || !std::isfinite(seconds)) return;
+    entranceEnds_ = std::max(entranceEnds_.value_or(0), *now + seconds);
+}
+
+void ZMPopupNode::markSpending(const SMButtonPtr& button) {
+    // A run's popups, and the knife shop opened from one, keep it from the throwing keys.
+    focus_.guardsSpending = dynamic_cast<const ZMGameScene*>(scene()) != nullptr;
+    focus_.addSpendingButton(button);
 }
 
 bool ZMPopupNode::findBaseNode() {
@@ -119,7 +143,9 @@ void ZMPopupNode::resetAnimatedNode() {
 }
 
 void ZMPopupNode::runAppearAction() {
-    if (animatedNode_ && appearAction) animatedNode_->runAction(appearAction);
+    if (!animatedNode_ || !appearAction) return;
+    animatedNode_->runAction(appearAction);
+    noteEntrance(appearAction->duration);
 }
 
 void ZMPopupNode::showPopup(std::function<void()> onShown, const std::string& sound) {

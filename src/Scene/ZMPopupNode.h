@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -29,7 +30,9 @@ class ZMBackgroundButton;
 // move a visible focus between its buttons, and Escape presses its back button (marked, or
 // user data "keyRole": "back"), or else runs its background button's action. A button's user
 // data "keyRole": "default" marks the default button. Space presses nothing. Enter and Escape
-// reach the buttons only once the popup has finished showing (ZMInputRouter).
+// reach the buttons only once the popup has finished showing: its scene's flash and its own
+// entrance are over (ZMInputRouter). In the game scene a button that spends or starts a video
+// is pressed by a key only once the player moved the focus onto it (ZMPopupFocus).
 class ZMPopupNode : public sk::Node {
 public:
     ZMPopupNode() : focus_(*this) {}
@@ -46,7 +49,8 @@ public:
     // Runs setup once, then brings the content up to date (updateContent).
     void refresh();
     bool isShowing() const { return !hidden; }
-    // Shown, not leaving, and its scene's flash is over: keys may reach its buttons.
+    // Shown, not leaving, its scene's flash over and its own entrance too: keys may reach its
+    // buttons.
     bool hasFinishedShowing() const;
     // Takes the popup out inside the flash: x 768, hidden, then the completion. Nothing happens
     // without a current scene.
@@ -96,6 +100,12 @@ protected:
     // The button Enter presses when the popup comes up, and the one Escape presses.
     void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
     void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
+    // A button that spends chestnuts or a heart, or starts a video: in the game scene keys press
+    // it only once the player moved the focus onto it.
+    void markSpending(const SMButtonPtr& button);
+    // The popup's own entrance goes on `seconds` from now (game time): keys reach its buttons
+    // only after it. Entrances noted together end with the longest.
+    void noteEntrance(double seconds);
     // The popup starts a leave of its own (its controls shrink away): the focus ring goes at
     // once and keys reach its buttons no more. Showing it again ends that.
     void startLeaving() { focus_.leave(); }
@@ -132,7 +142,10 @@ private:
     void prepareToShow();
     void moveIn(const std::function<void()>& onShown);
     void moveOut();
+    // The game time of the view showing the popup; none without one.
+    std::optional<double> viewTime() const;
     sk::NodePtr animatedNode_;
+    std::optional<double> entranceEnds_;  // game time
     std::vector<std::weak_ptr<SMButton>> buttons_;
     ZMPopupFocus focus_;
 };

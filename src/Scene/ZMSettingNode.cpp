@@ -25,9 +25,10 @@ void ZMSettingNode::setup() {
     shareFbGiftVal = giftValue(shareFbGiftKey);
     shareTtGiftVal = giftValue(shareTtGiftKey);
     if (!findBaseNode()) return;
-    setupButton("backBtn", [weak = weak_from_this()] {
+    // Escape presses it wherever the popup opens (home, game over, challenge failed).
+    setBackButton(setupButton("backBtn", [weak = weak_from_this()] {
         if (auto self = std::dynamic_pointer_cast<ZMSettingNode>(weak.lock())) self->hide();
-    });
+    }));
     prepareLabel("title");
     prepareAnimatedNode(baseNode->childNodeWithName("title_board"));
     setupSwitches();

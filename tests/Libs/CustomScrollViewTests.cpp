@@ -105,20 +105,19 @@ TEST_F(CustomScrollViewTest, TheTouchGoesToTheFrontNodeByAccumulatedDepth) {
     ui.up(at({5, 0}));
 }
 
-TEST_F(CustomScrollViewTest, HiddenAndTransparentNodesArePassedOverButNotTheirVisibleChildren) {
+// Hidden and transparent subtrees take no touch, their children neither (a hidden overlay's
+// backdrop in front of a shown popup would take its taps).
+TEST_F(CustomScrollViewTest, HiddenAndTransparentSubtreesArePassedOver) {
     box("under", {0, 0}, 1);
     auto hidden = box("hidden", {0, 0}, 3);
     hidden->hidden = true;
-    box("clear", {0, 0}, 4)->alpha = 0;
+    auto clear = box("clear", {0, 0}, 4);
+    clear->alpha = 0;
+    box("hiddenChild", {0, 0}, 1, hidden.get());
+    box("clearChild", {0, 0}, 1, clear.get());
     ui.down(at({0, 0}));
     ui.up(at({0, 0}));
     EXPECT_EQ(log, (Log{"scene.began", "under.began", "scene.ended", "under.ended"}));
-
-    log.clear();
-    box("child", {0, 0}, 1, hidden.get());
-    ui.down(at({0, 0}));
-    ui.up(at({0, 0}));
-    EXPECT_EQ(log, (Log{"scene.began", "child.began", "scene.ended", "child.ended"}));
 }
 
 TEST_F(CustomScrollViewTest, SlidingOffCancelsTheNodesTouchForGood) {

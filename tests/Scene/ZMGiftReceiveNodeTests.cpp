@@ -4,8 +4,10 @@
 
 #include "Platform/Services/RewardedVideo.h"
 #include "Scene/HomeFlowFixture.h"
+#include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMGiftType.h"
+#include "Scene/ZMKnifeShopNode.h"
 
 class GiftReceiveTest : public HomeFlowTest {
 protected:
@@ -110,6 +112,42 @@ TEST_F(GiftReceiveTest, TheCountFliesToTheFirstTargetAndBumpsEveryTarget) {
     advance(1.5);
     EXPECT_EQ(popup()->baseNode->children().size(), labels);
     EXPECT_DOUBLE_EQ(home()->eggIcon->xScale, iconScale);
+}
+
+// The counter the count flies to (its label, its icon and the board behind them) shows above the
+// gift's backdrop during the flight, on the home screen and in the knife shop over it, and goes
+// back to its place in the drawing order once the backdrop has gone.
+TEST_F(GiftReceiveTest, TheCounterTheCountFliesToShowsAboveTheBackdrop) {
+    auto globalZ = [](const sk::Node& node) {
+        double z = 0;
+        for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
+        return z;
+    };
+    for (bool inShop : {false, true}) {
+        SCOPED_TRACE(inShop ? "knife shop" : "home");
+        if (inShop) {
+            home()->openKnifeShop();
+            advance(0.7);
+        }
+        auto shop = home()->knifeShopNode;
+        auto label = inShop ? sk::NodePtr(shop->eggLb) : sk::NodePtr(home()->eggLb);
+        auto icon = inShop ? sk::NodePtr(shop->eggIcon) : sk::NodePtr(home()->eggIcon);
+        auto board = label->parent()->childNodeWithName("eggBoard");
+        ASSERT_TRUE(label && icon && board);
+        const std::vector<sk::NodePtr> counter{label, icon, board};
+        std::vector<double> before;
+        for (const auto& node : counter) before.push_back(node->zPosition);
+        home()->showGiftReceive(true, 50, {label, icon}, true, nullptr);
+        advance(0.7);
+        const double shade = globalZ(*popup()->bg);
+        EXPECT_LT(globalZ(*label), shade);
+        press(popup()->claimBtn);
+        advance(0.8);  // flying
+        for (const auto& node : counter) EXPECT_GT(globalZ(*node), shade) << node->name;
+        EXPECT_LT(globalZ(*board), globalZ(*label));
+        advance(ZMGiftReceiveNode::closeDuration);
+        for (size_t i = 0; i < counter.size(); ++i) EXPECT_EQ(counter[i]->zPosition, before[i]) << counter[i]->name;
+    }
 }
 
 TEST_F(GiftReceiveTest, AHeartGiftRaisesAndSavesTheHeartsWithoutAFlight) {

@@ -3,6 +3,7 @@
 // (use all drawing owned skins is the knife queue's, tested there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "GameItem/ZMQueu.h"
@@ -12,6 +13,7 @@
 #include "Platform/Services/RewardedVideo.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/HomeFlowFixture.h"
+#include "Scene/ZMBackgroundButton.h"
 #include "Scene/ZMKnifeShopBuyButton.h"
 #include "Scene/ZMKnifeShopNode.h"
 #include "Scene/ZMKnifeShopPageDot.h"
@@ -54,6 +56,24 @@ protected:
     bool borderShown(ZMKnifeType knife) { return !cell(knife)->borderSprite->hidden; }
     bool starred(ZMKnifeType knife) { return shop()->knifeChoseEffect->parent() == cell(knife).get(); }
     bool buyShown() { return shop()->buyBtn->xScale > 0.01; }
+    // The game scene's shop, opened over a run; null without one.
+    std::shared_ptr<ZMKnifeShopNode> openGameShop() {
+        controller->presentScene(true);
+        headless.advance(1.0);
+        auto game = ZMGameScene::current();
+        auto gameShop = game ? sk::nodeCast<ZMKnifeShopNode>(game->childNodeWithName("KnifeShop")) : nullptr;
+        if (!gameShop) return nullptr;
+        game->openKnifeShop();
+        headless.advance(0.7);
+        return gameShop;
+    }
+    // A key as the window hands it on, then `seconds` pass.
+    void press(sk::Key key, double seconds = 0.5) {
+        sk::KeyEvent e;
+        e.key = key;
+        input::InputMap::shared().handleKey(e);
+        headless.advance(seconds);
+    }
     size_t soundsNamed(const std::string& name) { return mutedFlags(name).size(); }
 };
 
@@ -244,17 +264,20 @@ TEST_F(KnifeShopTest, ThePageComesFromTheOffsetAndTheRewardButtonSlidesBetweenGr
     headless.advance(0.7);
     EXPECT_DOUBLE_EQ(s->rewardBtn->position.y, endY);
     EXPECT_FALSE(s->baseNode->childNodeWithName("title")->childNodeWithName("reward")->hidden);
+    // Slid below the screen it takes no focus; back on a chestnut page it does again.
+    auto inFocusOrder = [&] {
+        const auto order = s->keyboardFocus().order();
+        return std::find(order.begin(), order.end(), s->rewardBtn) != order.end();
+    };
+    EXPECT_FALSE(inFocusOrder());
+    s->turnToPage(1);
+    headless.advance(0.7);
+    EXPECT_TRUE(inFocusOrder());
 }
 
 TEST_F(KnifeShopTest, TheArrowKeysAndTheWheelTurnPagesAndTheFocusFollows) {
     open();
     auto& map = input::InputMap::shared();
-    auto press = [&](sk::Key key) {
-        sk::KeyEvent e;
-        e.key = key;
-        map.handleKey(e);
-        headless.advance(0.5);
-    };
     press(sk::Key::Left);  // at the first page
     EXPECT_EQ(shop()->currentPage(), 0);
     press(sk::Key::Up);  // from play onto the last cell of page 0
@@ -302,24 +325,63 @@ TEST_F(KnifeShopTest, TheChosenKnifeIsThrownInTheNextRun) {
 }
 
 TEST_F(KnifeShopTest, TheGameScenesShopOpensOverTheRunAndClosesWithEscape) {
-    controller->presentScene(true);
-    headless.advance(1.0);
-    auto game = ZMGameScene::current();
-    ASSERT_TRUE(game);
-    auto gameShop = sk::nodeCast<ZMKnifeShopNode>(game->childNodeWithName("KnifeShop"));
+    auto gameShop = openGameShop();
     ASSERT_TRUE(gameShop);
-    game->openKnifeShop();
-    headless.advance(0.7);
     EXPECT_TRUE(gameShop->isOpen());
     EXPECT_FALSE(SMScrollView::sharedScrollView()->hidden);
     EXPECT_EQ(gameShop->eggLb->text, "300");
     EXPECT_EQ(SMScrollView::sharedScrollView()->moveableNode, gameShop->knifeListNode);
-    sk::KeyEvent escape;
-    escape.key = sk::Key::Escape;
-    input::InputMap::shared().handleKey(escape);
-    headless.advance(0.7);
+    press(sk::Key::Escape, 0.7);
     EXPECT_FALSE(gameShop->isOpen());
     EXPECT_TRUE(SMScrollView::sharedScrollView()->hidden);
+}
+
+
+// The gift popup over the shop (its free-chestnut video paid): nothing of the shop shows above
+// the gift's backdrop or takes a tap through it, the back button neither.
+TEST_F(KnifeShopTest, NothingOfTheShopShowsOrTakesATapAboveTheGiftsBackdrop) {
+    open();
+    auto s = shop();
+    ASSERT_TRUE(s->rewardBtn->userInteractionEnabled);
+    RewardedVideo::shared().setOutcome(RewardedVideoOutcome::Rewarded);
+    tap(s->rewardBtn, 0.05);
+    RewardedVideo::shared().finish();
+    headless.advance(0.7);
+    auto gift = home()->giftReceiveNode;
+    ASSERT_TRUE(gift->hasUnclaimedGift());
+    auto globalZ = [](const sk::Node& node) {
+        double z = 0;
+        for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
+        return z;
+    };
+    const double shade = globalZ(*gift->bg);
+    s->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { EXPECT_LT(globalZ(*node), shade) << node->name; });
+    tap(s->baseNode->childNodeWithName("backBtn"), 1.0);
+    EXPECT_TRUE(s->isOpen());
+    EXPECT_TRUE(gift->hasUnclaimedGift());
+}
+
+// Opened from a run, the shop's buy button takes Enter only once the player moved the focus
+// onto it; a locked knife picked with the mouse is not bought by the next Enter.
+TEST_F(KnifeShopTest, TheGameScenesShopBuysByKeysOnlyOnceTheFocusIsOnBuy) {
+    ZMUserData::shared().setEgg(2000);
+    auto gameShop = openGameShop();
+    ASSERT_TRUE(gameShop);
+    auto locked = gameShop->cellOf(ZMKnifeType::scissors);
+    ASSERT_TRUE(locked);
+    gameShop->turnToPage(gameShop->pageOfCell(*locked));
+    headless.advance(0.5);
+    tap(locked, 0.3);  // picked: the hidden level chooser in front of the shop takes no tap
+    ASSERT_GT(gameShop->buyBtn->xScale, 0.5);
+    // Enter would close the shop (the back button spends nothing), not buy.
+    auto first = gameShop->keyboardFocus().focused();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, "backBtn");
+    for (int i = 0; i < 20 && gameShop->keyboardFocus().focused() != gameShop->buyBtn; ++i) press(sk::Key::Tab);
+    ASSERT_EQ(gameShop->keyboardFocus().focused(), gameShop->buyBtn);
+    press(sk::Key::Enter);
+    EXPECT_LT(ZMUserData::shared().egg(), 2000);
+    EXPECT_TRUE(ZMUserData::shared().hasKnife(ZMKnifeType::scissors));
 }
 
 TEST(KnifeShopPageDotTest, DotsAreCentredAsTheyAreAddedAndLightOnePage) {

@@ -108,13 +108,13 @@ TEST_F(GameScenePopupTest, EnterTogglesEachFocusedSwitchInThePauseAndTheSettings
     };
     auto game = enterGame();
     ASSERT_TRUE(game);
-    tap("pauseBtn");
+    tap("pauseBtn", 1.0);  // the flash and the title's swing over
     auto pause = game->pauseNode;
     pressEach(*pause, {pause->soundCheckbox, pause->musicCheckbox, pause->vibrateCheckbox, pause->leftHandCheckbox});
     controller->presentScene(false);  // a home scene set up with haptics
     headless.advance(1);
     ASSERT_TRUE(home());
-    tap("settingBtn");
+    tap("settingBtn", 1.0);
     auto settings = home()->settingNode;
     pressEach(*settings, {settings->soundToggle, settings->musicToggle, settings->vibrateToggle, settings->leftHandToggle});
     svc::Haptics::setSupportedOverride(std::nullopt);

@@ -90,10 +90,17 @@ TEST_F(PopupFocusTest, TabAndArrowsWalkTheButtonsInReadingOrderFromTheDefault) {
     press(sk::Key::Left);
     EXPECT_EQ(focusedName(), "rightBtn");
 
-    // A button that is hidden or takes no touches is passed over.
+    // A button that is hidden, off the screen or takes no touches is passed over.
     popup->baseNode->childNodeWithName("leftBtn")->hidden = true;
     popup->baseNode->childNodeWithName("topBtn")->userInteractionEnabled = false;
     EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "rightBtn"}));
+    auto right = popup->baseNode->childNodeWithName("rightBtn");
+    right->position.y = -530;  // partly below the screen's lower edge (y -512; 80 high)
+    EXPECT_EQ(orderNames(), (std::vector<std::string>{"closeBtn", "rightBtn"}));
+    right->position.y = -700;  // wholly below it
+    EXPECT_EQ(orderNames(), std::vector<std::string>{"closeBtn"});
+    EXPECT_EQ(focusedName(), "closeBtn");
+    right->position.y = -100;
 
     // Shown again: back on the default.
     popup->hideImmediately();
@@ -173,4 +180,58 @@ TEST_F(PopupFocusTest, WithoutAPopupEnterTapsTheSceneAndTheTopmostPopupTakesKeys
     EXPECT_TRUE(popup->pressed.empty());
     front->hideImmediately();
     EXPECT_EQ(ZMPopupNode::topmostShowing(*scene), popup);
+}
+
+// Guarded (a popup of a run), a button that spends is never the focus a popup starts with or
+// falls back to: Enter presses it only after Tab or an arrow moved the focus onto it, since the
+// popup showed and the mouse was last used.
+TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) {
+    auto& focus = popup->keyboardFocus();
+    popup->refresh();
+    auto button = [&](const char* name) { return sk::nodeCast<SMButton>(popup->baseNode->childNodeWithName(name)); };
+    focus.addSpendingButton(button("rightBtn"));  // the default
+    focus.addSpendingButton(button("leftBtn"));
+    focus.guardsSpending = true;
+    popup->showNow();
+    EXPECT_EQ(focusedName(), "closeBtn");  // the first in order that spends nothing
+
+    // With only spending buttons shown nothing has the focus, and the ring waits.
+    button("topBtn")->hidden = true;
+    button("closeBtn")->alpha = 0;
+    input::InputMap::shared().noteKeyboardUse();
+    popup->hideImmediately();
+    popup->showNow();
+    EXPECT_EQ(focusedName(), "");
+    press(sk::Key::Enter);
+    EXPECT_TRUE(popup->pressed.empty());
+    auto ring = scene->childNodeWithName("//" + std::string(ZMPopupFocus::ringName));
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isHiddenInTree());
+    // A button that fades in takes the ring without a key.
+    button("closeBtn")->alpha = 1;
+    headless.step();
+    EXPECT_FALSE(ring->isHiddenInTree());
+    EXPECT_EQ(ring->position, button("closeBtn")->position);
+    button("closeBtn")->alpha = 0;
+
+    press(sk::Key::Tab);  // from no focus onto the first in order
+    EXPECT_EQ(focusedName(), "leftBtn");
+    press(sk::Key::Enter);
+    EXPECT_EQ(popup->pressed, std::vector<std::string>{"leftBtn"});
+
+    // A click puts the focus out of sight: Enter presses nothing again. So does a new show.
+    input::InputMap::shared().notePointerUse();
+    press(sk::Key::Enter);
+    press(sk::Key::Tab);
+    popup->hideImmediately();
+    popup->showNow();
+    press(sk::Key::Enter);
+    EXPECT_EQ(popup->pressed, std::vector<std::string>{"leftBtn"});
+
+    // Unguarded (the home screen's popups) the default takes Enter as before.
+    focus.guardsSpending = false;
+    popup->hideImmediately();
+    popup->showNow();
+    press(sk::Key::Enter);
+    EXPECT_EQ(popup->pressed.back(), "rightBtn");
 }

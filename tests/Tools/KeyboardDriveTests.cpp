@@ -2,7 +2,9 @@
 // offer and the end popup, Escape, fullscreen keys, and the driver's own help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,55 +19,82 @@ using nlohmann::json;
 using zmtest::eventsOf;
 using zmtest::runScript;
 
-
 // Two throws four frames apart: the second hits the first.
 std::string dieWith(const std::string& key) {
     return "key " + key + "\nadvance 0.05\nkey " + key + "\nadvance 0.2\n";
 }
 
-// `key` tapped every 0.05 to 0.3 s for `seconds`, with a state about every second.
-std::string tapOn(const std::string& key, double seconds) {
-    const double gaps[] = {0.05, 0.1, 0.2, 0.3, 0.15, 0.25};
-    std::string script;
+struct Rhythm {
+    const char* name;
+    std::vector<std::string> keys;  // tapped in turn
+    std::vector<double> gaps;       // seconds between taps, in turn
+};
+
+// The keys of `r` tapped in its rhythm for `seconds` through a run from 300 chestnuts, with a
+// state about every second. Runs are lost on the way by a second tap of the same key 0.05 s
+// after one of the rhythm (a knife into a knife): at the first tap, which spends the second
+// chance, and at every tap from 3 s to 6 s, once the run goes on again, which brings the
+// continue offer. Then the rhythm alone goes on through the offer and what follows it.
+std::string tappedThroughLostRuns(const Rhythm& r, double seconds) {
+    std::string script = "shop egg 300\nrun classic 1\nadvance 0.3\n";
     double t = 0, lastState = 0;
     for (size_t i = 0; t < seconds; ++i) {
-        const double gap = gaps[i % std::size(gaps)];
-        script += "key " + key + "\nadvance " + std::to_string(gap) + "\n";
+        const std::string& key = r.keys[i % r.keys.size()];
+        const double gap = r.gaps[i % r.gaps.size()];
+        script += "key " + key + "\n";
+        if (i == 0 || (t >= 3 && t < 6)) script += "advance 0.05\nkey " + key + "\nadvance " + std::to_string(gap - 0.05) + "\n";
+        else script += "advance " + std::to_string(gap) + "\n";
         t += gap;
         if (t - lastState >= 1) script += "state\n", lastState = t;
     }
-    return script;
+    return script + "state\n";
 }
 
 } // namespace
 
-// A player still tapping the throw key when the run is lost buys nothing, starts no video and
-// leaves nothing: the second chance, the continue offer and the game-over popup come and stay.
-TEST(KeyboardDriveTest, TappingOnThroughALostRunSpendsNothing) {
-    for (const char* key : {"space", "enter", "pad-a"}) {
-        SCOPED_TRACE(key);
-        zmtest::TempDir dir;
-        auto run = zmtest::runDriver(dir, "shop egg 300\nrun classic 1\nadvance 0.3\n" + tapOn(key, 14), "--seed 3");
+// Throwing keys tapped at any rhythm through lost runs buy nothing, start no video and leave
+// nothing: the second chance, the continue offer and the game-over popup come, the offer's
+// first focus being its no button, and each lost run ends in game over.
+TEST(KeyboardDriveTest, ThrowingKeysAtAnyRhythmSpendNothing) {
+    const Rhythm rhythms[] = {
+        {"enter 0.3", {"enter"}, {0.3}},      {"enter 0.5", {"enter"}, {0.5}},
+        {"enter 0.7", {"enter"}, {0.7}},      {"enter 1.0", {"enter"}, {1.0}},
+        {"pad-a 0.3", {"pad-a"}, {0.3}},      {"pad-a 0.5", {"pad-a"}, {0.5}},
+        {"pad-a 0.7", {"pad-a"}, {0.7}},      {"pad-a 1.0", {"pad-a"}, {1.0}},
+        {"space and enter 0.27", {"space", "enter"}, {0.27}},
+        {"space, uneven", {"space"}, {0.05, 0.1, 0.2, 0.3, 0.15, 0.25}},
+    };
+    zmtest::TempDir dir;
+    // All at once: each is a driver of its own.
+    std::vector<std::unique_ptr<zmtest::DriverProcess>> drivers;
+    for (size_t i = 0; i < std::size(rhythms); ++i)
+        drivers.push_back(std::make_unique<zmtest::DriverProcess>(dir, "rhythm" + std::to_string(i),
+                                                                  tappedThroughLostRuns(rhythms[i], 12), "--seed 3"));
+    for (size_t i = 0; i < std::size(rhythms); ++i) {
+        SCOPED_TRACE(rhythms[i].name);
+        auto run = drivers[i]->finish();
         ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        EXPECT_TRUE(run.events("error").empty());
         auto states = run.events("state");
         ASSERT_FALSE(states.empty());
-        bool offered = false;
-        for (const auto& state : states) {
-            offered = offered || (state["popup"].is_object() && state["popup"]["name"] == "ZMContinueNode");
-            EXPECT_EQ(state["chestnuts"], 300);
-        }
-        EXPECT_TRUE(offered);
-        EXPECT_EQ(states.back()["popup"]["name"], "ZMGameoverNode");
-        EXPECT_EQ(states.back()["gameOver"], true);
-        const std::string analytics = fnd::Files::readText(dir.file("data/analytics.jsonl")).value_or("");
-        for (const char* event : {"Continue_Egg", "Continue_Reward"}) EXPECT_EQ(analytics.find(event), std::string::npos) << event;
+        for (const auto& state : states) EXPECT_GE(state["chestnuts"].get<int>(), 300);
+        for (const auto& event : run.events("analytics"))
+            for (const char* spent : {"Continue_Egg", "Continue_Reward", "Continue_Heart", "Gameover_Reward"})
+                EXPECT_NE(event["name"], spent);
+        for (const auto& video : run.events("rewardVideo")) EXPECT_NE(video["action"], "present");
+        // The continue offer came, and game over after it.
+        std::vector<std::string> popups;
+        for (const auto& popup : run.events("popup")) popups.push_back(popup["name"]);
+        auto offer = std::find(popups.begin(), popups.end(), "ZMContinueNode");
+        ASSERT_NE(offer, popups.end());
+        EXPECT_NE(std::find(offer, popups.end(), "ZMGameoverNode"), popups.end());
     }
 }
 
 TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "state\nadvance 4\n" +  // second chance
                            dieWith("enter") + "advance 1.5\nstate\n" +                                  // continue offer
-                           "advance 1.6\nkey tab\nkey enter\nadvance 1.5\nstate\n" +                    // "no thanks"
+                           "advance 1.6\nkey enter\nadvance 1.5\nstate\n" +                             // "no thanks"
                            "key enter\nadvance 0.5\nstate\n");                                          // "try again"
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 4u);
@@ -81,7 +110,7 @@ TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
 
 TEST(KeyboardDriveTest, AControllerPlaysTheSameWay) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("pad-a") + "advance 4\n" + dieWith("pad-a") +
-                           "advance 3.1\nkey pad-down\nkey pad-a\nadvance 1.5\nstate\nkey pad-a\nadvance 0.5\nstate\n");
+                           "advance 3.1\nkey pad-a\nadvance 1.5\nstate\nkey pad-a\nadvance 0.5\nstate\n");
     auto states = eventsOf(lines, "state");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["popup"]["name"], "ZMGameoverNode");
@@ -395,4 +424,53 @@ TEST(KeyboardDriveTest, TheChooserStartsOnlyALevelTheRingShows) {
     EXPECT_TRUE(ringShown(trees[0]));
     EXPECT_EQ(choosers[3]["shown"], false);
     EXPECT_EQ(states[1]["level"], 6);
+}
+
+// A tap on the band under the level chooser's window, where its grid is masked out, starts no
+// level; a level in the window starts as tapped.
+TEST(KeyboardDriveTest, TheChoosersMaskedOutGridTakesNoTap) {
+    auto lines = runScript("run classic 1\nadvance 1.5\nkey l\nadvance 0.3\ntap 0 -450\nadvance 0.5\nstate\nchooser\n"
+                           "tap -225 145\nadvance 0.5\nstate\n");
+    auto states = eventsOf(lines, "state");
+    auto choosers = eventsOf(lines, "chooser");
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(choosers.size(), 1u);
+    EXPECT_EQ(states[0]["level"], 1);
+    EXPECT_EQ(choosers[0]["shown"], true);
+    EXPECT_EQ(states[1]["level"], 6);
+}
+
+// Escape closes the settings popup opened from the game-over and the challenge-failed popups,
+// leaving the end popup in front.
+TEST(KeyboardDriveTest, EscapeClosesTheSettingsOpenedFromAnEndPopup) {
+    const std::pair<const char*, const char*> ends[] = {{"classic 1", "GameoverNode"},
+                                                        {"challenge jungle 2", "FailedChallengeNode"}};
+    // Taps one frame apart: the next knife meets the one before it.
+    const std::string die = "tap 0 -300\ntap 0 -300\ntap 0 -300\nadvance 0.2\n";
+    for (const auto& [run, end] : ends) {
+        SCOPED_TRACE(end);
+        auto lines = runScript(std::string("run ") + run + "\nadvance 0.3\n" + die + "advance 4\n" + die +
+                               "advance 1.7\npopup decline\nadvance 1.5\ntap-node /" + end +
+                               "/node/HomeButtons/settingBtn\nadvance 1\ntree\nkey escape\nadvance 1\ntree\n");
+        auto trees = eventsOf(lines, "tree");
+        ASSERT_EQ(trees.size(), 2u);
+        EXPECT_EQ(nodeX(trees[0], "Setting"), 0.0);
+        EXPECT_EQ(nodeX(trees[1], "Setting"), 768.0);
+        EXPECT_EQ(nodeX(trees[1], end), 0.0);
+    }
+}
+
+// The gift popup opened by keys (the free gift box) shows its ring at once, and takes Enter only
+// once it has popped in: the x2 offer is seen before a claim.
+TEST(KeyboardDriveTest, TheGiftPopupTakesKeysOnceItHasPoppedIn) {
+    auto lines = runScript("advance 2\n" + repeated("key tab", 6) + "key enter\nadvance 0.05\ntree\nkey enter\n"
+                           "advance 0.05\ngift-state\nadvance 0.5\nkey enter\nadvance 0.05\ngift-state\n");
+    auto trees = eventsOf(lines, "tree");
+    auto gifts = eventsOf(lines, "gift");
+    ASSERT_EQ(trees.size(), 1u);
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_TRUE(ringShown(trees[0]));
+    EXPECT_EQ(gifts[0]["shown"], true);
+    EXPECT_EQ(gifts[0]["claimed"], false);
+    EXPECT_EQ(gifts[1]["claimed"], true);
 }

@@ -61,10 +61,7 @@ bool InputMap::handleKey(const sk::KeyEvent& event) {
     if (!command) return false;
     noteKeyboardUse();
     if (!responder) return false;
-    keyInHand_ = event.name;
-    const bool taken = responder(*command);
-    keyInHand_.clear();
-    return taken;
+    return responder(*command);
 }
 
 std::optional<Command> InputMap::commandForWheel(double dx, double dy) {

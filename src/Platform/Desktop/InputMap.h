@@ -48,9 +48,6 @@ public:
     std::function<bool(Command)> responder;
     // Hands a key (after the application's views have declined it) to the responder.
     bool handleKey(const sk::KeyEvent& event);
-    // The name of the key whose command the responder is handling; empty outside a key's
-    // command and for wheel turns.
-    const std::string& keyInHand() const { return keyInHand_; }
     // The command of a wheel turn (dy > 0 away from the player, dx > 0 to the right); the
     // larger axis decides; nullopt for no turn.
     static std::optional<Command> commandForWheel(double dx, double dy);
@@ -72,7 +69,6 @@ public:
 private:
     bool focusVisible_ = false;
     unsigned long pointerUses_ = 0;
-    std::string keyInHand_;
 };
 
 } // namespace input

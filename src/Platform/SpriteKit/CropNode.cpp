@@ -2,6 +2,12 @@
 
 namespace sk {
 
+bool CropNode::masksOut(Point p) const {
+    if (!maskNode) return false;
+    const Rect shown = maskNode->calculateAccumulatedFrame();
+    return shown.isNull || !shown.contains(p);
+}
+
 NodePtr CropNode::makeCopy() const {
     auto node = std::make_shared<CropNode>();
     copyNodePropertiesTo(*node);

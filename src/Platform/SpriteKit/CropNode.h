@@ -13,6 +13,10 @@ public:
 
     NodePtr maskNode;
 
+    // Whether a point in this node's space lies outside the mask's accumulated frame, where
+    // nothing of the node shows and nothing in it takes a touch. False without a mask.
+    bool masksOut(Point p) const;
+
     std::string className() const override { return "SKCropNode"; }
     std::string kind() const override { return "crop"; }
 

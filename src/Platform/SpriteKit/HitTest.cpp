@@ -1,5 +1,6 @@
 #include "Platform/SpriteKit/HitTest.h"
 
+#include "Platform/SpriteKit/CropNode.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
@@ -15,11 +16,14 @@ struct Best {
 void search(const Node& n, Point p, double z, Best& best) {
     for (const NodePtr& child : n.children()) {
         if (child->hidden || child->alpha == 0) continue;
+        const Point inChild = child->localTransform().inverted().apply(p);
+        // Nothing in a crop node takes a touch where its mask hides it.
+        if (auto* crop = dynamic_cast<const CropNode*>(child.get()); crop && crop->masksOut(inChild)) continue;
         double cz = z + child->zPosition;
         Rect own = child->frame();
         // Later in tree order wins ties, hence >=.
         if (!own.isEmpty() && own.contains(p) && (!best.node || cz >= best.z)) best = {child.get(), cz};
-        if (!child->children().empty()) search(*child, child->localTransform().inverted().apply(p), cz, best);
+        if (!child->children().empty()) search(*child, inChild, cz, best);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Action.h"
+#include "Platform/SpriteKit/CropNode.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Scene.h"
 
@@ -373,9 +374,11 @@ std::vector<NodePtr> Node::nodesAtPoint(Point p) const {
     std::vector<Hit> hits;
     std::function<void(const Node&, Point, double)> walk = [&](const Node& n, Point q, double z) {
         for (const NodePtr& child : n.children_) {
+            const Point inChild = child->localTransform().inverted().apply(q);
+            if (auto* crop = dynamic_cast<const CropNode*>(child.get()); crop && crop->masksOut(inChild)) continue;
             double cz = z + child->zPosition;
             if (child->containsPoint(q)) hits.push_back({child, cz, hits.size()});
-            if (!child->children_.empty()) walk(*child, child->localTransform().inverted().apply(q), cz);
+            if (!child->children_.empty()) walk(*child, inChild, cz);
         }
     };
     walk(*this, p, 0);

@@ -136,7 +136,8 @@ public:
     Rect calculateAccumulatedFrame() const;
     // Point in parent coordinates inside the accumulated frame.
     bool containsPoint(Point p) const;
-    // Descendants whose accumulated frame contains the point (in this node's coordinates), front first.
+    // Descendants whose accumulated frame contains the point (in this node's coordinates), front
+    // first; none of a crop node's subtree where its mask hides the point.
     std::vector<NodePtr> nodesAtPoint(Point p) const;
     Point convertPointToNode(Point p, const Node& other) const;
     Point convertPointFromNode(Point p, const Node& other) const;

@@ -4,7 +4,6 @@
 
 #include "Platform/Desktop/FocusOrder.h"
 #include "Platform/Desktop/InputMap.h"
-#include "Platform/Desktop/ThrowingKeys.h"
 #include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/ScopedDataDir.h"
@@ -92,41 +91,6 @@ TEST(InputMapTest, CommandsReachTheResponderAndShowTheFocus) {
     EXPECT_EQ(seen, std::vector<Command>{Command::Back});
     map.responder = nullptr;
     EXPECT_FALSE(map.handleKey(key(sk::Key::Enter)));
-}
-
-TEST(InputMapTest, TheResponderKnowsWhichKeyItHandles) {
-    auto& map = InputMap::shared();
-    std::vector<std::string> keys;
-    map.responder = [&](Command) { return keys.push_back(map.keyInHand()), true; };
-    map.handleKey(key(sk::Key::Enter, "Return"));
-    map.handleKey(*InputMap::keyForControllerButton(input::ControllerButton::A, true));
-    map.responder = nullptr;
-    EXPECT_EQ(keys, (std::vector<std::string>{"Return", "Controller A"}));
-    EXPECT_EQ(map.keyInHand(), "");
-}
-
-TEST(ThrowingKeysTest, AKeyThrowsOnUntilItRests) {
-    struct Press {
-        std::string key;
-        double at;
-        bool threw;
-        bool throwingBefore;  // isThrowing just before the press
-    };
-    const double rest = input::ThrowingKeys::kRestSeconds;
-    const Press presses[] = {
-        {"Return", 0.0, false, false},          // a press that threw nothing
-        {"Return", 0.1, true, false},           // a throw
-        {"Return", 0.4, false, true},           // tapped on: still throwing
-        {"Space", 0.45, false, false},          // another key is its own
-        {"Return", 0.4 + rest - 0.01, false, true},
-        {"Return", 0.89 + rest, false, false},  // rested: free again
-        {"Return", 0.89 + rest + 0.1, false, false},
-    };
-    input::ThrowingKeys keys;
-    for (const auto& p : presses) {
-        EXPECT_EQ(keys.isThrowing(p.key, p.at), p.throwingBefore) << p.key << " at " << p.at;
-        keys.notePress(p.key, p.at, p.threw);
-    }
 }
 
 TEST(FocusOrderTest, ButtonsAreVisitedInReadingOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/BoxNode.h"
+#include "Platform/SpriteKit/CropNode.h"
 #include "Platform/SpriteKit/HitTest.h"
 #include "Platform/SpriteKit/Scene.h"
 
@@ -106,4 +107,42 @@ TEST(HitTest, AbsorbingNodeStopsTapsToWhatLiesUnderIt) {
     EXPECT_EQ(hitName(*scene), "blocker");
     blocker->removeFromParent();
     EXPECT_EQ(hitName(*scene), "playButton");
+}
+
+// What a crop node masks out takes no taps: not its content, nor, by nodesAtPoint, anything in
+// it. Within the mask, and everywhere without one, the content is hit as usual.
+TEST(HitTest, ACropNodesMaskedOutAreaTakesNoTaps) {
+    auto scene = Scene::create({768, 1024});
+    auto under = BoxNode::make(300, 300);  // y -150...150
+    under->name = "under";
+    under->userInteractionEnabled = true;
+    scene->addChild(under);
+    auto crop = CropNode::create();
+    crop->position = {0, 100};
+    crop->zPosition = 5;
+    auto mask = BoxNode::make(200, 100);
+    mask->position = {0, 50};  // crop space: x -100...100, y 0...100; scene y 100...200
+    crop->maskNode = mask;
+    auto holder = Node::create();
+    holder->position = {0, -100};
+    crop->addChild(holder);
+    // One cell across the window's lower edge (scene y 80...220), one masked out over "under".
+    for (double y : {150.0, 0.0}) {
+        auto cell = BoxNode::make(100, 140, {0, y});
+        cell->name = "cell" + std::to_string(int(y));
+        cell->userInteractionEnabled = true;
+        holder->addChild(cell);
+    }
+    scene->addChild(crop);
+
+    EXPECT_EQ(hitName(*scene, {0, 150}), "cell150");
+    EXPECT_EQ(hitName(*scene, {0, 101}), "cell150");
+    EXPECT_EQ(hitName(*scene, {0, 90}), "under");
+    EXPECT_EQ(hitName(*scene, {0, 0}), "under");
+    EXPECT_EQ(scene->nodesAtPoint({0, 0}).front()->name, "under");
+    EXPECT_EQ(scene->nodesAtPoint({0, 150}).front()->name, "cell150");
+
+    crop->maskNode = nullptr;  // without a mask nothing is cropped
+    EXPECT_EQ(hitName(*scene, {0, 0}), "cell0");
+    EXPECT_EQ(scene->nodesAtPoint({0, 0}).front()->name, "cell0");
 }
