@@ -42,6 +42,12 @@ void storeBool(bool value, const char* key) {
     store().synchronize();
 }
 
+// The localization bundle once chosen: the resource bundle, or null for the main one.
+std::optional<std::shared_ptr<const fnd::Bundle>>& chosenBundle() {
+    static std::optional<std::shared_ptr<const fnd::Bundle>> bundle;
+    return bundle;
+}
+
 template <class Call>
 void tellPromptDelegate(Call&& call) {
     if (auto d = RatePrompter::delegate.lock()) call(*d);
@@ -54,7 +60,16 @@ RatePrompter& RatePrompter::shared() {
     return *sharedPrompter();
 }
 
-void RatePrompter::resetShared() { sharedPrompter().reset(); }
+void RatePrompter::resetShared() {
+    sharedPrompter().reset();
+    chosenBundle().reset();
+}
+
+const fnd::Bundle& RatePrompter::localizationBundle() {
+    auto& chosen = chosenBundle();
+    if (!chosen) chosen = fnd::Bundle::main().resourceBundle("RatePrompter");
+    return *chosen ? **chosen : fnd::Bundle::main();
+}
 
 void RatePrompter::productViewControllerDidFinish(svc::StoreProductViewController& controller) {
     controller.dismissViewController(true);
@@ -170,7 +185,7 @@ std::string RatePrompter::appName() {
 }
 
 std::string RatePrompter::localizedText(const std::string& key) {
-    std::string text = fnd::Bundle::main().localizedString(key, "", kStringsTable);
+    std::string text = localizationBundle().localizedString(key, "", kStringsTable);
     size_t placeholders = 0;
     for (size_t at = text.find("%@"); at != std::string::npos; at = text.find("%@", at + 2)) ++placeholders;
     return fnd::substitutePlaceholders(text, std::vector<std::string>(placeholders, appName()));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Services/StoreProductViewController.h"
 
 // Optional reports of the rating prompt; nothing in the game sets one. Only the decline, rate
@@ -47,7 +48,7 @@ public:
 
     // Made on first use (which tracks the first use of this version) and kept.
     static RatePrompter& shared();
-    static void resetShared();  // tests
+    static void resetShared();  // tests (the localization bundle is chosen again too)
 
     RatePrompter();
 
@@ -67,9 +68,12 @@ public:
     std::string title();
     std::string message();
     std::string rateButtonTitle();
-    // The strings table's text for the key (the key itself when it has none), with each "%@"
-    // replaced by the application's name, inserted literally.
+    // The strings table's text for the key in the localization bundle (the key itself when it
+    // has none), with each "%@" replaced by the application's name, inserted literally.
     std::string localizedText(const std::string& key);
+    // Where the texts are looked up, chosen once: the main bundle's resource bundle
+    // "RatePrompter" when it has one, else the main bundle (the game ships none).
+    static const fnd::Bundle& localizationBundle();
     // The review page: https://<store host>/app/id<appId>?action=write-review.
     static std::string reviewURL();
 

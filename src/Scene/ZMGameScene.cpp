@@ -94,6 +94,11 @@ std::function<std::shared_ptr<ZMGameNode>()>& ZMGameScene::playTestNodeFactory()
     return factory;
 }
 
+std::function<std::shared_ptr<ZMGameNode>()>& ZMGameScene::runNodeFactory() {
+    static std::function<std::shared_ptr<ZMGameNode>()> factory;
+    return factory;
+}
+
 bool ZMGameScene::isCurrent() const { return ZMRunScene::current().get() == static_cast<const ZMRunScene*>(this); }
 
 std::shared_ptr<ZMGameScene> ZMGameScene::self() {
@@ -265,7 +270,10 @@ void ZMGameScene::createGameNode() {
     if (gameNode) gameNode->removeLevelNodes();
     gameNode.reset();
     const bool playTest = ZMRunState::shared().playAsEditor && playTestNodeFactory();
-    gameNode = makeGameNode ? makeGameNode() : playTest ? playTestNodeFactory()() : ZMGameNode::create();
+    gameNode = makeGameNode     ? makeGameNode()
+               : playTest       ? playTestNodeFactory()()
+               : runNodeFactory() ? runNodeFactory()()
+                                : ZMGameNode::create();
     layoutForHandedness();
 }
 

@@ -62,6 +62,9 @@ public:
     // Makes the editor's play-test node while the view controller's playAsEditor is on; the
     // editor installs it. Unset, the run is a plain game node.
     static std::function<std::shared_ptr<ZMGameNode>()>& playTestNodeFactory();
+    // Makes the node of every other run (from Play, the chooser, a restart) when the scene sets
+    // none of its own; tools install theirs. Unset, a plain game node.
+    static std::function<std::shared_ptr<ZMGameNode>()>& runNodeFactory();
 
     bool hasInit = false;  // setupScene has run
     sk::NodePtr lbLevel;   // "LevelLb": a plain, shadowed or bitmap-font label

@@ -43,6 +43,9 @@ void ZMGameoverNode::setup() {
     blockTouches();
     prepareAnimatedNode(baseNode);
     if (auto backBtn = setupButton("backBtn", calling(&ZMGameoverNode::back))) setBackButton(backBtn);
+    // The title on its ribbon in the popups' title font, when the scene file gives it one (it is
+    // then no plain label to shadow).
+    prepareLabel("title");
     if (auto title = shadowedLabel(baseNode->childNodeWithName("//title"))) title->name = "title";
     if (auto egg = sk::nodeCast<sk::LabelNode>(baseNode->childNodeWithName("eggLb"))) {
         egg->text = "";

@@ -127,6 +127,11 @@ void ZMKnifeShopNode::setupControls() {
 }
 
 void ZMKnifeShopNode::setupLabels() {
+    // The page titles on their ribbons, in the popups' title font where the scene file names it.
+    if (auto titles = baseNode->childNodeWithName("title")) {
+        const std::vector<sk::NodePtr> each = titles->children();
+        for (const auto& title : each) ZMUserDataLayout::applyBitmapFont(title);
+    }
     if (auto label = sk::nodeCast<sk::LabelNode>(baseNode->childNodeWithName("eggLb"))) {
         label->text = "";
         eggLb = shadowed(label);

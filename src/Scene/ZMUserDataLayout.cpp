@@ -43,7 +43,11 @@ void ZMUserDataLayout::moveUnderNamedSibling(const sk::NodePtr& node) {
     const std::string* name = node ? node->userValue("parent").asString() : nullptr;
     auto parent = node ? node->parentPtr() : nullptr;
     if (!name || !parent) return;
-    if (auto sibling = parent->childNodeWithName(*name); sibling && sibling != node) node->moveToParent(sibling);
+    auto sibling = parent->childNodeWithName(*name);
+    if (!sibling || sibling == node) return;
+    node->moveToParent(sibling);
+    // Drawn at the same depth as before: z adds up from the scene down, and the two shared a parent.
+    node->zPosition -= sibling->zPosition;
 }
 
 void ZMUserDataLayout::unparentToBase(const sk::NodePtr& node, const sk::NodePtr& base) {

@@ -22,7 +22,7 @@ public:
     // scale 1 is its laid-out scale, "coreScale" (without it the scale stays).
     static void fitToLimitWidth(sk::Node& node);
     // "parent": when the node's parent has a child of that name, the node moves under it
-    // keeping its place on screen.
+    // keeping its place on screen and its depth among what is drawn (its z less the child's).
     static void moveUnderNamedSibling(const sk::NodePtr& node);
     // "unparent" true: the node moves under `base` keeping its place on screen.
     static void unparentToBase(const sk::NodePtr& node, const sk::NodePtr& base);

@@ -124,6 +124,26 @@ TEST_F(LaunchTest, EveryReturnFromTheBackgroundActivatesAgainAndCountsARatingUse
     EXPECT_EQ(rateUses(), 1);
 }
 
+// The window's focus lost and won back is no return from anywhere: no new session, no fetch of
+// the remote configuration (nor its failure's console line), however often; a window back from
+// minimised is.
+TEST_F(LaunchTest, AFocusRegainIsNoNewSessionButAReturnFromMinimisedIs) {
+    app->launch();
+    fnd::DispatchQueue::global().waitUntilIdle();
+    events.clear();
+    for (int i = 0; i < 5; ++i) {
+        app->handleWindowEvent(sk::WindowEvent::FocusLost);
+        app->handleWindowEvent(sk::WindowEvent::FocusGained);
+        headless.step();
+    }
+    EXPECT_EQ(sessions(), 1);
+    EXPECT_EQ(failedFetches(), 0);
+    app->handleWindowEvent(sk::WindowEvent::Minimized);
+    app->handleWindowEvent(sk::WindowEvent::Restored);
+    EXPECT_EQ(sessions(), 2);
+    EXPECT_EQ(failedFetches(), 1);
+}
+
 // The defaults hold every key the game reads, under the readers' own names (the settings
 // popup's gifts, the challenge menu's gifts and pages; the posts' links and hashtag), with the
 // values the game starts from; the launch registers them, and nothing else.

@@ -184,7 +184,7 @@ TEST_F(ZMEScreenTest, NumberFieldsTakeOnlyWhatTheReaderTakes) {
         bool marked;
     };
     const Case cases[] = {
-        {"targetCount", "12.5", 12, false}, {"targetCount", "abc", 12, true},  {"targetCount", "", 12, false},
+        {"targetCount", "12.5", 12, false}, {"targetCount", "abc", 12, true},  {"targetCount", "", 12, true},
         {"targetCount", "-2.9", 12, true},  {"targetCount", "0", 12, true},    {"targetCount", "100", 100, false},
         {"targetCount", "101", 100, true},  {"targetAngle", "-90", -90, false}, {"targetAngle", "1e7", -90, true},
         {"targetAngle", "1,5", -90, true},  {"planetScale", "2", 2, false},     {"planetScale", "0", 2, true},
@@ -225,7 +225,7 @@ TEST_F(ZMEScreenTest, ARedFieldSaysWhatItTakesAndStopsThePlayRow) {
     EXPECT_TRUE(levels().empty());
     EXPECT_FALSE(fnd::Files::exists(levelPath(1)));
     type("targetCount", "5");
-    type("planetScale", "");  // empty is not red: the last good value stays
+    type("planetScale", "1");
     EXPECT_TRUE(hintOf("planetScale")->hidden);
     tapRow(ZMELevelViewController::playRow);
     EXPECT_TRUE(ZMRunState::shared().playAsEditor);
@@ -288,9 +288,10 @@ TEST_F(ZMEScreenTest, MailRowSendsTheSavedFile) {
 // --- Every number field -------------------------------------------------------------------------
 
 // Each field of the three screens typed key by key, then the screen left: the level screen by
-// saving an obstacle on the way out of it (which writes the whole model), the obstacle and
-// rotation screens by OK (and back, when OK is refused). The file then holds what was typed
-// when the field takes it, else the last good value: never a prefix of the text.
+// saving an obstacle on the way out of it (which writes the whole model, and so is refused too
+// while a level field is red), the obstacle and rotation screens by OK (and back, when OK is
+// refused). The file then holds what was typed when the field takes it, else the last good
+// value: never a prefix of the text.
 TEST_F(ZMEScreenTest, EveryNumberFieldSavesWhatWasTypedOrTheLastGoodValue) {
     enum Screen { level, obstacle, rotation };
     struct Field {
@@ -343,6 +344,10 @@ TEST_F(ZMEScreenTest, EveryNumberFieldSavesWhatWasTypedOrTheLastGoodValue) {
             press("ok");
             if (alert()) {
                 alert()->tapAction(0);
+                if (f.screen == level) {  // back down to the level screen
+                    nav->goBack();
+                    nav->goBack();
+                }
                 EXPECT_EQ(field(f.name)->text, input);  // the designer's text stays
                 nav->goBack();
             }
@@ -350,6 +355,65 @@ TEST_F(ZMEScreenTest, EveryNumberFieldSavesWhatWasTypedOrTheLastGoodValue) {
             EXPECT_EQ(saved(f), lastGood);
         }
     }
+}
+
+// A field emptied key by key holds nothing the designer finished typing: on each of the three
+// screens it turns red, says it needs a number, and no save of the level goes through (the
+// level screen's red fields stop the saves of the screens above it too).
+TEST_F(ZMEScreenTest, AFieldEmptiedKeyByKeyIsRedAndNothingIsSaved) {
+    model().targetCount = 12;
+    model().obstacleArr = {std::make_shared<ZMEObstacle>()};
+    model().rotateArr = {std::make_shared<ZMERotate>()};
+    ASSERT_EQ(model().saveLevel(), ZMESaveResult::saved);
+    setLevels({1});
+    const fnd::Value saved = readLevel(1);
+    auto backspaceToEmpty = [&](const std::string& name) {
+        auto f = field(name);
+        ASSERT_TRUE(f && !f->text.empty()) << name;
+        while (!f->text.empty()) f->deleteBackward();
+        EXPECT_TRUE(f->invalid) << name;
+        EXPECT_EQ(ZMEFormCell::of(*f)->hint()->text, "needs a number") << name;
+    };
+    auto refused = [&](const std::string& caption) {
+        ASSERT_TRUE(alert()) << caption;
+        EXPECT_NE(alert()->message.find("\n" + caption + ": needs a number"), std::string::npos) << alert()->message;
+        alert()->tapAction(0);
+        EXPECT_EQ(readLevel(1), saved) << caption;
+    };
+    tapRow(0);
+    const std::pair<const char*, const char*> levelFields[] = {{"targetAngle", "Knife angle (°)"}, {"targetCount", "Knives"}};
+    for (const auto& [name, caption] : levelFields) {
+        const std::string shown = field(name)->text;  // "270.0", "12"
+        backspaceToEmpty(name);
+        tapRow(ZMELevelViewController::playRow);
+        refused(caption);
+        press("obstacles");
+        tapRow(0);
+        press("ok");
+        refused(caption);
+        nav->goBack();
+        nav->goBack();
+        type(name, shown);
+    }
+    press("obstacles");
+    tapRow(0);
+    backspaceToEmpty("obAngle");
+    press("ok");
+    refused("Góc (°)");
+    type("obAngle", "0");
+    nav->goBack();
+    nav->goBack();
+    press("rotation");
+    tapRow(0);
+    for (const auto& [name, caption] : {std::pair{"rotAngle", "Góc (°)"}, {"rotSpeed", "Tốc độ (lần/giây)"}}) {
+        backspaceToEmpty(name);
+        press("ok");
+        refused(caption);
+        type(name, "1");
+    }
+    press("ok");  // with every field whole again, it saves
+    EXPECT_EQ(readLevel(1)["rotate_array"].asArray()->at(0)["angle"].doubleOr(0), 1);
+    EXPECT_EQ(readLevel(1)["targets"].asArray()->at(0)["count"].intOr(0), 12);
 }
 
 // --- Obstacles ---------------------------------------------------------------------------------
@@ -408,18 +472,21 @@ TEST_F(ZMEObstacleScreenTest, EditTimingValues) {
     tapRow(0);
     EXPECT_EQ(field("obTimeUp")->text, "0.5");
     type("obDelay", "2");
-    type("obTimeUp", "");  // a cleared field keeps its value
+    type("obTimeUp", "");  // a set value emptied: it needs a number, it is not unset
     type("obAngle", "1e9");  // beyond the reader's numbers: nothing is saved while it is red
+    EXPECT_TRUE(field("obTimeUp")->invalid);
     EXPECT_TRUE(field("obAngle")->invalid);
     press("ok");
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->title, "Level 1 was not saved");
-    EXPECT_NE(alert()->message.find("Góc (°): a number from -1000000 to 1000000"), std::string::npos) << alert()->message;
+    EXPECT_EQ(alert()->message, "Fields in red hold what the level cannot take:\nGóc (°): a number from -1000000 to "
+                                "1000000\nThời gian nhô lên (s): needs a number");
     alert()->tapAction(0);
     EXPECT_EQ(top()->className(), "ZMEObstaclesEditViewController");
     EXPECT_FALSE(obstacle(0).delay);
     EXPECT_EQ(field("obAngle")->text, "1e9");  // the designer's text stays
-    type("obAngle", "");
+    type("obAngle", "135");
+    type("obTimeUp", "0.5");
     press("ok");
     EXPECT_EQ(obstacle(0).timeUp, 0.5);
     EXPECT_EQ(obstacle(0).angle, 135);
@@ -523,7 +590,9 @@ TEST_F(ZMERotationScreenTest, EditAndDelete) {
         ASSERT_TRUE(alert());
         alert()->tapAction(0);
         EXPECT_EQ(model().rotateArr.size(), before);
-        type("rotSpeed", "");  // cleared: the default speed stays
+        type("rotSpeed", "");  // emptied: it needs a number
+        EXPECT_TRUE(field("rotSpeed")->invalid);
+        type("rotSpeed", "1");
         press("ok");
     }
     ASSERT_EQ(model().rotateArr.size(), 3u);

@@ -1,5 +1,7 @@
 // The rating prompt: uses and days, the reminder, decline and rate, the review request and the
 // review page, the texts.
+#include <filesystem>
+
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "SMSDK/SdkTestSupport.h"
@@ -133,6 +135,34 @@ TEST_F(RatePrompterTest, TextsComeFromTheStringsTableWithTheNameInsertedLiterall
     EXPECT_EQ(prompter.title(), "Bewerte Knife %@ 100%% %d (Knife %@ 100%% %d)");
     EXPECT_EQ(prompter.localizedText("No, Thanks"), "No, Thanks");  // the key stands in
     EXPECT_EQ(store().stringForKey(RatePrompter::kCurrentVersion), "7");
+    fnd::Bundle::main().setRoots(saved);
+}
+
+// The texts come from the prompt's own bundle, "RatePrompter.bundle" among the main bundle's
+// resources, when there is one (a folder: a file of that name opens none); else, as in the game,
+// which ships none, from the main bundle. The choice is made once.
+TEST_F(RatePrompterTest, TheTextsComeFromThePromptsOwnBundleWhenThereIsOne) {
+    RatePrompter::resetShared();
+    EXPECT_EQ(&RatePrompter::localizationBundle(), &fnd::Bundle::main());
+    zmtest::TempDir main;
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(main.file("Info.json"), R"({"CFBundleName": "Knife"})"));
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(main.file("Strings/RatePrompterLocalizable.json"), R"({"Rate %@": "Main %@"})"));
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(main.file("RatePrompter.bundle/Strings/RatePrompterLocalizable.json"),
+                                                R"({"Rate %@": "Own %@"})"));
+    auto saved = fnd::Bundle::main().roots();
+    fnd::Bundle::main().setRoots({main.path()});
+    RatePrompter::resetShared();
+    const fnd::Bundle& own = RatePrompter::localizationBundle();
+    EXPECT_NE(&own, &fnd::Bundle::main());
+    EXPECT_EQ(RatePrompter::shared().title(), "Own Knife");
+    EXPECT_EQ(RatePrompter::shared().localizedText("No, Thanks"), "No, Thanks");
+    EXPECT_EQ(&RatePrompter::localizationBundle(), &own);  // chosen once
+
+    std::filesystem::remove_all(main.file("RatePrompter.bundle"));
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(main.file("RatePrompter.bundle"), "{}"));
+    RatePrompter::resetShared();
+    EXPECT_EQ(&RatePrompter::localizationBundle(), &fnd::Bundle::main());
+    EXPECT_EQ(RatePrompter::shared().title(), "Main Knife");
     fnd::Bundle::main().setRoots(saved);
 }
 

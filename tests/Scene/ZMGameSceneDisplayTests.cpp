@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "Extension/ZMParticle.h"
 #include "GameItem/Obstacle/ZMBrokenObstacle.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
 #include "Platform/Core/Platform.h"
@@ -14,6 +15,7 @@
 #include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "SMSDK/NewGame_MoreGames/QPMoreGamesNode.h"
+#include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameRunFixture.h"
 #include "Scene/ZMContinueNode.h"
 #include "Scene/ZMFailedChallengeNode.h"
@@ -288,6 +290,28 @@ TEST_F(GameDisplayTest, TheDisplayDrawsAboveTheTargetAndItsKnives) {
         });
         scene.reset();
     }
+}
+
+// The new-best banner stands over the level ribbon: nothing of the display that it meets is
+// drawn across it, on any device, in either mode.
+TEST_F(GameDisplayTest, TheNewBestBannerDrawsAboveTheDisplay) {
+    onEveryDevice(true, [&](const std::string&, bool) {
+        ZMParticle::showNewBestLevel(*scene);
+        advance(0.8);  // popped in, at rest
+        std::shared_ptr<SKDropShadowLabelNode> banner;
+        for (const auto& child : scene->children())
+            if (auto label = sk::nodeCast<SKDropShadowLabelNode>(child); label && label->text == ZMParticle::newBestLevelText)
+                banner = label;
+        ASSERT_TRUE(banner);
+        const sk::Rect shown = sceneFrame(*banner, *scene);
+        int met = 0;
+        forEachDrawn(*scene->childNodeWithName("TopNode"), [&](const sk::Node& n) {
+            if (!overlap(sceneFrame(n, *scene), shown)) return;
+            ++met;
+            EXPECT_LT(globalZ(n), globalZ(*banner)) << n.name;
+        });
+        EXPECT_GT(met, 0);  // it does stand on the display
+    });
 }
 
 TEST_F(GameDisplayTest, EnteringRegistersTheSceneAndSetsThePhysicsUp) {

@@ -32,6 +32,12 @@ TEST_F(GameoverTest, TheTextsShowTheRunBesideTheBestAndTheCupSitsLeftOfTheBestSc
     EXPECT_EQ(text(popup()->bestScoreLabel), "340");
     EXPECT_EQ(popup()->bestLevelLabel->text, "12");
     EXPECT_EQ(text(popup()->scoreLabel), std::to_string(node().currentScore()));
+    // The title stands on its ribbon in the popups' title font.
+    auto title = sk::nodeCast<sk::BitmapLabelNode>(popup()->baseNode->childNodeWithName("//title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->fontName(), "ZMTitleFont");
+    EXPECT_EQ(title->text, "GAME OVER");
+    EXPECT_EQ(title->parent()->name, "title_board");
     auto best = sk::nodeCast<sk::BitmapLabelNode>(popup()->bestScoreLabel);
     ASSERT_TRUE(best);
     const double gap = popup()->baseNode->childNodeWithName("cup")->userValue("distanceFromLabel").doubleOr(0);

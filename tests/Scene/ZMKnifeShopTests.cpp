@@ -11,6 +11,7 @@
 #include "Platform/Desktop/InputMap.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/RewardedVideo.h"
+#include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/HomeFlowFixture.h"
 #include "Scene/ZMBackgroundButton.h"
@@ -90,6 +91,11 @@ TEST_F(KnifeShopTest, OpensOnTheCurrentKnifesPageWithItsCellMarkedAndTheCatalogu
     EXPECT_FALSE(s->playBtn->hidden);
     EXPECT_EQ(s->eggLb->text, "300");
     EXPECT_FALSE(s->baseNode->childNodeWithName("title")->childNodeWithName("normal")->hidden);
+    for (const auto& title : s->baseNode->childNodeWithName("title")->children()) {  // in the popups' title font
+        auto label = sk::nodeCast<sk::BitmapLabelNode>(title);
+        ASSERT_TRUE(label) << title->name;
+        EXPECT_EQ(label->fontName(), "ZMTitleFont");
+    }
     // Pages 1 to 5 hold only darkened, locked cells; the packs are owned.
     for (const auto& c : s->knifeButtonGroup->buttons) {
         const int page = s->pageOfCell(*c);

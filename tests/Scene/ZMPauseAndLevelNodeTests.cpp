@@ -293,6 +293,23 @@ TEST_F(GameScenePopupTest, LOpensTheChooserAndAPickedLevelStartsAFreshRunThere) 
     EXPECT_TRUE(levels->hidden);
 }
 
+// During a challenge a picked level stays in the package: the run goes on from the package's
+// stage of that number.
+TEST_F(GameScenePopupTest, ALevelPickedDuringAChallengeIsThePackagesStageOfThatNumber) {
+    ZMRunState::shared().isChallengeMode = true;
+    auto package = ZMChallengeMode::currentPackage();
+    auto game = enterGame();
+    ASSERT_TRUE(game);
+    auto levels = chooser(*game);
+    ZMSceneKeys::handleKey("L");
+    auto button = sk::nodeCast<JJLevelButton>(levels->moveableNode->childNodeWithName("4"));
+    ASSERT_TRUE(button);
+    levels->levelButtonTapped(*button);
+    EXPECT_TRUE(ZMRunState::shared().isChallengeMode);
+    EXPECT_EQ(ZMChallengeMode::currentPackage(), package);
+    EXPECT_EQ(game->gameNode->currentLevel, 4);
+}
+
 TEST_F(GameScenePopupTest, ResumingThrowsNothing) {
     auto game = enterGame();
     ASSERT_TRUE(game);

@@ -82,3 +82,34 @@ TEST(ZMSceneFileTest, EveryLabelIsDrawnInTheFaceOfTheBitmapFonts) {
         });
     }
 }
+
+// The popups' ribbon titles read in one treatment: every title ribbon (the popups' ribbons and
+// the knife shop's page-title bars) has its title, and every such title is set in the bitmap
+// title font. A ribbon's titles are the labels on it: its children, the labels moved onto it
+// ("parent"), and for a page-title bar the labels of the titles beside the bars.
+TEST(ZMSceneFileTest, EveryTitleOnARibbonIsInTheTitleFont) {
+    for (const char* file : kSceneFiles) {
+        auto scene = load(file);
+        ASSERT_TRUE(scene) << file;
+        int ribbons = 0;
+        forEachNode(*scene, "", [&](const sk::Node& node, const std::string& path) {
+            auto* sprite = dynamic_cast<const sk::SpriteNode*>(&node);
+            const std::string texture = sprite && sprite->texture ? sprite->texture->name() : "";
+            if (texture.find("TitleRibbon") == std::string::npos && texture.find("KnifeShop_TitleBar") == std::string::npos)
+                return;
+            ++ribbons;
+            std::vector<const sk::Node*> titles;
+            for (const auto& child : node.children()) titles.push_back(child.get());
+            for (const auto& sibling : node.parent()->children())
+                if (sibling->userValue("parent").stringOr("") == node.name) titles.push_back(sibling.get());
+            if (node.parent()->name == "titleBar")
+                if (auto beside = node.parent()->parent()->childNodeWithName("title"))
+                    for (const auto& title : beside->children()) titles.push_back(title.get());
+            std::erase_if(titles, [](const sk::Node* n) { return !dynamic_cast<const sk::LabelNode*>(n); });
+            EXPECT_FALSE(titles.empty()) << file << path;
+            for (const sk::Node* title : titles)
+                EXPECT_EQ(title->userValue("bitmapFont").stringOr(""), "ZMTitleFont") << file << path << "/" << title->name;
+        });
+        EXPECT_GE(ribbons, 5) << file;
+    }
+}

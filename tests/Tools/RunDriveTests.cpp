@@ -83,6 +83,25 @@ TEST(RunDriveTest, AClearedLevelExplodesAndTheNextStartsASecondAndAHalfLater) {
     EXPECT_LT(indexOf(lines, "sound", "name", "WoodDrop1.wav"), lines.size());
 }
 
+// Runs a player starts, from the home menu's Play or the level chooser, are played by the
+// autoplayer like the driver's own.
+TEST(RunDriveTest, TheAutoplayerPlaysRunsFromPlayAndFromTheChooser) {
+    auto lines = runScriptExpecting(
+        "tap-node playBtn\nadvance 1.5\nautoplay 30 1\nstate\n"
+        "key l\nadvance 0.3\nkey down\nkey enter\nadvance 1\nautoplay 30 1\nstate\n");
+    auto played = eventsOf(lines, "autoplay");
+    auto states = eventsOf(lines, "state");
+    ASSERT_EQ(played.size(), 2u);
+    ASSERT_EQ(states.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(played[i]["taps"], 0);
+        EXPECT_EQ(played[i]["levelsCompleted"], 1);
+        EXPECT_EQ(states[i]["cleared"], true);
+    }
+    EXPECT_EQ(states[0]["level"], 1);
+    EXPECT_EQ(states[1]["level"], 6);  // the chooser's second row
+}
+
 TEST(RunDriveTest, LevelFiveShowsTheFightBannerBeforeItsFileAndTheDefeatBannerAfter) {
     auto lines = runScriptExpecting(
         "run classic 5\nstate\nadvance 2.25\nstate\nautoplay 60 1\nstate\nadvance 2.15\nstate\nadvance 0.1\nstate\n");

@@ -104,6 +104,13 @@ Autoplayer::Result Autoplayer::play(sk::View& view, double seconds, int levels, 
     return result;
 }
 
+std::string Autoplayer::whyNotPlayable(const ZMGameScene& scene) {
+    if (!scene.gameNode) return "no run is being played (use 'run')";
+    if (!dynamic_cast<const DriveRun*>(scene.gameNode.get()))
+        return "the run shown was not started through the driver's game node, so it cannot be followed";
+    return "";
+}
+
 DriveRun* Autoplayer::runOf(const std::shared_ptr<ZMGameNode>& node) {
     if (!node) return nullptr;
     if (sameObject(runNode_, runOwner_, node)) return run_;

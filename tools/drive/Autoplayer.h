@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Extension/KindTest.h"
@@ -48,6 +49,10 @@ public:
     // over, or once `levels` levels have been completed (0: no such limit). `eachFrame`, when
     // given, runs after every frame stepped.
     Result play(sk::View& view, double seconds, int levels, const std::function<void()>& eachFrame = {});
+
+    // Why the run the scene shows cannot be played (it keeps no driver's records: its node is
+    // none of the driver's); empty when it can.
+    static std::string whyNotPlayable(const ZMGameScene& scene);
 
     // A tap now would be accepted and every front knife would land free.
     bool shouldTap(ZMGameScene& scene, ZMGameNode& node, DriveRun& run);

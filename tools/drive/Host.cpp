@@ -44,10 +44,12 @@ Host::Host(const Options& options) : options_(options) {
     view_->setRenderer(sk::Backend::current().makeSoftwareRenderer());
 
     registerSceneClasses();
-    // Play-tests, however the editor starts them, are runs the autoplayer can play.
+    // Play-tests, however the editor starts them, and runs from the home menu's Play or the
+    // level chooser are runs the autoplayer can play.
     ZMGameScene::playTestNodeFactory() = [] {
         return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<DriveEditorGameNode>());
     };
+    ZMGameScene::runNodeFactory() = [] { return std::static_pointer_cast<ZMGameNode>(ZMGameNode::create<DriveGameNode>()); };
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Null);
     app_ = std::make_unique<ui::Application>(*view_);
     app_->delegate = std::make_shared<AppDelegate>();

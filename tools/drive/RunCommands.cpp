@@ -204,7 +204,7 @@ Registration autoplay("autoplay", "SECONDS [LEVELS]", [](Host& host, const Comma
     if (seconds < 0 || seconds > kMaxSeconds)
         throw CommandError("'autoplay' takes 0 to " + std::to_string(int(kMaxSeconds)) + " seconds");
     const int levels = c.args.size() == 2 ? wholeNumber(c, 1, 0, 100000) : 0;
-    runScene();
+    if (auto why = Autoplayer::whyNotPlayable(*runScene()); !why.empty()) throw CommandError(why);
     auto result = autoplayer().play(host.view(), seconds, levels);
     fnd::Dictionary fields;
     fields["taps"] = result.taps;

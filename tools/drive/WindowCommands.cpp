@@ -134,7 +134,9 @@ void autoplayInWindow(Host& host, const Command& c) {
         if (c.text(i) == "unpaced") paced = false;
         else levels = int(c.number(i));
     }
-    if (!ZMGameScene::current()) throw CommandError("no run is being played (use 'run')");
+    auto scene = ZMGameScene::current();
+    if (!scene) throw CommandError("no run is being played (use 'run')");
+    if (auto why = Autoplayer::whyNotPlayable(*scene); !why.empty()) throw CommandError(why);
 
     int64_t frames = 0, slow = 0, held = 0, drawn = 0;
     double slowest = 0, drawing = 0;

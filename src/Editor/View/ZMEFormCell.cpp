@@ -16,16 +16,30 @@ ZMEFormCell* ZMEFormCell::of(const ui::View& field) {
     return nullptr;
 }
 
-void ZMEFormCell::markField(ui::TextField& field, bool invalid) {
+void ZMEFormCell::markField(ui::TextField& field, bool invalid, const std::string& why) {
     field.invalid = invalid;
-    if (auto* cell = of(field); cell && cell->hint_->hidden == invalid) {
+    auto* cell = of(field);
+    if (!cell) return;
+    if (invalid) cell->hint_->text = why;
+    if (cell->hint_->hidden == invalid) {
         cell->hint_->hidden = !invalid;
         cell->layoutSubviews();
     }
 }
 
+void ZMEFormCell::fillField(ui::TextField& field, std::string text) {
+    field.text = std::move(text);
+    markField(field, false);
+    if (auto* cell = of(field)) cell->mayStayEmpty_ = field.text.empty();
+}
+
 void ZMEMarkField(ui::TextField& field, const ZMENumberRule& rule) {
-    ZMEFormCell::markField(field, !field.text.empty() && !rule.read(field.text));
+    if (field.text.empty()) {
+        const ZMEFormCell* cell = ZMEFormCell::of(field);
+        ZMEFormCell::markField(field, !cell || !cell->mayStayEmpty(), ZMEFormCell::needsNumberText);
+    } else {
+        ZMEFormCell::markField(field, !rule.read(field.text), rule.hint());
+    }
 }
 
 ZMEFormCell::ZMEFormCell(Kind kind, std::string caption)

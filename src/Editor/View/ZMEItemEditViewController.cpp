@@ -26,7 +26,15 @@ void ZMEItemEditViewController::didSelectRowAtIndexPath(ui::TableView&, ui::Inde
     if (auto& level = ZMELevelViewController::current()) level->playLevel();
 }
 
-bool ZMEItemEditViewController::refusesRedFields() { return ZMEAlerts::refuseRedFields(*this, numberFields()); }
+bool ZMEItemEditViewController::refusesRedFields() {
+    // A save writes the whole level, the level screen's values too.
+    auto fields = numberFields();
+    if (auto& level = ZMELevelViewController::current(); level && level->navigationController() == navigationController()) {
+        const auto more = level->numberFields();
+        fields.insert(fields.end(), more.begin(), more.end());
+    }
+    return ZMEAlerts::refuseRedFields(*this, fields);
+}
 
 bool ZMEItemEditViewController::writeLevel() { return ZMEAlerts::saveModel(*this); }
 

@@ -9,8 +9,9 @@
 
 // The screen that edits one item of a list (or a new one past the end) through pickers and
 // number fields. OK saves and goes back, Delete removes the item; a static row saves and
-// play-tests the level. While a number field is red the screen saves nothing and says why; a
-// save that did not write the file leaves the screen shown.
+// play-tests the level. While a number field of the screen, or of the level screen under it,
+// is red the screen saves nothing and says why; a save that did not write the file leaves the
+// screen shown.
 class ZMEItemEditViewController : public ui::TableViewController,
                                   public ui::PickerViewDataSource,
                                   public ui::PickerViewDelegate {
@@ -35,7 +36,7 @@ protected:
     virtual std::vector<std::weak_ptr<ui::PickerView>> pickers() const = 0;
     // The screen's number fields.
     virtual std::vector<std::weak_ptr<ui::TextField>> numberFields() const = 0;
-    // True, after saying why, while a number field is red.
+    // True, after saying why, while a number field of the screen or the level screen is red.
     bool refusesRedFields();
     // Writes the level, listed; false (after an alert) when the file was not written.
     bool writeLevel();

@@ -26,10 +26,7 @@ std::optional<double> readField(const std::weak_ptr<ui::TextField>& weak, const 
 }
 
 void showNumber(const std::weak_ptr<ui::TextField>& weak, std::optional<double> value) {
-    if (auto field = weak.lock()) {
-        field->text = value ? ui::shortestNumberText(*value) : "";
-        ZMEFormCell::markField(*field, false);
-    }
+    if (auto field = weak.lock()) ZMEFormCell::fillField(*field, value ? ui::shortestNumberText(*value) : "");
 }
 
 int selectedRow(const std::weak_ptr<ui::PickerView>& weak) {

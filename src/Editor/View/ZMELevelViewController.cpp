@@ -32,10 +32,7 @@ void ZMELevelViewController::fillFields() {
     navigationItem.title = "Level " + std::to_string(model.level);
     auto set = [](const std::weak_ptr<ui::TextField>& weak, std::string text, FieldMemory* memory, double value) {
         if (memory) *memory = {text, value};
-        if (auto field = weak.lock()) {
-            field->text = std::move(text);
-            ZMEFormCell::markField(*field, false);
-        }
+        if (auto field = weak.lock()) ZMEFormCell::fillField(*field, std::move(text));
     };
     set(levelTf, std::to_string(model.level), nullptr, 0);
     set(targetAngle, ui::shortestNumberText(model.targetAngle), &angleMemory_, model.targetAngle);

@@ -49,6 +49,8 @@ public:
     // why) while a field is red, or when the file was not written.
     bool saveEditedLevel();
     void selectPlanetType(int row);
+    // The fields whose red text stops a save of the level, here and on the screens above.
+    std::vector<std::weak_ptr<ui::TextField>> numberFields() const { return {targetAngle, targetCount, planetScale}; }
 
     void viewDidLoad() override;
     void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override;
@@ -72,8 +74,6 @@ private:
     // good one.
     static void storeNumberField(const std::weak_ptr<ui::TextField>& field, const ZMENumberRule& rule,
                                  FieldMemory& memory, const std::function<void(double)>& store);
-    // The fields whose red text stops a save.
-    std::vector<std::weak_ptr<ui::TextField>> numberFields() const { return {targetAngle, targetCount, planetScale}; }
 
     FieldMemory angleMemory_, countMemory_, scaleMemory_;
 };

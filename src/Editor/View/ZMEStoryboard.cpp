@@ -27,7 +27,6 @@ std::shared_ptr<ui::TextField> fieldRow(std::vector<ui::TableViewCellPtr>& rows,
                                         const std::string& name, const ZMENumberRule* rule,
                                         std::function<void()> changed = {}) {
     auto cell = std::make_shared<Cell>(ZMEFormCell::Kind::field, caption);
-    if (rule) cell->hint()->text = rule->hint();
     auto field = ui::TextField::create(name);
     field->editingChanged = [rule, changed](ui::TextField& f) {
         if (changed) changed();

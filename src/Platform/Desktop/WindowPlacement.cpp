@@ -30,6 +30,10 @@ std::optional<WindowPlacement> WindowPlacement::load() {
     return placement;
 }
 
+WindowPlacement WindowPlacement::ofClientArea(int x, int y, int width, int height, int borderTop, int borderLeft) {
+    return {x - std::max(0, borderLeft), y - std::max(0, borderTop), width, height, false};
+}
+
 WindowPlacement WindowPlacement::fittedTo(int areaX, int areaY, int areaWidth, int areaHeight) const {
     WindowPlacement fitted = *this;
     fitted.width = std::max(minimumWidth, std::min(width, areaWidth));

@@ -15,6 +15,11 @@ struct WindowPlacement {
     // The stored placement; nullopt when there is none or it is unusable (a size below the
     // minimum or above 16384, a non-number).
     static std::optional<WindowPlacement> load();
+    // The placement to keep for a window whose client area is (x, y, width, height) inside a
+    // frame whose top and left borders are `borderTop` and `borderLeft` thick (0 without a
+    // frame): the frame's top-left corner and the client area's size. A window opened at a
+    // place is put there by its frame, so it reopens with its client area where it was.
+    static WindowPlacement ofClientArea(int x, int y, int width, int height, int borderTop, int borderLeft);
     // Writes it to the store and saves the store.
     void save() const;
     // The placement inside a display's usable area (place and size in the same units): a size

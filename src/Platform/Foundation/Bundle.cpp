@@ -79,6 +79,16 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
     return std::nullopt;
 }
 
+std::shared_ptr<const Bundle> Bundle::resourceBundle(const std::string& name) const {
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos) return nullptr;
+    for (const auto& root : roots_) {
+        std::error_code ec;
+        const fs::path folder = fs::path(root) / (name + ".bundle");
+        if (fs::is_directory(folder, ec)) return std::shared_ptr<const Bundle>(new Bundle({folder.string()}));
+    }
+    return nullptr;
+}
+
 std::vector<std::string> Bundle::resourceNames(const std::string& extension, const std::string& subdirectory) const {
     std::set<std::string> names;
     for (const auto& root : roots_) {

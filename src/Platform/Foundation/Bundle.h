@@ -25,6 +25,9 @@ public:
     // An empty extension takes name as the whole file name.
     std::optional<std::string> pathForResource(const std::string& name, const std::string& extension,
                                                const std::string& subdirectory = "") const;
+    // A bundle among the resources: the folder "<name>.bundle" of the first root that has one,
+    // opened as a bundle of its own (that folder its one root); null when no root has it.
+    std::shared_ptr<const Bundle> resourceBundle(const std::string& name) const;
     // Every file of a subdirectory with the extension, by name without extension, sorted.
     std::vector<std::string> resourceNames(const std::string& extension, const std::string& subdirectory) const;
 
@@ -41,6 +44,7 @@ public:
 
 private:
     Bundle();
+    explicit Bundle(std::vector<std::string> roots) : roots_(std::move(roots)) {}
     std::vector<std::string> roots_;
     mutable std::mutex cacheMutex_;
     mutable std::optional<Value> info_;

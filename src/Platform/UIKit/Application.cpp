@@ -111,10 +111,18 @@ void Application::terminate() {
 void Application::handleWindowEvent(sk::WindowEvent event) {
     switch (event) {
         case sk::WindowEvent::FocusLost: resignActive(); break;
-        case sk::WindowEvent::FocusGained: becomeActive(); break;
+        case sk::WindowEvent::FocusGained: regainFocus(); break;
         case sk::WindowEvent::Minimized: enterBackground(); break;
-        case sk::WindowEvent::Restored: becomeActive(); break;
+        case sk::WindowEvent::Restored:
+            if (state_ == ApplicationState::Background) becomeActive();
+            break;
     }
+}
+
+void Application::regainFocus() {
+    if (!launched_ || terminated_) return;
+    if (state_ == ApplicationState::Background) becomeActive();  // back from hidden or minimised
+    else if (state_ == ApplicationState::Inactive) state_ = ApplicationState::Active;  // no new session
 }
 
 std::shared_ptr<AlertController> Application::topAlert() const {

@@ -41,10 +41,12 @@ enum class ApplicationState { Active, Inactive, Background };
 //
 // Life cycle: launch -> didFinishLaunching, the window made key and visible (when the delegate
 // has not done it and a root controller is set), then active. Window focus lost -> inactive;
-// minimised -> inactive, then background; restored or focused -> foreground (from the
-// background only), then active. Each step calls the delegate, then posts its notification;
-// repeating a state does nothing. Will-enter-foreground never happens at launch. The 2D view
-// is paused while in the background: game time stops unseen.
+// minimised or hidden -> inactive, then background; restored, shown or focused from the
+// background -> foreground, then active. Each step calls the delegate, then posts its
+// notification; repeating a state does nothing. Focus back without having been in the
+// background makes the application active again quietly: "did become active" (a new session)
+// is for a window that comes back from hidden or minimised. Will-enter-foreground never
+// happens at launch. The 2D view is paused while in the background: game time stops unseen.
 // A store that cannot be written shows saveFailedText as a short error notice.
 class Application {
 public:
@@ -82,6 +84,9 @@ public:
     void enterForeground();  // background -> inactive
     void terminate();
     void handleWindowEvent(sk::WindowEvent event);
+    // Window focus back: from the background as becomeActive; from inactive, active again
+    // without telling anyone.
+    void regainFocus();
 
     // The alert on top of the presented controllers, if the top-most controller is one.
     std::shared_ptr<AlertController> topAlert() const;

@@ -25,8 +25,9 @@ public:
     static constexpr const char* kNamesKey = "kQPUserDefaultMoreGameNames";
     static constexpr const char* kAppIdsKey = "kQPUserDefaultMoreGameAppIds";
     static constexpr const char* kIconFilePrefix = "kQPDocumentSaveImagePrefix";
-    // Entries a more-games grid shows; a longer list is cut to its first ones.
-    static constexpr size_t kMaxGames = 4;
+    // Entries kept of the list, far more than a grid shows (its first four): a runaway remote
+    // list is cut to its first ones, so its lookups, downloads and icon files stay bounded.
+    static constexpr size_t kMaxGames = 64;
 
     // Made (and its lookups started) on first use, kept for the process.
     static QPMoreGameManager& shared();

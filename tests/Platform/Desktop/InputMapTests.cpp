@@ -138,6 +138,32 @@ TEST(WindowPlacementTest, KeptInTheStoreAndCheckedWhenRead) {
     }
 }
 
+// The window manager opens a window with its frame at the place asked for, the client area
+// inside the borders; the place kept is read back from the client area. Opened, closed and
+// reopened five times, with or without a frame, the window stays where it was.
+TEST(WindowPlacementTest, AReopenedWindowStaysWhereItWas) {
+    zmtest::ScopedDataDir data;
+    struct Frame {
+        int top, left;
+    };
+    for (const Frame borders : {Frame{20, 1}, Frame{0, 0}, Frame{37, 4}}) {
+        SCOPED_TRACE(std::to_string(borders.top) + " " + std::to_string(borders.left));
+        int clientX = 416, clientY = 132;  // where the player left it
+        input::WindowPlacement::ofClientArea(clientX, clientY, 450, 800, borders.top, borders.left).save();
+        for (int launch = 0; launch < 5; ++launch) {
+            const auto place = input::WindowPlacement::load();
+            ASSERT_TRUE(place);
+            clientX = place->x + borders.left;  // opened there by its frame
+            clientY = place->y + borders.top;
+            EXPECT_EQ(clientX, 416);
+            EXPECT_EQ(clientY, 132);
+            EXPECT_EQ(place->width, 450);
+            input::WindowPlacement::ofClientArea(clientX, clientY, place->width, place->height, borders.top,
+                                                 borders.left).save();
+        }
+    }
+}
+
 TEST(WindowPlacementTest, FittedIntoTheUsableArea) {
     struct Case {
         const char* name;

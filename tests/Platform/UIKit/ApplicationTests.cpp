@@ -58,7 +58,11 @@ TEST_P(LifeCycle, WindowEventsMapToDelegateCalls) {
 INSTANTIATE_TEST_SUITE_P(
     Application, LifeCycle,
     ::testing::Values(
-        LifeCycleCase{"focus", {WindowEvent::FocusLost, WindowEvent::FocusGained}, {"resign", "active"}},
+        // Focus changes are no return from anywhere: no new session, but every loss is heard.
+        LifeCycleCase{"focus", {WindowEvent::FocusLost, WindowEvent::FocusGained, WindowEvent::FocusLost,
+                                WindowEvent::FocusGained}, {"resign", "resign"}},
+        LifeCycleCase{"restoredWhileUnfocused", {WindowEvent::FocusLost, WindowEvent::Restored, WindowEvent::FocusGained},
+                      {"resign"}},
         LifeCycleCase{"minimise", {WindowEvent::Minimized, WindowEvent::Restored}, {"resign", "background", "foreground", "active"}},
         LifeCycleCase{"focusLostThenMinimise", {WindowEvent::FocusLost, WindowEvent::Minimized, WindowEvent::FocusGained},
                       {"resign", "background", "foreground", "active"}},

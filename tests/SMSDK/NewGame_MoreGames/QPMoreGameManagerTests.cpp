@@ -67,12 +67,13 @@ TEST_F(CatalogueTest, LookupsFillTheCatalogueAndItsCachesSurviveARestart) {
 TEST_F(CatalogueTest, ALongerOrShorterListIsFittedAtTheNextStart) {
     catalogue();
     settle();
-    setRemote("_MoreGames", "com.z.a,com.z.b,com.z.c,com.z.d");
+    setRemote("_MoreGames", "com.z.a,com.z.b,com.z.c,com.z.d,com.z.e,com.z.f");  // more than the grids show
     restart();
     QPAPIClient::setBaseURL("http://127.0.0.1:9");
     catalogue();
-    EXPECT_EQ(stored(QPMoreGameManager::kNamesKey), (std::vector<std::string>{"Arrow", "Bounce", "", ""}));
-    EXPECT_EQ(catalogue().icons.size(), 4u);
+    EXPECT_EQ(stored(QPMoreGameManager::kNamesKey), (std::vector<std::string>{"Arrow", "Bounce", "", "", "", ""}));
+    EXPECT_EQ(catalogue().icons.size(), 6u);
+    EXPECT_EQ(catalogue().bundleIDs.back(), "com.z.f");
     setRemote("_MoreGames", "com.z.a,com.z.b");
     restart();
     catalogue();
@@ -92,14 +93,16 @@ TEST_F(CatalogueTest, ALongerOrShorterListIsFittedAtTheNextStart) {
     EXPECT_EQ(console().front(), "what wrong?");
 }
 
-// A runaway list costs no more lookups, downloads or files than the grids show.
-TEST_F(CatalogueTest, AListLongerThanTheGridsShowIsCutToItsFirstEntries) {
+// A runaway list is cut to its first entries: a bounded number of lookups, downloads and files.
+TEST_F(CatalogueTest, ARunawayListIsCutToItsFirstEntries) {
     std::string list;
     for (int i = 0; i < 3000; ++i) list += (i ? ",com.z." : "com.z.") + std::to_string(i);
     setRemote("_MoreGames", list);
     catalogue();
     settle();
-    EXPECT_EQ(catalogue().bundleIDs, (std::vector<std::string>{"com.z.0", "com.z.1", "com.z.2", "com.z.3"}));
+    ASSERT_EQ(catalogue().bundleIDs.size(), QPMoreGameManager::kMaxGames);
+    EXPECT_EQ(catalogue().bundleIDs.front(), "com.z.0");
+    EXPECT_EQ(catalogue().bundleIDs.back(), "com.z." + std::to_string(QPMoreGameManager::kMaxGames - 1));
     EXPECT_EQ(catalogue().icons.size(), QPMoreGameManager::kMaxGames);
     EXPECT_EQ(stored(QPMoreGameManager::kAppIdsKey).size(), QPMoreGameManager::kMaxGames);
     std::lock_guard lock(mutex);

@@ -80,9 +80,9 @@ TEST_F(MoreGamesTest, EveryGridHearsAboutTheIconsAndShowsOnceAllAreThere) {
     auto first = grid("QPMoreGamesNode.sks", told);
     auto second = grid("QPMoreGamesPopup.sks");
     ASSERT_TRUE(first && second);
-    // The catalogue holds as many games as the grids show.
-    EXPECT_EQ(first->gameNodes.size(), QPMoreGameManager::kMaxGames);
-    EXPECT_EQ(second->gameNodes.size(), QPMoreGameManager::kMaxGames);
+    // Both grids show four games.
+    EXPECT_EQ(first->gameNodes.size(), 4u);
+    EXPECT_EQ(second->gameNodes.size(), 4u);
     settle();
     EXPECT_TRUE(first->isShowing);  // both, not only the grid built last
     EXPECT_TRUE(second->isShowing);

@@ -175,25 +175,19 @@ ART("ZM_KnifeShop_Stand", 420, 110) {
 ART("ZM_KnifeShop_NamePlate", 380, 66) { plaque(c, whole(c).inset(3), style::ink.withAlpha(0.6), false); }
 ART("ZM_KnifeShop_PricePlate", 230, 62) { plaque(c, whole(c).inset(3), style::ink.withAlpha(0.6), false); }
 
-// Page titles by knife group, and the ribbons behind them.
+// The ribbons behind the page titles by knife group (the titles are labels of the scene file,
+// in the popups' title font).
 struct Group {
     const char* name;
-    const char* words;
     RGBA colour;
 };
-const Group kGroups[] = {{"Normal", "KNIFE SHOP", style::green}, {"Reward", "FREE KNIVES", style::purple},
-                         {"Vip", "VIP KNIVES", style::orange}};
+const Group kGroups[] = {{"Normal", style::green}, {"Reward", style::purple}, {"Vip", style::orange}};
 
 ART_GROUP {
     for (const Group& g : kGroups) {
-        Group copy = g;
+        const RGBA colour = g.colour;
         add(std::string("ZM_KnifeShop_TitleBar_") + g.name, 540, 120,
-            [copy](Canvas& c) { ribbon(c, whole(c).inset(4), copy.colour); });
-        add(std::string("ZM_KnifeShop_Title_") + g.name, 440, 80, [copy](Canvas& c) {
-            letter(c, copy.words, {220, 38},
-                   {.family = style::fontLabel, .size = 46, .top = style::white, .bottom = style::cream,
-                    .outline = 7, .drop = 4, .maxWidth = 420});
-        });
+            [colour](Canvas& c) { ribbon(c, whole(c).inset(4), colour); });
     }
 }
 

@@ -187,10 +187,13 @@ void SdlPlatform::placeWindow(Size preferred) {
 void SdlPlatform::rememberWindowedFrame() {
     Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
-    SDL_Rect frame{};
-    SDL_GetWindowPosition(window_, &frame.x, &frame.y);
-    SDL_GetWindowSize(window_, &frame.w, &frame.h);
-    if (frame.w > 0 && frame.h > 0) windowedFrame_ = frame;
+    SDL_Rect client{};
+    SDL_GetWindowPosition(window_, &client.x, &client.y);
+    SDL_GetWindowSize(window_, &client.w, &client.h);
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);  // 0 while unknown or without a frame
+    const auto kept = input::WindowPlacement::ofClientArea(client.x, client.y, client.w, client.h, top, left);
+    if (client.w > 0 && client.h > 0) windowedFrame_ = {kept.x, kept.y, kept.width, kept.height};
 }
 
 void SdlPlatform::saveWindowPlacement() {

@@ -60,7 +60,9 @@ private:
     bool controllers_ = false;  // the game-controller subsystem started
     bool startedAfterFirstFrame_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
-    SDL_Rect windowedFrame_{};  // the last size and place while neither fullscreen nor minimised
+    // The last place (the frame's) and size (the client area's) while neither fullscreen nor
+    // minimised: where the window reopens.
+    SDL_Rect windowedFrame_{};
 };
 
 } // namespace backend::sdl
