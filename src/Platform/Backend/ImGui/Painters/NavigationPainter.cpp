@@ -8,8 +8,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Platform/Backend/ImGui/Painter.h"
+#include "Platform/Core/TextFit.h"
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/NavigationController.h"
 #include "Platform/UIKit/PickerView.h"
@@ -77,12 +79,11 @@ public:
               double alpha = 1) {
         if (s.empty() || box.width() <= 0) return;
         ImFont* f = c_.font(font);
-        std::string shown = s;
-        auto width = [&](const std::string& t) { return double(f->CalcTextSizeA(c_.len(size), FLT_MAX, 0, t.c_str()).x); };
-        if (width(shown) > c_.len(box.width())) {
-            while (!shown.empty() && width(shown + "…") > c_.len(box.width())) shown.resize(shown.size() - ui::lastCharacterLength(shown));
-            shown += "…";
-        }
+        auto width = [&](std::string_view t) {
+            return double(f->CalcTextSizeA(c_.len(size), FLT_MAX, 0, t.data(), t.data() + t.size()).x);
+        };
+        const std::string shown =
+            sk::truncatedToFit(s, "…", [&](std::string_view line) { return width(line) <= c_.len(box.width()); });
         const double w = width(shown) / c_.pixelsPerPoint();
         double x = box.minX();
         if (align == ui::TextAlignment::Center) x = box.midX() - w / 2;
