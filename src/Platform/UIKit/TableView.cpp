@@ -138,9 +138,13 @@ void TableView::reloadData() {
         const int rows = std::max(0, dataSource->numberOfRowsInSection(*this, s));
         section.rowTops.reserve(size_t(rows) + 1);
         for (int r = 0; r < rows; ++r) {
+            section.rowTops.push_back(y);
+            if (const double h = delegate ? delegate->heightForRowAtIndexPath(*this, {s, r}) : 0; h > 0 && std::isfinite(h)) {
+                y += h;
+                continue;
+            }
             // The cell tells the row's height; a pooled one goes back at once.
             auto cell = dataSource->cellForRowAtIndexPath(*this, {s, r});
-            section.rowTops.push_back(y);
             y += cell ? heightOf(*cell, rowHeight) : rowHeight;
             if (!cell) continue;
             if (!cell->reuseIdentifier().empty()) {

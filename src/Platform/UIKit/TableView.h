@@ -90,6 +90,10 @@ public:
     virtual ~TableViewDelegate() = default;
     // A row the user tapped (or chose with the keyboard, or a tool selected).
     virtual void didSelectRowAtIndexPath(TableView&, IndexPath) {}
+    // A row's height in points, known without its cell; 0 (the default) takes the height its
+    // cell asks for, and the table asks the data source for the row's cell at each reload to
+    // learn it.
+    virtual double heightForRowAtIndexPath(TableView&, IndexPath) { return 0; }
 };
 
 // The pull-to-refresh control a table may carry; the screen ends its refreshing.
@@ -103,9 +107,9 @@ private:
     bool refreshing_ = false;
 };
 
-// A scrolling list of rows in sections. reloadData asks the data source for every row's cell
-// once, to learn the row's height, and keeps the row positions; from then on a row's place is
-// arithmetic, whatever the table's length. Cells with a reuse identifier exist only for the rows
+// A scrolling list of rows in sections. reloadData learns every row's height (from the
+// delegate, else from the row's cell, asked of the data source once) and keeps the row
+// positions; from then on a row's place is arithmetic, whatever the table's length. Cells with a reuse identifier exist only for the rows
 // in sight (and the focused row): a row that comes into sight asks the data source for its cell
 // again, and one that leaves it puts its cell into the reuse pool. Cells without an identifier
 // are the data source's own (static rows) and stay in the table, in sight or not.

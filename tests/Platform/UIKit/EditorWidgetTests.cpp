@@ -185,6 +185,8 @@ public:
     using Screen::Screen;
     static constexpr int kRows = 100000;
     int asked = 0;  // cells asked of the data source
+    bool knowsHeights = false;
+    double heightForRowAtIndexPath(ui::TableView& t, ui::IndexPath) override { return knowsHeights ? t.rowHeight : 0; }
     void viewDidLoad() override {
         Screen::viewDidLoad();
         tableView()->registerCell("Number", [] { return std::make_shared<NumberCell>("Number"); });
@@ -220,6 +222,12 @@ TEST(TableView, ALongListHoldsCellsOnlyForTheRowsInSight) {
             EXPECT_EQ(table->cellForRowAtIndexPath(p)->textLabel()->text, std::to_string(p.row));
     }
     EXPECT_EQ(table->indexPathsForVisibleRows().front().row, 0);
+    // A delegate that knows the rows' heights spares the data source a cell a row at reload.
+    list->knowsHeights = true;
+    list->asked = 0;
+    table->reloadData();
+    EXPECT_LE(list->asked, int(inSight));
+    EXPECT_EQ(table->rectForRow({0, LongList::kRows - 1}).maxY(), table->sectionGap + LongList::kRows * table->rowHeight);
 
     // Down from the last row in sight: the next row comes into sight and takes the focus.
     const ui::IndexPath last = table->indexPathsForVisibleRows().back();
