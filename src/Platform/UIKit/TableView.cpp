@@ -117,9 +117,10 @@ TableViewCellPtr TableView::dequeueReusableCell(const std::string& reuseIdentifi
 void TableView::recycle(const TableViewCellPtr& cell) {
     cell->removeFromSuperview();
     cell->highlighted = false;
-    cell->focused = false;
     if (touchedCell_.lock() == cell) touchedCell_.reset();
-    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty()) return;  // the data source's own: it comes back as it is
+    cell->focused = false;  // a pooled cell shows no row: the focus on it is gone
+    pool_[cell->reuseIdentifier()].push_back(cell);
 }
 
 void TableView::reloadData() {

@@ -109,10 +109,11 @@ private:
 
 // A scrolling list of rows in sections. reloadData learns every row's height (from the
 // delegate, else from the row's cell, asked of the data source once) and keeps the row
-// positions; from then on a row's place is arithmetic, whatever the table's length. Cells with a reuse identifier exist only for the rows
-// in sight (and the focused row): a row that comes into sight asks the data source for its cell
-// again, and one that leaves it puts its cell into the reuse pool. Cells without an identifier
-// are the data source's own (static rows) and stay in the table, in sight or not.
+// positions; from then on a row's place is arithmetic, whatever the table's length. Cells with
+// a reuse identifier exist only for the rows in sight (and the focused row): a row that comes
+// into sight asks the data source for its cell again, and one that leaves it puts its cell into
+// the reuse pool. Cells without an identifier are the data source's own (static rows) and stay
+// in the table, in sight or not.
 class TableView : public View {
 public:
     explicit TableView(sk::Rect frame = {});

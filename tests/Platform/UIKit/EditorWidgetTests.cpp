@@ -242,6 +242,9 @@ TEST(TableView, ALongListHoldsCellsOnlyForTheRowsInSight) {
     EXPECT_EQ(table->cellForRowAtIndexPath(focused->indexPath()), focused);
     s.nav->moveFocus(1);
     EXPECT_EQ(std::dynamic_pointer_cast<ui::TableViewCell>(s.nav->focusedView())->indexPath().row, last.row + 41);
+    // A reload puts the focused row's cell back into the pool, and the focus goes with it.
+    table->reloadData();
+    EXPECT_FALSE(s.nav->focusedView());
 }
 
 // Static rows, tapped and dragged through the application's touch routing.
