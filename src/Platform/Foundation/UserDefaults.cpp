@@ -114,7 +114,8 @@ size_t writtenSize(const Value& value, size_t depth) {
     }
     if (auto dictionary = value.asDictionary()) {
         size_t members = 0;
-        for (const auto& [key, element] : *dictionary) members += writtenSize(Value(key), 0) + 2 + writtenSize(element, depth + 1);
+        for (const auto& [key, element] : *dictionary)
+            members += writtenSize(Value(key), 0) + 2 + writtenSize(element, depth + 1);
         return container(dictionary->size(), members);
     }
     if (value.isInteger()) {
@@ -144,6 +145,7 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
     // Built first, so a store kept until exit (the standard one) goes before them.
     frames();
     beforeWriteHook();
+    programKeys();
     DispatchQueue::main();
     std::lock_guard lock(mutex_);
     loadLocked();
