@@ -9,9 +9,10 @@
 #include "SMSDK/SMAppDelegate.h"
 
 // The game's application delegate. At launch it declares the program's store keys, then sets
-// every service up before the first screen (the root view controller loads after it): analytics, the remote-configuration defaults, the
-// advertising network, the rewarded-video client with this delegate, the rating prompt's store
-// identifier, the sounds and the button click. At each activation (launch included) it lifts
+// every service up before the first screen (the root view controller loads after it):
+// analytics, the remote-configuration defaults, the advertising network, the rewarded-video
+// client with this delegate, the rating prompt's store identifier, the sounds and the button
+// click. At each activation (launch included) it lifts
 // the base controller's waiting overlay, fetches the remote configuration and counts the
 // session; on each return to the foreground (never at launch) the rating prompt counts a use
 // after the current event.

@@ -193,7 +193,8 @@ TEST_F(LaunchTest, TheEditorsListIsKeptBySessionsThatNeverOpenTheEditor) {
     app->launch();
     ZMUserData::shared().setEgg(400);  // a write
     store().waitForPendingWrite();
-    for (const std::string& line : events.texts("console")) EXPECT_EQ(line.find("unknown key"), std::string::npos) << line;
+    for (const std::string& line : events.texts("console"))
+        EXPECT_EQ(line.find("unknown key"), std::string::npos) << line;
     fnd::UserDefaults next(storePath());
     auto stored = next.arrayForKey(ZMEUserData::kZMEUserDefaultJsonFileNames);
     ASSERT_TRUE(stored);

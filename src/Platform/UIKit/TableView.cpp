@@ -140,7 +140,8 @@ void TableView::reloadData() {
         section.rowTops.reserve(size_t(rows) + 1);
         for (int r = 0; r < rows; ++r) {
             section.rowTops.push_back(y);
-            if (const double h = delegate ? delegate->heightForRowAtIndexPath(*this, {s, r}) : 0; h > 0 && std::isfinite(h)) {
+            const double h = delegate ? delegate->heightForRowAtIndexPath(*this, {s, r}) : 0;
+            if (h > 0 && std::isfinite(h)) {
                 y += h;
                 continue;
             }

@@ -149,10 +149,10 @@ TEST_F(LeaderboardTest, AnUnreadableFileIsMovedAsideAndScoringStartsAgain) {
 TEST_F(LeaderboardTest, AliasesFromTheFileAreCutToAName) {
     std::string alias = "x";
     for (int i = 0; i < 100000; ++i) alias += "\u00e9";
-    const fnd::Value file = fnd::Dictionary{
-        {"version", 1},
-        {"leaderboards", fnd::Dictionary{{kScoreBoard, fnd::Dictionary{{"L:long", fnd::Dictionary{{"alias", alias}, {"value", 9}}}}}}},
-        {"players", fnd::Dictionary{{"L:long", fnd::Dictionary{{"alias", alias}}}}}};
+    const fnd::Dictionary entry{{"alias", alias}, {"value", 9}};
+    const fnd::Value file = fnd::Dictionary{{"version", 1},
+                                            {"leaderboards", fnd::Dictionary{{kScoreBoard, fnd::Dictionary{{"L:long", entry}}}}},
+                                            {"players", fnd::Dictionary{{"L:long", fnd::Dictionary{{"alias", alias}}}}}};
     ASSERT_TRUE(fnd::Json::writeFile(gk::LocalGameServices::path(), file));
     gk::LocalGameServices::shared().reloadForTesting();
     const auto scores = gk::LocalGameServices::shared().scores(kScoreBoard);

@@ -210,7 +210,8 @@ TEST(TableView, ALongListHoldsCellsOnlyForTheRowsInSight) {
     ASSERT_GT(inSight, 5u);
     ASSERT_LT(inSight, 30u);
     EXPECT_LE(table->allCells().size(), inSight);
-    EXPECT_EQ(table->rectForRow({0, LongList::kRows - 1}).minY(), table->sectionGap + (LongList::kRows - 1) * table->rowHeight);
+    const double lastTop = table->sectionGap + (LongList::kRows - 1) * table->rowHeight;
+    EXPECT_EQ(table->rectForRow({0, LongList::kRows - 1}).minY(), lastTop);
 
     // To the end and back: only the rows coming into sight are asked for.
     for (double offset : {1e12, table->contentHeight() / 2, 0.0}) {

@@ -70,7 +70,8 @@ int textWidth(TTF_Font* font, const std::string& text) {
 
 // Greedy word wrap of one paragraph to `width` pixels; a word wider than the line stays whole.
 // Stops once `out` holds `limit` lines.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, size_t limit, std::vector<std::string>& out) {
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, size_t limit,
+                   std::vector<std::string>& out) {
     if (width <= 0) {
         out.push_back(paragraph);
         return;
@@ -173,7 +174,8 @@ std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
     int ascent = TTF_FontAscent(b->font), descent = TTF_FontDescent(b->font);
     b->skip = std::max(1, TTF_FontLineSkip(b->font));
     // The lines that fit the block's height: the first takes ascent - descent, each next one a skip.
-    const size_t fitting = ascent - descent > kMaxBlockSide ? 0 : size_t((kMaxBlockSide - (ascent - descent)) / b->skip) + 1;
+    const int lineHeight = ascent - descent;
+    const size_t fitting = lineHeight > kMaxBlockSide ? 0 : size_t((kMaxBlockSide - lineHeight) / b->skip) + 1;
     int wrap = style.maxWidth > 0 ? int(std::floor(std::min(style.maxWidth * kPixelsPerPoint, double(INT_MAX)))) : 0;
     b->lines = splitLines(b->font, style, wrap, fitting + 1);
     bool cut = b->lines.size() > fitting;
@@ -193,7 +195,7 @@ std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
                         " pixels a side");
     int n = int(b->lines.size());
     if (n == 0) return layout;
-    b->height = b->skip * (n - 1) + ascent - descent;
+    b->height = b->skip * (n - 1) + lineHeight;
     b->alignment = style.alignment;
     layout->lineCount = n;
     layout->size = Size(b->width / kPixelsPerPoint, b->height / kPixelsPerPoint);

@@ -162,10 +162,11 @@ public:
             const sk::Rect card{first.minX(), first.minY(), first.width(),
                                 onScreen(table.rectForRow({s, rows - 1})).maxY() - first.minY()};
             const double margin = kCardRadius + 4;
-            const double top = std::max(card.minY(), r.minY() - margin), bottom = std::min(card.maxY(), r.maxY() + margin);
+            const double top = std::max(card.minY(), r.minY() - margin);
+            const double bottom = std::min(card.maxY(), r.maxY() + margin);
             if (top >= bottom) continue;
             const sk::Rect shown{card.minX(), top, card.width(), bottom - top};
-            fill({shown.minX(), shown.minY() + 2, shown.width(), shown.height()}, sk::Color::black().withAlpha(0.06f), kCardRadius);
+            fill(offset(shown, 0, 2), sk::Color::black().withAlpha(0.06f), kCardRadius);
             fill(shown, kCard, kCardRadius);
             for (const ui::IndexPath& p : visible)
                 if (auto cell = p.section == s ? table.cellForRowAtIndexPath(p) : nullptr)
