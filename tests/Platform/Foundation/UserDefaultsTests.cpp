@@ -242,14 +242,14 @@ TEST(UserDefaultsTest, UnknownKeysOverTheirBoundAreLeftOutOfWrites) {
     EXPECT_EQ(again.stringForKey("junk3"), std::nullopt);
 }
 
-// The bound counts the keys as the file holds them: 300,000 one-digit numbers take 2.7 MB
-// there and stay; a million control characters, each written as a six-byte escape, take 6 MB and
-// are left out.
+// The bound counts the keys as the file holds them: 200,000 one-digit numbers take 1.8 MB
+// there and stay; 700,000 control characters, each written as a six-byte escape, take 4.2 MB
+// and are left out.
 TEST(UserDefaultsTest, TheBoundOfUnknownKeysCountsTheirTextAsWritten) {
     zmtest::TempDir dir;
     const std::string path = dir.file("Preferences.json");
-    const Value digits(Array(300000, Value(7)));
-    const std::string controls(1000000, '\x01');
+    const Value digits(Array(200000, Value(7)));
+    const std::string controls(700000, '\x01');
     {
         UserDefaults store(path);
         store.setObject(digits, "digits");
@@ -265,7 +265,7 @@ TEST(UserDefaultsTest, TheBoundOfUnknownKeysCountsTheirTextAsWritten) {
     const auto lines = console.texts("console");
     ASSERT_EQ(lines.size(), 1u);
     // The member's line: indentation, "controls", ": ", six bytes a character and the quotes, ",\n".
-    EXPECT_NE(lines[0].find("left out 1 unknown key (6000020 bytes)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("left out 1 unknown key (4200020 bytes)"), std::string::npos) << lines[0];
     UserDefaults again(path);
     EXPECT_EQ(again.objectForKey("digits"), digits);
     EXPECT_TRUE(again.objectForKey("controls").isNull());
