@@ -1,18 +1,28 @@
 #include "App/AppDelegate.h"
 
+#include "Editor/ZMEUserData.h"
 #include "GameItem/ZMGameSound.h"
+#include "GameItem/ZMKnifeType.h"
+#include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
 #include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
+#include "Platform/Services/MailComposer.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/RewardedVideo.h"
+#include "SMSDK/NewGame_MoreGames/QPMoreGameManager.h"
+#include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
 #include "SMSDK/QPAppConfig.h"
+#include "SMSDK/QPClickAdAnalytics.h"
 #include "SMSDK/RatePrompter.h"
 #include "SMSDK/SMButton.h"
 #include "SMSDK/SMViewController.h"
+#include "Scene/ZMGiftTimeNode.h"
 #include "Scene/ZMShareDefaults.h"
 
 namespace {
@@ -49,7 +59,27 @@ std::vector<std::string> AppDelegate::testDeviceIds() {
     return ids;
 }
 
+std::vector<std::string> AppDelegate::storeKeys() {
+    std::vector<std::string> keys;
+    for (auto list : {ZMUserData::storeKeys(), ZMUserSetting::storeKeys(), ZMKnifeType::rewardVideosKeys(),
+                      QPClickAdAnalytics::storeKeys()})
+        keys.insert(keys.end(), list.begin(), list.end());
+    for (const char* key : {ZMEUserData::kZMEUserDefaultJsonFileNames, ZMGiftTimeNode::kZMUserDefaultLastFreeGift,
+                            QPAppClient::userKeyRewardVideoCount, QPAppClient::userKeyCurrentDay,
+                            QPAppClient::userKeyPlayCount, RatePrompter::kCurrentVersion, RatePrompter::kFirstUseDate,
+                            RatePrompter::kUseCount, RatePrompter::kDeclinedToRate, RatePrompter::kRatedCurrentVersion,
+                            RatePrompter::kRatedAppWithNativeRating, RatePrompter::kReminderRequestDate,
+                            QPMoreGameManager::kImageURLsKey, QPMoreGameManager::kNamesKey, QPMoreGameManager::kAppIdsKey,
+                            QPNewGameNode::kAppIdKey, QPNewGameNode::kImageURLKey, input::WindowPlacement::storeKey,
+                            svc::MailComposer::kAccountConfiguredKey})
+        keys.emplace_back(key);
+    return keys;
+}
+
 bool AppDelegate::didFinishLaunching(ui::Application&) {
+    // Before anything writes the store: a key kept only by a screen this session never opens
+    // (the editor's level list) is the program's all the same.
+    fnd::UserDefaults::declareProgramKeys(storeKeys());
     // The cloud services: analytics (appended to the data folder's file) is all there is here.
     svc::Analytics::setWritesFile(true);
     const fnd::Dictionary defaults = remoteConfigDefaults();

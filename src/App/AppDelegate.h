@@ -8,10 +8,11 @@
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMAppDelegate.h"
 
-// The game's application delegate. At launch it sets every service up before the first screen
-// (the root view controller loads after it): analytics, the remote-configuration defaults, the
-// advertising network, the rewarded-video client with this delegate, the rating prompt's store
-// identifier, the sounds and the button click. At each activation (launch included) it lifts
+// The game's application delegate. At launch it declares the program's store keys, then sets
+// every service up before the first screen (the root view controller loads after it):
+// analytics, the remote-configuration defaults, the advertising network, the rewarded-video
+// client with this delegate, the rating prompt's store identifier, the sounds and the button
+// click. At each activation (launch included) it lifts
 // the base controller's waiting overlay, fetches the remote configuration and counts the
 // session; on each return to the foreground (never at launch) the rating prompt counts a use
 // after the current event.
@@ -33,6 +34,8 @@ public:
 
     // The game's remote-configuration keys and their defaults.
     static fnd::Dictionary remoteConfigDefaults();
+    // Every key the program keeps in the store, whether a session touches it or not.
+    static std::vector<std::string> storeKeys();
     // The click of every button without a press closure of its own: "Button1.mp3".
     static void playButtonClickSound();
 };

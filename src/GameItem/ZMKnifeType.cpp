@@ -81,6 +81,12 @@ const std::vector<ZMKnifeType::List>& ZMKnifeType::knifePacks() {
 
 std::string ZMKnifeType::rewardVideosKey() const { return "kZMUserDataRewardKnifeLeft" + std::to_string(rawValue()); }
 
+std::vector<std::string> ZMKnifeType::rewardVideosKeys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : rewardKnifeList()) keys.push_back(entry.first.rewardVideosKey());
+    return keys;
+}
+
 int ZMKnifeType::rewardVideosLeft() const {
     auto videos = rewardCount(*this);
     if (!videos) return -1;

@@ -57,6 +57,8 @@ public:
     void setRewardVideosLeft(int left) const;
     // "kZMUserDataRewardKnifeLeft" + raw value.
     std::string rewardVideosKey() const;
+    // The keys of the knives of the video list.
+    static std::vector<std::string> rewardVideosKeys();
 
     // The blade body and the main body, made anew from the knife's outlines moved by the anchor
     // offset (frame size times anchor point, in points). No flags are set. Null bodies when the

@@ -73,21 +73,35 @@ std::vector<ZMKnifeType> ZMUserData::defaultKnifeArray() {
     return knives;
 }
 
+namespace {
+
+fnd::Dictionary registeredDefaults() {
+    fnd::Dictionary defaults{
+        {ZMUserData::kZMUserDefaultLevelArray, fnd::Array{}},
+        {ZMUserData::kZMUserDefaultCurrentLevel, -1},
+        {ZMUserData::kZMUserDefaultCurrentScore, -1},
+        {ZMUserData::kZMUserDefaultSecondChance, 0},
+        {ZMUserData::kZMUserDefaultBestLevel, 1},
+        {ZMUserData::kZMUserDefaultBestScore, 0},
+        {ZMUserData::kZMUserDefaultEgg, 300},
+        {ZMUserData::kZMUserDefaultHeart, 5},
+        {ZMUserData::kZMUserDefaultCurrentKnife, 0},
+        {ZMUserData::kZMUserDefaultKnifeArray, integerArray(rawValues(ZMUserData::defaultKnifeArray()))},
+    };
+    for (const auto& package : ZMChallengeMode::packages()) defaults[challengeKey(*package)] = 0;
+    return defaults;
+}
+
+} // namespace
+
+std::vector<std::string> ZMUserData::storeKeys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : registeredDefaults()) keys.push_back(key);
+    return keys;
+}
+
 ZMUserData::ZMUserData() {
-    auto& s = store();
-    s.registerDefaults({
-        {kZMUserDefaultLevelArray, fnd::Array{}},
-        {kZMUserDefaultCurrentLevel, -1},
-        {kZMUserDefaultCurrentScore, -1},
-        {kZMUserDefaultSecondChance, 0},
-        {kZMUserDefaultBestLevel, 1},
-        {kZMUserDefaultBestScore, 0},
-        {kZMUserDefaultEgg, 300},
-        {kZMUserDefaultHeart, 5},
-        {kZMUserDefaultCurrentKnife, 0},
-        {kZMUserDefaultKnifeArray, integerArray(rawValues(defaultKnifeArray()))},
-    });
-    for (const auto& package : ZMChallengeMode::packages()) s.registerDefaults({{challengeKey(*package), 0}});
+    store().registerDefaults(registeredDefaults());
     load();
 }
 

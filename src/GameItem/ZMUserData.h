@@ -97,6 +97,9 @@ public:
     // The owned list of a fresh install: the default knife and the knives of the four packs.
     static std::vector<ZMKnifeType> defaultKnifeArray();
 
+    // Every key the player's state keeps in the store.
+    static std::vector<std::string> storeKeys();
+
 private:
     void load();
     static std::vector<ZMKnifeType> storedKnives();

@@ -33,24 +33,38 @@ void ZMUserSetting::resetShared() { sharedSlot().reset(); }
 
 ZMUserSetting::ZMUserSetting() : ZMUserSetting(SMVibrateSystem::isSupportHaptic()) {}
 
+namespace {
+
+fnd::Dictionary registeredDefaults(bool supportsHaptics) {
+    return {
+        {ZMUserSetting::kZMUserDefaultSoundOn, true},
+        {ZMUserSetting::kZMUserDefaultMusicOn, true},
+        {ZMUserSetting::kZMUserDefaultVibrateOn, supportsHaptics},
+        {ZMUserSetting::kZMUserDefaultLeftHandOn, false},
+        {ZMUserSetting::kZMUserDefaultUseAll, false},
+        {ZMUserSetting::kZMUserDefaultHasSharedFb, false},
+        {ZMUserSetting::kZMUserDefaultHasSharedTwitter, false},
+        {ZMUserSetting::kZMUserDefaultHasGoneFb, false},
+        {ZMUserSetting::kZMUserDefaultHasGoneInstagram, false},
+        {ZMUserSetting::kZMUserDefaultPlayedCount, 0},
+        {ZMUserSetting::kZMUserDefaultPlayedClassicCount, 0},
+        {ZMUserSetting::kZMUserDefaultPlayedJungleCount, 0},
+        {ZMUserSetting::kZMUserDefaultPlayedAncientCount, 0},
+        {ZMUserSetting::kZMUserDefaultPlayedFirstTime, true},
+    };
+}
+
+} // namespace
+
+std::vector<std::string> ZMUserSetting::storeKeys() {
+    std::vector<std::string> keys{kUserKeySession};
+    for (const auto& [key, value] : registeredDefaults(false)) keys.push_back(key);
+    return keys;
+}
+
 ZMUserSetting::ZMUserSetting(bool supportsHaptics) {
     auto& s = store();
-    s.registerDefaults({
-        {kZMUserDefaultSoundOn, true},
-        {kZMUserDefaultMusicOn, true},
-        {kZMUserDefaultVibrateOn, supportsHaptics},
-        {kZMUserDefaultLeftHandOn, false},
-        {kZMUserDefaultUseAll, false},
-        {kZMUserDefaultHasSharedFb, false},
-        {kZMUserDefaultHasSharedTwitter, false},
-        {kZMUserDefaultHasGoneFb, false},
-        {kZMUserDefaultHasGoneInstagram, false},
-        {kZMUserDefaultPlayedCount, 0},
-        {kZMUserDefaultPlayedClassicCount, 0},
-        {kZMUserDefaultPlayedJungleCount, 0},
-        {kZMUserDefaultPlayedAncientCount, 0},
-        {kZMUserDefaultPlayedFirstTime, true},
-    });
+    s.registerDefaults(registeredDefaults(supportsHaptics));
     soundOn_ = s.boolForKey(kZMUserDefaultSoundOn);
     musicOn_ = s.boolForKey(kZMUserDefaultMusicOn);
     vibrateOn_ = s.boolForKey(kZMUserDefaultVibrateOn);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The player's settings, one-time gift flags and play counters. Every value is mirrored in the
 // user-defaults store under its own key: loaded once when the object is made, written and
@@ -27,6 +28,9 @@ public:
     static constexpr int playedCountToEnableRate = 5;
     // The highest play count that is counted and tracked.
     static constexpr int playedCountToTrack = 20;
+
+    // Every key the settings keep in the store.
+    static std::vector<std::string> storeKeys();
 
     // The one instance, made (and loaded) on first use.
     static ZMUserSetting& shared();

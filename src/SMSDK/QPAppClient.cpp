@@ -1,5 +1,7 @@
 #include "SMSDK/QPAppClient.h"
 
+#include <algorithm>
+#include <climits>
 #include <sstream>
 
 #include "Platform/Foundation/Bundle.h"
@@ -18,8 +20,6 @@ std::shared_ptr<QPAppClient>& sharedClient() {
     static std::shared_ptr<QPAppClient> client;
     return client;
 }
-
-int storedInteger(const char* key) { return int(fnd::UserDefaults::standard().integerForKey(key)); }
 
 void storeInteger(int value, const char* key) {
     auto& store = fnd::UserDefaults::standard();
@@ -62,9 +62,13 @@ QPAppClient::QPAppClient(const fnd::Dictionary& defaults) {
     resetDailyCountersIfNeeded();
 }
 
-int QPAppClient::rewardVideoCount() const { return storedInteger(userKeyRewardVideoCount); }
+int QPAppClient::storedCount(const char* key) {
+    return int(std::clamp<int64_t>(fnd::UserDefaults::standard().integerForKey(key), INT_MIN, INT_MAX));
+}
 
-int QPAppClient::currentDay() const { return storedInteger(userKeyCurrentDay); }
+int QPAppClient::rewardVideoCount() const { return storedCount(userKeyRewardVideoCount); }
+
+int QPAppClient::currentDay() const { return storedCount(userKeyCurrentDay); }
 
 void QPAppClient::resetDailyCountersIfNeeded() {
     int today = int(fnd::Clock::daysSince1970());
@@ -109,7 +113,9 @@ void QPAppClient::showRewardVideo(std::shared_ptr<ui::ViewController> presenter,
         if (!self || !self->rewardBasedVideo) return;
         self->rewardBasedVideo->present(presenter ? presenter : topmostViewController());
     });
-    storeInteger(rewardVideoCount() + 1, userKeyRewardVideoCount);
+    auto& store = fnd::UserDefaults::standard();
+    store.incrementInteger(userKeyRewardVideoCount);
+    store.synchronize();
 }
 
 void QPAppClient::showRewardVideo(std::function<void()> success, std::function<void()> failure) {

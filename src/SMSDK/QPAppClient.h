@@ -65,7 +65,8 @@ public:
     bool rewardVideoIsPresenting = false;
     std::shared_ptr<QPAppClientDelegate> delegate;
 
-    // Videos shown on the stored day, and that day (whole days since 1970); 0 when absent.
+    // Videos shown on the stored day, and that day (whole days since 1970); 0 when absent. The
+    // stored count stops at its largest value and reads clamped to int, as the play count does.
     int rewardVideoCount() const;
     int currentDay() const;
     // Starts a new day's count (0) when the stored day is before today.
@@ -108,4 +109,6 @@ public:
 
 private:
     std::string unitId() const;
+    // A stored counter read clamped to int (0 when absent).
+    static int storedCount(const char* key);
 };

@@ -1,7 +1,4 @@
 // QPAppClient's rate request at the start of a play.
-#include <algorithm>
-#include <climits>
-
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
@@ -13,9 +10,7 @@
 #include "SMSDK/SMUIAlertController.h"
 #include "SMSDK/SMViewController.h"
 
-int QPAppClient::playCount() {
-    return int(std::clamp<int64_t>(fnd::UserDefaults::standard().integerForKey(userKeyPlayCount), INT_MIN, INT_MAX));
-}
+int QPAppClient::playCount() { return storedCount(userKeyPlayCount); }
 
 bool QPAppClient::checkRatePrompt(std::function<void()> continuation) {
     auto& store = fnd::UserDefaults::standard();

@@ -19,8 +19,7 @@ QPClickAdAnalytics& QPClickAdAnalytics::shared() {
 void QPClickAdAnalytics::resetShared() { sharedAnalytics().reset(); }
 
 QPClickAdAnalytics::QPClickAdAnalytics() {
-    for (QPAdType type : {QPAdType::banner, QPAdType::nativeBanner, QPAdType::interstitial, QPAdType::rewardVideo})
-        loadCount(type);
+    for (QPAdType type : kAdTypes) loadCount(type);
 }
 
 std::string QPClickAdAnalytics::name(QPAdType type) {
@@ -34,6 +33,12 @@ std::string QPClickAdAnalytics::name(QPAdType type) {
 }
 
 std::string QPClickAdAnalytics::countKey(QPAdType type) { return "kUserDefaultQPClickAdAnalytics_" + name(type); }
+
+std::vector<std::string> QPClickAdAnalytics::storeKeys() {
+    std::vector<std::string> keys;
+    for (QPAdType type : kAdTypes) keys.push_back(countKey(type));
+    return keys;
+}
 
 int& QPClickAdAnalytics::counter(QPAdType type) {
     switch (type) {

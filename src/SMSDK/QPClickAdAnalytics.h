@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Counts the player's clicks through advertisements, per kind, kept in the store across launches
 // ("kUserDefaultQPClickAdAnalytics_<kind>"); the 5th, 10th, 20th, 50th and 100th click of a kind
@@ -9,6 +10,8 @@
 class QPClickAdAnalytics {
 public:
     enum class QPAdType { banner, nativeBanner, interstitial, rewardVideo };
+    static constexpr std::array<QPAdType, 4> kAdTypes{QPAdType::banner, QPAdType::nativeBanner, QPAdType::interstitial,
+                                                      QPAdType::rewardVideo};
 
     class Delegate {
     public:
@@ -31,6 +34,8 @@ public:
 
     static std::string name(QPAdType type);
     static std::string countKey(QPAdType type);
+    // The count keys of every kind.
+    static std::vector<std::string> storeKeys();
     int count(QPAdType type) const;
 
     void loadCount(QPAdType type);

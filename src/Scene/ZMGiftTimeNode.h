@@ -18,7 +18,7 @@ public:
     static constexpr const char* starParticle = "ZM_Particle_Giftbox_Star";
     static constexpr double starLifetime = 3.0;
 
-    const std::string kZMUserDefaultLastFreeGift = "kZMUserDefaultLastFreeGift";
+    static constexpr const char* kZMUserDefaultLastFreeGift = "kZMUserDefaultLastFreeGift";
 
     ZMButtonPtr giftBtn;     // "giftBtn"
     sk::LabelNodePtr timeLb;  // "timeLb"

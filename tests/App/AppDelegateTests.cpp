@@ -2,7 +2,10 @@
 // activation after it, and the foreground step that never runs at launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "App/AppDelegate.h"
+#include "Editor/ZMEUserData.h"
 #include "GameItem/GameItemTestSupport.h"
 #include "Libs/GCHub.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -12,6 +15,7 @@
 #include "Platform/UIKit/Application.h"
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/QPAppConfig.h"
+#include "SMSDK/QPClickAdAnalytics.h"
 #include "SMSDK/RatePrompter.h"
 #include "SMSDK/SMButton.h"
 #include "SMSDK/SMScrollView.h"
@@ -193,4 +197,40 @@ TEST_F(LaunchTest, TheTestDevicesAreThirtyTwoHexadecimalDigits) {
         EXPECT_EQ(id.size(), 32u);
         EXPECT_EQ(id.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos) << id;
     }
+}
+
+// The editor's saved list is the program's own from the launch on: a session that never opens
+// the editor keeps it at every write, however long it is.
+TEST_F(LaunchTest, TheEditorsListIsKeptBySessionsThatNeverOpenTheEditor) {
+    fnd::Array levels;
+    for (int n = 1; n <= 300000; ++n) levels.emplace_back(n);
+    {
+        fnd::UserDefaults earlier(storePath());
+        earlier.setObject(fnd::Value(levels), ZMEUserData::kZMEUserDefaultJsonFileNames);
+        ASSERT_TRUE(earlier.synchronize());
+    }
+    store().resetToFile(storePath());
+    app->launch();
+    ZMUserData::shared().setEgg(400);  // a write
+    store().waitForPendingWrite();
+    for (const std::string& line : events.texts("console"))
+        EXPECT_EQ(line.find("unknown key"), std::string::npos) << line;
+    fnd::UserDefaults next(storePath());
+    auto stored = next.arrayForKey(ZMEUserData::kZMEUserDefaultJsonFileNames);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), levels.size());
+}
+
+// Every key the program registers or stores is among the keys the launch declares.
+TEST_F(LaunchTest, EveryKeyTheProgramKeepsIsDeclared) {
+    app->launch();
+    headless.advance(1);
+    ZMEUserData::shared().levelFiles = {3};
+    ZMEUserData::shared().saveLevelFiles();
+    for (const auto& [knife, videos] : ZMKnifeType::rewardKnifeList()) knife.setRewardVideosLeft(videos - 1);
+    for (auto type : QPClickAdAnalytics::kAdTypes) QPClickAdAnalytics::shared().recordAdClick(type);
+    QPAppClient::shared()->checkRatePrompt(nullptr);
+    const std::vector<std::string> declared = AppDelegate::storeKeys();
+    for (const auto& [key, value] : store().dictionaryRepresentation())
+        EXPECT_NE(std::find(declared.begin(), declared.end(), key), declared.end()) << key;
 }

@@ -136,6 +136,34 @@ TEST_F(ZMEScreenTest, NewLevelShowsTheDefaultsAndAddingTwiceGivesTheSameNumber) 
     EXPECT_FALSE(fnd::Files::exists(levelPath(3)));
 }
 
+// A hundred thousand listed levels: the list holds cells only for the rows in sight, is drawn
+// to its last row, and adding gives the next number.
+TEST_F(ZMEScreenTest, AHundredThousandLevelsOpenScrollAndAdd) {
+    constexpr int kLevels = 100000;
+    std::vector<int> numbers(kLevels);
+    for (int i = 0; i < kLevels; ++i) numbers[size_t(i)] = i + 1;
+    setLevels(std::move(numbers));
+    topAs<ZMELevelListViewController>()->viewWillAppear(false);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), kLevels);
+    const size_t inSight = size_t(table()->bounds().height() / table()->rowHeight) + 2;
+    ASSERT_LE(table()->allCells().size(), inSight);
+
+    table()->scrollToRow({0, kLevels - 1});
+    EXPECT_EQ(rowTexts(kLevels - 1), (std::vector<std::string>{"Level 100000"}));
+    EXPECT_LE(table()->allCells().size(), inSight + 1);
+    // The last row's card, and the page just below it.
+    const sk::Rect last = table()->cellForRowAtIndexPath({0, kLevels - 1})->frame();
+    const sk::Point inCard = table()->convertPointToView({last.minX() + 4, last.midY()}, nullptr);
+    const sk::Point below = table()->convertPointToView({last.midX(), last.maxY() + 5}, nullptr);
+    const fnd::Image shot = ui.headless.screenshot(1);
+    EXPECT_TRUE(zmtest::pixelAt(shot, int(inCard.x), int(inCard.y)).near({255, 253, 249, 255}, 2));
+    EXPECT_TRUE(zmtest::pixelAt(shot, int(below.x), int(below.y)).near({243, 233, 216, 255}, 2));
+
+    press("add");
+    EXPECT_EQ(model().level, kLevels + 1);
+    EXPECT_EQ(top()->className(), "ZMELevelViewController");
+}
+
 TEST_F(ZMEScreenTest, RowsOpenTheirLevels) {
     setLevels({4, 12});
     model().level = 4;

@@ -75,6 +75,19 @@ TEST_F(QPAppClientTest, AVideoIsCountedWhenShownAndItsOutcomeIsDecidedAtTheClose
     EXPECT_EQ(result, "Reward");
 }
 
+
+// A count at its largest stays there: the stored count saturates and reads clamped to int.
+TEST_F(QPAppClientTest, TheCountStopsAtItsLargestValue) {
+    const int64_t stored[] = {INT32_MAX, INT64_MAX};
+    for (int64_t count : stored) {
+        SCOPED_TRACE(count);
+        loadVideo();
+        store().setInteger(count, QPAppClient::userKeyRewardVideoCount);
+        EXPECT_EQ(watch(RewardedVideoOutcome::Rewarded), "success");
+        EXPECT_EQ(client().rewardVideoCount(), INT32_MAX);
+        EXPECT_GE(store().integerForKey(QPAppClient::userKeyRewardVideoCount), count);
+    }
+}
 TEST_F(QPAppClientTest, OnlyARewardWhileTheVideoIsOnScreenCountsAndNeverForALaterVideo) {
     struct Step {
         RewardedVideoOutcome outcome;

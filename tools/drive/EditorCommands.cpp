@@ -131,11 +131,9 @@ void printTree() {
     int total = 0;
     if (auto screen = std::dynamic_pointer_cast<ui::TableViewController>(nav->topViewController())) {
         auto table = screen->tableView();
-        for (int s = 0; s < table->numberOfSections(); ++s)
-            for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
-                ++total;
-                if (table->isRowVisible({s, r})) rows.push_back(describeRow(*table->cellForRowAtIndexPath({s, r})));
-            }
+        for (int s = 0; s < table->numberOfSections(); ++s) total += table->numberOfRowsInSection(s);
+        for (const ui::IndexPath& p : table->indexPathsForVisibleRows())
+            if (auto cell = table->cellForRowAtIndexPath(p)) rows.push_back(describeRow(*cell));
     }
     fnd::Dictionary fields{{"shown", true},         {"stack", std::move(stack)}, {"title", nav->navigationBar()->title},
                            {"bar", std::move(bar)}, {"rowCount", total},         {"rows", std::move(rows)}};
@@ -162,9 +160,11 @@ Registration editorTap("editor-tap", "ROW [SECTION]", [](Host& host, const Comma
     const int row = wholeArgument(c, 0, "ROW");
     const int section = c.args.size() == 2 ? wholeArgument(c, 1, "SECTION") : 0;
     auto table = screen->tableView();
-    auto cell = table->cellForRowAtIndexPath({section, row});
-    if (!cell) throw CommandError("the screen has no row " + std::to_string(row) + " in section " + std::to_string(section));
+    if (row >= table->numberOfRowsInSection(section))
+        throw CommandError("the screen has no row " + std::to_string(row) + " in section " + std::to_string(section));
     table->scrollToRow({section, row});
+    auto cell = table->cellForRowAtIndexPath({section, row});
+    if (!cell) throw CommandError("row " + std::to_string(row) + " of section " + std::to_string(section) + " has no cell");
     if (cell->selectionStyle == ui::CellSelectionStyle::None) {
         table->selectRow({section, row});  // a row of controls: its tap is the row's own
         host.view().step();

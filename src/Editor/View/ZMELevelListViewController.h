@@ -39,5 +39,7 @@ public:
     int numberOfRowsInSection(ui::TableView&, int) override { return jsonFileCount; }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) override { openLevel(indexPath.row); }
+    // Every row is the table's row height: the list is measured without a cell per level.
+    double heightForRowAtIndexPath(ui::TableView& table, ui::IndexPath) override { return table.rowHeight; }
     std::string className() const override { return "ZMELevelListViewController"; }
 };

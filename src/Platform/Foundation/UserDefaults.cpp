@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -86,20 +87,42 @@ BeforeWriteHook& beforeWriteHook() {
     return h;
 }
 
-// About the length of the value's JSON text, without writing it.
-size_t textSize(const Value& value) {
-    if (const std::string* text = value.asString()) return text->size() + 2;
+// The program's declared keys.
+struct ProgramKeys {
+    std::mutex mutex;
+    std::set<std::string> keys;
+};
+
+ProgramKeys& programKeys() {
+    static ProgramKeys k;
+    return k;
+}
+
+// The bytes a value takes in the file, written as the file is (Json::write's pretty text: two
+// spaces a level, one element or member a line) `depth` levels deep; containers are walked, so
+// no text larger than one scalar is made.
+size_t writtenSize(const Value& value, size_t depth) {
+    auto container = [depth](size_t count, size_t elements) {
+        // "[" or "{" and a line break, each element's indentation and line break, the commas
+        // between them, and the closing bracket on its own indented line.
+        return count == 0 ? 2 : 2 + elements + count * (2 * (depth + 1) + 1) + (count - 1) + 2 * depth + 1;
+    };
     if (auto array = value.asArray()) {
-        size_t n = 2;
-        for (const Value& element : *array) n += textSize(element) + 1;
-        return n;
+        size_t elements = 0;
+        for (const Value& element : *array) elements += writtenSize(element, depth + 1);
+        return container(array->size(), elements);
     }
     if (auto dictionary = value.asDictionary()) {
-        size_t n = 2;
-        for (const auto& [key, element] : *dictionary) n += key.size() + 4 + textSize(element);
-        return n;
+        size_t members = 0;
+        for (const auto& [key, element] : *dictionary)
+            members += writtenSize(Value(key), 0) + 2 + writtenSize(element, depth + 1);
+        return container(dictionary->size(), members);
     }
-    return 24;
+    if (value.isInteger()) {
+        char buf[24];
+        return size_t(std::to_chars(buf, buf + sizeof buf, *value.asInt()).ptr - buf);
+    }
+    return Json::write(value, false).size();
 }
 
 std::string timestamp() {
@@ -122,6 +145,7 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {
     // Built first, so a store kept until exit (the standard one) goes before them.
     frames();
     beforeWriteHook();
+    programKeys();
     DispatchQueue::main();
     std::lock_guard lock(mutex_);
     loadLocked();
@@ -250,6 +274,12 @@ void UserDefaults::loadLocked() {
                    "); starting from defaults, and the next save replaces it");
     else
         consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside + " and starting from defaults");
+}
+
+void UserDefaults::declareProgramKeys(const std::vector<std::string>& keys) {
+    ProgramKeys& k = programKeys();
+    std::lock_guard lock(k.mutex);
+    k.keys.insert(keys.begin(), keys.end());
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
@@ -421,11 +451,14 @@ void UserDefaults::boundUnknownKeys() {
     std::vector<std::pair<size_t, std::string>> unknown;
     std::string path;
     {
-        std::lock_guard lock(mutex_);
+        ProgramKeys& program = programKeys();
+        std::scoped_lock lock(mutex_, program.mutex);
         if (unknownBounded_ || !dirty_) return;
         unknownBounded_ = true;  // no key becomes unknown later
+        // A member of the file's values: indentation, the key, ": ", the value, ",\n".
         for (const auto& [key, value] : values_)
-            if (!own_.contains(key)) unknown.emplace_back(key.size() + textSize(value), key);
+            if (!own_.contains(key) && !program.keys.contains(key))
+                unknown.emplace_back(4 + writtenSize(Value(key), 0) + 2 + writtenSize(value, 2) + 2, key);
         path = path_;
     }
     std::sort(unknown.begin(), unknown.end());

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Platform/Foundation/Value.h"
 
@@ -22,10 +23,11 @@ namespace fnd {
 // write starts. Registered defaults answer reads of keys that were never set and are never
 // written. Every method is thread-safe.
 //
-// Keys this process registered, set or removed are its own and always kept. The others, read
-// from the file and never touched (another version's, or junk), are kept at a write only up to
-// kUnknownKeysBytes of JSON text in all, the smallest first; the rest are left out with one
-// console line, so that a write takes a bounded time however large the file was.
+// Keys the program declared at start-up, and keys this process registered, set or removed, are
+// its own and always kept. The others, read from the file and never touched (another
+// version's, or junk), are kept at a write only up to kUnknownKeysBytes of the file's text in
+// all (as written: escapes and indentation counted), the smallest first; the rest are left out
+// with one console line, so that a write takes a bounded time however large the file was.
 //
 // Reading rules of the typed getters (stored value first, then the registered default):
 //   integerForKey: integer as is; fraction truncated toward zero (clamped to the 64-bit range);
@@ -68,6 +70,10 @@ public:
 
     // Merges into the registration domain (later registrations of a key replace earlier ones).
     void registerDefaults(const Dictionary& defaults);
+    // Declares keys of the program, for every store of the process: they are its own whether or
+    // not a session touches them (a list kept only by a screen this session never opens). The
+    // program declares every key it owns at start-up, before the first write.
+    static void declareProgramKeys(const std::vector<std::string>& keys);
 
     // Stored value, else registered default, else null.
     Value objectForKey(const std::string& key) const;

@@ -5,7 +5,9 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
+#include "Platform/Core/TextFit.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/EventLog.h"
@@ -63,6 +65,14 @@ fnd::Value toValue(const Records& r) {
                            {"players", std::move(players)}};
 }
 
+std::string aliasFrom(const fnd::Value& alias) {
+    std::string text = alias.stringOr("");
+    text.resize(sk::fittingPrefix(text, [](std::string_view prefix) {
+        return prefix.size() <= LocalGameServices::kMaxAliasBytes;
+    }));
+    return text;
+}
+
 // Entries of the wrong shape are skipped; nullopt when the file is not an object at all.
 std::optional<Records> fromValue(const fnd::Value& v) {
     auto root = v.asDictionary();
@@ -74,7 +84,7 @@ std::optional<Records> fromValue(const fnd::Value& v) {
             if (!players) continue;
             for (const auto& [player, e] : *players) {
                 if (!e["value"].isInteger()) continue;
-                r.boards[board][player] = {e["alias"].stringOr(""), *e["value"].asInt(), e["date"].doubleOr(0)};
+                r.boards[board][player] = {aliasFrom(e["alias"]), *e["value"].asInt(), e["date"].doubleOr(0)};
             }
         }
     }
@@ -92,7 +102,7 @@ std::optional<Records> fromValue(const fnd::Value& v) {
     if (auto players = v["players"].asDictionary()) {
         for (const auto& [player, info] : *players)
             if (info.isDictionary())
-                r.players[player] = {info["alias"].stringOr(""), info["defaultLeaderboard"].stringOr("")};
+                r.players[player] = {aliasFrom(info["alias"]), info["defaultLeaderboard"].stringOr("")};
     }
     return r;
 }

@@ -48,6 +48,9 @@ class LocalGameServices {
 public:
     static LocalGameServices& shared();
     static constexpr const char* kFileName = "game-services.json";
+    // Aliases read from the file are cut to this many bytes, between characters: a name, not a
+    // text (the players' aliases on the boards are drawn every frame the boards show).
+    static constexpr size_t kMaxAliasBytes = 256;
     static constexpr const char* kConfigurationName = "GameCenter";
 
     // The path of the file in the current data folder.

@@ -13,10 +13,6 @@ namespace svc {
 
 namespace {
 
-bool isDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The sheet's view: takes every touch; a button is pressed when a touch starts and ends on it.
 class SheetView : public ui::View {
 public:
@@ -75,8 +71,13 @@ void StoreProductViewController::computeLayout(sk::Rect b) {
     l.doneButton = {x + 24, y + 274, width - 48, 40};
 }
 
+bool StoreProductViewController::isStoreIdentifier(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxIdentifierDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string StoreProductViewController::webPageURL(const std::string& id) {
-    if (!isDigits(id)) return "";
+    if (!isStoreIdentifier(id)) return "";
     std::string host = fnd::Bundle::main().objectForInfoDictionaryKey("ZMStoreHost").stringOr("apps.example.com");
     return "https://" + host + "/app/id" + id;
 }
@@ -85,7 +86,7 @@ std::string StoreProductViewController::webPageURL() const { return webPageURL(i
 
 void StoreProductViewController::loadProduct(const std::string& itemIdentifier, LoadCompletion completion) {
     itemIdentifier_ = itemIdentifier;
-    focus_ = isDigits(itemIdentifier) ? Button::OpenWebPage : Button::Done;
+    focus_ = isStoreIdentifier(itemIdentifier) ? Button::OpenWebPage : Button::Done;
     state_ = State::Loading;
     error_.clear();
     const uint64_t load = ++loads_;
@@ -93,7 +94,7 @@ void StoreProductViewController::loadProduct(const std::string& itemIdentifier, 
     fnd::DispatchQueue::main().asyncAfter(kLoadSeconds, [weak, load, completion = std::move(completion)] {
         auto self = std::static_pointer_cast<StoreProductViewController>(weak.lock());
         if (!self || self->loads_ != load) return;
-        const bool found = isDigits(self->itemIdentifier_);
+        const bool found = isStoreIdentifier(self->itemIdentifier_);
         self->state_ = found ? State::Loaded : State::Failed;
         if (!found) self->error_ = "The application \"" + self->itemIdentifier_ + "\" is not in the store.";
         if (completion) completion(found, found ? std::nullopt : std::optional<std::string>(self->error_));

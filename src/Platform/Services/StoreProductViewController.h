@@ -35,14 +35,19 @@ public:
 
     std::weak_ptr<StoreProductViewControllerDelegate> delegate;
 
-    // Loads the page of the application with this store identifier (digits); the completion
-    // runs on the main queue. An identifier that is not digits fails to load.
+    // A store identifier: decimal digits, at most kMaxIdentifierDigits of them (those of the
+    // largest 64-bit number; no real identifier is longer).
+    static constexpr size_t kMaxIdentifierDigits = 20;
+    static bool isStoreIdentifier(const std::string& text);
+
+    // Loads the page of the application with this store identifier; the completion runs on the
+    // main queue. Anything but a store identifier fails to load.
     void loadProduct(const std::string& itemIdentifier, LoadCompletion completion);
     const std::string& itemIdentifier() const { return itemIdentifier_; }
     State state() const { return state_; }
     const std::string& loadError() const { return error_; }
 
-    // https://<store host>/app/id<identifier>; empty when the identifier is not digits.
+    // https://<store host>/app/id<identifier>; empty for anything but a store identifier.
     std::string webPageURL() const;
     static std::string webPageURL(const std::string& itemIdentifier);
 

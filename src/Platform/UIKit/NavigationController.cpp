@@ -298,9 +298,18 @@ std::vector<ViewPtr> NavigationController::focusableViews() {
 }
 
 void NavigationController::setFocusMarks(const ViewPtr& focused) {
-    if (auto old = focus_.lock())
-        if (auto control = std::dynamic_pointer_cast<Control>(old)) control->focused = false;
-    if (auto control = std::dynamic_pointer_cast<Control>(focused)) control->focused = true;
+    auto mark = [](const ViewPtr& view, bool on) {
+        if (auto control = std::dynamic_pointer_cast<Control>(view)) control->focused = on;
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view)) cell->focused = on;
+    };
+    if (auto old = focus_.lock()) mark(old, false);
+    if (focused) mark(focused, true);
+}
+
+ViewPtr NavigationController::focusedView() const {
+    auto view = focus_.lock();
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view); cell && !cell->focused) return nullptr;
+    return view;
 }
 
 void NavigationController::focusView(const ViewPtr& view) {
@@ -317,9 +326,14 @@ void NavigationController::focusView(const ViewPtr& view) {
 }
 
 void NavigationController::moveFocus(int step) {
+    auto current = focusedView();
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(current); cell && step != 0)
+        if (auto* table = cell->tableView())
+            if (auto beside = table->indexPathBeside(cell->indexPath(), step > 0 ? 1 : -1);
+                beside && !table->cellForRowAtIndexPath(*beside))
+                table->scrollToRow(*beside);
     auto views = focusableViews();
     if (views.empty() || step == 0) return;
-    auto current = focus_.lock();
     auto it = std::find(views.begin(), views.end(), current);
     const int n = int(views.size());
     int index;
@@ -329,7 +343,7 @@ void NavigationController::moveFocus(int step) {
 }
 
 void NavigationController::activateFocus() {
-    auto focused = focus_.lock();
+    auto focused = focusedView();
     if (!focused) return;
     auto self = shared_from_this();
     if (std::dynamic_pointer_cast<TextField>(focused)) {
@@ -342,19 +356,19 @@ void NavigationController::activateFocus() {
 }
 
 bool NavigationController::adjustFocus(int step) {
-    auto control = std::dynamic_pointer_cast<Control>(focus_.lock());
+    auto control = std::dynamic_pointer_cast<Control>(focusedView());
     return control && control->adjust(step);
 }
 
 bool NavigationController::typeText(const std::string& text) {
-    auto field = std::dynamic_pointer_cast<TextField>(focus_.lock());
+    auto field = std::dynamic_pointer_cast<TextField>(focusedView());
     if (!field) return false;
     field->insertText(text);
     return true;
 }
 
 bool NavigationController::deleteBackward() {
-    auto field = std::dynamic_pointer_cast<TextField>(focus_.lock());
+    auto field = std::dynamic_pointer_cast<TextField>(focusedView());
     if (!field) return false;
     field->deleteBackward();
     return true;

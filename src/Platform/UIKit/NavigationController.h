@@ -90,10 +90,12 @@ public:
     // Keyboard focus. The controls in order: the bar's buttons, then the top screen's controls
     // and selectable table rows, top to bottom.
     std::vector<std::shared_ptr<View>> focusableViews();
-    std::shared_ptr<View> focusedView() const { return focus_.lock(); }
+    // The focused view; none once a focused row's cell went back to its table's pool (a reload).
+    std::shared_ptr<View> focusedView() const;
     void focusView(const std::shared_ptr<View>& view);
     void focusControl(const std::shared_ptr<Control>& control) override { focusView(control); }
-    // Moves focus by `step` places (wrapping); from no focus, to the first (or last) place.
+    // Moves focus by `step` places (wrapping); from no focus, to the first (or last) place. A
+    // list's row out of sight beside the focused row comes into sight to take it.
     void moveFocus(int step);
     // Enter: presses the focused button, selects the focused row, steps a picker; a focused
     // text field gives up focus.

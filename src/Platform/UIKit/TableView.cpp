@@ -11,6 +11,12 @@ namespace ui {
 namespace {
 constexpr double kBottomPadding = 24;
 constexpr double kDragDistance = 8;  // points a touch moves before it scrolls instead of tapping
+// The pooled cells of rows whose data source gives no cell.
+constexpr const char* kEmptyRowIdentifier = "TableView.emptyRow";
+
+double heightOf(const TableViewCell& cell, double rowHeight) {
+    return cell.preferredHeight > 0 ? cell.preferredHeight : rowHeight;
+}
 } // namespace
 
 void fatalError(const std::string& message, const std::string& file) {
@@ -108,37 +114,60 @@ TableViewCellPtr TableView::dequeueReusableCell(const std::string& reuseIdentifi
     return cell;
 }
 
+void TableView::recycle(const TableViewCellPtr& cell) {
+    cell->removeFromSuperview();
+    cell->highlighted = false;
+    if (touchedCell_.lock() == cell) touchedCell_.reset();
+    if (cell->reuseIdentifier().empty()) return;  // the data source's own: it comes back as it is
+    cell->focused = false;  // a pooled cell shows no row: the focus on it is gone
+    pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
 void TableView::reloadData() {
-    for (auto& section : sections_)
-        for (auto& cell : section.cells) {
-            cell->removeFromSuperview();
-            if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
-        }
+    for (const auto& [key, cell] : cells_) recycle(cell);
+    cells_.clear();
     sections_.clear();
     touchedCell_.reset();
-    if (dataSource) {
-        const int sections = std::max(0, dataSource->numberOfSectionsInTableView(*this));
-        for (int s = 0; s < sections; ++s) {
-            Section section;
-            section.title = dataSource->titleForHeaderInSection(*this, s);
-            const int rows = std::max(0, dataSource->numberOfRowsInSection(*this, s));
-            for (int r = 0; r < rows; ++r) {
-                auto cell = dataSource->cellForRowAtIndexPath(*this, {s, r});
-                if (!cell) cell = TableViewCell::create();  // a data source that gives none shows an empty row
-                cell->indexPath_ = {s, r};
-                cell->highlighted = false;
-                section.cells.push_back(cell);
-                addSubview(cell);
+    double y = 0;
+    const int sections = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(*this)) : 0;
+    for (int s = 0; s < sections; ++s) {
+        Section section;
+        section.title = dataSource->titleForHeaderInSection(*this, s);
+        section.top = y;
+        section.headerHeight = section.title.empty() ? sectionGap : sectionHeaderHeight;
+        y += section.headerHeight;
+        const int rows = std::max(0, dataSource->numberOfRowsInSection(*this, s));
+        section.rowTops.reserve(size_t(rows) + 1);
+        for (int r = 0; r < rows; ++r) {
+            section.rowTops.push_back(y);
+            const double h = delegate ? delegate->heightForRowAtIndexPath(*this, {s, r}) : 0;
+            if (h > 0 && std::isfinite(h)) {
+                y += h;
+                continue;
             }
-            sections_.push_back(std::move(section));
+            // The cell tells the row's height; a pooled one goes back at once.
+            auto cell = dataSource->cellForRowAtIndexPath(*this, {s, r});
+            y += cell ? heightOf(*cell, rowHeight) : rowHeight;
+            if (!cell) continue;
+            if (!cell->reuseIdentifier().empty()) {
+                pool_[cell->reuseIdentifier()].push_back(cell);
+                continue;
+            }
+            cell->indexPath_ = {s, r};
+            cell->highlighted = false;
+            cells_[{s, r}] = cell;
+            addSubview(cell);
         }
+        section.rowTops.push_back(y);
+        sections_.push_back(std::move(section));
     }
+    contentHeight_ = y + kBottomPadding;
     placeCells();
 }
 
 int TableView::numberOfRowsInSection(int section) const {
     if (section < 0 || section >= numberOfSections()) return 0;
-    return int(sections_[size_t(section)].cells.size());
+    return int(sections_[size_t(section)].rowTops.size()) - 1;
 }
 
 std::string TableView::titleForHeaderInSection(int section) const {
@@ -147,61 +176,102 @@ std::string TableView::titleForHeaderInSection(int section) const {
 }
 
 TableViewCellPtr TableView::cellForRowAtIndexPath(IndexPath p) const {
-    if (p.row < 0 || p.row >= numberOfRowsInSection(p.section)) return nullptr;
-    return sections_[size_t(p.section)].cells[size_t(p.row)];
+    auto it = cells_.find({p.section, p.row});
+    return it == cells_.end() ? nullptr : it->second;
 }
 
 std::vector<TableViewCellPtr> TableView::allCells() const {
     std::vector<TableViewCellPtr> cells;
-    for (const auto& section : sections_) cells.insert(cells.end(), section.cells.begin(), section.cells.end());
+    for (const auto& [key, cell] : cells_) cells.push_back(cell);
     return cells;
 }
 
-namespace {
-double heightOf(const TableViewCell& cell, double rowHeight) {
-    return cell.preferredHeight > 0 ? cell.preferredHeight : rowHeight;
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> rows;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const auto [first, last] = rowsInSight(s);
+        for (int r = first; r < last; ++r) rows.push_back({s, r});
+    }
+    return rows;
 }
-} // namespace
+
+std::optional<IndexPath> TableView::indexPathBeside(IndexPath p, int step) const {
+    if (p.section < 0 || p.section >= numberOfSections()) return std::nullopt;
+    int64_t row = int64_t(p.row) + step;
+    for (int s = p.section; s >= 0 && s < numberOfSections();) {
+        const int rows = numberOfRowsInSection(s);
+        if (row >= 0 && row < rows) return IndexPath{s, int(row)};
+        if (row < 0) {
+            row += s > 0 ? numberOfRowsInSection(s - 1) : 0;
+            --s;
+        } else {
+            row -= rows;
+            ++s;
+        }
+    }
+    return std::nullopt;
+}
 
 sk::Rect TableView::rectForHeader(int section) const {
-    double y = 0;
-    for (int s = 0; s < numberOfSections(); ++s) {
-        const auto& sec = sections_[size_t(s)];
-        const double header = sec.title.empty() ? sectionGap : sectionHeaderHeight;
-        if (s == section) return {0, y, bounds().width(), header};
-        y += header;
-        for (const auto& cell : sec.cells) y += heightOf(*cell, rowHeight);
-    }
-    return {};
+    if (section < 0 || section >= numberOfSections()) return {};
+    const Section& s = sections_[size_t(section)];
+    return {0, s.top, bounds().width(), s.headerHeight};
 }
 
 sk::Rect TableView::rectForRow(IndexPath p) const {
-    if (!cellForRowAtIndexPath(p)) return {};
-    double y = rectForHeader(p.section).maxY();
-    const auto& cells = sections_[size_t(p.section)].cells;
-    for (int r = 0; r < p.row; ++r) y += heightOf(*cells[size_t(r)], rowHeight);
+    if (p.row < 0 || p.row >= numberOfRowsInSection(p.section)) return {};
+    const auto& tops = sections_[size_t(p.section)].rowTops;
     const double side = sideInset();
-    return {side, y, std::max(0.0, bounds().width() - 2 * side), heightOf(*cells[size_t(p.row)], rowHeight)};
+    return {side, tops[size_t(p.row)], std::max(0.0, bounds().width() - 2 * side),
+            tops[size_t(p.row) + 1] - tops[size_t(p.row)]};
 }
 
 double TableView::sideInset() const { return std::max(kSideInset, (bounds().width() - kMaxRowWidth) / 2); }
 
+std::pair<int, int> TableView::rowsInSight(int section) const {
+    const auto& tops = sections_[size_t(section)].rowTops;
+    const double top = contentOffset_, bottom = contentOffset_ + bounds().height();
+    // Rows that end below the top and start above the bottom.
+    const int first = int(std::upper_bound(tops.begin() + 1, tops.end(), top) - (tops.begin() + 1));
+    const int last = int(std::lower_bound(tops.begin(), tops.end() - 1, bottom) - tops.begin());
+    return {first, std::max(first, last)};
+}
+
+void TableView::loadRow(IndexPath p) {
+    auto cell = dataSource ? dataSource->cellForRowAtIndexPath(*this, p) : nullptr;
+    if (!cell) {
+        // A data source that gives none shows an empty row.
+        cell = dequeueReusableCell(kEmptyRowIdentifier, p);
+        if (!cell) cell = TableViewCell::create(kEmptyRowIdentifier);
+    }
+    cell->indexPath_ = p;
+    cell->highlighted = false;
+    cells_[{p.section, p.row}] = cell;
+    addSubview(cell);
+}
+
 void TableView::placeCells() {
-    const double side = sideInset();
-    double y = 0;
-    for (const auto& section : sections_) {
-        y += section.title.empty() ? sectionGap : sectionHeaderHeight;
-        for (const auto& cell : section.cells) {
-            const double h = heightOf(*cell, rowHeight);
-            cell->setFrame({side, y - contentOffset_, std::max(0.0, bounds().width() - 2 * side), h});
-            y += h;
+    const double maxOffset = std::max(0.0, contentHeight_ - bounds().height());
+    contentOffset_ = std::clamp(contentOffset_, 0.0, maxOffset);
+    // Cells of rows gone out of sight go back to the pool; the focused row keeps its own.
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        const auto& cell = it->second;
+        if (cell->reuseIdentifier().empty() || cell->focused || isRowVisible(cell->indexPath())) {
+            ++it;
+        } else {
+            recycle(cell);
+            it = cells_.erase(it);
         }
     }
-    contentHeight_ = y + kBottomPadding;
-    const double maxOffset = std::max(0.0, contentHeight_ - bounds().height());
-    if (contentOffset_ > maxOffset) {
-        contentOffset_ = maxOffset;
-        placeCells();
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const auto [first, last] = rowsInSight(s);
+        for (int r = first; r < last; ++r)
+            if (!cells_.contains({s, r})) loadRow({s, r});
+    }
+    for (const auto& [key, cell] : cells_) {
+        sk::Rect r = rectForRow({key.first, key.second});
+        r.origin.y -= contentOffset_;
+        cell->setFrame(r);
     }
 }
 

@@ -2,7 +2,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/Control.h"
@@ -41,7 +43,8 @@ public:
     CellSelectionStyle selectionStyle = CellSelectionStyle::Default;
     // Row height in points; 0 takes the table's rowHeight.
     double preferredHeight = 0;
-    bool highlighted = false;  // touched, or focused by the keyboard
+    bool highlighted = false;  // touched
+    bool focused = false;      // the keyboard's focus is on the row (set by the navigation stack)
 
     // Called before a dequeue hands the cell out again.
     virtual void prepareForReuse() {}
@@ -87,6 +90,10 @@ public:
     virtual ~TableViewDelegate() = default;
     // A row the user tapped (or chose with the keyboard, or a tool selected).
     virtual void didSelectRowAtIndexPath(TableView&, IndexPath) {}
+    // A row's height in points, known without its cell; 0 (the default) takes the height its
+    // cell asks for, and the table asks the data source for the row's cell at each reload to
+    // learn it.
+    virtual double heightForRowAtIndexPath(TableView&, IndexPath) { return 0; }
 };
 
 // The pull-to-refresh control a table may carry; the screen ends its refreshing.
@@ -100,9 +107,13 @@ private:
     bool refreshing_ = false;
 };
 
-// A scrolling list of rows in sections. reloadData asks the data source for every row (the
-// editor's tables are short) and stacks the cells; rows outside the bounds are kept but not
-// shown. Cells are reused by identifier: reloading puts the shown cells into the reuse pool.
+// A scrolling list of rows in sections. reloadData learns every row's height (from the
+// delegate, else from the row's cell, asked of the data source once) and keeps the row
+// positions; from then on a row's place is arithmetic, whatever the table's length. Cells with
+// a reuse identifier exist only for the rows in sight (and the focused row): a row that comes
+// into sight asks the data source for its cell again, and one that leaves it puts its cell into
+// the reuse pool. Cells without an identifier are the data source's own (static rows) and stay
+// in the table, in sight or not.
 class TableView : public View {
 public:
     explicit TableView(sk::Rect frame = {});
@@ -132,12 +143,18 @@ public:
     int numberOfSections() const { return int(sections_.size()); }
     int numberOfRowsInSection(int section) const;
     std::string titleForHeaderInSection(int section) const;
-    // The cell of a row since the last reload; null outside the table.
+    // The cell of a row that has one (in sight, static or focused); null for other rows and
+    // outside the table.
     TableViewCellPtr cellForRowAtIndexPath(IndexPath indexPath) const;
-    // Every row's cell, section by section.
+    // The cells the table holds, section by section.
     std::vector<TableViewCellPtr> allCells() const;
+    // The rows wholly or partly in sight, in order.
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    // The row `step` rows after (or before, for a negative step) the given one, across sections;
+    // nullopt past either end.
+    std::optional<IndexPath> indexPathBeside(IndexPath indexPath, int step) const;
 
-    // Frame of a row in the table's content (before scrolling).
+    // Frame of a row in the table's content (before scrolling); a null rect outside the table.
     sk::Rect rectForRow(IndexPath indexPath) const;
     sk::Rect rectForHeader(int section) const;
     double contentHeight() const { return contentHeight_; }
@@ -164,7 +181,13 @@ public:
 
 private:
     friend class TableViewCell;
+    // Loads the rows in sight, returns the cells of rows out of sight to the pool, and places
+    // every cell held.
     void placeCells();
+    // The rows of a section in sight: [first, last).
+    std::pair<int, int> rowsInSight(int section) const;
+    void loadRow(IndexPath indexPath);
+    void recycle(const TableViewCellPtr& cell);
     // Touches of the table or of a cell (points in the table's coordinates).
     void touchDown(sk::Point p, TableViewCell* cell);
     void touchMove(sk::Point p);
@@ -173,9 +196,12 @@ private:
 
     struct Section {
         std::string title;
-        std::vector<TableViewCellPtr> cells;
+        double top = 0;               // content y of the header
+        double headerHeight = 0;
+        std::vector<double> rowTops;  // content y of each row, then of the section's end
     };
     std::vector<Section> sections_;
+    std::map<std::pair<int, int>, TableViewCellPtr> cells_;  // by section and row
     std::map<std::string, std::function<TableViewCellPtr()>> factories_;
     std::map<std::string, std::vector<TableViewCellPtr>> pool_;
     double contentHeight_ = 0;

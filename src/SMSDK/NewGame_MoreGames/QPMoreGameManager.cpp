@@ -1,11 +1,11 @@
 #include "SMSDK/NewGame_MoreGames/QPMoreGameManager.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/StoreProductViewController.h"
 #include "SMSDK/NewGame_MoreGames/QPAPIClient.h"
 #include "SMSDK/QPAppConfig.h"
 
@@ -35,10 +35,6 @@ std::vector<std::string> storedList(const char* key, size_t length) {
 
 fnd::Array toArray(const std::vector<std::string>& list) { return fnd::Array(list.begin(), list.end()); }
 
-bool isDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 std::optional<QPLookUpResult> QPLookUpResult::from(const std::optional<fnd::Dictionary>& answer) {
@@ -53,8 +49,8 @@ std::optional<QPLookUpResult> QPLookUpResult::from(const std::optional<fnd::Dict
     QPLookUpResult result;
     if (const std::string* text = track.asString()) result.appId = *text;
     else if (track.isInteger() && track.intOr(-1) >= 0) result.appId = std::to_string(track.intOr(0));
-    // Store ids go into store addresses: digits only.
-    if (!isDigits(result.appId)) return std::nullopt;
+    // Store ids go into store addresses: digits only, and no longer than any real one.
+    if (!svc::StoreProductViewController::isStoreIdentifier(result.appId)) return std::nullopt;
     const std::string* link = (*first)["artworkUrl512"].asString();
     const std::string* name = (*first)["trackName"].asString();
     if (!link || !name) return std::nullopt;

@@ -69,7 +69,8 @@ private:
 };
 
 // What a store lookup answer says of the first matching application: its store id (decimal
-// digits only), its icon link and its name; nullopt when any of them is missing or malformed.
+// digits, no more than a real id has), its icon link and its name; nullopt when any of them is
+// missing or malformed.
 struct QPLookUpResult {
     std::string appId;
     std::string artworkURL;

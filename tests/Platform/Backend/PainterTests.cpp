@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Backend/ImGui/FontBook.h"
 #include "Platform/Backend/ImGui/Painter.h"
 #include "Platform/Backend/Null/NullBackend.h"
 #include "Platform/Backend/Sdl/SdlBackend.h"
@@ -86,6 +87,37 @@ TEST_F(PainterTest, AFontFirstAskedForInAFrameIsDrawnInThatFrame) {
     for (int y = 300; y < 400; ++y)
         for (int x = 0; x < 450; ++x) white += pixelAt(first, x, y).r > 200;
     EXPECT_GT(white, 500);
+}
+
+// One line of an outside text, cut to its box: a share link of 80,000 characters, a store id
+// of 300,000 digits, a name of 100,000 two-byte characters. A frame measures a few times the
+// part that fits, never the whole text.
+class Line : public ui::View {
+public:
+    using ui::View::View;
+    std::string text;
+};
+
+TEST(CanvasTextLine, ALongTextIsCutWithoutMeasuringItWhole) {
+    const backend::imgui::Registration line(backend::imgui::viewPainter<Line>([](Line& view, Canvas& canvas) {
+        canvas.textLine(view.text, canvas.viewRect(), {"HelveticaNeue", 18, sk::Color::white()});
+    }));
+    zmtest::UiHarness ui;
+    ui.headless.present(solidScene(sk::Color::black()));
+    auto root = ui.launch();
+    auto view = std::make_shared<Line>(sk::Rect{20, 300, 400, 40});
+    root->view()->addSubview(view);
+    std::string name;
+    for (int i = 0; i < 100000; ++i) name += "\u00e9";
+    for (const std::string& text : {"https://example.com/" + std::string(80000, 'a'), std::string(300000, '7'), name}) {
+        view->text = text;
+        const uint64_t before = backend::imgui::measuredTextBytes();
+        const fnd::Image shot = ui.headless.screenshot(1);
+        EXPECT_LT(backend::imgui::measuredTextBytes() - before, 20000u) << text.size();
+        int lit = 0;
+        for (int x = 20; x < 420; ++x) lit += pixelAt(shot, x, 320).r > 128;
+        EXPECT_GT(lit, 20) << text.size();  // the cut line is drawn
+    }
 }
 
 zmtest::PlatformHarness headlessApp() {

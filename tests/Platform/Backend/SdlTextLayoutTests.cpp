@@ -3,8 +3,10 @@
 #include <string>
 
 #include "Platform/Backend/Software/SdlTextLayout.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/TextLayout.h"
 #include "Platform/SpriteKit/Texture.h"
+#include "Support/EventCapture.h"
 
 using namespace backend::software;
 
@@ -84,4 +86,48 @@ TEST(TextLayoutCache, HeadlessGlyphsAreDrawnWhenFirstAskedForAndMatchTheEagerOne
         EXPECT_EQ(eager->lastBaseline, lazy->lastBaseline);
         EXPECT_EQ(eager->texture->source()->pixels()->rgba, pixels->rgba);
     }
+}
+
+// A label's image is bounded like every image, 4096 pixels a side: a text of 100,000
+// characters on one line, a million on 20,000 lines, or a font too large for one line, is cut
+// to what fits, with one console line; what is left is drawn.
+TEST(TextLayoutBound, WhatDoesNotFitTheImageIsCut) {
+    std::string lines, words;
+    for (int i = 0; i < 20000; ++i) lines += std::string(49, 'w') + "\n";
+    for (int i = 0; i < 200000; ++i) words += "word ";
+    struct Case {
+        const char* name;
+        std::string text;
+        int numberOfLines;
+        double maxWidth;
+        double fontSize;
+    };
+    const Case cases[] = {{"one long line", std::string(100000, 'x'), 1, 0, 32},
+                          {"many lines", lines, 0, 0, 32},
+                          {"many wrapped lines", words, 0, 300, 32},
+                          {"a giant font", "A", 1, 0, 1e7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zmtest::EventCapture events;
+        sk::TextStyle s = style(c.text, c.fontSize);
+        s.numberOfLines = c.numberOfLines;
+        s.maxWidth = c.maxWidth;
+        auto layout = sk::TextLayout::make(s);
+        EXPECT_EQ(events.texts("console").size(), 1u);
+        EXPECT_LE(layout->size.width * 2, fnd::kMaxImageSide);
+        EXPECT_LE(layout->size.height * 2, fnd::kMaxImageSide);
+        if (c.fontSize > 1000) {
+            EXPECT_FALSE(layout->texture);  // not one line fits
+            continue;
+        }
+        ASSERT_TRUE(layout->texture);
+        const auto& source = layout->texture->source();
+        EXPECT_LE(source->width, fnd::kMaxImageSide);
+        EXPECT_LE(source->height, fnd::kMaxImageSide);
+        // Filled with what fits, not dropped.
+        EXPECT_GT(std::max(source->width, source->height), fnd::kMaxImageSide * 3 / 4);
+    }
+    auto pixels = sk::TextLayout::make(style(std::string(100000, 'x'), 32))->texture->source()->pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_LE(pixels->width, fnd::kMaxImageSide);
 }

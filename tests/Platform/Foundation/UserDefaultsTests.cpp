@@ -242,6 +242,54 @@ TEST(UserDefaultsTest, UnknownKeysOverTheirBoundAreLeftOutOfWrites) {
     EXPECT_EQ(again.stringForKey("junk3"), std::nullopt);
 }
 
+// The bound counts the keys as the file holds them: 200,000 one-digit numbers take 1.8 MB
+// there and stay; 700,000 control characters, each written as a six-byte escape, take 4.2 MB
+// and are left out.
+TEST(UserDefaultsTest, TheBoundOfUnknownKeysCountsTheirTextAsWritten) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const Value digits(Array(200000, Value(7)));
+    const std::string controls(700000, '\x01');
+    {
+        UserDefaults store(path);
+        store.setObject(digits, "digits");
+        store.setString(controls, "controls");
+        ASSERT_TRUE(store.synchronize());
+    }
+    zmtest::EventCapture console;
+    {
+        UserDefaults store(path);
+        store.setInteger(1, "own");
+        ASSERT_TRUE(store.synchronize());
+    }
+    const auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    // The member's line: indentation, "controls", ": ", six bytes a character and the quotes, ",\n".
+    EXPECT_NE(lines[0].find("left out 1 unknown key (4200020 bytes)"), std::string::npos) << lines[0];
+    UserDefaults again(path);
+    EXPECT_EQ(again.objectForKey("digits"), digits);
+    EXPECT_TRUE(again.objectForKey("controls").isNull());
+}
+
+// Keys the program declares are its own in every store from then on, as registered ones are.
+TEST(UserDefaultsTest, DeclaredKeysOfTheProgramAreAlwaysKept) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const std::string big(UserDefaults::kUnknownKeysBytes + 1, 'x');
+    {
+        UserDefaults store(path);
+        store.setString(big, "test.declared");
+        ASSERT_TRUE(store.synchronize());
+    }
+    UserDefaults::declareProgramKeys({"test.declared"});
+    {
+        UserDefaults store(path);
+        store.setInteger(1, "own");
+        ASSERT_TRUE(store.synchronize());
+    }
+    EXPECT_EQ(UserDefaults(path).stringForKey("test.declared"), big);
+}
+
 TEST(UserDefaultsTest, ValuesGoInAndComeOutAsCopies) {
     zmtest::TempDir dir;
     UserDefaults store(dir.file("Preferences.json"));

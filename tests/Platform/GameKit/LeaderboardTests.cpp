@@ -144,6 +144,22 @@ TEST_F(LeaderboardTest, AnUnreadableFileIsMovedAsideAndScoringStartsAgain) {
     EXPECT_EQ(load(kScoreBoard)->localPlayerScore->value, 3);
 }
 
+// An alias of 100,000 characters in the file is read as a name: cut to 256 bytes at most,
+// between characters.
+TEST_F(LeaderboardTest, AliasesFromTheFileAreCutToAName) {
+    std::string alias = "x";
+    for (int i = 0; i < 100000; ++i) alias += "\u00e9";
+    const fnd::Dictionary entry{{"alias", alias}, {"value", 9}};
+    const fnd::Value file = fnd::Dictionary{{"version", 1},
+                                            {"leaderboards", fnd::Dictionary{{kScoreBoard, fnd::Dictionary{{"L:long", entry}}}}},
+                                            {"players", fnd::Dictionary{{"L:long", fnd::Dictionary{{"alias", alias}}}}}};
+    ASSERT_TRUE(fnd::Json::writeFile(gk::LocalGameServices::path(), file));
+    gk::LocalGameServices::shared().reloadForTesting();
+    const auto scores = gk::LocalGameServices::shared().scores(kScoreBoard);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].alias, alias.substr(0, 255));  // at most 256 bytes, the last "é" whole
+}
+
 TEST_F(LeaderboardTest, TheListOfBoardsFollowsTheConfigurationAndNeedsSignIn) {
     std::vector<std::string> names;
     gk::Leaderboard::loadLeaderboards([&](std::vector<gk::LeaderboardPtr> boards, gk::OptionalError error) {

@@ -42,9 +42,8 @@ private:
 // A list of numbered rows in two sections, its cells reused by identifier.
 class NumberCell : public ui::TableViewCell {
 public:
-    using ui::TableViewCell::TableViewCell;
-    int reuses = 0;
-    void prepareForReuse() override { ++reuses; }
+    explicit NumberCell(std::string reuseIdentifier) : ui::TableViewCell(std::move(reuseIdentifier)) { ++made; }
+    static inline int made = 0;
 };
 
 class ListScreen : public Screen {
@@ -158,17 +157,15 @@ TEST(TableView, SectionsRowsAndReusedCells) {
     EXPECT_LT(table->rectForRow({0, 2}).maxY(), table->rectForHeader(1).maxY());
     EXPECT_EQ(table->rectForRow({1, 0}).minY(), table->rectForHeader(1).maxY());
 
-    auto firstCell = std::dynamic_pointer_cast<NumberCell>(table->cellForRowAtIndexPath({0, 0}));
+    // The four cells went to the pool; the two rows took two of them back, and none was made.
+    const int made = NumberCell::made;
     list->first = {7};
     table->reloadData();
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text, "7");
-    // The four cells went to the pool; the two rows took two of them back.
-    int reused = 0;
-    for (const auto& cell : table->allCells()) reused += std::dynamic_pointer_cast<NumberCell>(cell)->reuses;
-    EXPECT_EQ(reused, 2);
+    EXPECT_EQ(table->allCells().size(), 2u);
+    EXPECT_EQ(NumberCell::made, made);
     EXPECT_FALSE(table->dequeueReusableCell("Unknown", {0, 0}));
-    (void)firstCell;
 }
 
 TEST(TableViewDeathTest, DequeuedCellOfAnotherClassStops) {
@@ -178,6 +175,77 @@ TEST(TableViewDeathTest, DequeuedCellOfAnotherClassStops) {
                                                     "The dequeued cell is not an instance of MealTableViewCell.",
                                                     "Editor/View/ZMELevelListViewController"),
                  "The dequeued cell is not an instance of MealTableViewCell.");
+}
+
+// A list of a hundred thousand rows: rows are placed by arithmetic, and cells exist only for the
+// rows in sight, however far the list scrolls; the keyboard's focus walks on past the rows in
+// sight.
+class LongList : public Screen {
+public:
+    using Screen::Screen;
+    static constexpr int kRows = 100000;
+    int asked = 0;  // cells asked of the data source
+    bool knowsHeights = false;
+    double heightForRowAtIndexPath(ui::TableView& t, ui::IndexPath) override { return knowsHeights ? t.rowHeight : 0; }
+    void viewDidLoad() override {
+        Screen::viewDidLoad();
+        tableView()->registerCell("Number", [] { return std::make_shared<NumberCell>("Number"); });
+    }
+    int numberOfSectionsInTableView(ui::TableView&) override { return 1; }
+    int numberOfRowsInSection(ui::TableView&, int) override { return kRows; }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& t, ui::IndexPath p) override {
+        ++asked;
+        auto cell = ui::dequeueCellOfClass<NumberCell>(t, "Number", p, "not a number cell", "LongList");
+        cell->textLabel()->text = std::to_string(p.row);
+        return cell;
+    }
+};
+
+TEST(TableView, ALongListHoldsCellsOnlyForTheRowsInSight) {
+    Stack s;
+    auto list = std::make_shared<LongList>("list", s.log);
+    s.nav->pushViewController(list, true);
+    auto table = list->tableView();
+    const size_t inSight = table->indexPathsForVisibleRows().size();
+    ASSERT_GT(inSight, 5u);
+    ASSERT_LT(inSight, 30u);
+    EXPECT_LE(table->allCells().size(), inSight);
+    const double lastTop = table->sectionGap + (LongList::kRows - 1) * table->rowHeight;
+    EXPECT_EQ(table->rectForRow({0, LongList::kRows - 1}).minY(), lastTop);
+
+    // To the end and back: only the rows coming into sight are asked for.
+    for (double offset : {1e12, table->contentHeight() / 2, 0.0}) {
+        list->asked = 0;
+        table->setContentOffset(offset);
+        EXPECT_LE(list->asked, int(inSight) + 1) << offset;
+        EXPECT_LE(table->allCells().size(), inSight + 1) << offset;
+        for (const ui::IndexPath& p : table->indexPathsForVisibleRows())
+            EXPECT_EQ(table->cellForRowAtIndexPath(p)->textLabel()->text, std::to_string(p.row));
+    }
+    EXPECT_EQ(table->indexPathsForVisibleRows().front().row, 0);
+    // A delegate that knows the rows' heights spares the data source a cell a row at reload.
+    list->knowsHeights = true;
+    list->asked = 0;
+    table->reloadData();
+    EXPECT_LE(list->asked, int(inSight));
+    EXPECT_EQ(table->rectForRow({0, LongList::kRows - 1}).maxY(), table->sectionGap + LongList::kRows * table->rowHeight);
+
+    // Down from the last row in sight: the next row comes into sight and takes the focus.
+    const ui::IndexPath last = table->indexPathsForVisibleRows().back();
+    s.nav->focusView(table->cellForRowAtIndexPath(last));
+    for (int step = 1; step <= 40; ++step) s.nav->moveFocus(1);
+    auto focused = std::dynamic_pointer_cast<ui::TableViewCell>(s.nav->focusedView());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->indexPath().row, last.row + 40);
+    EXPECT_TRUE(table->isRowVisible(focused->indexPath()));
+    // Scrolled away, the focused row keeps its cell; the focus steps on from it.
+    table->setContentOffset(0);
+    EXPECT_EQ(table->cellForRowAtIndexPath(focused->indexPath()), focused);
+    s.nav->moveFocus(1);
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::TableViewCell>(s.nav->focusedView())->indexPath().row, last.row + 41);
+    // A reload puts the focused row's cell back into the pool, and the focus goes with it.
+    table->reloadData();
+    EXPECT_FALSE(s.nav->focusedView());
 }
 
 // Static rows, tapped and dragged through the application's touch routing.

@@ -1,6 +1,7 @@
 #include "Platform/Backend/ImGui/FontBook.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Platform/Backend/ImGui/ImGuiRenderer.h"
 #include "Platform/SpriteKit/FontRegistry.h"
@@ -10,6 +11,7 @@ namespace backend::imgui {
 
 namespace {
 constexpr float kRasterPixels = 48;  // glyphs are rasterised at this size and scaled
+std::atomic<uint64_t> measured{0};
 } // namespace
 
 FontBook& FontBook::shared() {
@@ -103,10 +105,13 @@ std::vector<Line> wrapLines(ImFont* font, float size, const std::string& text, f
 
 sk::Size measureLines(const std::string& font, double size, const std::string& text, double wrapWidth) {
     if (text.empty() || size <= 0) return {};
+    measured += text.size();
     auto lines = wrapLines(FontBook::shared().font(font), float(size), text, float(std::max(0.0, wrapWidth)));
     double width = 0;
     for (const Line& l : lines) width = std::max(width, double(l.width));
     return {width, size * kLineSpacing * double(lines.size())};
 }
+
+uint64_t measuredTextBytes() { return measured; }
 
 } // namespace backend::imgui

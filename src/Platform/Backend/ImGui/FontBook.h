@@ -1,6 +1,7 @@
 #pragma once
 #include <imgui.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,5 +52,7 @@ struct Line {
 std::vector<Line> wrapLines(ImFont* font, float size, const std::string& text, float wrapWidth);
 // The size in points the lines of a text take in a font of the font table.
 sk::Size measureLines(const std::string& font, double size, const std::string& text, double wrapWidth);
+// Bytes of text measureLines has measured in this process (tests bound what a frame measures).
+uint64_t measuredTextBytes();
 
 } // namespace backend::imgui

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "Platform/Backend/ImGui/FontBook.h"
 #include "Platform/Backend/ImGui/Registry.h"
+#include "Platform/Core/TextFit.h"
 #include "Platform/Foundation/Dispatch.h"
 
 namespace backend::imgui {
@@ -149,15 +151,9 @@ void Canvas::text(const std::string& text, sk::Rect box, const TextStyle& style,
 }
 
 void Canvas::textLine(const std::string& text, sk::Rect box, const TextStyle& style) {
-    std::string shown = text;
-    auto width = [&](const std::string& s) { return measureText(s, style, 0).width; };
-    if (width(shown) > box.width()) {
-        while (!shown.empty() && width(shown + "...") > box.width()) {
-            shown.pop_back();
-            while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
-        }
-        shown += "...";
-    }
+    const std::string shown = sk::truncatedToFit(text, "...", [&](std::string_view line) {
+        return measureText(std::string(line), style, 0).width <= box.width();
+    });
     TextStyle line = style;
     line.centreVertically = true;
     this->text(shown, box, line, 0);

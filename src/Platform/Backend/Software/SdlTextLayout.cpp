@@ -4,16 +4,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <list>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "Platform/Backend/Software/SdlSurfaceImage.h"
+#include "Platform/Core/TextFit.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Image.h"
 #include "Platform/SpriteKit/FontRegistry.h"
 
 namespace backend::software {
@@ -23,6 +27,8 @@ using namespace sk;
 namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
+// The largest block drawn, in pixels a side, as for every image; text beyond it is cut.
+constexpr int kMaxBlockSide = fnd::kMaxImageSide;
 
 struct CacheEntry {
     std::string key;
@@ -63,14 +69,16 @@ int textWidth(TTF_Font* font, const std::string& text) {
 }
 
 // Greedy word wrap of one paragraph to `width` pixels; a word wider than the line stays whole.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, std::vector<std::string>& out) {
+// Stops once `out` holds `limit` lines.
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, size_t limit,
+                   std::vector<std::string>& out) {
     if (width <= 0) {
         out.push_back(paragraph);
         return;
     }
     std::string line;
     size_t pos = 0;
-    while (pos <= paragraph.size()) {
+    while (pos <= paragraph.size() && out.size() < limit) {
         size_t end = paragraph.find(' ', pos);
         if (end == std::string::npos) end = paragraph.size();
         std::string word = paragraph.substr(pos, end - pos);
@@ -83,11 +91,14 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, std:
         }
         pos = end + 1;
     }
-    out.push_back(line);
+    if (out.size() < limit) out.push_back(line);
 }
 
-std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int wrapPixels) {
+// The label's lines, at most its numberOfLines and at most `limit`.
+std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int wrapPixels, size_t limit) {
     std::vector<std::string> lines;
+    if (style.numberOfLines > 0) limit = std::min(limit, size_t(style.numberOfLines));
+    if (limit == 0) return lines;
     if (style.numberOfLines == 1) {
         std::string single = style.text;
         std::replace(single.begin(), single.end(), '\n', ' ');
@@ -95,15 +106,22 @@ std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int 
         return lines;
     }
     size_t pos = 0;
-    while (true) {
+    while (lines.size() < limit) {
         size_t end = style.text.find('\n', pos);
         std::string paragraph = style.text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        wrapParagraph(font, paragraph, wrapPixels, lines);
+        wrapParagraph(font, paragraph, wrapPixels, limit, lines);
         if (end == std::string::npos) break;
         pos = end + 1;
     }
-    if (style.numberOfLines > 0 && lines.size() > size_t(style.numberOfLines)) lines.resize(size_t(style.numberOfLines));
     return lines;
+}
+
+// The start of a text on one line, for messages.
+std::string opening(const std::string& text) {
+    const size_t n = sk::fittingPrefix(text, [](std::string_view prefix) { return prefix.size() <= 24; });
+    std::string start = n < text.size() ? text.substr(0, n) + "..." : text;
+    std::replace_if(start.begin(), start.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return start;
 }
 
 // A block's lines and where they go: measured without drawing a glyph.
@@ -147,21 +165,37 @@ std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
     if (style.text.empty() || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return layout;
     std::string path = FontRegistry::shared().fontPath(style.fontName);
     if (path.empty()) return layout;
-    int pixels = std::max(1, int(std::lround(style.fontSize * kPixelsPerPoint)));
+    // A font whose line alone is taller than the block draws nothing: its size is not needed.
+    const int pixels = int(std::lround(std::clamp(style.fontSize * kPixelsPerPoint, 1.0, 2.0 * kMaxBlockSide)));
     auto b = std::make_shared<Block>();
     b->font = openFont(s, path, pixels);
     if (!b->font) return layout;
 
-    int wrap = style.maxWidth > 0 ? int(std::floor(style.maxWidth * kPixelsPerPoint)) : 0;
-    b->lines = splitLines(b->font, style, wrap);
     int ascent = TTF_FontAscent(b->font), descent = TTF_FontDescent(b->font);
-    b->skip = TTF_FontLineSkip(b->font);
-    int n = int(b->lines.size());
-    for (const auto& line : b->lines) {
+    b->skip = std::max(1, TTF_FontLineSkip(b->font));
+    // The lines that fit the block's height: the first takes ascent - descent, each next one a skip.
+    const int lineHeight = ascent - descent;
+    const size_t fitting = lineHeight > kMaxBlockSide ? 0 : size_t((kMaxBlockSide - lineHeight) / b->skip) + 1;
+    int wrap = style.maxWidth > 0 ? int(std::floor(std::min(style.maxWidth * kPixelsPerPoint, double(INT_MAX)))) : 0;
+    b->lines = splitLines(b->font, style, wrap, fitting + 1);
+    bool cut = b->lines.size() > fitting;
+    if (cut) b->lines.resize(fitting);
+    for (auto& line : b->lines) {
+        const size_t fits = sk::fittingPrefix(
+            line, [&](std::string_view prefix) { return textWidth(b->font, std::string(prefix)) <= kMaxBlockSide; });
+        if (fits < line.size()) {
+            line.resize(fits);
+            cut = true;
+        }
         b->widths.push_back(textWidth(b->font, line));
         b->width = std::max(b->width, b->widths.back());
     }
-    b->height = b->skip * (n - 1) + ascent - descent;
+    if (cut)
+        fnd::consoleLog("Label \"" + opening(style.text) + "\" is cut to " + std::to_string(kMaxBlockSide) +
+                        " pixels a side");
+    int n = int(b->lines.size());
+    if (n == 0) return layout;
+    b->height = b->skip * (n - 1) + lineHeight;
     b->alignment = style.alignment;
     layout->lineCount = n;
     layout->size = Size(b->width / kPixelsPerPoint, b->height / kPixelsPerPoint);

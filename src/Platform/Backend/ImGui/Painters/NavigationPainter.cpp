@@ -8,8 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Platform/Backend/ImGui/Painter.h"
+#include "Platform/Core/TextFit.h"
 #include "Platform/UIKit/Label.h"
 #include "Platform/UIKit/NavigationController.h"
 #include "Platform/UIKit/PickerView.h"
@@ -77,12 +80,11 @@ public:
               double alpha = 1) {
         if (s.empty() || box.width() <= 0) return;
         ImFont* f = c_.font(font);
-        std::string shown = s;
-        auto width = [&](const std::string& t) { return double(f->CalcTextSizeA(c_.len(size), FLT_MAX, 0, t.c_str()).x); };
-        if (width(shown) > c_.len(box.width())) {
-            while (!shown.empty() && width(shown + "…") > c_.len(box.width())) shown.resize(shown.size() - ui::lastCharacterLength(shown));
-            shown += "…";
-        }
+        auto width = [&](std::string_view t) {
+            return double(f->CalcTextSizeA(c_.len(size), FLT_MAX, 0, t.data(), t.data() + t.size()).x);
+        };
+        const std::string shown =
+            sk::truncatedToFit(s, "…", [&](std::string_view line) { return width(line) <= c_.len(box.width()); });
         const double w = width(shown) / c_.pixelsPerPoint();
         double x = box.minX();
         if (align == ui::TextAlignment::Center) x = box.midX() - w / 2;
@@ -140,28 +142,35 @@ public:
     void table(const ui::TableView& table) {
         const sk::Rect r = c_.rectOf(table);
         list_.PushClipRect(c_.px(r.origin), c_.px({r.maxX(), r.maxY()}), true);
+        // Content points to window points.
+        auto onScreen = [&](sk::Rect content) { return offset(content, r.minX(), r.minY() - table.contentOffset()); };
+        const std::vector<ui::IndexPath> visible = table.indexPathsForVisibleRows();
         int total = 0;
         for (int s = 0; s < table.numberOfSections(); ++s) {
             const std::string title = table.titleForHeaderInSection(s);
             if (!title.empty()) {
-                sk::Rect h = table.rectForHeader(s);
-                h = {r.minX() + table.sideInset() + 6, r.minY() + h.minY() - table.contentOffset(), h.width(), h.height()};
-                text(title, {h.minX(), h.maxY() - 24, h.width(), 20}, kBold, 14, kHeaderInk, ui::TextAlignment::Left);
+                const sk::Rect h = onScreen(table.rectForHeader(s));
+                text(title, {h.minX() + table.sideInset() + 6, h.maxY() - 24, h.width(), 20}, kBold, 14, kHeaderInk,
+                     ui::TextAlignment::Left);
             }
             const int rows = table.numberOfRowsInSection(s);
             total += rows;
             if (rows == 0) continue;
-            // The section's rows on one card.
-            const sk::Rect first = c_.rectOf(*table.cellForRowAtIndexPath({s, 0}));
-            const sk::Rect last = c_.rectOf(*table.cellForRowAtIndexPath({s, rows - 1}));
-            const sk::Rect card{first.minX(), first.minY(), first.width(), last.maxY() - first.minY()};
-            if (card.maxY() < r.minY() || card.minY() > r.maxY()) continue;
-            fill({card.minX(), card.minY() + 2, card.width(), card.height()}, sk::Color::black().withAlpha(0.06f), kCardRadius);
-            fill(card, kCard, kCardRadius);
-            for (int row = 0; row < rows; ++row) {
-                if (!table.isRowVisible({s, row})) continue;
-                cellView(*table.cellForRowAtIndexPath({s, row}), row == 0, row == rows - 1);
-            }
+            // The section's rows on one card, drawn only where it shows (a card's ends beyond the
+            // table stay out of the drawing, their corners with them).
+            const sk::Rect first = onScreen(table.rectForRow({s, 0}));
+            const sk::Rect card{first.minX(), first.minY(), first.width(),
+                                onScreen(table.rectForRow({s, rows - 1})).maxY() - first.minY()};
+            const double margin = kCardRadius + 4;
+            const double top = std::max(card.minY(), r.minY() - margin);
+            const double bottom = std::min(card.maxY(), r.maxY() + margin);
+            if (top >= bottom) continue;
+            const sk::Rect shown{card.minX(), top, card.width(), bottom - top};
+            fill(offset(shown, 0, 2), sk::Color::black().withAlpha(0.06f), kCardRadius);
+            fill(shown, kCard, kCardRadius);
+            for (const ui::IndexPath& p : visible)
+                if (auto cell = p.section == s ? table.cellForRowAtIndexPath(p) : nullptr)
+                    cellView(*cell, p.row == 0, p.row == rows - 1);
         }
         if (total == 0 && !table.emptyText.empty())
             text(table.emptyText, {r.minX() + 24, r.minY() + 40, r.width() - 48, 60}, kRegular, 17, kMutedInk,
@@ -169,9 +178,12 @@ public:
         list_.PopClipRect();
         // A thin bar shows where a long table is scrolled to.
         if (table.contentHeight() > r.height() + 1) {
-            const double share = r.height() / table.contentHeight();
-            const double top = r.minY() + table.contentOffset() / table.contentHeight() * r.height();
-            fill({r.maxX() - 5, top + 2, 3, std::max(24.0, share * r.height()) - 4}, sk::Color::black().withAlpha(0.25f), 1.5);
+            // Its length shows the share in sight (at least 24 points); it runs from the top to
+            // the bottom of the table as the list does.
+            const double thumb = std::max(24.0, r.height() / table.contentHeight() * r.height());
+            const double travel = table.contentOffset() / (table.contentHeight() - r.height());
+            const double top = r.minY() + travel * (r.height() - thumb);
+            fill({r.maxX() - 5, top + 2, 3, thumb - 4}, sk::Color::black().withAlpha(0.25f), 1.5);
         }
     }
 
