@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 #include <memory>
 
 #include "Platform/Core/Backend.h"
@@ -61,21 +62,13 @@ std::optional<std::string> dispositionFileName(const std::string& value) {
     return safeFileName(name);
 }
 
-} // namespace
-
-HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
+// The result of a transfer as the wire gave it.
+HTTPResult resultOf(HTTPTransfer t) {
     HTTPResult result;
-    auto url = URL::parse(request.url);
-    if (!url || !url->isWeb()) {
-        result.error = HTTPError{HTTPError::Code::UnsupportedURL, "unsupported URL"};
-        return result;
-    }
-    HTTPTransfer t = sk::Backend::current().httpTransport().get(request);
     if (t.error) {
         result.error = std::move(t.error);
         return result;
     }
-
     HTTPResponse response;
     response.statusCode = t.statusCode;
     response.url = t.url;
@@ -90,14 +83,51 @@ HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
     return result;
 }
 
+HTTPResult failure(HTTPError::Code code, std::string description) {
+    HTTPResult result;
+    result.error = HTTPError{code, std::move(description)};
+    return result;
+}
+
+} // namespace
+
+void HTTPClient::getInBackground(HTTPRequest request, Completion completion) {
+    auto url = URL::parse(request.url);
+    if (!url || !url->isWeb()) {
+        if (completion) completion(failure(HTTPError::Code::UnsupportedURL, "unsupported URL"));
+        return;
+    }
+    sk::Backend::current().httpTransport().start(request, [completion = std::move(completion)](HTTPTransfer t) {
+        if (completion) completion(resultOf(std::move(t)));
+    });
+}
+
 void HTTPClient::get(HTTPRequest request, Completion completion) {
-    // Here, not on the worker: the program may be exiting by the time it runs.
-    sk::Backend::current().httpTransport().prepare();
-    auto result = std::make_shared<HTTPResult>();
-    fnd::DispatchQueue::global().async([request = std::move(request), result] { *result = fetch(request); },
-                                       [result, completion = std::move(completion)] {
-                                           if (completion) completion(std::move(*result));
-                                       });
+    getInBackground(std::move(request), [completion = std::move(completion)](HTTPResult result) {
+        auto shared = std::make_shared<HTTPResult>(std::move(result));
+        fnd::DispatchQueue::main().async([completion, shared] {
+            if (completion) completion(std::move(*shared));
+        });
+    });
+}
+
+HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
+    // Dropped unanswered when the transfer is cancelled: the future then reports a broken promise.
+    auto answer = std::make_shared<std::promise<HTTPResult>>();
+    auto future = answer->get_future();
+    getInBackground(request, [answer](HTTPResult result) { answer->set_value(std::move(result)); });
+    answer.reset();
+    try {
+        return future.get();
+    } catch (const std::future_error&) {
+        return failure(HTTPError::Code::Cancelled, "The transfer was cancelled.");
+    }
+}
+
+void HTTPClient::cancelAll() { sk::Backend::current().httpTransport().cancelAll(); }
+
+bool HTTPClient::waitUntilIdle(double timeoutSeconds) {
+    return sk::Backend::current().httpTransport().waitUntilIdle(timeoutSeconds);
 }
 
 } // namespace svc
