@@ -46,6 +46,8 @@ private:
     void placeWindow(sk::Size preferred);
     void rememberWindowedFrame();
     void saveWindowPlacement();
+    // The display's connection broke: the window's place, then onDisplayLost.
+    void displayLost();
     void setWindowIcon();
     void startAfterFirstFrame();
     void controllerAdded(int deviceIndex);
@@ -59,6 +61,7 @@ private:
     bool closed_ = false;
     bool controllers_ = false;  // the game-controller subsystem started
     bool startedAfterFirstFrame_ = false;
+    bool watchingX11_ = false;  // a broken X11 connection calls displayLost
     std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
     SDL_Rect windowedFrame_{};  // the last size and place while neither fullscreen nor minimised
 };
