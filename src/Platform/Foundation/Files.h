@@ -33,6 +33,14 @@ public:
                                      std::string* error = nullptr);
     static bool writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool writeTextAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+    enum class Creation { Created, Taken, Failed };
+    // For a file that must be new: the bytes go to a temporary file as above, which takes the
+    // path only when nothing is there, so the file appears whole or not at all and whatever
+    // is at the path (a file, a link, anything) is never replaced: Taken then. Missing parent
+    // folders are created. Failed on any other failure (`error` tells why).
+    static Creation createBytesExclusively(const std::string& path, const void* data, size_t size,
+                                           std::string* error = nullptr);
     // Removes the temporary files that writes to `path` left behind when their process was
     // killed (those of live processes stay). Returns how many were removed.
     static int removeStaleTemporaries(const std::string& path);
