@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+
+#include "Platform/Foundation/EventLog.h"
+
 namespace fs = std::filesystem;
 
 namespace fnd {
@@ -265,6 +269,24 @@ std::string Files::unusedPath(const std::string& base) {
     for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec; ++n)
         path = base + "-" + std::to_string(n);
     return path;
+}
+
+bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string aside = unusedPath(path + ".corrupt-" + stamp);
+    int failure = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (failure == EINVAL || failure == ENOSYS) failure = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    if (failure) {
+        consoleLog(what + " " + path + " is unreadable and could not be moved aside (" + std::strerror(failure) + "); " +
+                   then + ", and the next save replaces it");
+        return false;
+    }
+    consoleLog(what + " " + path + " is unreadable; moved it to " + aside + " and " + then);
+    return true;
 }
 
 bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -47,6 +47,12 @@ public:
     // `base` when nothing is there (or it cannot be looked up), else `base` + "-2", "-3"...
     // whichever is free first.
     static std::string unusedPath(const std::string& base);
+    // Moves a file the program cannot read out of its way, to "<path>.corrupt-<UTC timestamp>"
+    // (an unused name, never over another file), with one console line: "<what> <path> is
+    // unreadable; moved it to <aside> and <then>", or, when the move fails, "<what> <path> is
+    // unreadable and could not be moved aside (<why>); <then>, and the next save replaces it".
+    // True when it was moved.
+    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
 
     static bool exists(const std::string& path);
     static bool createDirectories(const std::string& path);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -100,15 +99,6 @@ size_t textSize(const Value& value) {
         return n;
     }
     return 24;
-}
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
 }
 
 } // namespace
@@ -243,13 +233,7 @@ void UserDefaults::loadLocked() {
         values_ = *values;
         return;
     }
-    std::string aside = Files::unusedPath(path_ + ".corrupt-" + timestamp());
-    std::filesystem::rename(path_, aside, ec);
-    if (ec)
-        consoleLog("Preferences file " + path_ + " is unreadable and could not be moved aside (" + ec.message() +
-                   "); starting from defaults, and the next save replaces it");
-    else
-        consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside + " and starting from defaults");
+    Files::moveAsideUnreadable(path_, "Preferences file", "starting from defaults");
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
