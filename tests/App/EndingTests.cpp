@@ -76,6 +76,9 @@ TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
     const std::string data = dir.file("data");
     auto environment = zmtest::gameEnvironment();
     environment.push_back({"ZM_REMOTE_CONFIG_URL", server.url("/config")});  // fetched at launch, 10 s time-out
+    // The sanitizer build's leak check at exit is no part of the quit that is timed here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"});
     auto game = zmtest::startGame(data, environment);
     ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
     ASSERT_TRUE(server.connected(10000)) << "no fetch started";

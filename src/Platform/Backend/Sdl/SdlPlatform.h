@@ -16,7 +16,8 @@ class SdlWindowRenderer;
 // button is the one touch; keys, game controllers (plugged in at any time; their buttons come
 // as the keys they stand for) and window focus/minimise go to the platform's callbacks. The
 // overlay sees every event too. The window's size, place and fullscreen state are kept in the
-// store when it closes and taken up again when it opens.
+// store when it closes (or its X11 display goes: then onDisplayLost follows) and taken up again
+// when it opens.
 class SdlPlatform : public sk::Platform {
 public:
     static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
