@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -89,6 +91,21 @@ HTTPResult failure(HTTPError::Code code, std::string description) {
     return result;
 }
 
+// At exit the transfers still in flight are cancelled, and the one whose completion may be
+// running is waited for, before the main queue their completions post to goes: registered
+// once the queue exists, so run before it is destroyed.
+void cancelAtExit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fnd::DispatchQueue::main();
+        std::atexit([] {
+            if (!sk::Backend::isInstalled()) return;
+            HTTPClient::cancelAll();
+            HTTPClient::waitUntilIdle(1);
+        });
+    });
+}
+
 } // namespace
 
 void HTTPClient::getInBackground(HTTPRequest request, Completion completion) {
@@ -97,6 +114,7 @@ void HTTPClient::getInBackground(HTTPRequest request, Completion completion) {
         if (completion) completion(failure(HTTPError::Code::UnsupportedURL, "unsupported URL"));
         return;
     }
+    cancelAtExit();
     sk::Backend::current().httpTransport().start(request, [completion = std::move(completion)](HTTPTransfer t) {
         if (completion) completion(resultOf(std::move(t)));
     });
