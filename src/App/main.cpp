@@ -1,5 +1,6 @@
 // zmknife: opens the game window on the home scene and runs the frame loop until it is closed.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,10 +13,13 @@
 #include "Platform/Audio/SoundPlayer.h"
 #include "Platform/Backend/Sdl/SdlBackend.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Core/Platform.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/DataFolderLock.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Platform/Services/Haptics.h"
 #include "Platform/Services/URLOpener.h"
 #include "Platform/SpriteKit/Random.h"
@@ -108,6 +112,16 @@ std::string versionLine() {
     return "zmknife " + version + (build.empty() ? "" : " (" + build + ")");
 }
 
+// A closed terminal (SIGHUP) ends the game as the window's close does: with its exit save.
+// (SIGTERM and SIGINT are the window system's: they arrive as a close.)
+void quitOnHangup() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { sk::Platform::quitFromSignal(); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +138,15 @@ int main(int argc, char** argv) {
     auto device = sk::DevicePreset::named(options.device);
     fnd::Files::setApplicationName(kAppName);
     if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
+    // One game per data folder, held until the process ends.
+    fnd::DataFolderLock lock(fnd::Files::dataDirectory());
+    if (lock.outcome() == fnd::DataFolderLock::Outcome::InUse) {
+        std::fprintf(stderr, "zmknife: %s\n", lock.message().c_str());
+        return 1;
+    }
+    if (lock.outcome() == fnd::DataFolderLock::Outcome::Unavailable)
+        std::fprintf(stderr, "zmknife: %s\n", lock.message().c_str());
+    quitOnHangup();
     if (!options.seed.empty()) sk::Random::shared().seed(std::strtoull(options.seed.c_str(), nullptr, 10));
 
     backend::sdl::install();
@@ -152,8 +175,16 @@ int main(int argc, char** argv) {
     platform->onKey = [](const sk::KeyEvent& key) {
         if (key.down && !key.repeat) AppKeys::handleKey(key.name);
     };
+    // Quitting, however it comes: nobody waits for a transfer, the application's last steps run
+    // (an announced gift is paid) and the store is written.
+    auto finish = [&app] {
+        svc::HTTPClient::cancelAll();
+        app.terminate();
+        fnd::UserDefaults::standard().synchronize();
+    };
+    platform->onDisplayLost = finish;
     platform->run();
-    app.terminate();
+    finish();
     // The scenes go while everything they report through is still there.
     GameViewController::setShared(nullptr);
     ZMUserData::shared().eggDelegate.events = {};

@@ -114,6 +114,13 @@ ZMESaveResult ZMEInfo::saveLevel() {
     const std::string name = fileName(level);
     auto path = ZMEJson::filePath(name);
     if (!path) return ZMESaveResult::noDocuments;
+    if (createsFile) {
+        switch (ZMEJson::createJSONFile(name, levelDictionary())) {
+            case fnd::Files::Creation::Created: createsFile = false; return ZMESaveResult::saved;
+            case fnd::Files::Creation::Taken: return ZMESaveResult::fileTaken;
+            case fnd::Files::Creation::Failed: return ZMESaveResult::writeFailed;
+        }
+    }
     if (fnd::Files::exists(*path)) {
         auto existing = ZMEJson::readJSONFile(name);
         if (!existing || !existing->isDictionary()) {

@@ -43,6 +43,7 @@ enum class ZMESaveResult {
     noDocuments,     // no documents folder: nothing written
     unreadableFile,  // the file there is not one the editor can read: it is left in place
     writeFailed,     // the file could not be written: the earlier one stays
+    fileTaken,       // a new level's file was made by another program meanwhile: it is left in place
 };
 
 // The level being edited, shared by every editor screen and the play-test node. `level` names
@@ -64,6 +65,9 @@ public:
     ZMMainCircleType planetType;
     std::vector<ZMEObstaclePtr> obstacleArr;
     std::vector<ZMERotatePtr> rotateArr;
+    // A new level (the level list's add button): its file must not exist yet. The first save
+    // creates it, and only while nothing is at its path; after that it is saved as any level.
+    bool createsFile = false;
 
     // The content back to the initial values; `level` stays.
     virtual void resetToDefaults();
@@ -72,7 +76,8 @@ public:
     // absent. Values are not checked: they are kept as read.
     virtual ZMELoadResult loadLevel();
     // Writes levelDictionary to the file of `level`, replacing it, unless the file there is not
-    // one the editor can read (it is then left in place, with a console line).
+    // one the editor can read (it is then left in place, with a console line). A new level's
+    // file (createsFile) is only created, never replaced.
     virtual ZMESaveResult saveLevel();
     // The level as a level-file object: "targets" (one entry), "obstacles" (seven keys each,
     // unset values as 0, 0, 0 and ratio 100), "rotate_array", "planet_scale", "planet_type".

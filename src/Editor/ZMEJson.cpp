@@ -66,6 +66,19 @@ bool ZMEJson::writeJSONFile(const std::string& name, const fnd::Dictionary& json
     return true;
 }
 
+fnd::Files::Creation ZMEJson::createJSONFile(const std::string& name, const fnd::Dictionary& json) {
+    auto path = filePath(name);
+    if (!path) return fnd::Files::Creation::Failed;
+    const std::string text = fnd::Json::write(fnd::Value(json), true) + "\n";
+    std::string error;
+    const auto made = fnd::Files::createBytesExclusively(*path, text.data(), text.size(), &error);
+    if (made == fnd::Files::Creation::Taken)
+        fnd::consoleLog("The file “" + fileName(name) + "” was made by another program meanwhile; it is left as it is.");
+    else if (made == fnd::Files::Creation::Failed)
+        fnd::consoleLog("The file “" + fileName(name) + "” couldn’t be saved: " + error + ".");
+    return made;
+}
+
 void ZMEJson::mailLevelFile(ui::ViewController& presenter, const std::string& name) {
     auto path = filePath(name);
     if (!path) return;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Value.h"
 
 namespace ui {
@@ -26,6 +27,9 @@ public:
     // Replaces the file with the pretty-printed object (temporary file, then rename). False
     // when nothing was written.
     static bool writeJSONFile(const std::string& name, const fnd::Dictionary& json);
+    // The same for a file that must be new: written whole only while nothing is at its path, so
+    // a file another program made there meanwhile is never replaced (Taken, with a console line).
+    static fnd::Files::Creation createJSONFile(const std::string& name, const fnd::Dictionary& json);
 
     // The mail export: when mail can be sent, presents the mail composer from `presenter` to the
     // developers' mailbox with the saved file attached as application/json (no attachment when

@@ -283,6 +283,42 @@ TEST_F(ZMEScreenTest, PlayRowListsSavesAndClosesTheEditor) {
     EXPECT_FALSE(nav->view()->window());  // the whole stack is gone; no game scene, no play-test
 }
 
+// A new level's file is only ever created: one that another program made under its number
+// after the level was added is left as it is, and the level is neither saved nor listed.
+TEST_F(ZMEScreenTest, ANewLevelNeverReplacesAFileMadeAfterItWasAdded) {
+    press("add");  // level 1
+    type("targetCount", "3");
+    writeLevelText(1, R"({"targets": [{"angle": 90, "count": 7}]})");  // meanwhile, elsewhere
+    tapRow(ZMELevelViewController::playRow);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title, "Level 1 was not saved");
+    EXPECT_NE(alert()->message.find("Another program made a file ZMELevel_1.json"), std::string::npos) << alert()->message;
+    alert()->tapAction(0);
+    EXPECT_EQ(readLevel(1)["targets"].asArray()->at(0)["count"].intOr(0), 7);
+    EXPECT_TRUE(levels().empty());
+    EXPECT_FALSE(ZMRunState::shared().playAsEditor);
+
+    nav->popToRootViewController(false);
+    press("add");
+    EXPECT_EQ(model().level, 2);
+    tapRow(ZMELevelViewController::playRow);
+    EXPECT_EQ(levels(), (std::vector<int>{2}));
+    type("targetCount", "4");  // the file is its own now: later saves replace it
+    EXPECT_EQ(model().saveLevel(), ZMESaveResult::saved);
+}
+
+// The file is written before the level is listed: a save that fails lists nothing.
+TEST_F(ZMEScreenTest, ALevelWhoseFileWasNotWrittenIsNotListed) {
+    setLevels({3});
+    press("add");  // level 1
+    ASSERT_TRUE(fnd::Files::createDirectories(levelPath(1)));  // nothing can be written there
+    tapRow(ZMELevelViewController::playRow);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title, "Level 1 was not saved");
+    EXPECT_EQ(levels(), (std::vector<int>{3}));
+    EXPECT_EQ(fnd::UserDefaults::standard().arrayForKey(ZMEUserData::kZMEUserDefaultJsonFileNames)->size(), 1u);
+}
+
 TEST_F(ZMEScreenTest, TrashTakesTheNumberOffTheListOnly) {
     setLevels({1, 3});
     press("add");  // level 2: not listed

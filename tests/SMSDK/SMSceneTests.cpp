@@ -13,6 +13,7 @@
 #include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
 #include "SMSDK/QPAppClient.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Support/EventCapture.h"
 #include "Support/ScopedDataDir.h"
 #include "SMSDK/SMViewController.h"
@@ -51,6 +52,7 @@ protected:
         events.clear();
     }
     void TearDown() override {
+        svc::HTTPClient::waitUntilIdle();
         fnd::DispatchQueue::global().waitUntilIdle();
         QPAppClient::destroyShared();
         QPMoreGameManager::resetShared();

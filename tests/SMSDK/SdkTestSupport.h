@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Platform/Services/MailComposer.h"
 #include "Platform/Services/Reachability.h"
 #include "Platform/Services/RemoteConfig.h"
@@ -64,8 +65,10 @@ protected:
         fnd::Clock::setNowForTesting(std::nullopt);
     }
 
-    // Waits for the worker pool (fetches), then runs a frame so that main-queue work runs.
+    // Waits for the transfers and the worker pool (fetches), then runs a frame so that
+    // main-queue work runs.
     void drainWorkers() {
+        svc::HTTPClient::waitUntilIdle();
         fnd::DispatchQueue::global().waitUntilIdle();
         ui.step();
     }

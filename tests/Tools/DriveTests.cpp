@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "Platform/Foundation/DataFolderLock.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Image.h"
 #include "Support/TempDir.h"
@@ -120,6 +122,29 @@ TEST(DriveTest, BadOptionsStopBeforeAnyCommand) {
         EXPECT_EQ(run.status, 2) << options;
         EXPECT_TRUE(run.lines.empty()) << options;
     }
+}
+
+// Like the game, the driver holds its data folder alone: one in use (here held by this test, as
+// a running game holds it) is refused before any command; once free, it is the driver's.
+TEST(DriveTest, AFolderInUseIsRefusedBeforeAnyCommand) {
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    {
+        fnd::DataFolderLock game(data);
+        ASSERT_EQ(game.outcome(), fnd::DataFolderLock::Outcome::Held);
+        auto run = drive(dir, "shop egg 500\n");
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.lines.size(), 1u) << run.raw;
+        EXPECT_EQ(run.lines[0].value("event", ""), "error");
+        EXPECT_NE(run.lines[0].value("text", "").find("is in use by another running copy of the game (process " +
+                                                         std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << run.raw;
+        EXPECT_FALSE(fnd::Files::exists(fnd::Files::join(data, "Preferences.json"))) << "it wrote the folder";
+    }
+    auto run = drive(dir, "shop egg 500\n");
+    EXPECT_EQ(run.status, 0) << run.raw.substr(0, 2000);
+    EXPECT_TRUE(fnd::Files::exists(fnd::Files::join(data, "Preferences.json")));
 }
 
 // A script that is not a regular file is refused before any command: a folder holds none, a

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Platform/Services/Device.h"
 #include "Platform/SpriteKit/Random.h"
 #include "Platform/SpriteKit/SceneLoader.h"
@@ -62,6 +63,8 @@ Host::Host(const Options& options) : options_(options) {
 }
 
 Host::~Host() {
+    // Nobody waits for a slow server at the end of a script.
+    svc::HTTPClient::cancelAll();
     for (auto task = shutdownTasks_.rbegin(); task != shutdownTasks_.rend(); ++task) (*task)();
     // Shutting down is not part of the script's output.
     auto sink = fnd::EventLog::setSink(nullptr);

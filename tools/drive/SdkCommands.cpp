@@ -24,6 +24,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/Services/RewardedVideo.h"
 #include "Platform/Services/StoreProductViewController.h"
@@ -89,7 +90,7 @@ Registration networkWait("network-wait", "[SECONDS]", [](Host& host, const Comma
     // A completion may start the next transfer (a lookup its icon's download): a few rounds.
     bool idle = true;
     for (int round = 0; round < 4; ++round) {
-        idle = fnd::DispatchQueue::global().waitUntilIdle(seconds) && idle;
+        idle = svc::HTTPClient::waitUntilIdle(seconds) && fnd::DispatchQueue::global().waitUntilIdle(seconds) && idle;
         host.view().step();
     }
     if (!idle) throw CommandError("transfers were still running after " + std::to_string(int(seconds)) + " s");

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "CommandTable.h"
 #include "Host.h"
 #include "Platform/Core/Platform.h"
 #include "Output.h"
+#include "Platform/Foundation/DataFolderLock.h"
 #include "Platform/Foundation/EventLog.h"
 
 namespace {
@@ -124,6 +126,16 @@ int main(int argc, char** argv) {
     }
     fnd::EventLog::setSink(
         [](const std::string& kind, const fnd::Dictionary& fields) { drive::printEvent(kind, fields); });
+    // A folder the game or another driver is using is theirs (a fresh temporary one is nobody's).
+    std::optional<fnd::DataFolderLock> lock;
+    if (!options.dataDir.empty()) {
+        lock.emplace(options.dataDir);
+        if (lock->outcome() == fnd::DataFolderLock::Outcome::InUse) {
+            drive::printEvent("error", {{"text", lock->message()}});
+            return 1;
+        }
+        if (lock->outcome() == fnd::DataFolderLock::Outcome::Unavailable) fnd::consoleLog(lock->message());
+    }
     bool ok;
     {
         drive::Host host(options);

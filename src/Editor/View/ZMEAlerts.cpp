@@ -32,6 +32,9 @@ void showUnreadableLevel(ui::ViewController& screen, int level) {
 void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result) {
     std::string why = result == ZMESaveResult::unreadableFile
                           ? "The file " + fileOf(level) + " there cannot be read by the editor and is left as it is."
+                      : result == ZMESaveResult::fileTaken
+                          ? "Another program made a file " + fileOf(level) +
+                                " after this level was added; it is left as it is. Add the level again for a free number."
                       : result == ZMESaveResult::noDocuments ? "There is no documents folder to save it in."
                                                              : "The file " + fileOf(level) + " could not be written.";
     show(screen, "Level " + std::to_string(level) + " was not saved", why);
@@ -55,13 +58,16 @@ bool refuseRedFields(ui::ViewController& screen, const std::vector<std::weak_ptr
 
 bool ZMEAlerts::saveModel(ui::ViewController& screen) {
     auto& model = ZMEInfo::shared();
+    // The file first: a level is listed once its file is there, never for a save that failed.
+    const ZMESaveResult result = model.saveLevel();
+    if (result != ZMESaveResult::saved) {
+        showNotSaved(screen, model.level, result);
+        return false;
+    }
     auto& list = ZMEUserData::shared();
     if (!list.contains(model.level)) {
         list.levelFiles.push_back(model.level);
         list.saveLevelFiles();
     }
-    const ZMESaveResult result = model.saveLevel();
-    if (result == ZMESaveResult::saved) return true;
-    showNotSaved(screen, model.level, result);
-    return false;
+    return true;
 }

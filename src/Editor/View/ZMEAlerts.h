@@ -16,9 +16,9 @@ namespace ZMEAlerts {
 void showUnreadableLevel(ui::ViewController& screen, int level);
 // Saving the level did not write its file.
 void showNotSaved(ui::ViewController& screen, int level, ZMESaveResult result);
-// Writes the model's level for a screen, its number put on the saved list first (a level whose
+// Writes the model's level for a screen, then puts its number on the saved list (a level whose
 // file the editor writes is always listed); false, after showNotSaved, when the file was not
-// written.
+// written (the list is then left as it was).
 bool saveModel(ui::ViewController& screen);
 // While any of the fields is marked invalid, says which and what each takes, and is true: the
 // screen then saves nothing.

@@ -49,5 +49,6 @@ void ZMELevelListViewController::addLevel() {
     auto& model = ZMEInfo::shared();
     model.resetToDefaults();
     model.level = nextFreeLevelNumber();
+    model.createsFile = true;
     performSegue(segueIdentifier, this);
 }

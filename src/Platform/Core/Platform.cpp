@@ -1,6 +1,7 @@
 #include "Platform/Core/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +10,13 @@
 #include "Platform/SpriteKit/View.h"
 
 namespace sk {
+
+namespace {
+std::atomic<bool> signalledQuit{false};  // lock-free, so a signal handler may set it
+static_assert(std::atomic<bool>::is_always_lock_free);
+} // namespace
+
+void Platform::quitFromSignal() { signalledQuit.store(true); }
 
 std::optional<DevicePreset> DevicePreset::named(const std::string& name) {
     if (name == "phone") return phone();
@@ -50,7 +58,7 @@ void Platform::run() {
     const auto hiddenNap = seconds(0.1);
     auto last = Clock::now();
     auto next = last + frame;
-    while (!quitRequested_) {
+    while (!quitRequested_ && !signalledQuit.load()) {
         bool visible = false;
         Clock::time_point drawStart;
         {

@@ -52,6 +52,9 @@ public:
     // Sees each key first (the application's views on screen); true keeps it from the game.
     std::function<bool(const KeyEvent&)> keyFilter;
     std::function<void(WindowEvent)> onWindowEvent;
+    // Called when the connection to the display breaks: the process ends as soon as this
+    // returns, in the middle of the frame, so it is the program's last chance to save.
+    std::function<void()> onDisplayLost;
     // Sees each wheel turn first, with the pointer's view point; true keeps it from the game.
     std::function<bool(Point viewPoint)> wheelFilter;
 
@@ -70,6 +73,8 @@ public:
     // Desktop fullscreen on or off (the letterbox holds); no-op without a window.
     virtual void toggleFullscreen() {}
     void quit() { quitRequested_ = true; }
+    // quit() for every platform's loop; safe in a signal handler.
+    static void quitFromSignal();
 
     // Delivers a key as the window does: F11 and Alt+Enter toggle fullscreen and go no further;
     // other keys go to the key filter, then the input map, then onKey.

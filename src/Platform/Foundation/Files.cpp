@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <errno.h>
 #include <cstdlib>
@@ -13,6 +14,10 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
+
+#include "Platform/Foundation/EventLog.h"
 
 namespace fs = std::filesystem;
 
@@ -152,8 +157,52 @@ std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& path) {
 
 std::optional<std::string> Files::readText(const std::string& path) { return readRegular<std::string>(path); }
 
-bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+namespace {
+
+// Writes the bytes to a new temporary file beside `target` (flushed and fsynced), making the
+// folder when needed; its path, or none with the reason.
+std::optional<fs::path> writeTemporary(const fs::path& target, const void* data, size_t size, std::string& why) {
     static std::atomic<unsigned> counter{0};
+    const fs::path dir = target.parent_path();
+    if (!dir.empty() && !Files::createDirectories(dir.string())) {
+        why = "cannot make the folder " + dir.string();
+        return std::nullopt;
+    }
+    fs::path temp = target;
+    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return std::nullopt;
+    }
+    return temp;
+}
+
+// Gives the temporary file the target's name only when nothing has it: 0, or the errno
+// (EEXIST when something is there). The temporary file is gone either way.
+int placeExclusively(const fs::path& temp, const fs::path& target) {
+    int failure = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (failure == EINVAL || failure == ENOSYS) {
+        // A file system without that kind of rename: a second name, which fails the same way.
+        failure = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    }
+    ::unlink(temp.c_str());  // after a rename it is gone already
+    return failure;
+}
+
+} // namespace
+
+bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
     std::string why;
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
@@ -162,28 +211,32 @@ bool Files::writeBytesAtomically(const std::string& path, const void* data, size
     auto resolved = writeTarget(fs::path(path), why);
     if (!resolved) return fail(why);
     const fs::path target = *resolved;
-    const fs::path dir = target.parent_path();
-    if (!dir.empty() && !createDirectories(dir.string())) return fail("cannot make the folder " + dir.string());
-    fs::path temp = target;
-    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(std::strerror(errno));
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
-    if (!ok) why = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
+    auto temp = writeTemporary(target, data, size, why);
+    if (!temp) return fail(why);
+    if (::rename(temp->c_str(), target.c_str()) != 0) {
         why = std::strerror(errno);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        why = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlink(temp->c_str());
         return fail(why);
     }
-    syncDirectory(dir);
+    syncDirectory(target.parent_path());
     return true;
+}
+
+Files::Creation Files::createBytesExclusively(const std::string& path, const void* data, size_t size,
+                                              std::string* error) {
+    const fs::path target(path);
+    std::string why;
+    auto temp = writeTemporary(target, data, size, why);
+    if (!temp) {
+        if (error) *error = why;
+        return Creation::Failed;
+    }
+    if (const int failure = placeExclusively(*temp, target)) {
+        if (error) *error = std::strerror(failure);
+        return failure == EEXIST ? Creation::Taken : Creation::Failed;
+    }
+    syncDirectory(target.parent_path());
+    return Creation::Created;
 }
 
 int Files::removeStaleTemporaries(const std::string& path) {
@@ -216,6 +269,24 @@ std::string Files::unusedPath(const std::string& base) {
     for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec; ++n)
         path = base + "-" + std::to_string(n);
     return path;
+}
+
+bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string aside = unusedPath(path + ".corrupt-" + stamp);
+    int failure = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (failure == EINVAL || failure == ENOSYS) failure = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    if (failure) {
+        consoleLog(what + " " + path + " is unreadable and could not be moved aside (" + std::strerror(failure) + "); " +
+                   then + ", and the next save replaces it");
+        return false;
+    }
+    consoleLog(what + " " + path + " is unreadable; moved it to " + aside + " and " + then);
+    return true;
 }
 
 bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -33,12 +33,26 @@ public:
                                      std::string* error = nullptr);
     static bool writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool writeTextAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+    enum class Creation { Created, Taken, Failed };
+    // For a file that must be new: the bytes go to a temporary file as above, which takes the
+    // path only when nothing is there, so the file appears whole or not at all and whatever
+    // is at the path (a file, a link, anything) is never replaced: Taken then. Missing parent
+    // folders are created. Failed on any other failure (`error` tells why).
+    static Creation createBytesExclusively(const std::string& path, const void* data, size_t size,
+                                           std::string* error = nullptr);
     // Removes the temporary files that writes to `path` left behind when their process was
     // killed (those of live processes stay). Returns how many were removed.
     static int removeStaleTemporaries(const std::string& path);
     // `base` when nothing is there (or it cannot be looked up), else `base` + "-2", "-3"...
     // whichever is free first.
     static std::string unusedPath(const std::string& base);
+    // Moves a file the program cannot read out of its way, to "<path>.corrupt-<UTC timestamp>"
+    // (an unused name, never over another file), with one console line: "<what> <path> is
+    // unreadable; moved it to <aside> and <then>", or, when the move fails, "<what> <path> is
+    // unreadable and could not be moved aside (<why>); <then>, and the next save replaces it".
+    // True when it was moved.
+    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
 
     static bool exists(const std::string& path);
     static bool createDirectories(const std::string& path);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -123,15 +122,6 @@ size_t writtenSize(const Value& value, size_t depth) {
         return size_t(std::to_chars(buf, buf + sizeof buf, *value.asInt()).ptr - buf);
     }
     return Json::write(value, false).size();
-}
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
 }
 
 } // namespace
@@ -267,13 +257,7 @@ void UserDefaults::loadLocked() {
         values_ = *values;
         return;
     }
-    std::string aside = Files::unusedPath(path_ + ".corrupt-" + timestamp());
-    std::filesystem::rename(path_, aside, ec);
-    if (ec)
-        consoleLog("Preferences file " + path_ + " is unreadable and could not be moved aside (" + ec.message() +
-                   "); starting from defaults, and the next save replaces it");
-    else
-        consoleLog("Preferences file " + path_ + " is unreadable; moved it to " + aside + " and starting from defaults");
+    Files::moveAsideUnreadable(path_, "Preferences file", "starting from defaults");
 }
 
 void UserDefaults::declareProgramKeys(const std::vector<std::string>& keys) {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "Platform/Core/TextFit.h"
 #include "Platform/Foundation/Bundle.h"
@@ -107,13 +106,6 @@ std::optional<Records> fromValue(const fnd::Value& v) {
     return r;
 }
 
-std::string localTimeStamp() {
-    std::time_t t = std::time(nullptr);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&t));
-    return text;
-}
-
 std::vector<LeaderboardConfiguration> parseBoards(const fnd::Value& list) {
     std::vector<LeaderboardConfiguration> boards;
     if (auto items = list.asArray()) {
@@ -156,6 +148,7 @@ struct LocalGameServices::State {
 
     std::optional<std::string> loadedPath;
     Records records;
+    bool failureSaid = false;  // a failed write was reported; said again only after one succeeds
 
     void configureFromBundle() {
         boards.clear();
@@ -186,17 +179,21 @@ struct LocalGameServices::State {
             records = std::move(*parsed);
             return;
         }
-        std::string aside = file + ".corrupt-" + localTimeStamp();
-        std::error_code ec;
-        std::filesystem::rename(file, aside, ec);
-        fnd::consoleLog("Game services file " + file + " is unreadable; moved it to " + aside +
-                        " and started without scores");
+        fnd::Files::moveAsideUnreadable(file, "Game services file", "starting without scores");
     }
 
-    // Writes the changed records and keeps them; leaves everything as it was on failure.
+    // Writes the changed records and keeps them; leaves everything as it was on failure, with
+    // one console line (a score report has nobody else to tell).
     OptionalError commit(Records changed) {
-        if (!fnd::Json::writeFile(path(), toValue(changed)))
+        const std::string file = path();
+        std::string why;
+        if (!fnd::Files::writeTextAtomically(file, fnd::Json::write(toValue(changed), true) + "\n", &why)) {
+            if (!std::exchange(failureSaid, true))
+                fnd::consoleLog("Game services file " + file + " could not be written (" + why +
+                                "); the scores and achievements stay as they were");
             return Error{ErrorCode::CommunicationsFailure, "The game services file could not be written."};
+        }
+        failureSaid = false;
         records = std::move(changed);
         return std::nullopt;
     }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <future>
 #include <memory>
+#include <mutex>
 
 #include "Platform/Core/Backend.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -61,21 +64,13 @@ std::optional<std::string> dispositionFileName(const std::string& value) {
     return safeFileName(name);
 }
 
-} // namespace
-
-HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
+// The result of a transfer as the wire gave it.
+HTTPResult resultOf(HTTPTransfer t) {
     HTTPResult result;
-    auto url = URL::parse(request.url);
-    if (!url || !url->isWeb()) {
-        result.error = HTTPError{HTTPError::Code::UnsupportedURL, "unsupported URL"};
-        return result;
-    }
-    HTTPTransfer t = sk::Backend::current().httpTransport().get(request);
     if (t.error) {
         result.error = std::move(t.error);
         return result;
     }
-
     HTTPResponse response;
     response.statusCode = t.statusCode;
     response.url = t.url;
@@ -90,14 +85,67 @@ HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
     return result;
 }
 
+HTTPResult failure(HTTPError::Code code, std::string description) {
+    HTTPResult result;
+    result.error = HTTPError{code, std::move(description)};
+    return result;
+}
+
+// At exit the transfers still in flight are cancelled, and the one whose completion may be
+// running is waited for, before the main queue their completions post to goes: registered
+// once the queue exists, so run before it is destroyed.
+void cancelAtExit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fnd::DispatchQueue::main();
+        std::atexit([] {
+            if (!sk::Backend::isInstalled()) return;
+            HTTPClient::cancelAll();
+            HTTPClient::waitUntilIdle(1);
+        });
+    });
+}
+
+} // namespace
+
+void HTTPClient::getInBackground(HTTPRequest request, Completion completion) {
+    auto url = URL::parse(request.url);
+    if (!url || !url->isWeb()) {
+        if (completion) completion(failure(HTTPError::Code::UnsupportedURL, "unsupported URL"));
+        return;
+    }
+    cancelAtExit();
+    sk::Backend::current().httpTransport().start(request, [completion = std::move(completion)](HTTPTransfer t) {
+        if (completion) completion(resultOf(std::move(t)));
+    });
+}
+
 void HTTPClient::get(HTTPRequest request, Completion completion) {
-    // Here, not on the worker: the program may be exiting by the time it runs.
-    sk::Backend::current().httpTransport().prepare();
-    auto result = std::make_shared<HTTPResult>();
-    fnd::DispatchQueue::global().async([request = std::move(request), result] { *result = fetch(request); },
-                                       [result, completion = std::move(completion)] {
-                                           if (completion) completion(std::move(*result));
-                                       });
+    getInBackground(std::move(request), [completion = std::move(completion)](HTTPResult result) {
+        auto shared = std::make_shared<HTTPResult>(std::move(result));
+        fnd::DispatchQueue::main().async([completion, shared] {
+            if (completion) completion(std::move(*shared));
+        });
+    });
+}
+
+HTTPResult HTTPClient::fetch(const HTTPRequest& request) {
+    // Dropped unanswered when the transfer is cancelled: the future then reports a broken promise.
+    auto answer = std::make_shared<std::promise<HTTPResult>>();
+    auto future = answer->get_future();
+    getInBackground(request, [answer](HTTPResult result) { answer->set_value(std::move(result)); });
+    answer.reset();
+    try {
+        return future.get();
+    } catch (const std::future_error&) {
+        return failure(HTTPError::Code::Cancelled, "The transfer was cancelled.");
+    }
+}
+
+void HTTPClient::cancelAll() { sk::Backend::current().httpTransport().cancelAll(); }
+
+bool HTTPClient::waitUntilIdle(double timeoutSeconds) {
+    return sk::Backend::current().httpTransport().waitUntilIdle(timeoutSeconds);
 }
 
 } // namespace svc

@@ -25,7 +25,7 @@ struct HTTPResponse {
 };
 
 struct HTTPError {
-    enum class Code { UnsupportedURL, CannotFindHost, CannotConnect, TimedOut, TooManyRedirects, TooLarge, Other };
+    enum class Code { UnsupportedURL, CannotFindHost, CannotConnect, TimedOut, TooManyRedirects, TooLarge, Cancelled, Other };
     Code code = Code::Other;
     std::string description;
 };
@@ -44,15 +44,25 @@ struct HTTPResult {
 
 // GET over http and https. Every other scheme is refused, for the first URL and for each
 // redirect; redirects are followed up to ten times. A body larger than the cap ends the
-// transfer with TooLarge.
+// transfer with TooLarge. Transfers run on the transport's own thread (HTTPTransport), all at
+// once: a slow one never holds another, nor the worker pool.
 class HTTPClient {
 public:
     using Completion = std::function<void(HTTPResult result)>;
 
-    // Runs the transfer on a worker; the completion runs on the main queue.
+    // Starts the transfer and returns at once; the completion runs on the main queue.
     static void get(HTTPRequest request, Completion completion);
-    // Runs the transfer on the calling thread (any thread) and returns its outcome.
+    // Starts the transfer and returns at once; the completion runs on the transport's thread as
+    // soon as the transfer ends: it must be short and must not wait for another transfer.
+    static void getInBackground(HTTPRequest request, Completion completion);
+    // Runs the transfer and waits for its outcome (any thread but the transport's).
     static HTTPResult fetch(const HTTPRequest& request);
+    // Ends every transfer in flight at once; their completions never run, and a fetch waiting
+    // for one returns Cancelled. For quitting: nobody waits for a slow server then.
+    static void cancelAll();
+    // Returns once no transfer is in flight and every completion has run or been posted to the
+    // main queue (tests, the driver); false after the time-out.
+    static bool waitUntilIdle(double timeoutSeconds = 10);
 };
 
 } // namespace svc

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +20,25 @@ struct HTTPTransfer {
     std::vector<uint8_t> body;
 };
 
-// The transport under HTTPClient: the back-end's (sk::Backend::httpTransport).
+// The transport under HTTPClient: the back-end's (sk::Backend::httpTransport). Transfers run
+// side by side on the transport's own thread, never on the worker pool, so a slow server holds
+// nothing but its own transfers. Every member is thread-safe.
 class HTTPTransport {
 public:
+    using Done = std::function<void(HTTPTransfer transfer)>;
+
     virtual ~HTTPTransport() = default;
-    // Makes the transport ready to run transfers on any thread; called on the thread that starts
-    // one, before a worker may run it. Cheap after the first call.
-    virtual void prepare() = 0;
-    // Runs a GET of an http or https URL on the calling thread (any thread, after prepare):
-    // redirects followed up to ten times and only to http or https, the request's time-out for
-    // the whole transfer, a body over the cap ended with TooLarge, the request's no-cache asked
-    // of every cache on the way.
-    virtual HTTPTransfer get(const HTTPRequest& request) = 0;
+    // Starts a GET of an http or https URL and returns at once: redirects followed up to ten
+    // times and only to http or https, the request's time-out for the whole transfer, a body
+    // over the cap ended with TooLarge, the request's no-cache asked of every cache on the way.
+    // `done` runs once, on the transport's thread, when the transfer ends; it must be short.
+    virtual void start(const HTTPRequest& request, Done done) = 0;
+    // Ends every transfer started so far at once; their `done` never runs (the program quits).
+    // Transfers started later run as usual.
+    virtual void cancelAll() = 0;
+    // Returns once no transfer is running and every `done` has returned (tests, the driver);
+    // false when that takes longer than the time-out.
+    virtual bool waitUntilIdle(double timeoutSeconds) = 0;
 };
 
 } // namespace svc

@@ -247,13 +247,10 @@ MailComposer::Sent MailComposer::send(const MailMessage& message) {
     }
     const double now = fnd::Clock::secondsSince1970();
     const std::string token = randomToken();
-    const std::string path = newTimestampedPath(dir, "", ".eml");
     std::string text = format(message, senderAddress(), now, token);
-    if (!fnd::Files::writeBytesAtomically(path, text.data(), text.size())) {
-        sent.error = "The mail could not be written to " + path + ".";
-        return sent;
-    }
-    sent.path = path;
+    std::string why;
+    sent.path = createTimestampedFile(dir, "", ".eml", text.data(), text.size(), &why);
+    if (!sent.path) sent.error = "The mail could not be written to the outbox " + dir + " (" + why + ").";
     return sent;
 }
 

@@ -115,20 +115,11 @@ void RemoteConfig::fetch(double expirationSeconds, Completion completion) {
         url = url_;
         timeout = timeout_;
     }
-    fnd::DispatchQueue::global().async([this, url, timeout, completion = std::move(completion)] {
-        if (url.empty()) {
-            auto text = fnd::Files::readText(localFilePath());
-            if (!text) {
-                finishFetch(std::nullopt, "No remote configuration: neither a URL nor " + localFilePath() + ".", completion);
-                return;
-            }
-            std::string error;
-            auto values = parse(*text, error);
-            finishFetch(std::move(values), error, completion);
-            return;
-        }
+    if (!url.empty()) {
         if (!isWebURL(url)) {
-            finishFetch(std::nullopt, "The remote configuration URL is neither http nor https: " + url, completion);
+            fnd::DispatchQueue::global().async([this, url, completion] {
+                finishFetch(std::nullopt, "The remote configuration URL is neither http nor https: " + url, completion);
+            });
             return;
         }
         svc::HTTPRequest request;
@@ -136,19 +127,34 @@ void RemoteConfig::fetch(double expirationSeconds, Completion completion) {
         request.timeoutSeconds = timeout;
         request.noCache = true;
         request.maxBodyBytes = kMaxBodyBytes;
-        svc::HTTPResult result = svc::HTTPClient::fetch(request);
-        if (!result.ok()) {
-            finishFetch(std::nullopt, result.error ? result.error->description : "The remote configuration could not be fetched.",
-                        completion);
-            return;
-        }
-        if (result.response && result.response->statusCode != 200) {
-            finishFetch(std::nullopt, "The remote configuration server answered " + std::to_string(result.response->statusCode) + ".",
-                        completion);
+        // On the transport's thread: a slow server holds no worker.
+        svc::HTTPClient::getInBackground(request, [this, completion](svc::HTTPResult result) {
+            if (!result.ok()) {
+                finishFetch(std::nullopt,
+                            result.error ? result.error->description : "The remote configuration could not be fetched.",
+                            completion);
+                return;
+            }
+            if (result.response && result.response->statusCode != 200) {
+                finishFetch(std::nullopt,
+                            "The remote configuration server answered " + std::to_string(result.response->statusCode) + ".",
+                            completion);
+                return;
+            }
+            std::string error;
+            auto values = parse(result.text(), error);
+            finishFetch(std::move(values), error, completion);
+        });
+        return;
+    }
+    fnd::DispatchQueue::global().async([this, completion = std::move(completion)] {
+        auto text = fnd::Files::readText(localFilePath());
+        if (!text) {
+            finishFetch(std::nullopt, "No remote configuration: neither a URL nor " + localFilePath() + ".", completion);
             return;
         }
         std::string error;
-        auto values = parse(result.text(), error);
+        auto values = parse(*text, error);
         finishFetch(std::move(values), error, completion);
     });
 }

@@ -19,8 +19,8 @@ enum class RemoteConfigFetchStatus { NoFetchYet, Success, Failure, Throttled };
 // neither, or a source that cannot be read or is not such an object, the fetch fails and nothing
 // changes. Fetched values take effect only at activate.
 //
-// fetch runs on a worker thread and calls its completion there. Lookups, activate and
-// setDefaults are thread-safe.
+// fetch reads on a worker thread, or fetches on the HTTP transport's thread, and calls its
+// completion there. Lookups, activate and setDefaults are thread-safe.
 class RemoteConfig {
 public:
     using Completion = std::function<void(RemoteConfigFetchStatus status, const std::optional<std::string>& error)>;

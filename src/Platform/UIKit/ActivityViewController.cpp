@@ -29,9 +29,11 @@ std::string ActivityViewController::picturesDirectory() {
 
 std::string ActivityViewController::performConfirm() {
     const std::string dir = picturesDirectory();
-    const std::string path = svc::newTimestampedPath(dir, "zmknife-", ".png");
-    if (!fnd::Files::createDirectories(dir) || !image_.writePNG(path)) {
-        fnd::consoleLog("The image could not be saved to " + path + ".");
+    const std::vector<uint8_t> png = image_.encodePNG();
+    std::string why = "it cannot be encoded";
+    auto path = png.empty() ? std::nullopt : svc::createTimestampedFile(dir, "zmknife-", ".png", png.data(), png.size(), &why);
+    if (!path) {
+        fnd::consoleLog("The image could not be saved to " + dir + " (" + why + ").");
         return "failed";
     }
     savedPath_ = path;

@@ -101,8 +101,13 @@ std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& file
     const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), fileName);
     auto bytes = fnd::Files::readBytes(path);
     if (!bytes) return nullptr;
-    fnd::consoleLog("loaded image at " + fileURL(path));
     auto image = fnd::Image::decodePNG(*bytes, QPAPIClient::kMaxImageSide);
-    if (!image) return nullptr;
+    if (!image) {
+        fnd::consoleLog("could not load image at " + fileURL(path) + ": not a PNG of at most " +
+                        std::to_string(QPAPIClient::kMaxImageSide) + " x " + std::to_string(QPAPIClient::kMaxImageSide) +
+                        " pixels");
+        return nullptr;
+    }
+    fnd::consoleLog("loaded image at " + fileURL(path));
     return std::make_shared<const fnd::Image>(std::move(*image));
 }

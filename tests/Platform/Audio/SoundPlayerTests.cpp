@@ -217,3 +217,20 @@ TEST_F(SoundPlayerTest, SdlBackendPlaysOnTheDummyDriver) {
     player.stopBackgroundMusic();
     EXPECT_FALSE(player.isBackgroundMusicPlaying());
 }
+
+// A sound file that cannot be loaded is said once, not at every play.
+TEST_F(SoundPlayerTest, ASoundThatCannotBeLoadedIsReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    zmtest::TempDir dir;
+    const std::string broken = dir.file("Broken.wav");
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(broken, "RIFF, but no sound"));
+    backend::sdl::SdlAudio audio;
+    zmtest::EventCapture console;
+    if (audio.loadEffect(broken)) GTEST_SKIP() << "no audio device: nothing is loaded";
+    for (int i = 0; i < 3; ++i) audio.playEffect(broken, 1, 1, 0, false);
+    EXPECT_FALSE(audio.playMusic(broken, 1, 0, true));
+    EXPECT_FALSE(audio.loadMusic(broken));
+    const auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Cannot load sound " + broken, 0), 0u) << lines[0];
+}

@@ -113,6 +113,21 @@ TEST(FilesTest, WritesLandOnlyInRegularFilesAndReadsNeverBlock) {
     EXPECT_EQ(entryCount(dir.path()), 5u);
 }
 
+TEST(FilesTest, ExclusiveCreationNeverReplacesWhatIsThere) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("made/new.txt");  // the folder is made
+    EXPECT_EQ(Files::createBytesExclusively(path, "first", 5), Files::Creation::Created);
+    std::string error;
+    EXPECT_EQ(Files::createBytesExclusively(path, "second", 6, &error), Files::Creation::Taken);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Files::readText(path), "first");
+    // A link, even one to nothing, is something there: neither it nor what it names is written.
+    ASSERT_EQ(symlink(dir.file("nowhere").c_str(), dir.file("made/link").c_str()), 0);
+    EXPECT_EQ(Files::createBytesExclusively(dir.file("made/link"), "x", 1), Files::Creation::Taken);
+    EXPECT_FALSE(Files::exists(dir.file("nowhere")));
+    EXPECT_EQ(entryCount(dir.file("made")), 2u) << "no temporary file is left";
+}
+
 TEST(FilesTest, UnusedPathsAndStaleTemporaries) {
     zmtest::TempDir dir;
     const std::string base = dir.file("f.corrupt-1");

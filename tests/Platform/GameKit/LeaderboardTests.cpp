@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -133,14 +134,25 @@ TEST_F(LeaderboardTest, ReportsThatCannotBeKeptFailAndChangeNothing) {
 }
 
 TEST_F(LeaderboardTest, AnUnreadableFileIsMovedAsideAndScoringStartsAgain) {
-    ASSERT_TRUE(fnd::Files::writeTextAtomically(gk::LocalGameServices::path(), "{\"leaderboards\": [1, 2"));
-    gk::LocalGameServices::shared().reloadForTesting();
-    EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
-    EXPECT_FALSE(report(kScoreBoard, 3));
-    bool kept = false;
+    // Twice in one second: each broken file keeps a name of its own.
+    for (const char* broken : {"{\"leaderboards\": [1, 2", "not JSON at all"}) {
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(gk::LocalGameServices::path(), broken));
+        gk::LocalGameServices::shared().reloadForTesting();
+        events.clear();
+        EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
+        const auto said = events.texts("console");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(" is unreadable; moved it to " + gk::LocalGameServices::path() + ".corrupt-"),
+                  std::string::npos)
+            << said[0];
+        EXPECT_FALSE(report(kScoreBoard, 3));
+    }
+    std::vector<std::string> kept;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        kept |= e.path().filename().string().rfind("game-services.json.corrupt-", 0) == 0;
-    EXPECT_TRUE(kept);
+        if (e.path().filename().string().rfind("game-services.json.corrupt-", 0) == 0)
+            kept.push_back(*fnd::Files::readText(e.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"not JSON at all", "{\"leaderboards\": [1, 2"}));
     EXPECT_EQ(load(kScoreBoard)->localPlayerScore->value, 3);
 }
 
@@ -158,6 +170,43 @@ TEST_F(LeaderboardTest, AliasesFromTheFileAreCutToAName) {
     const auto scores = gk::LocalGameServices::shared().scores(kScoreBoard);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].alias, alias.substr(0, 255));  // at most 256 bytes, the last "é" whole
+}
+
+// A broken file that cannot be moved (here its aside name is longer than a path may be) is said
+// to stay; it is not said to be moved.
+TEST_F(LeaderboardTest, AnUnreadableFileThatCannotBeMovedIsSaidToStay) {
+    std::string folder = dir.path();
+    while (folder.size() < 4058) folder += "/" + std::string(std::min<size_t>(200, 4058 - folder.size()), 'd');
+    ASSERT_TRUE(fnd::Files::createDirectories(folder));
+    fnd::Files::setDataDirectory(folder);
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(gk::LocalGameServices::path(), "[broken"));
+    gk::LocalGameServices::shared().reloadForTesting();
+    events.clear();
+    EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
+    const auto said = events.texts("console");
+    fnd::Files::setDataDirectory(dir.path());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(" is unreadable and could not be moved aside ("), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("moved it to"), std::string::npos) << said[0];
+}
+
+// A report that cannot be written (here the data folder lies under a file) says so, once.
+TEST_F(LeaderboardTest, AReportThatCannotBeWrittenIsSaidOnce) {
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocked"), "a file"));
+    fnd::Files::setDataDirectory(dir.file("blocked/data"));
+    gk::LocalGameServices::shared().reloadForTesting();
+    events.clear();
+    for (int value : {5, 6}) {
+        auto error = report(kScoreBoard, value);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, gk::ErrorCode::CommunicationsFailure);
+    }
+    const auto said = events.texts("console");
+    fnd::Files::setDataDirectory(dir.path());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Game services file " + dir.file("blocked/data/game-services.json") + " could not be written (", 0),
+              0u)
+        << said[0];
 }
 
 TEST_F(LeaderboardTest, TheListOfBoardsFollowsTheConfigurationAndNeedsSignIn) {

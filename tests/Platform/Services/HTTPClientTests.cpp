@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -8,6 +10,7 @@
 #include "LocalHttpServer.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Services/HTTPClient.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "ServiceTestSupport.h"
 
 using svc::HTTPClient;
@@ -53,6 +56,16 @@ protected:
         s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             local.holdUntilReleased();
             res.set_content("late", "text/plain");
+        });
+        // One byte at a time, a few a second, until the server goes.
+        s.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/png", [this](size_t, httplib::DataSink& sink) {
+                if (local.holdUntilReleased(std::chrono::milliseconds(200))) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("x", 1);
+            });
         });
         s.Get("/download", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Disposition", "attachment; filename=\"../../etc/evil name.png\"");
@@ -154,10 +167,52 @@ TEST_F(HTTPClientTest, GetCompletesOnTheMainQueue) {
         result = std::move(r);
         completedOn = std::this_thread::get_id();
     });
-    fnd::DispatchQueue::global().waitUntilIdle();
+    ASSERT_TRUE(HTTPClient::waitUntilIdle());
     EXPECT_FALSE(result) << "the completion waits for the main queue";
     zmtest::settleQueues();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->ok());
     EXPECT_EQ(completedOn, std::this_thread::get_id());
+}
+
+TEST_F(HTTPClientTest, DownloadsDrippingBytesNeverHoldUpImageDecodes) {
+    // More slow downloads than the worker pool has threads, each far from its time-out.
+    std::atomic<int> completed{0};
+    for (int i = 0; i < 8; ++i) {
+        HTTPRequest request{local.url("/drip")};
+        request.timeoutSeconds = 30;
+        HTTPClient::get(request, [&](svc::HTTPResult) { ++completed; });
+    }
+    auto decoded = sk::TextureSource::onDemand(2, 2, "decoded meanwhile", [] {
+        return std::optional<fnd::Image>(fnd::Image{2, 2, std::vector<uint8_t>(16, 255)});
+    });
+    EXPECT_TRUE(decoded->pixelsBy(std::chrono::steady_clock::now() + std::chrono::seconds(3)))
+        << "an image decode waited for the downloads";
+
+    HTTPClient::cancelAll();
+    EXPECT_TRUE(HTTPClient::waitUntilIdle(2));
+    zmtest::settleQueues();
+    EXPECT_EQ(completed, 0) << "a cancelled transfer's completion never runs";
+}
+
+TEST_F(HTTPClientTest, CancellingEndsHangingTransfersAtOnceAndLaterOnesRunAsUsual) {
+    auto waiting = std::async(std::launch::async, [this] { return fetch("/slow", 1024, 30); });
+    bool gotIt = false;
+    HTTPRequest slow{local.url("/drip")};
+    slow.timeoutSeconds = 30;
+    HTTPClient::get(slow, [&](svc::HTTPResult) { gotIt = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // both under way
+
+    const auto before = std::chrono::steady_clock::now();
+    HTTPClient::cancelAll();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    auto cancelled = waiting.get();
+    ASSERT_TRUE(cancelled.error);
+    EXPECT_EQ(cancelled.error->code, HTTPError::Code::Cancelled);
+    EXPECT_TRUE(HTTPClient::waitUntilIdle(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    zmtest::settleQueues();
+    EXPECT_FALSE(gotIt);
+
+    EXPECT_TRUE(fetch("/icon.png").ok()) << "a transfer after the cancel";
 }

@@ -39,10 +39,10 @@ public:
     int port() const { return port_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    // Blocks a handler until the server goes (at most `limit`).
-    void holdUntilReleased(std::chrono::seconds limit = std::chrono::seconds(10)) {
+    // Blocks a handler until the server goes (at most `limit`); true once it is going.
+    bool holdUntilReleased(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
-        released_cv_.wait_for(lock, limit, [this] { return released_; });
+        return released_cv_.wait_for(lock, limit, [this] { return released_; });
     }
 
     httplib::Server server;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EmlReader.h"
@@ -108,6 +111,34 @@ TEST(MailComposerTest, SendWritesANewEmlIntoTheOutbox) {
     auto failed = MailComposer::send(feedback());
     EXPECT_FALSE(failed.path);
     EXPECT_FALSE(failed.error.empty());
+}
+
+// Mails sent at once in one second (two games on a folder did so) each keep their own file:
+// a name another writer took is never taken over.
+TEST(MailComposerTest, MailsSentAtOnceAreEachKept) {
+    zmtest::ScopedDataDir data;
+    fnd::Clock::setNowForTesting(1700000000);
+    constexpr int kWriters = 8, kMailsEach = 10;
+    std::mutex mutex;
+    std::set<std::string> paths;
+    int failed = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&] {
+            for (int i = 0; i < kMailsEach; ++i) {
+                auto sent = MailComposer::send(feedback());
+                std::lock_guard lock(mutex);
+                if (sent.path) paths.insert(*sent.path);
+                else ++failed;
+            }
+        });
+    for (auto& writer : writers) writer.join();
+    fnd::Clock::setNowForTesting(std::nullopt);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(paths.size(), size_t(kWriters * kMailsEach)) << "two mails were given one name";
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(data.file("Outbox"))) ++files;
+    EXPECT_EQ(files, size_t(kWriters * kMailsEach));
 }
 
 TEST(MailComposerTest, AccountIsConfiguredUnlessSwitchedOff) {

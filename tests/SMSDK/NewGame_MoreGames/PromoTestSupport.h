@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Files.h"
+#include "Platform/Services/HTTPClient.h"
 #include "Platform/Services/LocalHttpServer.h"
 #include "SMSDK/NewGame_MoreGames/QPAPIClient.h"
 #include "SMSDK/NewGame_MoreGames/QPMoreGameManager.h"
@@ -80,7 +81,7 @@ protected:
     }
 
     void TearDown() override {
-        fnd::DispatchQueue::global().waitUntilIdle();
+        svc::HTTPClient::waitUntilIdle();
         QPMoreGameManager::resetShared();
         QPAPIClient::setBaseURL("");
         SdkTest::TearDown();
@@ -106,6 +107,7 @@ protected:
     // Lets the transfers in flight finish and their completions run.
     void settle() {
         for (int i = 0; i < 8; ++i) {
+            svc::HTTPClient::waitUntilIdle();
             fnd::DispatchQueue::global().waitUntilIdle();
             ui.step();
         }

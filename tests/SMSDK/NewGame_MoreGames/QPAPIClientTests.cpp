@@ -135,11 +135,15 @@ TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
     EXPECT_TRUE(console().empty());  // silently
     EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", fnd::Image{}));
     EXPECT_EQ(console().back().rfind("could not save image at ", 0), 0u);
-    // A cached icon over the bound, or claiming to be, is not shown.
+    // A cached icon over the bound, or claiming to be, is not shown, and not said to be loaded.
     for (const auto& hostile : {zmtest::solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
                               zmtest::pngClaiming(30000, 30000), zmtest::hugeGif()}) {
         ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, hostile));
+        events.clear();
         EXPECT_FALSE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
+        ASSERT_EQ(console().size(), 1u);
+        EXPECT_EQ(console().back(), "could not load image at file://" + path +
+                                        ": not a PNG of at most 1024 x 1024 pixels");
     }
     const fnd::Image largest = zmtest::solidImage(QPAPIClient::kMaxImageSide, 1, sk::Color::rgb255(1, 2, 3));
     ASSERT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", largest));

@@ -85,9 +85,11 @@ SdlAudio::~SdlAudio() {
 
 Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    if (unloadable_.count(path)) return nullptr;  // said once, not at every play
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
         fnd::consoleLog("Cannot load sound " + path + ": " + Mix_GetError());
+        unloadable_.insert(path);
         return nullptr;
     }
     chunks_[path] = c;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     std::vector<float> channelVolume_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Pitched> pitched_;
+    std::set<std::string> unloadable_;  // files that failed to load: not tried (nor reported) again
 };
 
 } // namespace backend::sdl

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
+#include "Platform/Backend/Sdl/X11ConnectionWatch.h"
 #include "Platform/Desktop/InputMap.h"
 #include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/Foundation/Bundle.h"
@@ -99,6 +100,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
     // back to the system when freed, however many threads made them.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(device));
+    if (driver == "x11") platform->watchingX11_ = watchX11Connection([raw = platform.get()] { raw->displayLost(); });
     Size size = initialWindowSize(device.screen);
     // Hidden until placed, so it does not jump.
     platform->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -122,6 +124,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (watchingX11_) watchX11Connection(nullptr);
     if (window_) saveWindowPlacement();
     for (auto& [id, controller] : openControllers_) SDL_GameControllerClose(controller);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -201,6 +204,12 @@ void SdlPlatform::saveWindowPlacement() {
     input::WindowPlacement placement{windowedFrame_.x, windowedFrame_.y, windowedFrame_.w, windowedFrame_.h,
                                      (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0};
     placement.save();
+}
+
+void SdlPlatform::displayLost() {
+    closed_ = true;
+    if (window_) saveWindowPlacement();  // from what SDL last heard: nothing is asked of the display
+    if (onDisplayLost) onDisplayLost();
 }
 
 void SdlPlatform::setWindowIcon() {

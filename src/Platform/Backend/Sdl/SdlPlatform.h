@@ -16,7 +16,8 @@ class SdlWindowRenderer;
 // button is the one touch; keys, game controllers (plugged in at any time; their buttons come
 // as the keys they stand for) and window focus/minimise go to the platform's callbacks. The
 // overlay sees every event too. The window's size, place and fullscreen state are kept in the
-// store when it closes and taken up again when it opens.
+// store when it closes (or its X11 display goes: then onDisplayLost follows) and taken up again
+// when it opens.
 class SdlPlatform : public sk::Platform {
 public:
     static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
@@ -46,6 +47,8 @@ private:
     void placeWindow(sk::Size preferred);
     void rememberWindowedFrame();
     void saveWindowPlacement();
+    // The display's connection broke: the window's place, then onDisplayLost.
+    void displayLost();
     void setWindowIcon();
     void startAfterFirstFrame();
     void controllerAdded(int deviceIndex);
@@ -59,6 +62,7 @@ private:
     bool closed_ = false;
     bool controllers_ = false;  // the game-controller subsystem started
     bool startedAfterFirstFrame_ = false;
+    bool watchingX11_ = false;  // a broken X11 connection calls displayLost
     std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
     // The last place (the frame's) and size (the client area's) while neither fullscreen nor
     // minimised: where the window reopens.

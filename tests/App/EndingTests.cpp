@@ -1,0 +1,113 @@
+// How the game ends when it is not closed from its window: a closed terminal, a lost display, a
+// quit while downloads hang. Each ends with the save a close makes (the window's place is its
+// last step) and without waiting for the network. The game runs as a child process.
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "App/GameProcess.h"
+#include "Support/TempDir.h"
+
+namespace {
+
+using zmtest::ChildProcess;
+
+constexpr const char* kPlacement = "ZMWindowPlacement";  // written when the game ends
+
+// A server that takes connections and never answers: every transfer to it hangs.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 64) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Whether a connection came in within the time (it is left waiting, unanswered).
+    bool connected(int ms) const {
+        pollfd p{fd_, POLLIN, 0};
+        return poll(&p, 1, ms) == 1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+std::string xvfb() {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/"})
+        if (access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) return std::string(dir) + "Xvfb";
+    return "";
+}
+
+} // namespace
+
+TEST(EndingTest, AClosedTerminalEndsTheGameWithItsExitSave) {
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto game = zmtest::startGame(data);
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    game->signal(SIGHUP);
+    ASSERT_TRUE(game->waitForExit(10)) << "still running after the hang-up";
+    EXPECT_EQ(game->exitStatus(), 0) << "ended by signal " << game->signalNumber() << "\n" << game->output();
+    EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos) << zmtest::storeText(data);
+}
+
+TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
+    SilentServer server;
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto environment = zmtest::gameEnvironment();
+    environment.push_back({"ZM_REMOTE_CONFIG_URL", server.url("/config")});  // fetched at launch, 10 s time-out
+    // The sanitizer build's leak check at exit is no part of the quit that is timed here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"});
+    auto game = zmtest::startGame(data, environment);
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    ASSERT_TRUE(server.connected(10000)) << "no fetch started";
+
+    const auto quit = std::chrono::steady_clock::now();
+    game->signal(SIGTERM);  // a close
+    ASSERT_TRUE(game->waitForExit(15));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count();
+    EXPECT_EQ(game->exitStatus(), 0) << game->output();
+    EXPECT_LT(seconds, 2.0) << "the process waited for the hanging transfers";
+    EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos);
+}
+
+TEST(EndingTest, ALostDisplaySavesBeforeTheGameEnds) {
+    const std::string server = xvfb();
+    if (server.empty()) GTEST_SKIP() << "no Xvfb to lose";
+    ChildProcess display({server, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(display.waitForOutput("\n", 20)) << display.output();
+    const std::string number = display.output().substr(0, display.output().find('\n'));
+    ASSERT_FALSE(number.empty());
+
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto game = zmtest::startGame(data, zmtest::gameEnvironment(":" + number));
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "kept before the end";
+
+    display.signal(SIGKILL);
+    ASSERT_TRUE(game->waitForExit(10)) << "still running without its display";
+    EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos) << game->output();
+    EXPECT_NE(game->output().find("connection to the display is gone"), std::string::npos) << game->output();
+}
