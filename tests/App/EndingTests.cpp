@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "App/GameProcess.h"
@@ -96,9 +97,18 @@ TEST(EndingTest, ALostDisplaySavesBeforeTheGameEnds) {
     const std::string server = xvfb();
     if (server.empty()) GTEST_SKIP() << "no Xvfb to lose";
     ChildProcess display({server, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(display.waitForOutput("\n", 20)) << display.output();
-    const std::string number = display.output().substr(0, display.output().find('\n'));
-    ASSERT_FALSE(number.empty());
+    // The number comes on a line of its own, maybe after complaints about displays in use.
+    std::string number;
+    const auto numberLine = [&number](const std::string& output) {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line) && lines.good();)  // whole lines only
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                number = line;
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(display.waitForOutput(numberLine, 20)) << display.output();
 
     zmtest::TempDir dir;
     const std::string data = dir.file("data");

@@ -85,9 +85,13 @@ bool ChildProcess::reap() {
 bool ChildProcess::running() { return pid_ > 0 && !reap(); }
 
 bool ChildProcess::waitForOutput(const std::string& text, double seconds) {
+    return waitForOutput([&text](const std::string& output) { return output.find(text) != std::string::npos; }, seconds);
+}
+
+bool ChildProcess::waitForOutput(const std::function<bool(const std::string&)>& holds, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (output_.find(text) == std::string::npos) {
-        if (reap() || std::chrono::steady_clock::now() >= deadline) return output_.find(text) != std::string::npos;
+    while (!holds(output_)) {
+        if (reap() || std::chrono::steady_clock::now() >= deadline) return holds(output_);
         gather(20);
     }
     return true;

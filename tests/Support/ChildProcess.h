@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ public:
 
     // Gathers output until it holds `text`; false when the child ends or the time runs out first.
     bool waitForOutput(const std::string& text, double seconds);
+    // Gathers output until `holds` says it holds what is awaited; the same results.
+    bool waitForOutput(const std::function<bool(const std::string&)>& holds, double seconds);
     // Gathers output until the child ends; false when the time runs out first.
     bool waitForExit(double seconds);
     bool running();
