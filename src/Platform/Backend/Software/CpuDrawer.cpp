@@ -306,10 +306,10 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     return &texels;
 }
 
-const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
-                                                  std::chrono::steady_clock::time_point deadline) {
-    // Texels per pixel along the first triangle's edges: how much the image is shrunk.
-    const Vertex &a = vertices_[0], &b = vertices_[1], &c = vertices_[2];
+CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const TextureSource>& source, const Vertex& a,
+                                          const Vertex& b, const Vertex& c) const {
+    if (!smooth_) return {source, nullptr};
+    // Texels per pixel along the triangle's edges: how much the image is shrunk.
     double shrink = 0;
     for (const Vertex* e : {&b, &c}) {
         const double px = std::hypot(double(e->x) - a.x, double(e->y) - a.y);
@@ -320,26 +320,57 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
     const int wanted = shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0;
     std::shared_ptr<const TextureSource> chain[kLevels] = {source};
     for (int level = 1; level <= wanted; ++level) chain[level] = chain[level - 1]->halved();
-    // The smallest copy in memory up to the one wanted; the next smaller one is made meanwhile.
     int level = wanted;
     while (level > 0 && !chain[level]->isResident()) --level;
-    const Texels* texels = texelsFor(chain[level], deadline);
-    if (texels && level < wanted) {
-        chain[level + 1]->prefetch();
-        complete_ = false;  // drawn again once the finer copy is made
+    if (!chain[level]->isResident()) {
+        // None up to the one wanted is in memory (the image shrinks less than it did): a smaller
+        // copy made before serves until it is.
+        for (int smaller = wanted + 1; smaller < kLevels; ++smaller) {
+            chain[smaller] = chain[smaller - 1]->halved();
+            if (chain[smaller]->isResident()) return {chain[smaller], chain[wanted]};
+        }
+    }
+    return {chain[level], level < wanted ? chain[level + 1] : nullptr};
+}
+
+const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
+                                                  std::chrono::steady_clock::time_point deadline) {
+    const Sampling sampling = samplingOf(source, vertices_[0], vertices_[1], vertices_[2]);
+    if (marking_) inUse_.mark(sampling.copy);  // a smaller copy made since useSamples
+    const Texels* texels = texelsFor(sampling.copy, deadline);
+    if (texels && sampling.next) {
+        sampling.next->prefetch();  // made meanwhile
+        complete_ = false;          // drawn again once it is
     }
     return texels;
 }
 
+CpuDrawer::Vertex CpuDrawer::pixelVertex(const DrawVertex& v) const {
+    const Point p = toPixels_.apply({v.x, v.y});
+    return Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+}
+
 void CpuDrawer::begin(const DrawList& list, const Target& target, const Box& viewport) {
     stats_ = {};
-    // Images not in memory are decoded on workers side by side while this draw waits.
-    prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
     toPixels_ = viewToPixels * list.sceneToView;
     clip_ = intersect(viewport, Box{0, 0, target.width, target.height});
+}
+
+void CpuDrawer::useSamples(const DrawList& list) {
+    inUse_.beginFrame();
+    // Images not in memory are decoded on workers side by side while this draw waits.
+    forEachTexturedItem(list, list.items, [&](const DrawItem& item) {
+        const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
+        if (item.vertexCount < 3 || item.firstVertex + 3 > end || item.texture->empty()) return;
+        Vertex corner[3];
+        for (uint32_t i = 0; i < 3; ++i) corner[i] = pixelVertex(list.vertices[item.firstVertex + i]);
+        const Sampling sampling = samplingOf(item.texture, corner[0], corner[1], corner[2]);
+        inUse_.mark(sampling.copy);
+        if (!sampling.copy->isResident()) sampling.copy->prefetch();
+    });
 }
 
 void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const Box& box) {
@@ -352,6 +383,8 @@ void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const
 
 void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
     begin(list, target, viewport);
+    // Images not in memory are decoded on workers side by side while this draw waits.
+    forEachTexturedItem(list, list.items, [](const DrawItem& item) { item.texture->prefetch(); });
     fillBackground(list, target, clip_);
     drawItems(list, list.items, target, 0, false);
     images_.clear();
@@ -461,6 +494,8 @@ void CpuDrawer::findChanges() {
 
 const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport) {
     begin(list, target, viewport);
+    useSamples(list);
+    marking_ = true;
     DrawHash key;
     key.add(reinterpret_cast<uintptr_t>(target.pixels));
     key.add(uint64_t(uint32_t(target.width)) << 32 | uint32_t(target.height));
@@ -490,6 +525,7 @@ const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, 
         }
     }
     clip_ = whole;
+    marking_ = false;
     images_.clear();
     texels_.clear();
     std::swap(shown_, next_);
@@ -509,12 +545,7 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (item.vertexCount < 3 || clip_.empty()) return;
     vertices_.clear();
     const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
-    for (uint32_t i = item.firstVertex; i < end; ++i) {
-        const DrawVertex& v = list.vertices[i];
-        Point p = toPixels_.apply({v.x, v.y});
-        vertices_.push_back(Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g),
-                                   toByte(v.color.b), toByte(v.color.a)});
-    }
+    for (uint32_t i = item.firstVertex; i < end; ++i) vertices_.push_back(pixelVertex(list.vertices[i]));
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {

@@ -39,7 +39,8 @@ public:
     // forgetFrame.
     const std::vector<Box>& drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport);
     // The pixels no longer hold the last frame (something else drew over them): the next
-    // drawChanged draws everything.
+    // drawChanged draws everything. The images a frame of drawChanged samples, whether it draws
+    // them or not, are never released by the image budget (TextureSource::FrameUse).
     void forgetFrame() { shown_.clear(), shownKey_ = 0; }
     // Whether the last drawChanged drew the whole viewport.
     bool drewAll() const { return drewAll_; }
@@ -76,11 +77,23 @@ private:
     // The texels of `source`, waited for until `deadline` when not in memory.
     const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source,
                             std::chrono::steady_clock::time_point deadline);
+    // The copy of `source` a triangle a, b, c (pixels) samples: with smooth minification, the
+    // smallest one in memory up to the one its shrink wants, else a smaller one in memory, else
+    // the image itself; `next`, the copy to make meanwhile (the next one towards the wanted one).
+    struct Sampling {
+        std::shared_ptr<const sk::TextureSource> copy, next;
+    };
+    Sampling samplingOf(const std::shared_ptr<const sk::TextureSource>& source, const Vertex& a, const Vertex& b,
+                        const Vertex& c) const;
     // The texels to draw `vertices_` with from `source`: a halved copy when shrunk enough.
     const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source,
                                 std::chrono::steady_clock::time_point deadline);
-    // Maps the list into `viewport` of `target` and starts decoding what it misses.
+    Vertex pixelVertex(const sk::DrawVertex& v) const;
+    // Maps the list into `viewport` of `target`.
     void begin(const sk::DrawList& list, const Target& target, const Box& viewport);
+    // drawChanged: marks what every item of the list samples as in use by this frame, drawn or
+    // not, and starts decoding what is not in memory.
+    void useSamples(const sk::DrawList& list);
     void fillBackground(const sk::DrawList& list, const Target& target, const Box& box);
     // What drawChanged works out for the list: each top-level item's hash and pixel box.
     void describe(const sk::DrawList& list);
@@ -118,6 +131,10 @@ private:
     std::vector<Box> changed_;
     std::unordered_multimap<uint64_t, size_t> shownByHash_;  // index of shown_ items by hash
     bool drewAll_ = false;
+    // What the frames of drawChanged sample: the pixels of the frame in the target stay in
+    // memory, so that drawing any part of it again never misses them.
+    sk::TextureSource::FrameUse inUse_;
+    bool marking_ = false;  // drawing a frame of drawChanged
 };
 
 } // namespace backend::software

@@ -102,6 +102,9 @@ private:
     size_t textureBytes_ = 0;
     bool releasesPixels_ = false;
     TextureStats stats_;
+    // The images of the frames drawn: the budget of decoded pixels leaves them (see
+    // setReleasesPixels for those that have gone up).
+    sk::TextureSource::FrameUse inUse_;
 
     sk::Transform toPixels_;  // scene points to output pixels
     SDL_Rect clip_{};     // current clip in output pixels

@@ -10,17 +10,16 @@
 
 namespace backend::software {
 
-// Starts decoding, on workers, every image the items draw (crop layers' content and masks
-// included) whose texture id `held` says the drawer does not hold yet.
-template <class Held>
-void prefetchMissingTextures(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Held& held) {
+// Calls `visit` with each item that draws an image, crop layers' content and masks included.
+template <class Visit>
+void forEachTexturedItem(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Visit& visit) {
     for (const sk::DrawItem& item : items) {
         if (item.layer >= 0) {
             const sk::CropLayer& layer = list.layers[size_t(item.layer)];
-            prefetchMissingTextures(list, layer.content, held);
-            prefetchMissingTextures(list, layer.mask, held);
-        } else if (item.texture && !held(item.texture->id)) {
-            item.texture->prefetch();
+            forEachTexturedItem(list, layer.content, visit);
+            forEachTexturedItem(list, layer.mask, visit);
+        } else if (item.texture) {
+            visit(item);
         }
     }
 }
@@ -68,7 +67,8 @@ inline std::chrono::steady_clock::time_point itemDeadline(const sk::DrawList& li
 }
 
 // The pixels of `source`, waited for until `deadline` at most; the wait, and the image when
-// it is missing (not decoded in time, or undecodable), are counted in `stats`.
+// it is missing (not decoded in time; one that cannot be decoded is not missed), are counted
+// in `stats`.
 inline std::shared_ptr<const fnd::Image> pixelsCounted(const sk::TextureSource& source,
                                                        std::chrono::steady_clock::time_point deadline, TextureStats& stats) {
     const auto asked = std::chrono::steady_clock::now();
@@ -77,7 +77,7 @@ inline std::shared_ptr<const fnd::Image> pixelsCounted(const sk::TextureSource& 
     stats.waitSeconds += waited;
     if (waited > TextureStats::kLongWait && stats.waitedNames.size() < TextureStats::kNamesKept)
         stats.waitedNames.push_back(source.name);
-    if (!image) {
+    if (!image && !source.failed()) {  // an image that cannot be made is simply not drawn
         ++stats.missing;
         if (stats.missingNames.size() < TextureStats::kNamesKept) stats.missingNames.push_back(source.name);
     }
