@@ -61,6 +61,12 @@ std::shared_ptr<const TextureSource> pngFileSource(const std::string& path, cons
     return TextureSource::onDemand(size->first, size->second, name, [path] { return fnd::Image::readPNG(path); });
 }
 
+bool allOpaque(const fnd::Image& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return !image.rgba.empty();
+}
+
 uint64_t nextSourceId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -82,6 +88,7 @@ struct TextureSource::State {
     uint64_t decodes = 0;                    // decodes finished so far
     std::atomic<uint64_t> lastUse{0};
     std::atomic<int> frameUses{0};           // FrameUse sets that count this source: never released for the budget
+    std::atomic<bool> opaque{false};         // every pixel's alpha is 255 (known once made)
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
 };
@@ -125,6 +132,7 @@ TextureSource::~TextureSource() {
 
 std::shared_ptr<const TextureSource> TextureSource::make(fnd::Image image, std::string name) {
     auto source = std::make_shared<TextureSource>(Private{}, nextSourceId(), std::move(name), image.width, image.height);
+    source->state_->opaque = allOpaque(image);
     if (!image.empty()) source->state_->image = std::make_shared<const fnd::Image>(std::move(image));
     return source;
 }
@@ -164,6 +172,7 @@ void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, i
     bool ok = image && image->width == width && image->height == height;
     if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
     std::shared_ptr<const fnd::Image> pixels = ok ? std::make_shared<const fnd::Image>(std::move(*image)) : nullptr;
+    if (pixels) state->opaque = allOpaque(*pixels);
 
     Residency& r = residency();
     std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
@@ -381,6 +390,8 @@ bool TextureSource::isResident() const {
     std::lock_guard lock(state_->mutex);
     return state_->image != nullptr;
 }
+
+bool TextureSource::isOpaque() const { return state_->opaque; }
 
 bool TextureSource::failed() const {
     std::lock_guard lock(state_->mutex);

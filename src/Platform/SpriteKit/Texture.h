@@ -61,6 +61,8 @@ public:
     bool isResident() const;
     // Whether making the pixels failed: the source draws nothing, and is never made again.
     bool failed() const;
+    // Whether every pixel is fully opaque; false until the pixels have been made once.
+    bool isOpaque() const;
     // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
     // it); they are made again when next needed. Pixels made in code stay.
     void release() const;

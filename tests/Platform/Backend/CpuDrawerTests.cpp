@@ -436,3 +436,41 @@ TEST(CpuDrawer, AGrowingImageIsDrawnFromASmallerCopyUntilItsOwnIsMade) {
     ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
     EXPECT_TRUE(source->halved()->isResident()) << "made meanwhile";
 }
+
+// Under an opaque rectangle kept from the last frame (a popup's backdrop), changes inside it
+// draw nothing: they cannot show. Over it, beside it, or under a rectangle that lets light
+// through, they are drawn; either way the pixels are those of the whole frame.
+TEST(CpuDrawer, ChangesUnderAnOpaqueRectangleDrawNothing) {
+    fnd::Image translucent = zmtest::solidImage(4, 4, Color::blue());
+    translucent.rgba[3] = 254;
+    struct Case {
+        const char* name;
+        std::shared_ptr<const TextureSource> cover;  // null: an opaque colour
+        bool hides;
+    };
+    const Case cases[] = {{"opaque image", TextureSource::make(zmtest::solidImage(4, 4, Color::blue()), "backdrop"), true},
+                          {"opaque colour", nullptr, true},
+                          {"one texel lets light through", TextureSource::make(translucent, "glass"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](int n) {
+            DrawList list = pixelList();
+            addQuad(list, {20.0 + n, 30}, {10, 10}, 0.1 * n, Color::red());                      // under
+            addQuad(list, {40, 40}, {60, 50}, 0, c.cover ? Color::white() : Color::green(), c.cover);  // x 10...70
+            addQuad(list, {40, 40}, {8, 8}, 0, Color::white());                                   // over
+            addQuad(list, {85, 70}, {6, 6}, 0.2 * n, Color::red());                               // beside
+            return list;
+        };
+        std::vector<uint32_t> window(size_t(kW) * kH);
+        CpuDrawer drawer;
+        drawer.drawChanged(frame(0), {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+        for (int n = 1; n < 4; ++n) {
+            const auto& boxes = drawer.drawChanged(frame(n), {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+            bool underDrawn = false;
+            for (const auto& box : boxes) underDrawn = underDrawn || (box.x0 < 30 && box.x1 > 12 && box.y0 < 40 && box.y1 > 20);
+            EXPECT_EQ(underDrawn, !c.hides) << "frame " << n;
+            EXPECT_FALSE(boxes.empty()) << "the item beside it is drawn";
+            EXPECT_EQ(window, draw(frame(n)));
+        }
+    }
+}

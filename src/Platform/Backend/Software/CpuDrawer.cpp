@@ -418,9 +418,26 @@ Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
     return r.empty() ? Box{} : r;
 }
 
+Box CpuDrawer::coverBox(const DrawList& list, const DrawItem& item) const {
+    constexpr uint32_t kRectVertices = 6;
+    if (item.layer >= 0 || item.vertexCount != kRectVertices || item.firstVertex + kRectVertices > list.vertices.size())
+        return {};
+    if ((item.blend != BlendMode::Alpha && item.blend != BlendMode::Replace) || (item.texture && !item.texture->isOpaque()))
+        return {};
+    Vertex v[kRectVertices];
+    for (uint32_t i = 0; i < kRectVertices; ++i) v[i] = pixelVertex(list.vertices[item.firstVertex + i]);
+    Vertex tl{}, br{};
+    if (v[0].a != 255 || !asRect(v, tl, br)) return {};  // one colour throughout
+    // The pixels whose centres it covers, as fillRect draws them.
+    const Box box{firstCentreFrom(tl.x), firstCentreFrom(tl.y), firstCentreFrom(br.x), firstCentreFrom(br.y)};
+    const Box r{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1), std::min(box.y1, clip_.y1)};
+    return r.empty() ? Box{} : r;
+}
+
 void CpuDrawer::describe(const DrawList& list) {
     next_.clear();
-    for (const DrawItem& item : list.items) next_.push_back({itemHash(list, item), pixelBox(list, item), true});
+    for (const DrawItem& item : list.items)
+        next_.push_back({itemHash(list, item), pixelBox(list, item), coverBox(list, item), true});
 }
 
 namespace {
@@ -466,28 +483,48 @@ void CpuDrawer::findChanges() {
     // Items matched in order between the frames draw the same pixels in the same order; a pixel
     // covered by none of the others (those that went, came, or missed texels) is unchanged.
     changed_.clear();
-    auto add = [this](const Box& box) {
-        if (!box.empty()) changed_.push_back(box);
-    };
+    constexpr size_t kNone = SIZE_MAX;
     std::unordered_multimap<uint64_t, size_t>& byHash = shownByHash_;
     byHash.clear();
     for (size_t i = 0; i < shown_.size(); ++i) byHash.emplace(shown_[i].hash, i);
-    size_t from = 0;  // shown_ items before this are matched or gone
-    for (Shown& item : next_) {
-        size_t match = shown_.size();
-        auto [first, last] = byHash.equal_range(item.hash);
+    matches_.assign(next_.size(), kNone);
+    for (size_t i = 0, from = 0; i < next_.size(); ++i) {  // shown_ items before `from` are matched or gone
+        auto [first, last] = byHash.equal_range(next_[i].hash);
         for (auto it = first; it != last; ++it)
-            if (it->second >= from && it->second < match) match = it->second;
-        if (match == shown_.size()) {
-            add(item.box);
+            if (it->second >= from && it->second < matches_[i]) matches_[i] = it->second;
+        if (matches_[i] != kNone) from = matches_[i] + 1;
+    }
+    // Opaque rectangles in both frames, drawn whole last time: what changes under one of them,
+    // inside it, does not show.
+    covers_.clear();
+    for (size_t i = 0; i < next_.size(); ++i)
+        if (!next_[i].cover.empty() && matches_[i] != kNone && shown_[matches_[i]].complete)
+            covers_.push_back({i, matches_[i], next_[i].cover});
+    // Whether `box` of an item at `index` in the frame (next_ or shown_) lies under a cover.
+    auto hidden = [this](const Box& box, size_t index, bool inNext) {
+        for (const Cover& c : covers_)
+            if ((inNext ? c.next : c.shown) > index && box.x0 >= c.box.x0 && box.y0 >= c.box.y0 && box.x1 <= c.box.x1 &&
+                box.y1 <= c.box.y1)
+                return true;
+        return false;
+    };
+    auto add = [&](const Box& box, size_t index, bool inNext) {
+        if (!box.empty() && !hidden(box, index, inNext)) changed_.push_back(box);
+    };
+    size_t from = 0;
+    for (size_t i = 0; i < next_.size(); ++i) {
+        Shown& item = next_[i];
+        const size_t match = matches_[i];
+        if (match == kNone) {
+            add(item.box, i, true);
             continue;
         }
-        for (; from < match; ++from) add(shown_[from].box);
+        for (; from < match; ++from) add(shown_[from].box, from, false);
         from = match + 1;
-        if (!shown_[match].complete) add(item.box);
+        if (!shown_[match].complete) add(item.box, i, true);
         item.complete = shown_[match].complete;
     }
-    for (; from < shown_.size(); ++from) add(shown_[from].box);
+    for (; from < shown_.size(); ++from) add(shown_[from].box, from, false);
     constexpr size_t kMostBoxes = 8;
     mergeBoxes(changed_, kMostBoxes);
 }

@@ -33,7 +33,8 @@ public:
     // background first; nothing is drawn outside it.
     void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
     // The same into pixels that hold the last frame drawn by drawChanged (a window's), drawing
-    // only where it differs: where items came, went, changed or missed an image last time.
+    // only where it differs: where items came, went, changed or missed an image last time,
+    // unless that lies under an opaque rectangle kept from the last frame (a popup's backdrop).
     // Returns the boxes of pixels drawn, at most a few, in the viewport; none when nothing
     // changed. Everything is drawn when the target, viewport or mapping changed, or after
     // forgetFrame.
@@ -98,6 +99,9 @@ private:
     // What drawChanged works out for the list: each top-level item's hash and pixel box.
     void describe(const sk::DrawList& list);
     Box pixelBox(const sk::DrawList& list, const sk::DrawItem& item) const;
+    // The pixels `item` covers with opaque ones, whatever lies under them: those of an
+    // axis-aligned rectangle of an opaque image or colour drawn over; empty for other items.
+    Box coverBox(const sk::DrawList& list, const sk::DrawItem& item) const;
     // The boxes where the list differs from shown_, merged.
     void findChanges();
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
@@ -123,9 +127,16 @@ private:
     struct Shown {
         uint64_t hash = 0;
         Box box;
+        Box cover;             // see coverBox
         bool complete = true;  // drawn with every texel wanted (not missing, not a coarser copy)
     };
     std::vector<Shown> shown_, next_;
+    std::vector<size_t> matches_;  // findChanges: per item of next_, its twin in shown_ (or none)
+    struct Cover {
+        size_t next = 0, shown = 0;  // the item's place in next_ and shown_
+        Box box;
+    };
+    std::vector<Cover> covers_;  // findChanges: the items whose cover hides what lies under them
     std::vector<uint8_t> drawnNow_;  // per item of next_: drawn in a box of this frame already
     uint64_t shownKey_ = 0;  // the target, viewport, mapping and background shown_ was drawn with
     std::vector<Box> changed_;
