@@ -419,3 +419,19 @@ TEST_F(OnDemandTextures, TheNextScenesShownImagesAreWarmedWithinTheBudget) {
     EXPECT_FALSE(red->isResident());
     EXPECT_TRUE(blue->isResident());
 }
+
+// Whether every pixel is opaque is known once the pixels have been made (drawers skip what
+// lies under an opaque image), and kept when they are released.
+TEST(OnDemandTextureSource, KnowsWhetherItsPixelsAreOpaqueOnceMade) {
+    fnd::Image glass = zmtest::solidImage(3, 3, Color::blue());
+    glass.rgba[4 * 4 + 3] = 254;  // the middle texel
+    for (const auto& [image, opaque] : {std::pair{zmtest::solidImage(3, 3, Color::blue()), true}, std::pair{glass, false}}) {
+        auto source = TextureSource::onDemand(3, 3, "probe", [image = image] { return std::optional(image); });
+        EXPECT_FALSE(source->isOpaque()) << "not known yet";
+        ASSERT_TRUE(source->pixels());
+        EXPECT_EQ(source->isOpaque(), opaque);
+        source->release();
+        EXPECT_EQ(source->isOpaque(), opaque);
+        EXPECT_EQ(TextureSource::make(image, "made")->isOpaque(), opaque);
+    }
+}
