@@ -196,39 +196,31 @@ TEST(CpuDrawer, ShrunkImagesAreSampledFromHalvedCopiesOnceMade) {
     EXPECT_TRUE(at() == 0 || at() == 255);
 }
 
-// In play a draw waits only for images that cover a good share of the view: a small one still
-// decoding is left out at once and drawn once ready; a large one (a backdrop, a popup's board)
-// is waited for within the bound.
-TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
+// A draw waits for an image being decoded within its bound, however small the image; what is
+// not there by then is left out (and drawn once decoded).
+TEST(CpuDrawer, ImagesBeingDecodedAreWaitedForWithinTheBound) {
     std::vector<uint32_t> pixels(size_t(kW) * kH);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
+    zmtest::DecodeGate gate;
+    DrawList small = pixelList();
+    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), zmtest::gatedSource(gate, Color::red()));
+
+    CpuDrawer hasty;
+    hasty.setTextureWait(0);
+    hasty.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(hasty.textureStats().missing, 1);
+    EXPECT_EQ(at(10, 10), 0u) << "left out";
+
     CpuDrawer drawer;
     drawer.setTextureWait(30);
-    drawer.setKeyImageShare(0.2);
-    auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
-
-    zmtest::DecodeGate smallGate;
-    DrawList small = pixelList();
-    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), zmtest::gatedSource(smallGate, Color::red()));
-    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
-    EXPECT_EQ(drawer.textureStats().missing, 1);
-    EXPECT_EQ(at(10, 10), 0u) << "left out";
-    smallGate.openNow();
-    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
-    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
-    EXPECT_EQ(drawer.textureStats().missing, 0);
-    EXPECT_EQ(at(10, 10), 0x0000ffu) << "drawn once decoded";
-
-    zmtest::DecodeGate largeGate;
-    DrawList large = pixelList();
-    addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), zmtest::gatedSource(largeGate, Color::green()));
     std::thread opener([&] {  // once the draw has asked for the image
-        largeGate.waitForDecoder();
-        largeGate.openNow();
+        gate.waitForDecoder();
+        gate.openNow();
     });
-    drawer.draw(large, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
     opener.join();
     EXPECT_EQ(drawer.textureStats().missing, 0);
-    EXPECT_EQ(at(kW / 2, kH / 2), 0x00ff00u) << "waited for";
+    EXPECT_EQ(at(10, 10), 0x0000ffu) << "waited for";
     ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }
 

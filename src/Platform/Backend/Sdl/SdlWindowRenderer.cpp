@@ -16,7 +16,8 @@ namespace backend::sdl {
 using namespace sk;
 
 namespace {
-// How long a frame waits for images still being decoded before showing what is ready (s).
+// How long a frame waits, in all, for images still being decoded (s); one that still misses an
+// image is held (kHoldFrames).
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
@@ -24,10 +25,6 @@ constexpr int kWarmAfterFrames = 60;
 // decoded (or uploaded): the window keeps the last frame it showed (or black) until a scene or
 // popup that appears can show complete, a quarter of a second at most.
 constexpr int kHoldFrames = 15;
-// In play a frame waits only for images covering this share of the view or more (a popup's
-// board, a banner, a grown target); smaller ones show from the frame after they are decoded.
-// A newly presented scene's frames wait for every image until one shows them all.
-constexpr double kKeyImageShare = 0.2;
 // Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
 constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
@@ -95,28 +92,20 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 
-void SdlWindowRenderer::setKeyImageShare(double share) {
-    if (gpu_) gpu_->setKeyImageShare(share);
-    else cpu_->setKeyImageShare(share);
-}
-
 void SdlWindowRenderer::willPresent(const Scene& scene) {
     presented_ = &scene;
     presentedAt_ = TextureSource::useClock();
     framesSincePresent_ = 0;
-    setKeyImageShare(0);
     Texture::TreeSources sources = Texture::sourcesInTree(scene);
     for (const auto& source : sources.shown) source->prefetch();
     toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
 }
 
 void SdlWindowRenderer::sceneStarted(bool frameComplete) {
-    // After the first frame that shows everything (or a second at most): play waits only for
-    // key images from now on, and the hidden ones are warmed, so that warming does not compete
-    // with what the scene shows.
+    // After the first frame that shows everything (or a second at most) the hidden images are
+    // warmed, so that warming does not compete with what the scene shows.
     if (framesSincePresent_ < 0 || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
     framesSincePresent_ = -1;
-    setKeyImageShare(kKeyImageShare);
     for (const auto& weak : toWarm_)
         if (auto source = weak.lock()) source->warm(presentedAt_);
     toWarm_.clear();

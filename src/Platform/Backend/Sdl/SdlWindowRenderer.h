@@ -56,7 +56,6 @@ private:
     void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view);
     void keepShownImages(const sk::DrawList& list);
     void sceneStarted(bool frameComplete);
-    void setKeyImageShare(double share);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

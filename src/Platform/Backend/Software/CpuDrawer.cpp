@@ -586,8 +586,7 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {
-        const bool held = texels_.count(item.texture->id) > 0;
-        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
+        const auto deadline = textureDeadline(textureWait_, stats_);
         t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
         if (!t) {
             if (!item.texture->empty()) complete_ = false;

@@ -50,9 +50,6 @@ public:
     // then is left out of that draw (drawn once it is). Infinite by default (screenshots),
     // when an image nobody is decoding is decoded on the drawing thread.
     void setTextureWait(double seconds) { textureWait_ = seconds; }
-    // Which images are worth that wait: those covering at least `share` of the view; smaller
-    // ones are left out at once until decoded. 0 (the default): every image.
-    void setKeyImageShare(double share) { keyShare_ = share; }
     // What the last draw spent on images.
     const TextureStats& textureStats() const { return stats_; }
     // Whether an image shrunk to half its size or less is sampled from a halved copy (see
@@ -118,7 +115,6 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<const fnd::Image>> images_;
     std::unordered_map<uint64_t, Texels> texels_;
     double textureWait_ = std::numeric_limits<double>::infinity();
-    double keyShare_ = 0;
     TextureStats stats_;
     bool smooth_ = false;
     bool complete_ = true;  // the items drawn since it was set had all their texels

@@ -209,9 +209,7 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
-        const bool held = textures_.count(item.texture->id) > 0;
-        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
-        texture = textureFor(item.texture, deadline);
+        texture = textureFor(item.texture, textureDeadline(textureWait_, stats_));
         if (!texture) return;
     }
     BlendMode blend = forceAlpha ? BlendMode::Alpha : item.blend;
