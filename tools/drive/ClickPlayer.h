@@ -20,7 +20,7 @@ namespace drive {
 // button does: pressed over a view point, released there the next frame.
 class ClickPlayer {
 public:
-    static constexpr int64_t kThrowFrames = 20;
+    static constexpr int64_t kThrowFrames = 12;
     static constexpr int64_t kPauseFrames = 1200;
     static constexpr int64_t kLookFrames = 90;
 
