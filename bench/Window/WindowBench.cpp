@@ -1,16 +1,19 @@
 // What the game's window costs, beside the floor (SpriteFloor.cpp) run in the same rounds:
-// window CPU while playing (the driver's `window autoplay`), window CPU idle on the home menu
-// (the game itself), exec to the first drawn frame (also less the black first half of the game's
-// first scene fade, which the floor does not have), and resident memory. Each round runs every
-// program once, in an order that turns from round to round; the figures are medians over the
-// rounds, printed with their ratio to the floor's. Needs a display (xvfb-run).
+// window CPU while playing (the driver's `window autoplay`, which never loses or pauses), while
+// played by clicks through lost runs, pauses and popups (`window clickplay`), and while the pause
+// popup stands still; window CPU idle on the home menu (the game itself); exec to the first
+// drawn frame (also less the black first half of the game's first scene fade, which the floor
+// does not have), and resident memory. Each round runs every program once, in an order that
+// turns from round to round; the figures are medians over the rounds, printed with their ratio
+// to their base (the floor's, or play's for the standing popup). Needs a display (xvfb-run).
 //
 //   bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S]
-//                [--build DIR] [--compare DIR] [--soak SECONDS]
+//                [--build DIR] [--compare DIR] [--soak SECONDS [--soak-case play|clicks|paused]]
 //
 // --build DIR     the build whose zmknife and zmknife-drive are measured (default: this one's)
 // --compare DIR   another build measured in the same rounds ("before")
-// --soak SECONDS  instead: plays SECONDS in the window and prints resident memory each minute
+// --soak SECONDS  instead: runs one case SECONDS in the window (autoplay by default, clicks, or a
+//                 game left paused) and prints resident memory and CPU each minute
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -47,6 +50,7 @@ struct Options {
     fs::path build;
     std::optional<fs::path> compare;
     double soak = 0;
+    std::string soakCase = "play";
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -216,9 +220,9 @@ std::pair<double, double> cpuShare(pid_t pid, double span) {
 constexpr double kFirstFadeBlackMs = 300;
 
 struct Figures {
-    std::optional<double> playCpu, idleCpu, firstFrameMs, residentMiB;
+    std::optional<double> cpu, serverCpu;  // settled, % of a core: the program's, the display server's meanwhile
+    std::optional<double> firstFrameMs, residentMiB;
     std::optional<double> firstFrameNetMs;  // firstFrameMs less what the program shows black by design
-    std::optional<double> playServerCpu, idleServerCpu;  // the display server's meanwhile
 };
 
 fs::path scratchDir() {
@@ -227,13 +231,12 @@ fs::path scratchDir() {
     return made ? fs::path(made) : fs::temp_directory_path();
 }
 
-// The CPU of a settled child and of the display server over a sample, then its memory: as
-// play figures or idle ones.
-void sampleSettled(const Child& child, const Options& o, bool playing, Figures& f) {
+// The CPU of a settled child and of the display server over `span` seconds, then its memory.
+void sampleSettled(const Child& child, double span, Figures& f) {
     if (exited(child)) return;
-    const auto [cpu, server] = cpuShare(child.pid, o.sample);
-    (playing ? f.playCpu : f.idleCpu) = cpu * 100;
-    (playing ? f.playServerCpu : f.idleServerCpu) = server * 100;
+    const auto [cpu, server] = cpuShare(child.pid, span);
+    f.cpu = cpu * 100;
+    f.serverCpu = server * 100;
     f.residentMiB = statusMiB(child.pid, "VmRSS");
 }
 
@@ -244,7 +247,7 @@ Figures launch(Display* display, const std::vector<std::string>& argv, const Opt
     if (auto first = firstFrame(display, child)) f.firstFrameMs = *first * 1000;
     const double left = o.settle - seconds(Clock::now() - child.started);
     if (left > 0) sleepFor(left);
-    sampleSettled(child, o, false, f);
+    sampleSettled(child, o.sample, f);
     stop(child);
     return f;
 }
@@ -253,19 +256,38 @@ std::vector<std::string> driveCommand(const fs::path& build, const fs::path& dat
     return {(build / "tools/drive/zmknife-drive").string(), "--data-dir", data.string(), "--seed", "5"};
 }
 
-// The driver playing in its window: CPU once the run has settled, then memory.
-Figures play(const fs::path& build, const Options& o) {
+// What the driver does in its window for each case, for an hour at most.
+std::string driveScript(const std::string& kind) {
+    if (kind == "clicks") return "window open\nwindow clickplay 3600\n";
+    if (kind == "paused") return "window open\nrun classic 1\nwindow advance 1\ntap-node pauseBtn\nwindow advance 3600\n";
+    return "window open\nrun classic 1\nwindow autoplay 3600\n";
+}
+
+// The driver of `build` starting `kind` in its window, on the data folder `data`.
+Child startDriver(const fs::path& build, const std::string& kind, const fs::path& data) {
+    Child child = spawn(driveCommand(build, data), true);
+    send(child, driveScript(kind));
+    // The script ends there: a driver without one of its commands ends too, and gives no figures.
+    close(child.input);
+    child.input = -1;
+    return child;
+}
+
+// The driver doing `kind` in its window: CPU over `span` seconds once settled, then memory.
+Figures drive(const fs::path& build, const std::string& kind, double settle, double span) {
     Figures f;
     const fs::path data = scratchDir();
-    Child child = spawn(driveCommand(build, data), true);
-    send(child, "window open\nrun classic 1\nwindow autoplay 3600\n");
-    sleepFor(o.playSettle);
-    sampleSettled(child, o, true, f);
+    Child child = startDriver(build, kind, data);
+    sleepFor(settle);
+    sampleSettled(child, span, f);
     stop(child);
     std::error_code ignored;
     fs::remove_all(data, ignored);
     return f;
 }
+
+// Clicks are sampled over a longer span, so that each sample holds lost runs and popups.
+constexpr double kClicksSampleAtLeast = 30;
 
 Figures home(Display* display, const fs::path& build, const Options& o) {
     const fs::path data = scratchDir();
@@ -297,9 +319,9 @@ std::string ratio(std::optional<double> v, std::optional<double> floor) {
 
 int soak(const Options& o) {
     const fs::path data = scratchDir();
-    Child child = spawn(driveCommand(o.build, data), true);
-    send(child, "window open\nrun classic 1\nwindow autoplay " + std::to_string(int(o.soak) + 60) + "\n");
-    std::printf("%-8s %10s %10s %10s %8s\n", "minute", "rss MiB", "anon MiB", "cpu %", "load");
+    Child child = startDriver(o.build, o.soakCase, data);
+    std::printf("%s, %.0f s\n%-8s %10s %10s %10s %8s\n", o.soakCase.c_str(), o.soak, "minute", "rss MiB", "anon MiB",
+                "cpu %", "load");
     double lastCpu = cpuOf(child.pid);
     for (int minute = 1; minute * 60 <= o.soak && !exited(child); ++minute) {
         sleepFor(60 - seconds(Clock::now() - child.started) + (minute - 1) * 60);
@@ -317,7 +339,7 @@ int soak(const Options& o) {
 
 int usage() {
     std::fprintf(stderr, "usage: bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S] [--build DIR]\n"
-                         "                    [--compare DIR] [--soak SECONDS]\n");
+                         "                    [--compare DIR] [--soak SECONDS [--soak-case play|clicks|paused]]\n");
     return 2;
 }
 
@@ -338,6 +360,7 @@ int main(int argc, char** argv) {
         else if (arg == "--build") o.build = fs::absolute(value);
         else if (arg == "--compare") o.compare = fs::absolute(value);
         else if (arg == "--soak") o.soak = std::atof(value.c_str());
+        else if (arg == "--soak-case" && (value == "play" || value == "clicks" || value == "paused")) o.soakCase = value;
         else return usage();
     }
     if (o.soak > 0) return soak(o);
@@ -355,18 +378,21 @@ int main(int argc, char** argv) {
         std::string name;
         std::function<Figures()> run;
     };
+    const double clicksSample = std::max(o.sample, kClicksSampleAtLeast);
     std::vector<Subject> subjects = {
         {"floor surface", [&] { return launch(display, {floor, "surface"}, o); }},
         {"floor renderer", [&] { return launch(display, {floor, "renderer"}, o); }},
-        {"home", [&] { return home(display, o.build, o); }},
-        {"play", [&] { return play(o.build, o); }},
     };
-    if (o.compare) {
-        subjects.push_back({"home before", [&] { return home(display, *o.compare, o); }});
-        subjects.push_back({"play before", [&] { return play(*o.compare, o); }});
-    }
+    auto addGame = [&](const fs::path& build, const std::string& suffix) {
+        subjects.push_back({"home" + suffix, [&, build] { return home(display, build, o); }});
+        subjects.push_back({"play" + suffix, [&, build] { return drive(build, "play", o.playSettle, o.sample); }});
+        subjects.push_back({"clicks" + suffix, [&, build] { return drive(build, "clicks", o.playSettle, clicksSample); }});
+        subjects.push_back({"paused" + suffix, [&, build] { return drive(build, "paused", o.settle, o.sample); }});
+    };
+    addGame(o.build, "");
+    if (o.compare) addGame(*o.compare, " before");
     std::map<std::string, std::vector<Figures>> results;
-    std::printf("window figures, %d rounds (%.0f s samples); per round:\n", o.rounds, o.sample);
+    std::printf("window figures, %d rounds (%.0f s samples, clicks %.0f s); per round:\n", o.rounds, o.sample, clicksSample);
     for (int round = 0; round < o.rounds; ++round) {
         const double loadBefore = load();
         std::string line;
@@ -374,8 +400,8 @@ int main(int argc, char** argv) {
             const Subject& s = subjects[(k + size_t(round)) % subjects.size()];
             const Figures f = s.run();
             results[s.name].push_back(f);
-            line += "  " + s.name + ": cpu " + show(f.playCpu ? f.playCpu : f.idleCpu) + "%, first " +
-                    show(f.firstFrameMs, 0) + " ms, rss " + show(f.residentMiB) + " MiB;";
+            line += "\n  " + s.name + ": cpu " + show(f.cpu) + "%, first " + show(f.firstFrameMs, 0) + " ms, rss " +
+                    show(f.residentMiB) + " MiB;";
         }
         std::printf("round %d (load %.1f-%.1f):%s\n", round + 1, loadBefore, load(), line.c_str());
         std::fflush(stdout);
@@ -388,37 +414,46 @@ int main(int argc, char** argv) {
             if (f.*field) v.push_back(*(f.*field));
         return median(v);
     };
-    auto floorOf = [&](std::optional<double> Figures::*field) { return med("floor surface", field); };
-    // The floors' CPU is the same program playing or idle: its steady frames.
+    // Each figure of a subject beside a base: the floor's steady frames (the same figure of the
+    // floor surface, its renderer twin shown beside it), or another subject of the same build.
     struct Row {
         const char* figure;
         std::optional<double> Figures::*field;
-        std::optional<double> Figures::*floorField;
-        const char* after;
-        const char* before;
+        const char* subject;
+        const char* base;  // "floor", or a subject of the same build
         int decimals;
     };
     const Row rows[] = {
-        {"window CPU while playing (% of a core)", &Figures::playCpu, &Figures::idleCpu, "play", "play before", 1},
-        {"window CPU idle on the home menu (%)", &Figures::idleCpu, &Figures::idleCpu, "home", "home before", 1},
-        {"display server CPU meanwhile, playing (%)", &Figures::playServerCpu, &Figures::idleServerCpu, "play", "play before", 1},
-        {"display server CPU meanwhile, home (%)", &Figures::idleServerCpu, &Figures::idleServerCpu, "home", "home before", 1},
-        {"exec to first drawn frame (ms)", &Figures::firstFrameMs, &Figures::firstFrameMs, "home", "home before", 0},
-        {"  less the first scene's black 0.3 s (ms)", &Figures::firstFrameNetMs, &Figures::firstFrameMs, "home", "home before", 0},
-        {"window resident memory, playing (MiB)", &Figures::residentMiB, &Figures::residentMiB, "play", "play before", 1},
+        {"window CPU while playing (% of a core)", &Figures::cpu, "play", "floor", 1},
+        {"window CPU played by clicks (%)", &Figures::cpu, "clicks", "floor", 1},
+        {"window CPU, pause popup standing (%)", &Figures::cpu, "paused", "floor", 1},
+        {"  the same beside playing (%)", &Figures::cpu, "paused", "play", 1},
+        {"window CPU idle on the home menu (%)", &Figures::cpu, "home", "floor", 1},
+        {"display server CPU meanwhile, playing (%)", &Figures::serverCpu, "play", "floor", 1},
+        {"display server CPU meanwhile, clicks (%)", &Figures::serverCpu, "clicks", "floor", 1},
+        {"display server CPU meanwhile, home (%)", &Figures::serverCpu, "home", "floor", 1},
+        {"exec to first drawn frame (ms)", &Figures::firstFrameMs, "home", "floor", 0},
+        {"  less the first scene's black 0.3 s (ms)", &Figures::firstFrameNetMs, "home", "floor", 0},
+        {"window resident memory, playing (MiB)", &Figures::residentMiB, "play", "floor", 1},
+        {"window resident memory, clicks (MiB)", &Figures::residentMiB, "clicks", "floor", 1},
     };
-    std::printf("\n%-40s %9s %9s %9s %9s", "medians", "floor", "floor(r)", "game", "ratio");
+    std::printf("\n%-42s %9s %9s %9s %9s", "medians", "base", "floor(r)", "game", "ratio");
     if (o.compare) std::printf(" %9s %9s", "before", "ratio");
     std::printf("\n");
     for (const Row& r : rows) {
-        const auto base = floorOf(r.floorField);
-        const auto renderer = med("floor renderer", r.floorField);
-        const auto after = med(r.after, r.field);
-        std::printf("%-40s %9s %9s %9s %9s", r.figure, show(base, r.decimals).c_str(), show(renderer, r.decimals).c_str(),
+        const bool floorBase = std::string(r.base) == "floor";
+        // The floor's net first frame is its first frame: it shows nothing black by design.
+        auto Figures::*floorField = r.field == &Figures::firstFrameNetMs ? &Figures::firstFrameMs : r.field;
+        const auto base = floorBase ? med("floor surface", floorField) : med(r.base, r.field);
+        const auto renderer = floorBase ? med("floor renderer", floorField) : std::nullopt;
+        const auto after = med(r.subject, r.field);
+        std::printf("%-42s %9s %9s %9s %9s", r.figure, show(base, r.decimals).c_str(), show(renderer, r.decimals).c_str(),
                     show(after, r.decimals).c_str(), ratio(after, base).c_str());
         if (o.compare) {
-            const auto before = med(r.before, r.field);
-            std::printf(" %9s %9s", show(before, r.decimals).c_str(), ratio(before, base).c_str());
+            const std::string suffix = " before";
+            const auto beforeBase = floorBase ? base : med(r.base + suffix, r.field);
+            const auto before = med(r.subject + suffix, r.field);
+            std::printf(" %9s %9s", show(before, r.decimals).c_str(), ratio(before, beforeBase).c_str());
         }
         std::printf("\n");
     }

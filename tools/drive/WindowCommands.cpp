@@ -13,28 +13,45 @@
 //                                  from before the command to the frame shown, and the frames held
 //   window advance SECONDS         steps the game SECONDS, each frame drawn, at 60 frames a second
 //   window capture FILE            writes the window's pixels as last shown to a PNG (CPU drawer)
+//   window settle [SECONDS]        steps the game and draws frames at 60 a second until one is
+//                                  shown complete, no scene switch under way and no image being
+//                                  decoded, SECONDS at most (default 10): one "settled" event
+//                                  (settled, frames, seconds)
+//   window frames N [unpaced]      steps the game and draws N frames, at 60 a second unless
+//                                  unpaced: one "frames" event as autoplay's below
+//   window clickplay SECONDS [unpaced]
+//                                  plays SECONDS as a hasty player clicking (ClickPlayer: from
+//                                  the home menu, through lost runs, pauses and popups), each
+//                                  frame drawn in the window, at 60 frames a second unless
+//                                  unpaced: one "clickplay" event (clicks, throws, pauses,
+//                                  popups, runsLost), then a "frames" event as autoplay's below
 //   window autoplay SECONDS [LEVELS] [unpaced]
 //                                  `autoplay`, each frame drawn in the window, at 60 frames a
 //                                  second unless unpaced; one "slowFrame" event for each frame
 //                                  over 25 ms (what its step and its drawing took, its images'
 //                                  uploads, waits and misses), then the "autoplay" event and a
-//                                  "frames" event (count, slowest, over 25 ms, held, and drawn:
-//                                  those that drew anything, the others being like the last)
+//                                  "frames" event (count, slowest, over 25 ms, held, drawn: those
+//                                  that drew anything, the others being like the last, and
+//                                  missing: those that left an image out, with the first few
+//                                  images' names)
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "Autoplayer.h"
+#include "ClickPlayer.h"
 #include "CommandTable.h"
 #include "Host.h"
 #include "Output.h"
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Scene/ZMGameScene.h"
@@ -91,19 +108,6 @@ bool drawFrame(Host& host) {
     return !platform.windowRenderer()->lastFrame().held;
 }
 
-// Steps and draws `seconds` of frames at 60 a second.
-void advanceInWindow(Host& host, double seconds) {
-    auto& platform = openWindow();
-    auto next = Clock::now();
-    for (int i = 0, n = int(std::lround(seconds / sk::View::kStep)); i < n; ++i) {
-        platform.pumpEvents();
-        host.view().step();
-        host.view().render();
-        next += kFrame;
-        std::this_thread::sleep_until(next);
-    }
-}
-
 void captureWindow(const std::string& file) {
     auto& platform = openWindow();
     if (platform.windowRenderer()->drawer() != backend::sdl::WindowDrawer::Cpu)
@@ -123,6 +127,104 @@ void captureWindow(const std::string& file) {
     if (!image.writePNG(file)) throw CommandError("cannot write '" + file + "'");
 }
 
+// What frames drawn in the window did, for a "frames" event.
+struct FrameTally {
+    int64_t frames = 0, slow = 0, held = 0, drawn = 0, missing = 0;
+    double slowest = 0, drawing = 0;
+    std::vector<std::string> missingImages;
+
+    // The window's last frame, which took `total` seconds with the game's step.
+    void add(const backend::sdl::SdlWindowRenderer::FrameStats& stats, double total) {
+        ++frames;
+        drawing += stats.seconds;
+        if (stats.held) ++held;
+        if (stats.drew) ++drawn;
+        if (stats.textures.missing > 0) ++missing;
+        for (const auto& name : stats.textures.missingNames)
+            if (missingImages.size() < 8 && std::find(missingImages.begin(), missingImages.end(), name) == missingImages.end())
+                missingImages.push_back(name);
+        slowest = std::max(slowest, total);
+        if (total > kSlowFrame) ++slow;
+    }
+    void print(const backend::sdl::SdlWindowRenderer& renderer) const {
+        fnd::Dictionary fields{{"count", frames},
+                               {"slowestMs", ms(slowest)},
+                               {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
+                               {"over25ms", slow},
+                               {"held", held},
+                               {"drawn", drawn},
+                               {"missing", missing},
+                               {"rendererTextureBytes", int64_t(renderer.textureBytes())},
+                               {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}};
+        if (!missingImages.empty()) fields["missingImages"] = fnd::Array(missingImages.begin(), missingImages.end());
+        printEvent("frames", std::move(fields));
+    }
+};
+
+// Waits until the next frame's time at 60 frames a second (`next`, moved on), or not at all
+// when behind.
+void pace(Clock::time_point& next) {
+    const auto now = Clock::now();
+    if (next < now) next = now;
+    std::this_thread::sleep_until(next);
+    next += kFrame;
+}
+
+// Steps the game one frame and draws it; what the window made of it.
+const backend::sdl::SdlWindowRenderer::FrameStats& playFrame(Host& host) {
+    auto& platform = openWindow();
+    platform.pumpEvents();
+    host.view().step();
+    host.view().render();
+    return platform.windowRenderer()->lastFrame();
+}
+
+// Steps the game and draws `count` frames, at 60 a second when paced; `beforeFrame`, when
+// given, runs before each frame is stepped.
+FrameTally playFrames(Host& host, int64_t count, bool paced, const std::function<void()>& beforeFrame = {}) {
+    FrameTally tally;
+    auto next = Clock::now() + kFrame;
+    for (int64_t i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        if (beforeFrame) beforeFrame();
+        const auto& stats = playFrame(host);
+        tally.add(stats, std::chrono::duration<double>(Clock::now() - start).count());
+        if (paced) pace(next);
+    }
+    return tally;
+}
+
+int64_t framesIn(double seconds) { return std::llround(seconds / sk::View::kStep); }
+
+void clickplayInWindow(Host& host, double seconds, bool paced) {
+    ClickPlayer player;
+    const FrameTally tally = playFrames(host, framesIn(seconds), paced, [&] { player.beforeFrame(host.view()); });
+    const auto& played = player.result();
+    printEvent("clickplay", {{"clicks", played.clicks},
+                             {"throws", played.throws},
+                             {"pauses", played.pauses},
+                             {"popups", played.popups},
+                             {"runsLost", played.runsLost}});
+    tally.print(*openWindow().windowRenderer());
+}
+
+void settleInWindow(Host& host, double seconds) {
+    const auto start = Clock::now();
+    auto next = start + kFrame;
+    int64_t frames = 0;
+    bool settled = false;
+    while (!settled && std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        const auto& stats = playFrame(host);
+        ++frames;
+        settled = !stats.held && stats.textures.missing == 0 && !host.view().isTransitioning() &&
+                  fnd::DispatchQueue::global().waitUntilIdle(0);
+        if (!settled) pace(next);
+    }
+    printEvent("settled", {{"settled", settled},
+                           {"frames", frames},
+                           {"seconds", std::chrono::duration<double>(Clock::now() - start).count()}});
+}
+
 void autoplayInWindow(Host& host, const Command& c) {
     if (c.args.size() < 2 || c.args.size() > 4) throw CommandError("'window autoplay' takes SECONDS [LEVELS] [unpaced]");
     auto& platform = openWindow();
@@ -138,8 +240,7 @@ void autoplayInWindow(Host& host, const Command& c) {
     if (!scene) throw CommandError("no run is being played (use 'run')");
     if (auto why = Autoplayer::whyNotPlayable(*scene); !why.empty()) throw CommandError(why);
 
-    int64_t frames = 0, slow = 0, held = 0, drawn = 0;
-    double slowest = 0, drawing = 0;
+    FrameTally tally;
     auto stepStart = Clock::now();
     auto next = stepStart + kFrame;
     Autoplayer player;
@@ -150,13 +251,8 @@ void autoplayInWindow(Host& host, const Command& c) {
         const auto drawEnd = Clock::now();
         const double step = std::chrono::duration<double>(drawStart - stepStart).count();
         const double total = std::chrono::duration<double>(drawEnd - stepStart).count();
-        ++frames;
-        drawing += platform.windowRenderer()->lastFrame().seconds;
-        if (platform.windowRenderer()->lastFrame().held) ++held;
-        if (platform.windowRenderer()->lastFrame().drew) ++drawn;
-        slowest = std::max(slowest, total);
+        tally.add(platform.windowRenderer()->lastFrame(), total);
         if (total > kSlowFrame) {
-            ++slow;
             const auto& stats = platform.windowRenderer()->lastFrame();
             fnd::Dictionary fields;
             fields["frame"] = int64_t(host.view().frameCount());
@@ -166,12 +262,7 @@ void autoplayInWindow(Host& host, const Command& c) {
             addTextureFields(fields, stats);
             printEvent("slowFrame", std::move(fields));
         }
-        if (paced) {
-            auto now = Clock::now();
-            if (next < now) next = now;
-            std::this_thread::sleep_until(next);
-            next += kFrame;
-        }
+        if (paced) pace(next);
         stepStart = Clock::now();
     });
     fnd::Dictionary played;
@@ -180,20 +271,14 @@ void autoplayInWindow(Host& host, const Command& c) {
     played["gameOver"] = result.gameOver;
     played["seconds"] = result.seconds;
     printEvent("autoplay", std::move(played));
-    printEvent("frames", {{"count", frames},
-                          {"slowestMs", ms(slowest)},
-                          {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
-                          {"over25ms", slow},
-                          {"held", held},
-                          {"drawn", drawn},
-                          {"rendererTextureBytes", int64_t(platform.windowRenderer()->textureBytes())},
-                          {"decodedBytes", int64_t(sk::TextureSource::residentBytes())}});
+    tally.print(*platform.windowRenderer());
 }
 
 Registration windowCommand("window",
-                           "open|close|frame|advance SECONDS|capture FILE|time COMMAND...|autoplay SECONDS [LEVELS] [unpaced]",
+                           "open|close|frame|advance SECONDS|settle [SECONDS]|frames N [unpaced]|capture FILE|time COMMAND...|"
+                           "autoplay SECONDS [LEVELS] [unpaced]|clickplay SECONDS [unpaced]",
                            [](Host& host, const Command& c) {
-    if (c.args.empty()) throw CommandError("'window' takes open, close, frame, advance, capture, time or autoplay");
+    if (c.args.empty()) throw CommandError("'window' takes open, close, frame, advance, settle, frames, capture, time, autoplay or clickplay");
     const std::string& what = c.text(0);
     if (what == "open") {
         c.expectCount(1);
@@ -251,14 +336,32 @@ Registration windowCommand("window",
         c.expectCount(2);
         const double seconds = c.number(1);
         if (!(seconds >= 0 && seconds <= 3600)) throw CommandError("'window advance' takes 0 to 3600 seconds");
-        advanceInWindow(host, seconds);
+        playFrames(host, framesIn(seconds), true);
+    } else if (what == "settle") {
+        if (c.args.size() > 2) throw CommandError("'window settle' takes [SECONDS]");
+        const double seconds = c.args.size() == 2 ? c.number(1) : 10;
+        if (!(seconds > 0 && seconds <= 600)) throw CommandError("'window settle' takes up to 600 seconds");
+        settleInWindow(host, seconds);
+    } else if (what == "frames") {
+        if (c.args.size() < 2 || c.args.size() > 3 || (c.args.size() == 3 && c.text(2) != "unpaced"))
+            throw CommandError("'window frames' takes N [unpaced]");
+        const double count = c.number(1);
+        if (!(count >= 0 && count <= 1e6) || count != std::floor(count)) throw CommandError("'window frames' takes 0 to 1000000 frames");
+        playFrames(host, int64_t(count), c.args.size() == 2).print(*openWindow().windowRenderer());
+    } else if (what == "clickplay") {
+        if (c.args.size() < 2 || c.args.size() > 3 || (c.args.size() == 3 && c.text(2) != "unpaced"))
+            throw CommandError("'window clickplay' takes SECONDS [unpaced]");
+        const double seconds = c.number(1);
+        if (seconds < 0 || seconds > 86400) throw CommandError("'window clickplay' takes 0 to 86400 seconds");
+        clickplayInWindow(host, seconds, c.args.size() == 2);
     } else if (what == "capture") {
         c.expectCount(2);
         captureWindow(c.text(1));
     } else if (what == "autoplay") {
         autoplayInWindow(host, c);
     } else {
-        throw CommandError("'window' takes open, close, frame, advance, capture, time or autoplay, not '" + what + "'");
+        throw CommandError("'window' takes open, close, frame, advance, settle, frames, capture, time, autoplay or clickplay, not '" +
+                           what + "'");
     }
 });
 

@@ -61,6 +61,12 @@ std::shared_ptr<const TextureSource> pngFileSource(const std::string& path, cons
     return TextureSource::onDemand(size->first, size->second, name, [path] { return fnd::Image::readPNG(path); });
 }
 
+bool allOpaque(const fnd::Image& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return !image.rgba.empty();
+}
+
 uint64_t nextSourceId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -81,6 +87,8 @@ struct TextureSource::State {
     bool failed = false;
     uint64_t decodes = 0;                    // decodes finished so far
     std::atomic<uint64_t> lastUse{0};
+    std::atomic<int> frameUses{0};           // FrameUse sets that count this source: never released for the budget
+    std::atomic<bool> opaque{false};         // every pixel's alpha is 255 (known once made)
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
 };
@@ -94,6 +102,7 @@ struct Residency {
     size_t bytes = 0;
     size_t budget = kDefaultBudget;
     std::atomic<uint64_t> clock{0};
+    bool saidOverBudget = false;  // the console heard that the pixels in use exceed the budget
 };
 
 // Never destroyed: sources in other static caches release their pixels through it at exit.
@@ -123,6 +132,7 @@ TextureSource::~TextureSource() {
 
 std::shared_ptr<const TextureSource> TextureSource::make(fnd::Image image, std::string name) {
     auto source = std::make_shared<TextureSource>(Private{}, nextSourceId(), std::move(name), image.width, image.height);
+    source->state_->opaque = allOpaque(image);
     if (!image.empty()) source->state_->image = std::make_shared<const fnd::Image>(std::move(image));
     return source;
 }
@@ -136,16 +146,20 @@ std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int heig
 
 namespace {
 
-// Bytes of the resident pixels other than `except`'s used since `since` (a useClock() reading).
-// The caller holds the residency's mutex.
+bool drawnByFrames(const TextureSource::State& state) { return state.frameUses.load() > 0; }
+
+// Bytes of the resident pixels other than `except`'s in use: used since `since` (a useClock()
+// reading) or drawn by frames. The caller holds the residency's mutex.
 size_t bytesInUse(const Residency& r, uint64_t since, const std::shared_ptr<TextureSource::State>& except) {
     size_t inUse = 0;
     for (const auto& [weak, size] : r.resident) {
         auto other = weak.lock();
-        if (other && other != except && other->lastUse >= since) inUse += size;
+        if (other && other != except && (other->lastUse >= since || drawnByFrames(*other))) inUse += size;
     }
     return inUse;
 }
+
+constexpr size_t kMiB = size_t(1) << 20;
 
 // Runs the decoder of `state` (which the caller marked as decoding), stores the result and
 // releases other pixels, least recently used first, while over budget. A warming decode
@@ -158,6 +172,7 @@ void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, i
     bool ok = image && image->width == width && image->height == height;
     if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
     std::shared_ptr<const fnd::Image> pixels = ok ? std::make_shared<const fnd::Image>(std::move(*image)) : nullptr;
+    if (pixels) state->opaque = allOpaque(*pixels);
 
     Residency& r = residency();
     std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
@@ -178,19 +193,26 @@ void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, i
             r.bytes += bytes;
         }
         while (pixels && r.bytes > r.budget) {
-            // The least recently used other source.
+            // The least recently used other source that no frame draws.
             size_t oldest = r.resident.size();
             uint64_t oldestUse = UINT64_MAX;
             for (size_t i = 0; i < r.resident.size(); ++i) {
                 auto other = r.resident[i].first.lock();
-                if (other == state) continue;
+                if (other == state || (other && drawnByFrames(*other))) continue;
                 uint64_t use = other ? other->lastUse.load() : 0;
                 if (use < oldestUse) {
                     oldestUse = use;
                     oldest = i;
                 }
             }
-            if (oldest == r.resident.size()) break;
+            if (oldest == r.resident.size()) {
+                // What is left is drawn: the budget gives way to it.
+                if (!std::exchange(r.saidOverBudget, true))
+                    fnd::consoleLog("Images in use take " + std::to_string((r.bytes + kMiB - 1) / kMiB) +
+                                    " MiB, more than the image budget of " + std::to_string(r.budget / kMiB) +
+                                    " MiB: they are kept");
+                break;
+            }
             if (auto other = r.resident[oldest].first.lock()) {
                 std::lock_guard otherLock(other->mutex);
                 released.push_back(std::move(other->image));
@@ -369,9 +391,17 @@ bool TextureSource::isResident() const {
     return state_->image != nullptr;
 }
 
+bool TextureSource::isOpaque() const { return state_->opaque; }
+
+bool TextureSource::failed() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->failed;
+}
+
 void TextureSource::setMemoryBudget(size_t bytes) {
     std::lock_guard lock(residency().mutex);
     residency().budget = bytes;
+    residency().saidOverBudget = false;
 }
 
 size_t TextureSource::memoryBudget() {
@@ -396,6 +426,32 @@ void TextureSource::releaseAll() {
     }
     r.resident.clear();
     r.bytes = 0;
+}
+
+// ---- TextureSource::FrameUse
+
+TextureSource::FrameUse::~FrameUse() {
+    for (auto& [id, marked] : marked_) --marked.source->state_->frameUses;
+}
+
+void TextureSource::FrameUse::beginFrame() {
+    ++frame_;
+    std::erase_if(marked_, [this](auto& entry) {
+        if (entry.second.frame + 1 >= frame_) return false;
+        --entry.second.source->state_->frameUses;
+        return true;
+    });
+}
+
+void TextureSource::FrameUse::mark(const std::shared_ptr<const TextureSource>& source) {
+    if (!source || !source->state_->decode) return;  // made in code: never released anyway
+    source->state_->lastUse = ++residency().clock;
+    auto [it, added] = marked_.try_emplace(source->id);
+    if (added) {
+        it->second.source = source;
+        ++source->state_->frameUses;
+    }
+    it->second.frame = frame_;
 }
 
 // ---- Texture
@@ -477,20 +533,33 @@ TexturePtr Texture::grayScaled() const {
 
 namespace {
 
-// Each list gets a source once; `seen` holds the shown list's sources, then the hidden one's.
-void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
-                    std::unordered_set<const TextureSource*> (&seen)[2]) {
-    shown = shown && !node.hidden && node.alpha > 0;
+// The image source `node` draws from (a sprite's, an emitter's particles', a bitmap label's
+// font atlas), or null.
+const std::shared_ptr<const TextureSource>* sourceOf(const Node& node) {
     const TexturePtr* texture = nullptr;
     if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
     else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
     else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
         texture = &label->font()->texture();
-    if (texture && *texture && (*texture)->source()) {
-        const auto& source = (*texture)->source();
-        if (seen[shown ? 0 : 1].insert(source.get()).second) (shown ? out.shown : out.hidden).push_back(source);
-    }
+    if (!texture || !*texture || !(*texture)->source()) return nullptr;
+    return &(*texture)->source();
+}
+
+bool shows(const Node& node) { return !node.hidden && node.alpha > 0; }
+
+// Each list gets a source once; `seen` holds the shown list's sources, then the hidden one's.
+void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
+                    std::unordered_set<const TextureSource*> (&seen)[2]) {
+    shown = shown && shows(node);
+    if (const auto* source = sourceOf(node))
+        if (seen[shown ? 0 : 1].insert(source->get()).second) (shown ? out.shown : out.hidden).push_back(*source);
     for (const NodePtr& child : node.children()) collectSources(*child, shown, out, seen);
+}
+
+void visitShownSources(const Node& node, const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit) {
+    if (!shows(node)) return;
+    if (const auto* source = sourceOf(node)) visit(*source);
+    for (const NodePtr& child : node.children()) visitShownSources(*child, visit);
 }
 
 } // namespace
@@ -566,6 +635,11 @@ void Texture::startWarmingAhead(uint64_t since) {
         for (const std::string& name : names)
             if (auto texture = named(name); texture && texture->source()) texture->source()->warm(since);
     });
+}
+
+void Texture::forEachShownSource(const Node& root,
+                                 const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit) {
+    visitShownSources(root, visit);
 }
 
 Texture::TreeSources Texture::sourcesInTree(const Node& root) {

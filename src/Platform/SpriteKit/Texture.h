@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Core/Geometry.h"
@@ -20,7 +21,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 // by `id`; the pixels never change after creation. Pixels made in code stay in memory; those of
 // an on-demand source (a bundle image, a filter of another source) are made when first needed
 // and released again, least recently used first, while all such pixels together exceed the
-// memory budget. Every member is safe to call from any thread.
+// memory budget; pixels a renderer's frames draw (see FrameUse) are never released for it.
+// Every member is safe to call from any thread.
 class TextureSource : public std::enable_shared_from_this<TextureSource> {
     struct Private {};
 
@@ -57,6 +59,10 @@ public:
     // image to half or less. Made on demand from these pixels, kept with this source.
     std::shared_ptr<const TextureSource> halved() const;
     bool isResident() const;
+    // Whether making the pixels failed: the source draws nothing, and is never made again.
+    bool failed() const;
+    // Whether every pixel is fully opaque; false until the pixels have been made once.
+    bool isOpaque() const;
     // Drops on-demand pixels now (a renderer that keeps its own copy calls this once it has
     // it); they are made again when next needed. Pixels made in code stay.
     void release() const;
@@ -68,6 +74,32 @@ public:
     static size_t residentBytes();
     // Releases every on-demand source's pixels (pixels handed out stay valid while held).
     static void releaseAll();
+
+    // The sources one renderer's frames draw. While a source counts, the memory budget never
+    // releases its pixels (made or yet to be made): the budget governs the other sources only,
+    // and the pixels in use may exceed it (the console says so once a budget). A
+    // source counts from the frame that marks it to the end of the frame after the last one
+    // that marks it. Used on one thread (the renderer's).
+    class FrameUse {
+    public:
+        FrameUse() = default;
+        FrameUse(const FrameUse&) = delete;
+        FrameUse& operator=(const FrameUse&) = delete;
+        ~FrameUse();
+        // Starts a frame: the sources the last frame did not mark stop counting.
+        void beginFrame();
+        // `source` is drawn by this frame (or would be, were its pixels made).
+        void mark(const std::shared_ptr<const TextureSource>& source);
+        size_t count() const { return marked_.size(); }
+
+    private:
+        struct Marked {
+            std::shared_ptr<const TextureSource> source;
+            uint64_t frame = 0;
+        };
+        std::unordered_map<uint64_t, Marked> marked_;  // by source id
+        uint64_t frame_ = 0;
+    };
 
     TextureSource(Private, uint64_t id, std::string name, int width, int height);
     ~TextureSource();
@@ -100,6 +132,10 @@ public:
         std::vector<std::shared_ptr<const TextureSource>> shown, hidden;
     };
     static TreeSources sourcesInTree(const Node& root);
+    // Calls `visit` with the image source of each node under `root` that shows, in tree order
+    // (a source as often as nodes draw from it): cheaper than sourcesInTree, for every frame.
+    static void forEachShownSource(const Node& root,
+                                   const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit);
     // Whether scene files start decoding their backdrop (the sprites right under the scene that
     // show) while the rest of the file is read, ahead of the first frame. Off by default (no
     // pixels drawn headless); a renderer that draws pixels turns it on.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -195,39 +196,31 @@ TEST(CpuDrawer, ShrunkImagesAreSampledFromHalvedCopiesOnceMade) {
     EXPECT_TRUE(at() == 0 || at() == 255);
 }
 
-// In play a draw waits only for images that cover a good share of the view: a small one still
-// decoding is left out at once and drawn once ready; a large one (a backdrop, a popup's board)
-// is waited for within the bound.
-TEST(CpuDrawer, OnlyKeyImagesAreWaitedFor) {
+// A draw waits for an image being decoded within its bound, however small the image; what is
+// not there by then is left out (and drawn once decoded).
+TEST(CpuDrawer, ImagesBeingDecodedAreWaitedForWithinTheBound) {
     std::vector<uint32_t> pixels(size_t(kW) * kH);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
+    zmtest::DecodeGate gate;
+    DrawList small = pixelList();
+    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), zmtest::gatedSource(gate, Color::red()));
+
+    CpuDrawer hasty;
+    hasty.setTextureWait(0);
+    hasty.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(hasty.textureStats().missing, 1);
+    EXPECT_EQ(at(10, 10), 0u) << "left out";
+
     CpuDrawer drawer;
     drawer.setTextureWait(30);
-    drawer.setKeyImageShare(0.2);
-    auto at = [&](int x, int y) { return pixels[size_t(y) * kW + size_t(x)] & 0xffffffu; };
-
-    zmtest::DecodeGate smallGate;
-    DrawList small = pixelList();
-    addQuad(small, {10, 10}, {8, 8}, 0, Color::white(), zmtest::gatedSource(smallGate, Color::red()));
-    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
-    EXPECT_EQ(drawer.textureStats().missing, 1);
-    EXPECT_EQ(at(10, 10), 0u) << "left out";
-    smallGate.openNow();
-    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
-    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
-    EXPECT_EQ(drawer.textureStats().missing, 0);
-    EXPECT_EQ(at(10, 10), 0x0000ffu) << "drawn once decoded";
-
-    zmtest::DecodeGate largeGate;
-    DrawList large = pixelList();
-    addQuad(large, {kW / 2.0, kH / 2.0}, {kW * 0.8, kH * 0.8}, 0, Color::white(), zmtest::gatedSource(largeGate, Color::green()));
     std::thread opener([&] {  // once the draw has asked for the image
-        largeGate.waitForDecoder();
-        largeGate.openNow();
+        gate.waitForDecoder();
+        gate.openNow();
     });
-    drawer.draw(large, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
+    drawer.draw(small, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});
     opener.join();
     EXPECT_EQ(drawer.textureStats().missing, 0);
-    EXPECT_EQ(at(kW / 2, kH / 2), 0x00ff00u) << "waited for";
+    EXPECT_EQ(at(10, 10), 0x0000ffu) << "waited for";
     ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
 }
 
@@ -322,4 +315,154 @@ TEST(CpuDrawer, DrawingOnlyWhatChangedEndsAsTheWholeFrame) {
     drawer.forgetFrame();
     drawer.drawChanged(list, {other.data(), kW, kH, kW}, {0, 0, kW, kH});
     EXPECT_EQ(other, whole(list));
+}
+
+namespace {
+
+std::shared_ptr<const TextureSource> onDemandSolid(const char* name, int side, Color color) {
+    return TextureSource::onDemand(side, side, name, [side, color] { return std::optional(zmtest::solidImage(side, side, color)); });
+}
+
+// Restores the image budget it changes.
+struct ScopedBudget {
+    explicit ScopedBudget(size_t bytes) : saved(TextureSource::memoryBudget()) { TextureSource::setMemoryBudget(bytes); }
+    ~ScopedBudget() {
+        fnd::DispatchQueue::global().waitUntilIdle();
+        TextureSource::setMemoryBudget(saved);
+    }
+    size_t saved;
+};
+
+} // namespace
+
+// A window's frames keep the images they draw in memory whatever the budget, those of parts
+// that are not drawn again included: whatever part of the frame changes later is drawn whole,
+// never with an image left out. An image that frames no longer draw is the budget's again.
+TEST(CpuDrawer, TheImagesOfTheFrameShownStayInMemory) {
+    ScopedBudget budget(1);  // every image no frame draws goes as soon as another is made
+    auto backdrop = onDemandSolid("backdrop", 8, Color::blue());
+    auto frame = [&](int n, bool withBackdrop = true) {
+        DrawList list = pixelList();
+        if (withBackdrop) addQuad(list, {kW / 2.0, kH / 2.0}, {double(kW), double(kH)}, 0, Color::white(), backdrop);
+        addQuad(list, {10.0 + 4 * n, 20}, {6, 6}, 0, Color::green());
+        return list;
+    };
+    std::vector<uint32_t> window(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(0);  // as the window's: what is not decoded by then is left out
+    auto missing = [&](const DrawList& list) {
+        drawer.drawChanged(list, {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+        return drawer.textureStats().missing;
+    };
+    missing(frame(0));
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    ASSERT_EQ(missing(frame(0)), 0);
+    for (int n = 1; n < 4; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        ASSERT_TRUE(onDemandSolid("elsewhere", 8, Color::red())->pixels());  // made over the budget
+        EXPECT_TRUE(backdrop->isResident());
+        EXPECT_EQ(missing(frame(n)), 0);
+        EXPECT_EQ(window, draw(frame(n)));
+    }
+    missing(frame(4, false));
+    missing(frame(5, false));
+    ASSERT_TRUE(onDemandSolid("elsewhere", 8, Color::red())->pixels());
+    EXPECT_FALSE(backdrop->isResident());
+}
+
+// An image that cannot be decoded draws nothing and is not missed: no frame waits for it.
+TEST(CpuDrawer, AnImageThatCannotBeDecodedIsNotMissed) {
+    zmtest::DecodeGate gate;
+    auto broken = TextureSource::onDemand(8, 8, "broken", [&gate] {
+        gate.wait();
+        return std::optional<fnd::Image>();
+    });
+    DrawList list = pixelList();
+    addQuad(list, {20, 20}, {8, 8}, 0, Color::white(), broken);
+    std::vector<uint32_t> window(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(0);
+    drawer.drawChanged(list, {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(drawer.textureStats().missing, 1) << "on its way";
+    gate.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    drawer.drawChanged(list, {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+    EXPECT_EQ(drawer.textureStats().missing, 0);
+}
+
+// Smooth minification: an image that grows back from a quarter to half its size, whose half
+// and full copies have gone meanwhile, is drawn from its quarter until its half is made, not
+// left out.
+TEST(CpuDrawer, AGrowingImageIsDrawnFromASmallerCopyUntilItsOwnIsMade) {
+    zmtest::DecodeGate gate;
+    std::atomic<bool> gated{false};  // decoding the image again waits for the gate
+    auto source = TextureSource::onDemand(16, 16, "growing", [&] {
+        if (gated) gate.wait();
+        return std::optional(zmtest::solidImage(16, 16, Color::red()));
+    });
+    auto list = [&](double side) {
+        DrawList l = pixelList();
+        addQuad(l, {40, 40}, {side, side}, 0, Color::white(), source);
+        return l;
+    };
+    std::vector<uint32_t> window(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(0);
+    drawer.setSmoothMinification(true);
+    auto drawChanged = [&](const DrawList& l) {
+        drawer.drawChanged(l, {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+        return drawer.textureStats().missing;
+    };
+    for (int i = 0; i < 4; ++i) {  // the image, its half, its quarter
+        drawChanged(list(4));
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    }
+    ASSERT_TRUE(source->halved()->halved()->isResident());
+    source->release();
+    source->halved()->release();
+    gated = true;
+
+    EXPECT_EQ(drawChanged(list(8)), 0);
+    EXPECT_EQ(window[size_t(40) * kW + 40] & 0xffffffu, 0x0000ffu);
+    gate.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_TRUE(source->halved()->isResident()) << "made meanwhile";
+}
+
+// Under an opaque rectangle kept from the last frame (a popup's backdrop), changes inside it
+// draw nothing: they cannot show. Over it, beside it, or under a rectangle that lets light
+// through, they are drawn; either way the pixels are those of the whole frame.
+TEST(CpuDrawer, ChangesUnderAnOpaqueRectangleDrawNothing) {
+    fnd::Image translucent = zmtest::solidImage(4, 4, Color::blue());
+    translucent.rgba[3] = 254;
+    struct Case {
+        const char* name;
+        std::shared_ptr<const TextureSource> cover;  // null: an opaque colour
+        bool hides;
+    };
+    const Case cases[] = {{"opaque image", TextureSource::make(zmtest::solidImage(4, 4, Color::blue()), "backdrop"), true},
+                          {"opaque colour", nullptr, true},
+                          {"one texel lets light through", TextureSource::make(translucent, "glass"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](int n) {
+            DrawList list = pixelList();
+            addQuad(list, {20.0 + n, 30}, {10, 10}, 0.1 * n, Color::red());                      // under
+            addQuad(list, {40, 40}, {60, 50}, 0, c.cover ? Color::white() : Color::green(), c.cover);  // x 10...70
+            addQuad(list, {40, 40}, {8, 8}, 0, Color::white());                                   // over
+            addQuad(list, {85, 70}, {6, 6}, 0.2 * n, Color::red());                               // beside
+            return list;
+        };
+        std::vector<uint32_t> window(size_t(kW) * kH);
+        CpuDrawer drawer;
+        drawer.drawChanged(frame(0), {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+        for (int n = 1; n < 4; ++n) {
+            const auto& boxes = drawer.drawChanged(frame(n), {window.data(), kW, kH, kW}, {0, 0, kW, kH});
+            bool underDrawn = false;
+            for (const auto& box : boxes) underDrawn = underDrawn || (box.x0 < 30 && box.x1 > 12 && box.y0 < 40 && box.y1 > 20);
+            EXPECT_EQ(underDrawn, !c.hides) << "frame " << n;
+            EXPECT_FALSE(boxes.empty()) << "the item beside it is drawn";
+            EXPECT_EQ(window, draw(frame(n)));
+        }
+    }
 }

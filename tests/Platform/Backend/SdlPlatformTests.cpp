@@ -13,6 +13,7 @@
 #include "Platform/Desktop/InputMap.h"
 #include "Platform/Desktop/WindowPlacement.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/SpriteKit/EmitterNode.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
@@ -272,10 +273,11 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
     }
 }
 
-// A newly presented scene first shows complete: while an image it draws is still being decoded
-// its frames are drawn but held (the window keeps what it showed), a quarter of a second at most;
-// once the scene has shown a complete frame, a late image no longer holds frames.
-TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtMost) {
+// A frame that misses an image is drawn but held (the window keeps the last frame it showed),
+// a quarter of a second in a row at most: a new scene, and a popup that appears in a scene
+// shown whole, first show complete. Once the hold has run out, frames show as drawn until one
+// is complete, and the next image on its way holds frames again.
+TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMost) {
     auto gatedSprite = [](zmtest::DecodeGate& gate) {
         auto texture = std::make_shared<Texture>(zmtest::gatedSource(gate, Color::red()), Rect(0, 0, 1, 1), 1.0, "gated");
         return SpriteNode::withTexture(texture, {200, 200});
@@ -284,33 +286,48 @@ TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtM
         platform_->renderFrame();
         return platform_->windowRenderer()->lastFrame();
     };
+    auto heldInARow = [&] {
+        int held = 0;
+        while (held < 60 && frame().held) ++held;
+        return held;
+    };
+    auto decoded = [](zmtest::DecodeGate& gate) {
+        gate.openNow();
+        return fnd::DispatchQueue::global().waitUntilIdle();
+    };
 
-    zmtest::DecodeGate first, late, never;
+    zmtest::DecodeGate first, popup, slow, next;
     auto scene = Scene::create({768, 1024});
     scene->addChild(gatedSprite(first));
     platform_->view().presentScene(scene);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame().held) << i;
-    first.openNow();
-    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    ASSERT_TRUE(decoded(first));
     EXPECT_FALSE(frame().held);
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 
-    scene->addChild(gatedSprite(late));
-    EXPECT_FALSE(frame().held) << "the scene has started";
+    // A popup appears in the scene shown whole: held until its image is there.
+    scene->addChild(gatedSprite(popup));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame().held) << i;
+    ASSERT_TRUE(decoded(popup));
+    EXPECT_FALSE(frame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+
+    // An image that takes longer: a quarter of a second held, then shown as drawn.
+    scene->addChild(gatedSprite(slow));
+    EXPECT_EQ(heldInARow(), 15);
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 1);
+    EXPECT_FALSE(frame().held) << "until a frame is complete";
+    ASSERT_TRUE(decoded(slow));
+    EXPECT_FALSE(frame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 
-    auto next = Scene::create({768, 1024});
-    next->addChild(gatedSprite(never));
-    platform_->view().presentScene(next);
-    int held = 0;
-    while (held < 60 && frame().held) ++held;
-    EXPECT_EQ(held, 15);
-    late.openNow();
-    never.openNow();
-    EXPECT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    auto second = Scene::create({768, 1024});
+    second->addChild(gatedSprite(next));
+    platform_->view().presentScene(second);
+    EXPECT_EQ(heldInARow(), 15);
+    ASSERT_TRUE(decoded(next));
 
-    // Through a fade, the frames before the scene shows (the old one fading out) neither start
-    // it nor count towards its hold.
+    // Through a fade, the frames before the scene shows (the old one fading out) are complete.
     zmtest::DecodeGate faded;
     auto third = Scene::create({768, 1024});
     third->addChild(gatedSprite(faded));
@@ -320,10 +337,31 @@ TEST_F(SdlPlatformTest, ANewSceneIsHeldUntilItsImagesAreDecodedAQuarterSecondAtM
         platform_->view().advance(1.0 / 60);
     }
     EXPECT_TRUE(frame().held) << "the scene shows with an image on its way";
-    faded.openNow();
-    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    ASSERT_TRUE(decoded(faded));
     EXPECT_FALSE(frame().held);
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+}
+
+// The images of nodes that show but draw nothing yet (an emitter before its first particle)
+// are decoded ahead of need and kept like those a frame draws.
+TEST_F(SdlPlatformTest, ImagesOfShownNodesThatDrawNothingYetAreReadiedAndKept) {
+    const size_t savedBudget = TextureSource::memoryBudget();
+    zmtest::DecodeGate gate;
+    auto emitter = std::make_shared<EmitterNode>();
+    emitter->particleBirthRate = 0;
+    emitter->particleTexture = std::make_shared<Texture>(zmtest::gatedSource(gate, Color::red()), Rect(0, 0, 1, 1), 1.0, "spark");
+    scene_->addChild(emitter);
+    platform_->renderFrame();
+    ASSERT_TRUE(gate.waitForDecoder()) << "decoded ahead of the first particle";
+    gate.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    platform_->renderFrame();
+
+    TextureSource::setMemoryBudget(1);
+    auto elsewhere = TextureSource::onDemand(4, 4, "elsewhere", [] { return std::optional(zmtest::solidImage(4, 4, Color::blue())); });
+    EXPECT_TRUE(elsewhere->pixels());
+    EXPECT_TRUE(emitter->particleTexture->source()->isResident());
+    TextureSource::setMemoryBudget(savedBudget);
 }
 
 TEST(NullPlatform, KeepsFramesAsDrawListsAndHandsKeysToTheInputMap) {

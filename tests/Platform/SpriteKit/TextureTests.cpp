@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -93,6 +94,50 @@ TEST_F(OnDemandTextures, ImagesAreDecodedWhenFirstDrawnAndReleasedOverTheBudget)
     ASSERT_TRUE(again);
     EXPECT_EQ(firstPixel(again), Rgba(255, 0, 0, 255));
     EXPECT_FALSE(Texture::named("Blue")->source()->isResident());
+}
+
+// The images a renderer's frames draw are kept whatever the budget, until the frame after the
+// last that draws them; the budget then governs them again. Going over it for them is said
+// once.
+TEST_F(OnDemandTextures, ImagesFramesDrawAreNeverReleasedForTheBudget) {
+    zmtest::EventCapture capture;
+    auto red = Texture::named("Red")->source(), blue = Texture::named("Blue")->source();
+    auto later = TextureSource::onDemand(2, 2, "later", [] { return std::optional(zmtest::solidImage(2, 2, Color::green())); });
+    TextureSource::setMemoryBudget(kImageBytes);
+    auto overBudget = [&] {
+        auto lines = capture.texts("console");
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Images in use take", 0) == 0; });
+    };
+    {
+        TextureSource::FrameUse frames;
+        frames.beginFrame();
+        frames.mark(red);
+        frames.mark(blue);
+        frames.mark(later);  // not made yet: kept once it is
+        frames.mark(TextureSource::make(zmtest::solidImage(2, 2, Color::white()), "made"));  // made in code: nothing to keep
+        EXPECT_EQ(frames.count(), 3u);
+        ASSERT_TRUE(red->pixels());
+        ASSERT_TRUE(blue->pixels());
+        EXPECT_TRUE(red->isResident()) << "drawn: kept over the budget";
+        EXPECT_EQ(TextureSource::residentBytes(), 2 * kImageBytes);
+        EXPECT_EQ(overBudget(), 1);
+
+        // Blue is drawn again, red is not: red counts for one more frame, then goes first.
+        frames.beginFrame();
+        frames.mark(blue);
+        ASSERT_TRUE(Texture::named("Red")->grayScaled()->source()->pixels());
+        EXPECT_TRUE(red->isResident());
+        frames.beginFrame();
+        frames.mark(blue);
+        ASSERT_TRUE(Texture::named("Blue")->grayScaled()->source()->pixels());
+        EXPECT_FALSE(red->isResident());
+        EXPECT_TRUE(blue->isResident());
+        EXPECT_EQ(overBudget(), 1) << "said once";
+    }
+    // Once the frames are gone, nothing is kept beyond the budget.
+    ASSERT_TRUE(red->pixels());
+    EXPECT_FALSE(blue->isResident());
+    EXPECT_EQ(TextureSource::residentBytes(), kImageBytes);
 }
 
 TEST_F(OnDemandTextures, AnImageThatCannotBeDecodedReportsOnceAndDrawsNothing) {
@@ -373,4 +418,20 @@ TEST_F(OnDemandTextures, TheNextScenesShownImagesAreWarmedWithinTheBudget) {
     ASSERT_TRUE(queue.waitUntilIdle());
     EXPECT_FALSE(red->isResident());
     EXPECT_TRUE(blue->isResident());
+}
+
+// Whether every pixel is opaque is known once the pixels have been made (drawers skip what
+// lies under an opaque image), and kept when they are released.
+TEST(OnDemandTextureSource, KnowsWhetherItsPixelsAreOpaqueOnceMade) {
+    fnd::Image glass = zmtest::solidImage(3, 3, Color::blue());
+    glass.rgba[4 * 4 + 3] = 254;  // the middle texel
+    for (const auto& [image, opaque] : {std::pair{zmtest::solidImage(3, 3, Color::blue()), true}, std::pair{glass, false}}) {
+        auto source = TextureSource::onDemand(3, 3, "probe", [image = image] { return std::optional(image); });
+        EXPECT_FALSE(source->isOpaque()) << "not known yet";
+        ASSERT_TRUE(source->pixels());
+        EXPECT_EQ(source->isOpaque(), opaque);
+        source->release();
+        EXPECT_EQ(source->isOpaque(), opaque);
+        EXPECT_EQ(TextureSource::make(image, "made")->isOpaque(), opaque);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Software/DrawListHash.h"
+#include "Platform/Backend/Software/TexturePrefetch.h"
 #include "Platform/SpriteKit/Scene.h"
 
 namespace backend::sdl {
@@ -15,18 +16,15 @@ namespace backend::sdl {
 using namespace sk;
 
 namespace {
-// How long a frame waits for images still being decoded before showing what is ready (s).
+// How long a frame waits, in all, for images still being decoded (s); one that still misses an
+// image is held (kHoldFrames).
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
-// Frames of a newly presented scene that are drawn but not shown while an image they draw is
-// still being decoded (or uploaded): the window keeps what it showed (the old scene's last
-// frame, or black) until the scene can show complete, a quarter of a second at most.
+// Frames in a row that are drawn but not shown while an image they draw is still being
+// decoded (or uploaded): the window keeps the last frame it showed (or black) until a scene or
+// popup that appears can show complete, a quarter of a second at most.
 constexpr int kHoldFrames = 15;
-// In play a frame waits only for images covering this share of the view or more (a popup's
-// board, a banner, a grown target); smaller ones show from the frame after they are decoded.
-// A newly presented scene's frames wait for every image until one shows them all.
-constexpr double kKeyImageShare = 0.2;
 // Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
 constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
@@ -94,28 +92,20 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 
-void SdlWindowRenderer::setKeyImageShare(double share) {
-    if (gpu_) gpu_->setKeyImageShare(share);
-    else cpu_->setKeyImageShare(share);
-}
-
 void SdlWindowRenderer::willPresent(const Scene& scene) {
     presented_ = &scene;
     presentedAt_ = TextureSource::useClock();
     framesSincePresent_ = 0;
-    setKeyImageShare(0);
     Texture::TreeSources sources = Texture::sourcesInTree(scene);
     for (const auto& source : sources.shown) source->prefetch();
     toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
 }
 
 void SdlWindowRenderer::sceneStarted(bool frameComplete) {
-    // After the first frame that shows everything (or a second at most): play waits only for
-    // key images from now on, and the hidden ones are warmed, so that warming does not compete
-    // with what the scene shows.
+    // After the first frame that shows everything (or a second at most) the hidden images are
+    // warmed, so that warming does not compete with what the scene shows.
     if (framesSincePresent_ < 0 || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
     framesSincePresent_ = -1;
-    setKeyImageShare(kKeyImageShare);
     for (const auto& weak : toWarm_)
         if (auto source = weak.lock()) source->warm(presentedAt_);
     toWarm_.clear();
@@ -166,6 +156,21 @@ void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
 
 void SdlWindowRenderer::windowExposed() { drawAll_ = true; }
 
+void SdlWindowRenderer::keepShownImages(const DrawList& list) {
+    // The drawer keeps what the list draws; this readies and keeps the images of nodes that
+    // show but draw nothing in this frame (an emitter before its first particle, a bitmap
+    // label's font while its text is empty), so that they are there when they first draw.
+    shownUse_.beginFrame();
+    if (!list.scene) return;
+    drawnSources_.clear();
+    software::forEachTexturedItem(list, list.items, [this](const DrawItem& item) { drawnSources_.insert(item.texture.get()); });
+    Texture::forEachShownSource(*list.scene, [this](const std::shared_ptr<const TextureSource>& source) {
+        if (drawnSources_.count(source.get())) return;
+        shownUse_.mark(source);
+        if (!source->isResident()) source->prefetch();
+    });
+}
+
 void SdlWindowRenderer::render(const DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
     int w = 0, h = 0;
@@ -175,6 +180,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     // On the graphics card, where what was presented is gone, so is a frame under them.
     if (overlayShown_ || (gpu_ && imgui::Overlay::shared().showsViews())) drawAll_ = true;
     if (drawAll_ && cpu_) cpu_->forgetFrame();
+    keepShownImages(list);
     bool drew = true;
     if (gpu_) {
         // Nothing is drawn again while the list is the one shown complete.
@@ -196,7 +202,10 @@ void SdlWindowRenderer::render(const DrawList& list) {
     drawAll_ = false;
     const software::TextureStats none;
     const software::TextureStats& textures = gpu_ ? (drew ? gpu_->textureStats() : none) : cpu_->textureStats();
-    const bool held = textures.missing > 0 && framesSincePresent_ >= 0 && framesSincePresent_ < kHoldFrames;
+    const bool held = textures.missing > 0 && heldInARow_ < kHoldFrames;
+    // Once the hold has run out, frames show as drawn until one is complete.
+    if (held) ++heldInARow_;
+    else if (textures.missing == 0) heldInARow_ = 0;
     if (!held) {
         double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
         const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/Backend/Sdl/ImGuiInput.h"
@@ -35,9 +36,10 @@ public:
     // The window's contents were lost (uncovered): the next frame shows everything again.
     void windowExposed();
 
-    // The last frame: its time from clearing to presenting and what its images cost. A newly
-    // presented scene's frames that miss an image are held, drawn but not shown, for a quarter
-    // of a second at most, so that the scene first shows complete. Only what changed since the
+    // The last frame: its time from clearing to presenting and what its images cost. Frames
+    // that miss an image are held, drawn but not shown, a quarter of a second in a row at most:
+    // the window keeps showing the last frame it showed, and a scene or popup that appears
+    // shows complete (the images a frame draws stay in memory). Only what changed since the
     // last frame is drawn and shown (the Cpu drawer), or the whole frame when anything did (the
     // Gpu drawer): a frame like the last one draws nothing (`drew` false).
     struct FrameStats {
@@ -52,8 +54,8 @@ public:
 
 private:
     void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view);
+    void keepShownImages(const sk::DrawList& list);
     void sceneStarted(bool frameComplete);
-    void setKeyImageShare(double share);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -68,6 +70,7 @@ private:
     const sk::Scene* presented_ = nullptr;  // compared only: the frames that draw it start it
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
     int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
+    int heldInARow_ = 0;          // frames held since the last one shown complete
     // Cpu drawer: the window's pixels drawn since they were last shown (held frames add up).
     std::vector<SDL_Rect> changed_;
     bool showAll_ = true;       // the next frame shows the whole window
@@ -76,6 +79,9 @@ private:
     int framesSinceTrim_ = 0;
     uint64_t shownHash_ = 0;    // Gpu drawer: the list drawn last, and whether it was complete
     bool shownComplete_ = false;
+    // The images of the shown scene's nodes that the frame does not draw; the list's sources.
+    sk::TextureSource::FrameUse shownUse_;
+    std::unordered_set<const sk::TextureSource*> drawnSources_;
 };
 
 // The letterboxed rectangle of a `content`-sized screen scaled to fit `outerW` x `outerH`.

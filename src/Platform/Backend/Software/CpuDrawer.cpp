@@ -306,10 +306,10 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     return &texels;
 }
 
-const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
-                                                  std::chrono::steady_clock::time_point deadline) {
-    // Texels per pixel along the first triangle's edges: how much the image is shrunk.
-    const Vertex &a = vertices_[0], &b = vertices_[1], &c = vertices_[2];
+CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const TextureSource>& source, const Vertex& a,
+                                          const Vertex& b, const Vertex& c) const {
+    if (!smooth_) return {source, nullptr};
+    // Texels per pixel along the triangle's edges: how much the image is shrunk.
     double shrink = 0;
     for (const Vertex* e : {&b, &c}) {
         const double px = std::hypot(double(e->x) - a.x, double(e->y) - a.y);
@@ -320,26 +320,57 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
     const int wanted = shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0;
     std::shared_ptr<const TextureSource> chain[kLevels] = {source};
     for (int level = 1; level <= wanted; ++level) chain[level] = chain[level - 1]->halved();
-    // The smallest copy in memory up to the one wanted; the next smaller one is made meanwhile.
     int level = wanted;
     while (level > 0 && !chain[level]->isResident()) --level;
-    const Texels* texels = texelsFor(chain[level], deadline);
-    if (texels && level < wanted) {
-        chain[level + 1]->prefetch();
-        complete_ = false;  // drawn again once the finer copy is made
+    if (!chain[level]->isResident()) {
+        // None up to the one wanted is in memory (the image shrinks less than it did): a smaller
+        // copy made before serves until it is.
+        for (int smaller = wanted + 1; smaller < kLevels; ++smaller) {
+            chain[smaller] = chain[smaller - 1]->halved();
+            if (chain[smaller]->isResident()) return {chain[smaller], chain[wanted]};
+        }
+    }
+    return {chain[level], level < wanted ? chain[level + 1] : nullptr};
+}
+
+const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
+                                                  std::chrono::steady_clock::time_point deadline) {
+    const Sampling sampling = samplingOf(source, vertices_[0], vertices_[1], vertices_[2]);
+    if (marking_) inUse_.mark(sampling.copy);  // a smaller copy made since useSamples
+    const Texels* texels = texelsFor(sampling.copy, deadline);
+    if (texels && sampling.next) {
+        sampling.next->prefetch();  // made meanwhile
+        complete_ = false;          // drawn again once it is
     }
     return texels;
 }
 
+CpuDrawer::Vertex CpuDrawer::pixelVertex(const DrawVertex& v) const {
+    const Point p = toPixels_.apply({v.x, v.y});
+    return Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+}
+
 void CpuDrawer::begin(const DrawList& list, const Target& target, const Box& viewport) {
     stats_ = {};
-    // Images not in memory are decoded on workers side by side while this draw waits.
-    prefetchMissingTextures(list, list.items, [this](uint64_t id) { return texels_.count(id) > 0; });
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
     Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
     toPixels_ = viewToPixels * list.sceneToView;
     clip_ = intersect(viewport, Box{0, 0, target.width, target.height});
+}
+
+void CpuDrawer::useSamples(const DrawList& list) {
+    inUse_.beginFrame();
+    // Images not in memory are decoded on workers side by side while this draw waits.
+    forEachTexturedItem(list, list.items, [&](const DrawItem& item) {
+        const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
+        if (item.vertexCount < 3 || item.firstVertex + 3 > end || item.texture->empty()) return;
+        Vertex corner[3];
+        for (uint32_t i = 0; i < 3; ++i) corner[i] = pixelVertex(list.vertices[item.firstVertex + i]);
+        const Sampling sampling = samplingOf(item.texture, corner[0], corner[1], corner[2]);
+        inUse_.mark(sampling.copy);
+        if (!sampling.copy->isResident()) sampling.copy->prefetch();
+    });
 }
 
 void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const Box& box) {
@@ -352,6 +383,8 @@ void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const
 
 void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
     begin(list, target, viewport);
+    // Images not in memory are decoded on workers side by side while this draw waits.
+    forEachTexturedItem(list, list.items, [](const DrawItem& item) { item.texture->prefetch(); });
     fillBackground(list, target, clip_);
     drawItems(list, list.items, target, 0, false);
     images_.clear();
@@ -385,9 +418,26 @@ Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
     return r.empty() ? Box{} : r;
 }
 
+Box CpuDrawer::coverBox(const DrawList& list, const DrawItem& item) const {
+    constexpr uint32_t kRectVertices = 6;
+    if (item.layer >= 0 || item.vertexCount != kRectVertices || item.firstVertex + kRectVertices > list.vertices.size())
+        return {};
+    if ((item.blend != BlendMode::Alpha && item.blend != BlendMode::Replace) || (item.texture && !item.texture->isOpaque()))
+        return {};
+    Vertex v[kRectVertices];
+    for (uint32_t i = 0; i < kRectVertices; ++i) v[i] = pixelVertex(list.vertices[item.firstVertex + i]);
+    Vertex tl{}, br{};
+    if (v[0].a != 255 || !asRect(v, tl, br)) return {};  // one colour throughout
+    // The pixels whose centres it covers, as fillRect draws them.
+    const Box box{firstCentreFrom(tl.x), firstCentreFrom(tl.y), firstCentreFrom(br.x), firstCentreFrom(br.y)};
+    const Box r{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1), std::min(box.y1, clip_.y1)};
+    return r.empty() ? Box{} : r;
+}
+
 void CpuDrawer::describe(const DrawList& list) {
     next_.clear();
-    for (const DrawItem& item : list.items) next_.push_back({itemHash(list, item), pixelBox(list, item), true});
+    for (const DrawItem& item : list.items)
+        next_.push_back({itemHash(list, item), pixelBox(list, item), coverBox(list, item), true});
 }
 
 namespace {
@@ -433,34 +483,56 @@ void CpuDrawer::findChanges() {
     // Items matched in order between the frames draw the same pixels in the same order; a pixel
     // covered by none of the others (those that went, came, or missed texels) is unchanged.
     changed_.clear();
-    auto add = [this](const Box& box) {
-        if (!box.empty()) changed_.push_back(box);
-    };
+    constexpr size_t kNone = SIZE_MAX;
     std::unordered_multimap<uint64_t, size_t>& byHash = shownByHash_;
     byHash.clear();
     for (size_t i = 0; i < shown_.size(); ++i) byHash.emplace(shown_[i].hash, i);
-    size_t from = 0;  // shown_ items before this are matched or gone
-    for (Shown& item : next_) {
-        size_t match = shown_.size();
-        auto [first, last] = byHash.equal_range(item.hash);
+    matches_.assign(next_.size(), kNone);
+    for (size_t i = 0, from = 0; i < next_.size(); ++i) {  // shown_ items before `from` are matched or gone
+        auto [first, last] = byHash.equal_range(next_[i].hash);
         for (auto it = first; it != last; ++it)
-            if (it->second >= from && it->second < match) match = it->second;
-        if (match == shown_.size()) {
-            add(item.box);
+            if (it->second >= from && it->second < matches_[i]) matches_[i] = it->second;
+        if (matches_[i] != kNone) from = matches_[i] + 1;
+    }
+    // Opaque rectangles in both frames, drawn whole last time: what changes under one of them,
+    // inside it, does not show.
+    covers_.clear();
+    for (size_t i = 0; i < next_.size(); ++i)
+        if (!next_[i].cover.empty() && matches_[i] != kNone && shown_[matches_[i]].complete)
+            covers_.push_back({i, matches_[i], next_[i].cover});
+    // Whether `box` of an item at `index` in the frame (next_ or shown_) lies under a cover.
+    auto hidden = [this](const Box& box, size_t index, bool inNext) {
+        for (const Cover& c : covers_)
+            if ((inNext ? c.next : c.shown) > index && box.x0 >= c.box.x0 && box.y0 >= c.box.y0 && box.x1 <= c.box.x1 &&
+                box.y1 <= c.box.y1)
+                return true;
+        return false;
+    };
+    auto add = [&](const Box& box, size_t index, bool inNext) {
+        if (!box.empty() && !hidden(box, index, inNext)) changed_.push_back(box);
+    };
+    size_t from = 0;
+    for (size_t i = 0; i < next_.size(); ++i) {
+        Shown& item = next_[i];
+        const size_t match = matches_[i];
+        if (match == kNone) {
+            add(item.box, i, true);
             continue;
         }
-        for (; from < match; ++from) add(shown_[from].box);
+        for (; from < match; ++from) add(shown_[from].box, from, false);
         from = match + 1;
-        if (!shown_[match].complete) add(item.box);
+        if (!shown_[match].complete) add(item.box, i, true);
         item.complete = shown_[match].complete;
     }
-    for (; from < shown_.size(); ++from) add(shown_[from].box);
+    for (; from < shown_.size(); ++from) add(shown_[from].box, from, false);
     constexpr size_t kMostBoxes = 8;
     mergeBoxes(changed_, kMostBoxes);
 }
 
 const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport) {
     begin(list, target, viewport);
+    useSamples(list);
+    marking_ = true;
     DrawHash key;
     key.add(reinterpret_cast<uintptr_t>(target.pixels));
     key.add(uint64_t(uint32_t(target.width)) << 32 | uint32_t(target.height));
@@ -490,6 +562,7 @@ const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, 
         }
     }
     clip_ = whole;
+    marking_ = false;
     images_.clear();
     texels_.clear();
     std::swap(shown_, next_);
@@ -509,17 +582,11 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
     if (item.vertexCount < 3 || clip_.empty()) return;
     vertices_.clear();
     const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
-    for (uint32_t i = item.firstVertex; i < end; ++i) {
-        const DrawVertex& v = list.vertices[i];
-        Point p = toPixels_.apply({v.x, v.y});
-        vertices_.push_back(Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g),
-                                   toByte(v.color.b), toByte(v.color.a)});
-    }
+    for (uint32_t i = item.firstVertex; i < end; ++i) vertices_.push_back(pixelVertex(list.vertices[i]));
     if (vertices_.size() < 3) return;
     const Texels* t = nullptr;
     if (item.texture) {
-        const bool held = texels_.count(item.texture->id) > 0;
-        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
+        const auto deadline = textureDeadline(textureWait_, stats_);
         t = smooth_ ? sampledTexels(item.texture, deadline) : texelsFor(item.texture, deadline);
         if (!t) {
             if (!item.texture->empty()) complete_ = false;

@@ -33,13 +33,15 @@ public:
     // background first; nothing is drawn outside it.
     void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
     // The same into pixels that hold the last frame drawn by drawChanged (a window's), drawing
-    // only where it differs: where items came, went, changed or missed an image last time.
+    // only where it differs: where items came, went, changed or missed an image last time,
+    // unless that lies under an opaque rectangle kept from the last frame (a popup's backdrop).
     // Returns the boxes of pixels drawn, at most a few, in the viewport; none when nothing
     // changed. Everything is drawn when the target, viewport or mapping changed, or after
     // forgetFrame.
     const std::vector<Box>& drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport);
     // The pixels no longer hold the last frame (something else drew over them): the next
-    // drawChanged draws everything.
+    // drawChanged draws everything. The images a frame of drawChanged samples, whether it draws
+    // them or not, are never released by the image budget (TextureSource::FrameUse).
     void forgetFrame() { shown_.clear(), shownKey_ = 0; }
     // Whether the last drawChanged drew the whole viewport.
     bool drewAll() const { return drewAll_; }
@@ -48,9 +50,6 @@ public:
     // then is left out of that draw (drawn once it is). Infinite by default (screenshots),
     // when an image nobody is decoding is decoded on the drawing thread.
     void setTextureWait(double seconds) { textureWait_ = seconds; }
-    // Which images are worth that wait: those covering at least `share` of the view; smaller
-    // ones are left out at once until decoded. 0 (the default): every image.
-    void setKeyImageShare(double share) { keyShare_ = share; }
     // What the last draw spent on images.
     const TextureStats& textureStats() const { return stats_; }
     // Whether an image shrunk to half its size or less is sampled from a halved copy (see
@@ -76,15 +75,30 @@ private:
     // The texels of `source`, waited for until `deadline` when not in memory.
     const Texels* texelsFor(const std::shared_ptr<const sk::TextureSource>& source,
                             std::chrono::steady_clock::time_point deadline);
+    // The copy of `source` a triangle a, b, c (pixels) samples: with smooth minification, the
+    // smallest one in memory up to the one its shrink wants, else a smaller one in memory, else
+    // the image itself; `next`, the copy to make meanwhile (the next one towards the wanted one).
+    struct Sampling {
+        std::shared_ptr<const sk::TextureSource> copy, next;
+    };
+    Sampling samplingOf(const std::shared_ptr<const sk::TextureSource>& source, const Vertex& a, const Vertex& b,
+                        const Vertex& c) const;
     // The texels to draw `vertices_` with from `source`: a halved copy when shrunk enough.
     const Texels* sampledTexels(const std::shared_ptr<const sk::TextureSource>& source,
                                 std::chrono::steady_clock::time_point deadline);
-    // Maps the list into `viewport` of `target` and starts decoding what it misses.
+    Vertex pixelVertex(const sk::DrawVertex& v) const;
+    // Maps the list into `viewport` of `target`.
     void begin(const sk::DrawList& list, const Target& target, const Box& viewport);
+    // drawChanged: marks what every item of the list samples as in use by this frame, drawn or
+    // not, and starts decoding what is not in memory.
+    void useSamples(const sk::DrawList& list);
     void fillBackground(const sk::DrawList& list, const Target& target, const Box& box);
     // What drawChanged works out for the list: each top-level item's hash and pixel box.
     void describe(const sk::DrawList& list);
     Box pixelBox(const sk::DrawList& list, const sk::DrawItem& item) const;
+    // The pixels `item` covers with opaque ones, whatever lies under them: those of an
+    // axis-aligned rectangle of an opaque image or colour drawn over; empty for other items.
+    Box coverBox(const sk::DrawList& list, const sk::DrawItem& item) const;
     // The boxes where the list differs from shown_, merged.
     void findChanges();
     void drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
@@ -101,7 +115,6 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<const fnd::Image>> images_;
     std::unordered_map<uint64_t, Texels> texels_;
     double textureWait_ = std::numeric_limits<double>::infinity();
-    double keyShare_ = 0;
     TextureStats stats_;
     bool smooth_ = false;
     bool complete_ = true;  // the items drawn since it was set had all their texels
@@ -110,14 +123,25 @@ private:
     struct Shown {
         uint64_t hash = 0;
         Box box;
+        Box cover;             // see coverBox
         bool complete = true;  // drawn with every texel wanted (not missing, not a coarser copy)
     };
     std::vector<Shown> shown_, next_;
+    std::vector<size_t> matches_;  // findChanges: per item of next_, its twin in shown_ (or none)
+    struct Cover {
+        size_t next = 0, shown = 0;  // the item's place in next_ and shown_
+        Box box;
+    };
+    std::vector<Cover> covers_;  // findChanges: the items whose cover hides what lies under them
     std::vector<uint8_t> drawnNow_;  // per item of next_: drawn in a box of this frame already
     uint64_t shownKey_ = 0;  // the target, viewport, mapping and background shown_ was drawn with
     std::vector<Box> changed_;
     std::unordered_multimap<uint64_t, size_t> shownByHash_;  // index of shown_ items by hash
     bool drewAll_ = false;
+    // What the frames of drawChanged sample: the pixels of the frame in the target stay in
+    // memory, so that drawing any part of it again never misses them.
+    sk::TextureSource::FrameUse inUse_;
+    bool marking_ = false;  // drawing a frame of drawChanged
 };
 
 } // namespace backend::software

@@ -162,8 +162,13 @@ void SdlDrawer::applyClip() { SDL_RenderSetClipRect(renderer_, &clip_); }
 void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     stats_ = {};
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
-    // Images not in memory are decoded on workers side by side while this frame waits.
-    prefetchMissingTextures(list, list.items, [this](uint64_t id) { return textures_.count(id) > 0; });
+    // Images not in memory are decoded on workers side by side while this frame waits; those
+    // the frame draws stay in memory until they are up.
+    inUse_.beginFrame();
+    forEachTexturedItem(list, list.items, [this](const DrawItem& item) {
+        inUse_.mark(item.texture);
+        if (!textures_.count(item.texture->id)) item.texture->prefetch();
+    });
     uploadLeft_ = uploadBudget_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -204,9 +209,7 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
-        const bool held = textures_.count(item.texture->id) > 0;
-        const auto deadline = itemDeadline(list, item, held, keyShare_, textureWait_, stats_);
-        texture = textureFor(item.texture, deadline);
+        texture = textureFor(item.texture, textureDeadline(textureWait_, stats_));
         if (!texture) return;
     }
     BlendMode blend = forceAlpha ? BlendMode::Alpha : item.blend;

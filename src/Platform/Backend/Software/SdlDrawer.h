@@ -33,9 +33,6 @@ public:
     // How long one draw may wait for images that workers are decoding; what is not ready by
     // then is left out of that frame (drawn once it is). Infinite by default (screenshots).
     void setTextureWait(double seconds) { textureWait_ = seconds; }
-    // Which images are worth that wait: those covering at least `share` of the view; smaller
-    // ones are left out at once until decoded. 0 (the default): every image.
-    void setKeyImageShare(double share) { keyShare_ = share; }
     // Bytes of pixels one draw uploads at most. An image larger than what is left of it is
     // uploaded in bands of whole rows over the next draws and drawn once complete; images of
     // kSmallUpload bytes or less go up whole regardless. Unlimited by default (screenshots).
@@ -95,13 +92,15 @@ private:
     int targetW_ = 0, targetH_ = 0;
     uint64_t frames_ = 0;
     double textureWait_ = std::numeric_limits<double>::infinity();
-    double keyShare_ = 0;
     size_t uploadBudget_ = std::numeric_limits<size_t>::max();
     size_t uploadLeft_ = 0;  // of this draw's budget
     size_t textureBudget_ = size_t(64) << 20;
     size_t textureBytes_ = 0;
     bool releasesPixels_ = false;
     TextureStats stats_;
+    // The images of the frames drawn: the budget of decoded pixels leaves them (see
+    // setReleasesPixels for those that have gone up).
+    sk::TextureSource::FrameUse inUse_;
 
     sk::Transform toPixels_;  // scene points to output pixels
     SDL_Rect clip_{};     // current clip in output pixels

@@ -1,0 +1,85 @@
+// The driver's window on SDL's dummy video driver (no display needed), drawn by the CPU drawer
+// as on a virtual display: every screen a player stands on, once it has settled, is drawn whole
+// in every frame, on each device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Files.h"
+#include "Support/TempDir.h"
+#include "Tools/DriverProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Each screen: how to get there from the one before, and the command whose event shows it is
+// there (none where the frames alone tell).
+struct Screen {
+    const char* name;
+    const char* setup;
+    const char* check;
+};
+
+const Screen kScreens[] = {
+    {"home", "", "home"},
+    {"settings", "tap-node settingBtn", "home"},
+    {"gift over home", "key escape\nadvance 1\nshow-popup gift egg 50", "gift-state"},
+    {"challenge menu", "key escape\nadvance 2\ntap-node playChallengeBtn", "challenge-menu"},
+    {"knife shop, first page", "key escape\nadvance 1\nshop open", ""},  // shop commands print the shop
+    {"knife shop, last page", "shop page 9", ""},
+    {"pause", "run classic 1\nadvance 1\ntap-node pauseBtn", ""},
+    {"gift over a run", "run classic 1\nadvance 1\nshow-popup gift egg 50", "gift-state"},
+    {"level chooser", "run classic 1\nadvance 1\nkey l", "chooser"},
+    {"game over", "run classic 1\nadvance 1\nshow-popup gameover", "state"},
+};
+constexpr int kFrames = 180;
+
+class WindowScreens : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        // Named, so that the window opens where nobody sees it; the drawer a virtual display gets.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("ZM_WINDOW_DRAWER", "cpu", 1);
+    }
+};
+
+TEST_P(WindowScreens, StaticScreensAreDrawnWholeInEveryFrameOnceSettled) {
+    std::string script = "events off\nwindow open\n";
+    for (const Screen& screen : kScreens) {
+        script += std::string(screen.setup) + "\nadvance 1\nwindow settle 20\n";
+        if (*screen.check) script += std::string(screen.check) + "\n";
+        script += "window frames " + std::to_string(kFrames) + " unpaced\n";
+    }
+    zmtest::TempDir dir;
+    const auto run = zmtest::DriverProcess(dir, "window", script, std::string("--seed 3 --device ") + GetParam()).finish();
+    ASSERT_EQ(run.status, 0) << run.raw.substr(0, 3000);
+    const auto settled = run.events("settled");
+    const auto frames = run.events("frames");
+    ASSERT_EQ(frames.size(), std::size(kScreens));
+    ASSERT_EQ(settled.size(), std::size(kScreens));
+    for (size_t i = 0; i < std::size(kScreens); ++i) {
+        SCOPED_TRACE(kScreens[i].name);
+        EXPECT_TRUE(settled[i]["settled"].get<bool>());
+        EXPECT_EQ(frames[i]["count"], kFrames);
+        EXPECT_EQ(frames[i]["missing"], 0) << frames[i].dump();
+        EXPECT_EQ(frames[i]["held"], 0);
+    }
+    // The screens were the ones named.
+    EXPECT_TRUE(run.events("home")[1]["settings"].get<bool>());
+    for (const auto& gift : run.events("gift")) EXPECT_TRUE(gift["shown"].get<bool>());
+    EXPECT_TRUE(run.events("challenge-menu").at(0)["shown"].get<bool>());
+    const auto shop = run.events("shop");
+    ASSERT_EQ(shop.size(), 2u);
+    EXPECT_TRUE(shop[0]["open"].get<bool>());
+    EXPECT_EQ(shop[0]["page"], 0);
+    EXPECT_EQ(shop[1]["page"], 9);
+    EXPECT_TRUE(run.events("chooser").at(0)["shown"].get<bool>());
+    EXPECT_EQ(run.events("state").at(0)["popup"]["name"], "ZMGameoverNode");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WindowScreens, ::testing::Values("phone", "tall", "tablet"));
+
+} // namespace
