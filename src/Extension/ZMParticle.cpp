@@ -31,3 +31,9 @@ void ZMParticle::showNewBestLevel(sk::Node& parent) {
     if (auto emitter = ParticleSystem::makeEmitter("ZM_Particle_BestLevel", 0, 0, 0.1, 2)) label->addChild(emitter);
     if (auto* player = audio::SoundPlayer::shared()) player->playEffect("Mystery.mp3", 1, 1, 0, false);
 }
+
+void ZMParticle::clearWayForBanner(sk::Node& label) {
+    using sk::Action;
+    label.runAction(Action::sequence({Action::fadeAlphaTo(0, 0.2), Action::wait(2.0), Action::fadeAlphaTo(1, 0.3)}),
+                    "newBestLevel");
+}

@@ -13,4 +13,7 @@ public:
     // Pops the banner in at (0, 370) in `parent` (z 60) with its particle and "Mystery.mp3";
     // it bounces twice, holds 1.5 s and fades out: 2.5 s in all, then removes itself.
     static void showNewBestLevel(sk::Node& parent);
+    // Fades `label` (the level label the banner stands over) out while the banner shows and back
+    // to full alpha as the banner fades: the same 2.5 s, so the two texts never read across.
+    static void clearWayForBanner(sk::Node& label);
 };

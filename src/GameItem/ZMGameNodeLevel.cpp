@@ -293,7 +293,10 @@ void ZMGameNode::nextLevel() {
         data.setBestLevel(currentLevel);
         if (!isNewBestLevel) {
             isNewBestLevel = true;
-            if (scene) ZMParticle::showNewBestLevel(*scene->sceneNode());
+            if (scene) {
+                ZMParticle::showNewBestLevel(*scene->sceneNode());
+                if (auto label = scene->levelLabel()) ZMParticle::clearWayForBanner(*label);
+            }
         }
     }
     setupLevel(currentLevel);

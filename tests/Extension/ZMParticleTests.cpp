@@ -54,4 +54,16 @@ TEST(ZMParticle, NewBestLevelBannerPopsBouncesAndLeaves) {
     audio::SoundPlayer::destroyShared();
 }
 
+TEST(ZMParticle, TheLevelLabelBeneathStepsAsideForTheBannersWholeStay) {
+    auto label = sk::SpriteNode::withColor(sk::Color::white(), {100, 40});
+    ZMParticle::clearWayForBanner(*label);
+    ZMParticle::clearWayForBanner(*label);  // a second banner restarts the fade, not stacks it
+    runFor(*label, 0.2);
+    EXPECT_NEAR(label->alpha, 0, 1e-9);
+    runFor(*label, 2.0);
+    EXPECT_NEAR(label->alpha, 0, 1e-9);
+    runFor(*label, 0.32);
+    EXPECT_NEAR(label->alpha, 1, 1e-9);
+}
+
 } // namespace
