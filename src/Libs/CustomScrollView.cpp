@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/SpriteKit/HitTest.h"
 #include "Platform/SpriteKit/Scene.h"
 
 std::shared_ptr<CustomScrollView> CustomScrollView::create(sk::NodePtr node, ScrollDirection direction, sk::Rect frame) {
@@ -70,6 +71,45 @@ sk::NodePtr CustomScrollView::touchTarget(sk::Scene& scene, sk::Point p) const {
         if (n->userInteractionEnabled && n->containsPoint(parent->convertPointFromNode(p, scene))) return n;
     }
     return nullptr;
+}
+
+namespace {
+
+// The highest global z in the shown part of `node`'s subtree; `z` is `node`'s own.
+double frontZ(const sk::Node& node, double z) {
+    double front = z;
+    for (const sk::NodePtr& child : node.children())
+        if (!child->hidden && child->alpha > 0) front = std::max(front, frontZ(*child, z + child->zPosition));
+    return front;
+}
+
+bool isWithin(const sk::Node* node, const sk::Node& ancestor) {
+    for (; node; node = node->parent())
+        if (node == &ancestor) return true;
+    return false;
+}
+
+} // namespace
+
+bool CustomScrollView::coveredAt(sk::Scene& scene, sk::Point point) const {
+    const sk::FrontNode front = sk::frontNodeAt(scene, point);
+    if (!front.node || isWithin(front.node.get(), *moveableNode)) return false;
+    double z = 0;
+    for (const sk::Node* n = moveableNode.get(); n && n != &scene; n = n->parent()) z += n->zPosition;
+    return front.z > frontZ(*moveableNode, z);
+}
+
+void CustomScrollView::deliverTouch(TouchPhase phase, const ui::Touches& touches) {
+    sk::Scene* scene = nullptr;
+    sk::Point p;
+    if (phase == TouchPhase::Began) covered_ = sceneAndPoint(touches, scene, p) && coveredAt(*scene, p);
+    if (!covered_) return ui::ScrollView::deliverTouch(phase, touches);
+    switch (phase) {
+        case TouchPhase::Began: touchesBegan(touches); break;
+        case TouchPhase::Moved: touchesMoved(touches); break;
+        case TouchPhase::Ended: touchesEnded(touches); break;
+        case TouchPhase::Cancelled: touchesCancelled(touches); break;
+    }
 }
 
 void CustomScrollView::touchesBegan(const ui::Touches& touches) {

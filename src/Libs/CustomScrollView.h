@@ -58,6 +58,10 @@ public:
     // Drops exception nodes that are gone or not in the moveable node's scene.
     virtual void cleanExceptionNodes();
 
+    // A touch that lands where something drawn above all of the moved content lies (a popup's
+    // shade) is passed on as any other but never becomes a drag: nothing scrolls under a popup.
+    void deliverTouch(TouchPhase phase, const ui::Touches& touches) override;
+
     void touchesBegan(const ui::Touches& touches) override;
     void touchesMoved(const ui::Touches& touches) override;
     void touchesEnded(const ui::Touches& touches) override;
@@ -84,4 +88,7 @@ private:
     bool sceneAndPoint(const ui::Touches& touches, sk::Scene*& scene, sk::Point& point) const;
     sk::NodePtr touchTarget(sk::Scene& scene, sk::Point point) const;
     void passOn(const ui::Touches& touches, bool ended);
+    bool coveredAt(sk::Scene& scene, sk::Point point) const;
+
+    bool covered_ = false;  // the current touch began over something above the moved content
 };

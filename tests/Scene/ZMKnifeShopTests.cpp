@@ -365,6 +365,27 @@ TEST_F(KnifeShopTest, NothingOfTheShopShowsOrTakesATapAboveTheGiftsBackdrop) {
     tap(s->baseNode->childNodeWithName("backBtn"), 1.0);
     EXPECT_TRUE(s->isOpen());
     EXPECT_TRUE(gift->hasUnclaimedGift());
+
+    // A swipe over the backdrop turns no page of the shop beneath; once the gift is gone it does.
+    auto swipeLeft = [&] {
+        headless.view().touchDownAtScene({200, 0});
+        for (double x = 150; x >= -150; x -= 50) {
+            headless.step();
+            headless.view().touchMoveAtScene({x, 0});
+        }
+        headless.step();
+        headless.view().touchUpAtScene({-150, 0});
+        headless.advance(0.7);
+    };
+    const int page = s->currentPage();
+    swipeLeft();
+    EXPECT_EQ(s->currentPage(), page);
+    EXPECT_TRUE(gift->hasUnclaimedGift());
+    gift->claim();
+    headless.advance(2);
+    ASSERT_FALSE(gift->hasUnclaimedGift());
+    swipeLeft();
+    EXPECT_EQ(s->currentPage(), page + 1);
 }
 
 // Opened from a run, the shop's buy button takes Enter only once the player moved the focus

@@ -29,14 +29,18 @@ void search(const Node& n, Point p, double z, Best& best) {
 
 } // namespace
 
-NodePtr hitTest(Scene& scene, Point scenePoint) {
-    NodePtr sceneNode = scene.shared_from_this();
-    if (scene.hidden || scene.alpha == 0) return sceneNode;
+FrontNode frontNodeAt(Scene& scene, Point scenePoint) {
+    if (scene.hidden || scene.alpha == 0) return {};
     Best best;
     search(scene, scenePoint, scene.zPosition, best);
-    for (Node* n = best.node; n && n != &scene; n = n->parent())
+    if (!best.node) return {};
+    return {best.node->shared_from_this(), best.z};
+}
+
+NodePtr hitTest(Scene& scene, Point scenePoint) {
+    for (Node* n = frontNodeAt(scene, scenePoint).node.get(); n && n != &scene; n = n->parent())
         if (n->userInteractionEnabled) return n->shared_from_this();
-    return sceneNode;
+    return scene.shared_from_this();
 }
 
 } // namespace sk

@@ -20,4 +20,11 @@ class Scene;
 // 4. With no candidate, or no interactive node on the way up, the scene.
 NodePtr hitTest(Scene& scene, Point scenePoint);
 
+// The front candidate of steps 1 and 2 (null when none) and its global z.
+struct FrontNode {
+    NodePtr node;
+    double z = 0;
+};
+FrontNode frontNodeAt(Scene& scene, Point scenePoint);
+
 } // namespace sk
