@@ -19,7 +19,10 @@ namespace backend::curl {
 namespace {
 
 constexpr long kMaxRedirects = 10;
-constexpr int kIdlePollMs = 1000;  // the thread's longest sleep; starts and cancels wake it at once
+constexpr int kIdlePollMs = 1000;
+// Connections open to one host at once; further transfers to it wait for one of them and reuse
+// it, as browsers do, instead of each opening its own.
+constexpr long kMaxHostConnections = 6;  // the thread's longest sleep; starts and cancels wake it at once
 
 struct Body {
     size_t cap = 0;
@@ -267,6 +270,7 @@ void CurlTransport::start(const svc::HTTPRequest& request, Done done) {
         if (!e.stopping && !e.multi) {
             startLibraries();
             e.multi = curl_multi_init();
+            if (e.multi) curl_multi_setopt(e.multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
         }
         if (!e.stopping && e.multi) {
             if (!e.thread.joinable()) e.thread = std::thread([&e] { e.loop(); });
