@@ -58,8 +58,7 @@ sk::NodePtr CustomScrollView::touchTarget(sk::Scene& scene, sk::Point p) const {
         // lies over the game scene's knife shop while the chooser is hidden).
         if (excepted || candidate->isHiddenInTree() || candidate->effectiveAlpha() <= 0.000001 || !candidate->scene())
             continue;
-        double z = 0;
-        for (const sk::Node* n = candidate.get(); n && n != &scene; n = n->parent()) z += n->zPosition;
+        const double z = candidate->globalZ();
         if (!target || z > targetZ) {
             target = candidate;
             targetZ = z;
@@ -83,20 +82,12 @@ double frontZ(const sk::Node& node, double z) {
     return front;
 }
 
-bool isWithin(const sk::Node* node, const sk::Node& ancestor) {
-    for (; node; node = node->parent())
-        if (node == &ancestor) return true;
-    return false;
-}
-
 } // namespace
 
 bool CustomScrollView::coveredAt(sk::Scene& scene, sk::Point point) const {
     const sk::FrontNode front = sk::frontNodeAt(scene, point);
-    if (!front.node || isWithin(front.node.get(), *moveableNode)) return false;
-    double z = 0;
-    for (const sk::Node* n = moveableNode.get(); n && n != &scene; n = n->parent()) z += n->zPosition;
-    return front.z > frontZ(*moveableNode, z);
+    if (!front.node || front.node->inParentHierarchy(*moveableNode)) return false;
+    return front.z > frontZ(*moveableNode, moveableNode->globalZ());
 }
 
 void CustomScrollView::deliverTouch(TouchPhase phase, const ui::Touches& touches) {

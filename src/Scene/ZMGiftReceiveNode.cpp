@@ -34,13 +34,6 @@ sk::ActionPtr popIn() {
 
 constexpr const char* kLiftKey = "counterLift";
 
-// The sum of the z positions from the node up to its scene: the order it is drawn and hit in.
-double globalZ(const sk::Node& node) {
-    double z = 0;
-    for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
-    return z;
-}
-
 // Every node of the subtree unpaused (the effect's emitters run while the scene is paused).
 void unpauseTree(sk::Node& node) {
     node.isPaused = false;
@@ -332,8 +325,8 @@ void ZMGiftReceiveNode::liftCounter(const std::vector<sk::NodePtr>& targets) {
     if (auto holder = targets.front()->parentPtr())
         if (auto board = holder->childNodeWithName(counterBoardName)) counter.push_back(board);
     double lowest = INFINITY;
-    for (const auto& node : counter) lowest = std::min(lowest, globalZ(*node));
-    const double shade = globalZ(*bg);
+    for (const auto& node : counter) lowest = std::min(lowest, node->globalZ());
+    const double shade = bg->globalZ();
     if (lowest > shade) return;
     // All by the same step, so the board stays behind the label and the icon.
     const double rise = shade - lowest + 0.5;

@@ -118,11 +118,6 @@ TEST_F(GiftReceiveTest, TheCountFliesToTheFirstTargetAndBumpsEveryTarget) {
 // gift's backdrop during the flight, on the home screen and in the knife shop over it, and goes
 // back to its place in the drawing order once the backdrop has gone.
 TEST_F(GiftReceiveTest, TheCounterTheCountFliesToShowsAboveTheBackdrop) {
-    auto globalZ = [](const sk::Node& node) {
-        double z = 0;
-        for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
-        return z;
-    };
     for (bool inShop : {false, true}) {
         SCOPED_TRACE(inShop ? "knife shop" : "home");
         if (inShop) {
@@ -139,12 +134,12 @@ TEST_F(GiftReceiveTest, TheCounterTheCountFliesToShowsAboveTheBackdrop) {
         for (const auto& node : counter) before.push_back(node->zPosition);
         home()->showGiftReceive(true, 50, {label, icon}, true, nullptr);
         advance(0.7);
-        const double shade = globalZ(*popup()->bg);
-        EXPECT_LT(globalZ(*label), shade);
+        const double shade = popup()->bg->globalZ();
+        EXPECT_LT(label->globalZ(), shade);
         press(popup()->claimBtn);
         advance(0.8);  // flying
-        for (const auto& node : counter) EXPECT_GT(globalZ(*node), shade) << node->name;
-        EXPECT_LT(globalZ(*board), globalZ(*label));
+        for (const auto& node : counter) EXPECT_GT(node->globalZ(), shade) << node->name;
+        EXPECT_LT(board->globalZ(), label->globalZ());
         advance(ZMGiftReceiveNode::closeDuration);
         for (size_t i = 0; i < counter.size(); ++i) EXPECT_EQ(counter[i]->zPosition, before[i]) << counter[i]->name;
     }

@@ -355,13 +355,8 @@ TEST_F(KnifeShopTest, NothingOfTheShopShowsOrTakesATapAboveTheGiftsBackdrop) {
     headless.advance(0.7);
     auto gift = home()->giftReceiveNode;
     ASSERT_TRUE(gift->hasUnclaimedGift());
-    auto globalZ = [](const sk::Node& node) {
-        double z = 0;
-        for (const sk::Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
-        return z;
-    };
-    const double shade = globalZ(*gift->bg);
-    s->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { EXPECT_LT(globalZ(*node), shade) << node->name; });
+    const double shade = gift->bg->globalZ();
+    s->enumerateChildNodes("//*", [&](const sk::NodePtr& node, bool&) { EXPECT_LT(node->globalZ(), shade) << node->name; });
     tap(s->baseNode->childNodeWithName("backBtn"), 1.0);
     EXPECT_TRUE(s->isOpen());
     EXPECT_TRUE(gift->hasUnclaimedGift());

@@ -21,13 +21,6 @@ Color lerp(Color a, Color b, double t) {
     return {f(a.r, b.r), f(a.g, b.g), f(a.b, b.b), f(a.a, b.a)};
 }
 
-// Global z of a node as the draw list sums it: zPosition along the ancestors, root excluded.
-double globalZ(const Node& node) {
-    double z = 0;
-    for (const Node* n = &node; n && n->parent(); n = n->parent()) z += n->zPosition;
-    return z;
-}
-
 } // namespace
 
 EmitterNode::EmitterNode() : random_(Random::shared().next64()) { wantsFrameUpdates_ = true; }
@@ -197,7 +190,7 @@ void EmitterNode::emitDraw(DrawBuilder& builder) const {
         }
         if (vertices.empty()) continue;
         builder.setTransform(inTarget ? target->sceneTransform() : own);
-        builder.setZ((inTarget ? globalZ(*target) : ownZ) + particleZPosition);
+        builder.setZ((inTarget ? target->globalZ() : ownZ) + particleZPosition);
         builder.addTriangles(particleTexture, vertices, particleBlendMode);
     }
     builder.setTransform(own);

@@ -191,6 +191,12 @@ bool Node::inParentHierarchy(const Node& ancestor) const {
     return false;
 }
 
+double Node::globalZ() const {
+    double z = 0;
+    for (const Node* n = this; n && n->parentRaw_; n = n->parentRaw_) z += n->zPosition;
+    return z;
+}
+
 bool Node::canAdopt(const NodePtr& child) const {
     if (!child) return false;
     if (child->parentRaw_) {

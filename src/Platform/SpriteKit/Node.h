@@ -112,6 +112,9 @@ public:
     NodePtr parentPtr() const { return parent_.lock(); }
     Scene* scene() const;
     bool inParentHierarchy(const Node& ancestor) const;
+    // The sum of zPosition from this node up to its root, the root excluded: the depth it is
+    // drawn and hit at.
+    double globalZ() const;
     // Nodes of the subtree (itself included) that carry a physics body.
     int bodiesInTree() const { return bodiesInTree_; }
     void addChild(NodePtr child);
