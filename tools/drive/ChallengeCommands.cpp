@@ -11,6 +11,7 @@
 #include "CommandTable.h"
 #include "DriveGameNode.h"
 #include "Host.h"
+#include "NodeDump.h"
 #include "Output.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/SpriteKit/LabelNode.h"
@@ -82,9 +83,7 @@ Registration start("challenge-start", "N", [](Host& host, const Command& c) {
     if (!menu || !menu->isShowing()) throw CommandError("the challenge menu is not shown");
     auto card = menu->childNodeWithName("//challengeBtn_" + std::to_string(int(n)));
     if (!card) throw CommandError("the menu has no card " + std::to_string(int(n)));
-    auto* scene = card->scene();
-    sk::Point centre = card->calculateAccumulatedFrame().center();
-    if (auto parent = card->parent()) centre = parent->convertPointToNode(centre, *scene);
+    const sk::Point centre = centreInScene(*card, *card->scene()).value_or(sk::Point{});
     host.view().touchDownAtScene(centre);
     host.view().touchUpAtScene(centre);
     host.view().step();

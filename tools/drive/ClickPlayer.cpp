@@ -36,12 +36,6 @@ std::shared_ptr<ZMPopupNode> shownPopup(const sk::Node& scene) {
     return top;
 }
 
-bool showsInTree(const sk::Node& node) {
-    for (const sk::Node* n = &node; n; n = n->parent())
-        if (n->hidden || n->alpha <= 0) return false;
-    return true;
-}
-
 } // namespace
 
 void ClickPlayer::press(sk::View& view, sk::Point scenePoint) {
@@ -54,12 +48,10 @@ void ClickPlayer::press(sk::View& view, sk::Point scenePoint) {
 bool ClickPlayer::pressNode(sk::View& view, const sk::Node& root, const std::string& name) {
     auto node = findNode(root, name);
     auto scene = view.scene();
-    if (!node || !scene || !showsInTree(*node)) return false;
-    sk::Rect frame = node->calculateAccumulatedFrame();
-    if (frame.isNull) return false;
-    sk::Point centre = frame.center();
-    if (auto parent = node->parent()) centre = parent->convertPointToNode(centre, *scene);
-    press(view, centre);
+    if (!node || !scene || node->isHiddenInTree() || node->effectiveAlpha() <= 0) return false;
+    const auto centre = centreInScene(*node, *scene);
+    if (!centre) return false;
+    press(view, *centre);
     return true;
 }
 

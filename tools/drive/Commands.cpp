@@ -63,11 +63,9 @@ Registration tapNode("tap-node", "NAME", [](Host& host, const Command& c) {
     auto& scene = presentedScene(host);
     auto node = findNode(scene, c.rest);
     if (!node) throw CommandError("no node named '" + c.rest + "'");
-    sk::Rect frame = node->calculateAccumulatedFrame();
-    if (frame.isNull) throw CommandError("node '" + c.rest + "' covers no area");
-    sk::Point centre = frame.center();
-    if (auto parent = node->parent()) centre = parent->convertPointToNode(centre, scene);
-    tapAt(host, centre);
+    const auto centre = centreInScene(*node, scene);
+    if (!centre) throw CommandError("node '" + c.rest + "' covers no area");
+    tapAt(host, *centre);
 });
 
 Registration screenshot("screenshot", "FILE", [](Host& host, const Command& c) {

@@ -33,4 +33,11 @@ sk::NodePtr findNode(const sk::Node& root, const std::string& name) {
     return root.childNodeWithName("//" + name);
 }
 
+std::optional<sk::Point> centreInScene(const sk::Node& node, const sk::Node& scene) {
+    const sk::Rect frame = node.calculateAccumulatedFrame();
+    if (frame.isNull) return std::nullopt;
+    const sk::Node* parent = node.parent();
+    return parent ? parent->convertPointToNode(frame.center(), scene) : frame.center();
+}
+
 } // namespace drive

@@ -14,6 +14,7 @@
 
 #include "CommandTable.h"
 #include "Host.h"
+#include "NodeDump.h"
 #include "Output.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
@@ -55,11 +56,10 @@ ZMKnifeType knifeNamed(const std::string& text) {
 void tapNode(Host& host, const sk::NodePtr& node) {
     auto scene = host.view().scene();
     if (!node || !node->parent() || !scene) throw CommandError("the shop has no such control");
-    sk::Rect frame = node->calculateAccumulatedFrame();
-    if (frame.isNull) throw CommandError("the control covers no area");
-    const sk::Point at = node->parent()->convertPointToNode(frame.center(), *scene);
-    host.view().touchDownAtScene(at);
-    host.view().touchUpAtScene(at);
+    const auto at = centreInScene(*node, *scene);
+    if (!at) throw CommandError("the control covers no area");
+    host.view().touchDownAtScene(*at);
+    host.view().touchUpAtScene(*at);
     host.view().step();
 }
 
