@@ -35,13 +35,13 @@ void PhysicsWorld::Impl::meet(Swept& a, Swept& b, std::vector<Found>& found) {
     Swept& first = a.record->id < b.record->id ? a : b;
     Swept& second = &first == &a ? b : a;
     PairState& state = stateOf(*first.record, second.record->id);
-    bool known = state.frame + 1 == frame || (state.grouped && state.firstSpan == first.record->lastSpan &&
+    bool known = state.frame + 1 == frame || (!plain && state.grouped && state.firstSpan == first.record->lastSpan &&
                                               state.secondSpan == second.record->lastSpan);
     state.frame = frame;
     state.firstSpan = first.record->span;
     state.secondSpan = second.record->span;
     state.grouped = first.record->anchor && first.record->anchor == second.record->anchor;
-    if (known) {
+    if (known && !plain) {
         // How far the pair's shapes have moved relative to each other since the last test,
         // before the step and during it.
         Point offset = offsetOf(second.from.position - first.from.position, first.cosFrom, first.sinFrom);

@@ -108,7 +108,7 @@ void PhysicsWorld::Impl::unparkNow(Rigid& g, size_t index) {
 void PhysicsWorld::Impl::park(Entry& e) {
     Record& r = *e.record;
     const PhysicsBody& b = *r.body;
-    if (!r.steady || !r.anchor || !r.handle || r.fixtures) return;
+    if (plain || !r.steady || !r.anchor || !r.handle || r.fixtures) return;
     if (b.isDynamic && (b.pinned || b.affectedByGravity || r.velocity != Vector{} || r.angularVelocity != 0 ||
                         b.velocity != r.velocity || b.angularVelocity != r.angularVelocity || b.isResting != r.resting))
         return;

@@ -83,7 +83,7 @@ std::vector<Found> PhysicsWorld::Impl::sweep() {
         r.sweptTo = SweptEnd{to, toTransform, cosTo, sinTo};
         r.sweptToTrig = true;
         Swept s{&r, entries[i].node, entries[i].order, start.pose, to, toTransform, start.cos, start.sin, cosTo, sinTo};
-        boxes.push_back({travel(s, r, start.transform), swept.size(), s.category, s.contactTest, r.steady ? r.anchor : nullptr});
+        boxes.push_back({travel(s, r, start.transform), swept.size(), s.category, s.contactTest, r.steady && !plain ? r.anchor : nullptr});
         swept.push_back(s);
     }
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -206,7 +206,7 @@ PhysicsWorld::Impl::Outcome PhysicsWorld::Impl::testPair(Swept& a, Swept& b, boo
     // Origins move in straight lines, so their nearest approach during the step is exact.
     double len2 = dd.x * dd.x + dd.y * dd.y;
     double t0 = len2 > 0 ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / len2, 0.0, 1.0) : 0.0;
-    if (norm(d0 + dd * t0) > reach) return apart();
+    if (!plain && norm(d0 + dd * t0) > reach) return apart();
     // A pair that stays within one sweep step of itself (bodies turning together) is tested
     // at the end of the step only.
     // Only such a pair is likely to be settled without a test at the next step, so only its
@@ -219,14 +219,14 @@ PhysicsWorld::Impl::Outcome PhysicsWorld::Impl::testPair(Swept& a, Swept& b, boo
         Point pa = a.centreFrom + (a.centreTo - a.centreFrom) * t;
         Point pb = b.centreFrom + (b.centreTo - b.centreFrom) * t;
         double gap = norm(pa - pb) - a.radius - b.radius - 2 * t * (1 - t) * (a.centreTurn + b.centreTurn);
-        if (gap > 0) {
+        if (gap > 0 && !plain) {
             if (k == steps) return {false, gap};
             continue;
         }
         // One body placed (one placed already at this time, if any): the other is not when
         // its circle stays clear of the first's box (it cannot touch), unless the pair's
         // slack needs both.
-        if (!slow || k != steps) {
+        if ((!slow || k != steps) && !plain) {
             const bool bFirst = isPlaced(b, k, steps) || !isPlaced(a, k, steps);
             const Swept& other = bFirst ? a : b;
             const Point centre = bFirst ? pa : pb;

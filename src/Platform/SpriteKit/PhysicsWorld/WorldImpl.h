@@ -11,6 +11,7 @@
 
 #include "Platform/Core/Backend.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
+#include "Platform/SpriteKit/PhysicsWorld/PlainWorlds.h"
 #include "Platform/SpriteKit/PhysicsWorld/Swept.h"
 
 namespace sk {
@@ -20,7 +21,9 @@ using namespace physics::world;
 using physics::Pose;
 
 struct PhysicsWorld::Impl {
-    std::unique_ptr<physics::Dynamics> dynamics = Backend::current().makeDynamics();
+    // Plain: made while a PlainWorlds lived, so without shortcuts (see PlainWorlds.h).
+    std::unique_ptr<physics::Dynamics> dynamics = physics::PlainWorlds::plainEngine();
+    const bool plain = dynamics != nullptr;
     std::unordered_map<const PhysicsBody*, Record> records;
     uint64_t frame = 0;
     uint32_t nextId = 1;
@@ -65,6 +68,9 @@ struct PhysicsWorld::Impl {
         double slack = 0;
     };
 
+    Impl() {
+        if (!dynamics) dynamics = Backend::current().makeDynamics();
+    }
     ~Impl();  // forgets every record (SceneWalk.cpp)
 
     // The scene walk (SceneWalk.cpp).
