@@ -43,7 +43,6 @@ TEST(ZMMainCircleType, RowsOfTheCatalogue) {
     EXPECT_FALSE(T::initRawValue(123));
     EXPECT_FALSE(T::initRawValue(-1));
     EXPECT_EQ(T::caseCount(), 123);
-    EXPECT_EQ(T::caseCount(), 123);
     EXPECT_EQ(T(T::fox1), *T::initRawValue(73));
 }
 

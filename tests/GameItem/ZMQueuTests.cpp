@@ -153,7 +153,8 @@ TEST_F(Queue, PinnedKnifeEndsOnItsRimPointWhileTheTargetTurns) {
     auto knife = rowKnife(*queue, "0");
     tap();
     bool pinnedEarly = false;
-    while (knife->userValue(ZMQueu::oldRatioTimeKey).doubleOr(0) < 1) {
+    for (int frame = 0; knife->userValue(ZMQueu::oldRatioTimeKey).doubleOr(0) < 1; ++frame) {
+        ASSERT_LT(frame, 60) << "the knife has not reached its rim point in a second";
         headless.step();
         pinnedEarly = pinnedEarly || (knife->hasPunc && knife->userValue(ZMQueu::oldRatioTimeKey).doubleOr(0) < 1);
     }

@@ -59,9 +59,10 @@ public:
         open_ = true;
         changed_.notify_all();
     }
-    void waitUntilEntered(size_t count) {
+    // Until `count` writes have reached the gate; false after 20 s.
+    bool waitUntilEntered(size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entries_.size() >= count; });
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return entries_.size() >= count; });
     }
     std::vector<Entry> entries() const {
         std::lock_guard lock(mutex_);
@@ -499,7 +500,7 @@ TEST(UserDefaultsTest, AFrameDoesNotWaitForItsWriteAndLaterFramesAreWrittenOnce)
     UserDefaults store(dir.file("Preferences.json"));
     WriteGate gate;
     saveInFrame(store, 1);
-    gate.waitUntilEntered(1);
+    ASSERT_TRUE(gate.waitUntilEntered(1)) << "no write reached the writer";
     EXPECT_FALSE(fnd::Files::exists(store.path()));
     for (int n = 2; n <= 5; ++n) saveInFrame(store, n);
     EXPECT_TRUE(store.isDirty());
@@ -532,7 +533,7 @@ TEST(UserDefaultsTest, SynchronizeAndTheDestructorWaitForTheWriterThenWriteTheRe
     auto store = std::make_unique<UserDefaults>(path);
 
     saveInFrame(*store, 1);
-    gate.waitUntilEntered(1);
+    ASSERT_TRUE(gate.waitUntilEntered(1)) << "no write reached the writer";
     store->setInteger(2, "n");
     bool written = false;
     std::thread saver([&] { written = store->synchronize(); });
@@ -545,7 +546,7 @@ TEST(UserDefaultsTest, SynchronizeAndTheDestructorWaitForTheWriterThenWriteTheRe
 
     WriteGate second;
     saveInFrame(*store, 3);
-    second.waitUntilEntered(1);
+    ASSERT_TRUE(second.waitUntilEntered(1)) << "no write reached the writer";
     store->setInteger(4, "m");  // never synchronized
     std::thread closer([&] { store.reset(); });
     second.open();

@@ -333,9 +333,10 @@ TEST(ActionLifetime, ActionsStartedDuringTheWalkRunInTreeOrder) {
 }
 
 // The walk order when an action changes the tree in the middle of a frame: nodes that were idle
-// when the frame began (their subtree skipped), moved, taken out and put back, unpaused, or
-// stepped by a walk inside the walk. Tree: first, a (a1), b, busy (c), last; first's action
-// makes the change, the others log each frame they are stepped.
+// when the frame began (their subtree skipped), moved, taken out and put back, unpaused, taken
+// out and let go, or stepped by a walk inside the walk. Tree: first, a (a1), b, busy (c), last;
+// first's action makes the change, the others log each frame they are stepped. A node let go is
+// gone once the frame ends, and the walk never steps it.
 TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
     struct Nodes {
         NodePtr root, first, a, a1, b, busy, c, last;
@@ -345,6 +346,7 @@ TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
         std::function<void(Nodes&)> before;  // ahead of the first frame
         std::function<void(Nodes&)> change;  // run by first during the first frame
         std::vector<std::string> frame1, frame2;
+        int64_t alive = 8;  // nodes alive after the first frame
     };
     std::vector<std::string> log;
     auto logger = [&log](const char* name) {
@@ -387,9 +389,16 @@ TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
              t.busy->updateActionsInTree(kFrame);
          },
          {"busy", "c", "busy", "c", "last"}, {"busy", "c", "last"}},
+        {"a busy node taken out and let go", nullptr,
+         [](Nodes& t) {
+             t.busy->removeFromParent();
+             t.busy.reset();
+         },
+         {"last"}, {"last"}, 7},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        const int64_t before = Node::liveCount();
         Nodes t{Node::create(), Node::create(), Node::create(), Node::create(),
                 Node::create(), Node::create(), Node::create(), Node::create()};
         for (const NodePtr& n : {t.first, t.a, t.b, t.busy, t.last}) t.root->addChild(n);
@@ -402,6 +411,7 @@ TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
         log.clear();
         frames(*t.root, 1);
         EXPECT_EQ(log, test.frame1);
+        EXPECT_EQ(Node::liveCount() - before, test.alive);
         log.clear();
         frames(*t.root, 1);
         EXPECT_EQ(log, test.frame2);
@@ -409,7 +419,8 @@ TEST(ActionLifetime, ChangesDuringTheWalkKeepTheTreeOrder) {
 }
 
 // Between frames the walk may step the tree as it found it last time; every change in between
-// shows in the next frame. Tree: a (a1), b, c (c1); a and c1 log each frame they are stepped.
+// shows in the next frame. Tree: a (a1), b, c (c1); a and c1 log each frame they are stepped. A
+// node let go is gone, and the walk never steps it.
 TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
     struct Nodes {
         NodePtr root, a, a1, b, c, c1;
@@ -418,6 +429,7 @@ TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
         const char* name;
         std::function<void(Nodes&)> change;
         std::vector<std::string> frame;
+        int64_t alive = 6;  // nodes alive after the frame
     };
     std::vector<std::string> log;
     auto logger = [&log](const char* name) {
@@ -456,14 +468,21 @@ TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
              auto added = Node::create();
              added->runAction(logger("added"));
              t.b->addChild(added);
-         }, {"a", "added", "c1"}},
+         }, {"a", "added", "c1"}, 7},
         {"a removed", [](Nodes& t) { t.a->removeFromParent(); }, {"c1"}},
         {"c's children removed", [](Nodes& t) { t.c->removeAllChildren(); }, {"a"}},
         {"c1 moved ahead", [](Nodes& t) { t.c1->moveToParent(t.a1); }, {"a", "c1"}},
         {"a moved behind", [](Nodes& t) { t.a->moveToParent(t.c1); }, {"c1", "a"}},
+        {"a removed and let go",
+         [](Nodes& t) {
+             t.a->removeFromParent();
+             t.a.reset();
+         },
+         {"c1"}, 5},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        const int64_t before = Node::liveCount();
         Nodes t{Node::create(), Node::create(), Node::create(), Node::create(), Node::create(), Node::create()};
         for (const NodePtr& n : {t.a, t.b, t.c}) t.root->addChild(n);
         t.a->addChild(t.a1);
@@ -475,6 +494,7 @@ TEST(ActionLifetime, ChangesBetweenFramesShowInTheNextOne) {
         log.clear();
         frames(*t.root, 1);
         EXPECT_EQ(log, test.frame);
+        EXPECT_EQ(Node::liveCount() - before, test.alive);
     }
 }
 

@@ -2,6 +2,7 @@
 // non-object answers; an icon, a 404 page, an empty body, a body over the cap, a redirect to
 // another scheme and a slow server.
 #include "SMSDK/NewGame_MoreGames/PromoTestSupport.h"
+#include "Support/ScopedValue.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
         events.clear();
         // Only the server that never answers meets a short time-out: the others have the
         // whole default to answer in, however loaded the machine.
-        QPAPIClient::downloadTimeoutSeconds = c.link == server.url("/slow.png") ? 1 : 30;
+        const double timeout = c.link == server.url("/slow.png") ? 1 : QPAPIClient::downloadTimeoutSeconds;
+        zmtest::ScopedValue caseTimeout(QPAPIClient::downloadTimeoutSeconds, timeout);
         std::shared_ptr<const fnd::Image> image;
         std::optional<bool> failed;
         QPAPIClient::downloadImage(c.link, [&](std::shared_ptr<const fnd::Image> i, bool f) {
@@ -114,7 +116,6 @@ TEST_F(QPAPIClientTest, IconsAreDecodedAndEveryFailureIsReported) {
         for (const auto& line : console()) seen = seen || line.rfind(c.printed, 0) == 0;
         EXPECT_TRUE(seen);
     }
-    QPAPIClient::downloadTimeoutSeconds = 30;
 }
 
 TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {

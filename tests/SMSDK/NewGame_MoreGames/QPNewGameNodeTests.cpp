@@ -4,6 +4,7 @@
 #include "SMSDK/NewGame_MoreGames/PromoTestSupport.h"
 #include "SMSDK/NewGame_MoreGames/QPNewGameNode.h"
 #include "SMSDK/SMScene.h"
+#include "Support/ScopedValue.h"
 
 namespace {
 
@@ -106,11 +107,13 @@ TEST_F(NewGameTileTest, TheCachedIconShowsWhenTheNetworkFails) {
 
     // A new link whose transfer fails: the cached icon shows.
     answer("com.z.zig", "77", "Zig-Zag Knife Hero", server.url("/slow.png"));
-    QPAPIClient::downloadTimeoutSeconds = 0.5;
-    restart();
-    auto failing = makeTile();
-    settle();
-    QPAPIClient::downloadTimeoutSeconds = 30;
+    std::shared_ptr<QPNewGameNode> failing;
+    {
+        zmtest::ScopedValue shortTimeout(QPAPIClient::downloadTimeoutSeconds, 0.5);
+        restart();
+        failing = makeTile();
+        settle();
+    }
     EXPECT_FALSE(failing->mainNode->hidden);
     ASSERT_TRUE(iconOf(failing)->texture);
     EXPECT_EQ(iconOf(failing)->texture->source()->pixels()->rgba, iconImage(3).rgba);
