@@ -30,11 +30,7 @@ set(ZM_UNITY_APART
   src/Platform/Services/Reachability.cpp
   src/Platform/Services/URL.cpp
   src/Platform/Services/URLOpener.cpp
-  src/Platform/UIKit/SheetController.cpp
-  src/Scene/ZMContinueNode.cpp
-  src/Scene/ZMGameoverNode.cpp
-  src/Scene/ZMGiftReceiveNode.cpp
-  src/Scene/ZMKnifeShopNode.cpp)
+  src/Platform/UIKit/SheetController.cpp)
 
 if(ZM_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
