@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <memory>
 
 #include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 #include "SMSDK/SMVibrateSystem.h"
@@ -16,20 +16,11 @@ fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
 
 int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-std::unique_ptr<ZMUserSetting>& sharedSlot() {
-    static std::unique_ptr<ZMUserSetting> instance;
-    return instance;
-}
-
 } // namespace
 
-ZMUserSetting& ZMUserSetting::shared() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<ZMUserSetting>();
-    return *slot;
-}
+ZMUserSetting& ZMUserSetting::shared() { return fnd::SharedSlot<ZMUserSetting>::instance(); }
 
-void ZMUserSetting::resetShared() { sharedSlot().reset(); }
+void ZMUserSetting::resetShared() { fnd::SharedSlot<ZMUserSetting>::reset(); }
 
 ZMUserSetting::ZMUserSetting() : ZMUserSetting(SMVibrateSystem::isSupportHaptic()) {}
 
