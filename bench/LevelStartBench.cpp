@@ -1,7 +1,9 @@
 // Starting classic level 40 from a cold texture cache: the game scene loaded from its file and
 // presented, the level built, one frame stepped and its draw list built ("Headless", what the
 // driver pays), and that first frame drawn into 900 x 1600 pixels ("Drawn", every texture it
-// shows decoded). "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
+// shows decoded). "Restart" replays classic level 41 half a second into it, as the game-over
+// popup's replay does: the run reset, the level's file read and the level built again, one frame
+// stepped. "Screenshot" is a screenshot of a running level at 900 x 1600 with its PNG
 // encoding, textures already in memory; "ScreenshotPixels" the same without the encoding.
 // "DecodeBackdrop" decodes the level's 1536 x 2496 backdrop from its PNG bytes in memory;
 // "DecodeBackdropFreshPages" does the same into memory new to the process each time, as in the
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Files.h"
@@ -26,20 +29,22 @@
 namespace {
 
 constexpr int kLevel = 40;
+// Not a boss level: its file is read at the restart, not after the boss banner.
+constexpr int kRestartLevel = 41;
 
 struct Start {
     std::unique_ptr<sk::View> view;
     std::shared_ptr<ZMGameScene> scene;
 };
 
-// Level 40 presented in a new view and its first frame stepped, as the driver's `run classic 40`.
-Start startLevel() {
+// A level presented in a new view and its first frame stepped, as the driver's `run classic N`.
+Start startLevel(int level = kLevel) {
     bench::useScratchDataFolder();
     sk::Random::shared().seed(1);
     auto& data = ZMUserData::shared();
     data.clearCurrentGame();
     data.setCurScore(0);
-    data.setCurLevel(kLevel);
+    data.setCurLevel(level);
     data.setSecondChance(1);
     Start start;
     start.view = std::make_unique<sk::View>(sk::Size(450, 800));
@@ -61,6 +66,20 @@ void LevelStart(benchmark::State& state, bool drawn) {
         state.PauseTiming();
         start = {};
         state.ResumeTiming();
+    }
+}
+
+void Restart(benchmark::State& state) {
+    Start start = startLevel(kRestartLevel);
+    start.view->advance(0.5);
+    auto node = start.scene->gameNode;
+    if (!node || node->currentLevel != kRestartLevel) {
+        state.SkipWithError("the run did not start at the restart level");
+        return;
+    }
+    for (auto _ : state) {
+        node->restartGame();
+        start.view->step();
     }
 }
 
@@ -105,6 +124,7 @@ void DecodeBackdropFreshPages(benchmark::State& state) { decodeBackdrop(state, t
 
 BENCHMARK_CAPTURE(LevelStart, Headless, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LevelStart, Drawn, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Restart)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ScreenshotPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();

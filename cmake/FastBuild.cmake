@@ -17,24 +17,13 @@
 option(ZM_UNITY_BUILD "Compile the sources in unity batches" ON)
 set(ZM_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch (0: a whole target in one)")
 
-# Files compiled on their own, relative to the source tree: each defines a name that another
-# file of its target defines too. (Targets whose files register themselves through objects of
-# one name, the ImGui painters, the driver's commands and artgen's images, turn unity off.)
+# Files compiled on their own, relative to the source tree. A clash is no reason: rename the
+# helper or share the one copy. A file belongs here only when it must keep a name that another
+# file of its target defines too, with the reason beside it. (Targets whose files register
+# themselves through objects of one name, the ImGui painters, the driver's commands and
+# artgen's images, turn unity off.)
 set(ZM_UNITY_APART
-  src/Editor/View/ZMERotateViewController.cpp
-  src/GameItem/ZMGameNodeEffects.cpp
-  src/GameItem/ZMUserSetting.cpp
-  src/Platform/Backend/Software/SdlDrawer.cpp
-  src/Platform/GameKit/MatchmakerViewController.cpp
-  src/Platform/SpriteKit/PhysicsGeometry.cpp
-  src/Platform/Services/Reachability.cpp
-  src/Platform/Services/URL.cpp
-  src/Platform/Services/URLOpener.cpp
-  src/Platform/UIKit/SheetController.cpp
-  src/Scene/ZMContinueNode.cpp
-  src/Scene/ZMGameoverNode.cpp
-  src/Scene/ZMGiftReceiveNode.cpp
-  src/Scene/ZMKnifeShopNode.cpp)
+  src/Platform/SpriteKit/PhysicsGeometry.cpp)
 
 if(ZM_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)

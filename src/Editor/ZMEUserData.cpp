@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-namespace {
+ZMEUserData& ZMEUserData::shared() { return fnd::SharedSlot<ZMEUserData>::instance(); }
 
-std::unique_ptr<ZMEUserData>& sharedSlot() {
-    static std::unique_ptr<ZMEUserData> instance;
-    return instance;
-}
-
-} // namespace
-
-ZMEUserData& ZMEUserData::shared() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<ZMEUserData>();
-    return *slot;
-}
-
-void ZMEUserData::resetShared() { sharedSlot().reset(); }
+void ZMEUserData::resetShared() { fnd::SharedSlot<ZMEUserData>::reset(); }
 
 ZMEUserData::ZMEUserData() {
     auto& store = fnd::UserDefaults::standard();

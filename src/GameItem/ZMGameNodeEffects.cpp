@@ -48,9 +48,9 @@ constexpr double kSliceSideRateSpread = 1;
 constexpr double kSliceRiseRate = 14;
 constexpr double kSliceRiseRateSpread = 2;
 constexpr double kSliceLift = 2800;
-// Pieces remove themselves after this many seconds; the burst stands this much above the target
-// and goes after its own life (seconds).
-constexpr double kPieceLife = 2;
+// The target's pieces remove themselves after this many seconds; the burst stands this much
+// above the target and goes after its own life (seconds).
+constexpr double kTargetPieceLife = 2;
 constexpr double kBurstZ = 3;
 constexpr double kBurstLife = 2;
 // Radius of every debris body, in points.
@@ -115,7 +115,7 @@ void ZMGameNode::explodeMainCircle() {
         body->angularVelocity = spin * randomSign();
         body->velocity = velocity;
         piece->physicsBody = body;
-        piece->runAction(sk::Action::sequence({sk::Action::wait(kPieceLife), sk::Action::removeFromParent()}));
+        piece->runAction(sk::Action::sequence({sk::Action::wait(kTargetPieceLife), sk::Action::removeFromParent()}));
         mainNode->addChild(piece);
     };
     const auto pieceImages = curMainCircleType->brokenPieceTextures();

@@ -9,6 +9,7 @@
 
 #include "Extension/MathHelpers.h"
 #include "Extension/NodeHelpers.h"
+#include "Extension/ZMLabelText.h"
 #include "Extension/ZMMainCircleShadow.h"
 #include "Extension/ZMParticle.h"
 #include "GameItem/Obstacle/ZMKnifeObstacle.h"
@@ -48,11 +49,6 @@ sk::TimingMode timingModeOf(int mode) {
 std::string upperCased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return text;
-}
-
-void setLabelText(const sk::NodePtr& label, const std::string& text) {
-    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) plain->text = text;
-    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) bitmap->text = text;
 }
 
 } // namespace
@@ -313,13 +309,9 @@ void ZMGameNode::updateLevelLabel() {
     scene->updateStageProgress(package->indexInGroup(currentLevel), package->stagesInGroup(currentLevel));
     const std::string text = upperCased(package->name) + " CHALLENGE " + std::to_string(package->groupOfStage(currentLevel));
     const sk::NodePtr label = scene->levelLabel();
-    if (auto plain = sk::nodeCast<sk::LabelNode>(label)) {
-        plain->text = text;
-    } else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) {
-        // A bitmap-font label shows the challenge too, fitted to its width.
-        bitmap->text = text;
-        fitLabelToLimitWidth(*bitmap);
-    }
+    setLabelText(label, text);
+    // A bitmap-font label shows the challenge too, fitted to its width.
+    if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(label)) fitLabelToLimitWidth(*bitmap);
 }
 
 void ZMGameNode::fitLevelLabel() {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <sstream>
 
 #include "GameItem/ZMChallengeMode.h"
@@ -52,32 +50,18 @@ std::optional<std::vector<fnd::DictionaryRef>> ZMLevelFile::arrayOfObjects(const
     return objects;
 }
 
-namespace {
-
-// The bytes of a bundled level file. None for a missing file (`missing` set, no message) and for
-// an unreadable one (one console line).
-struct LevelBytes {
-    bool missing = false;
-    std::optional<std::string> bytes;
-};
-
-LevelBytes readLevelBytes(const std::string& name) {
+std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
     auto path = fnd::Bundle::main().pathForResource(name, "json", ZMLevelFile::directory);
-    if (!path) return {true, std::nullopt};
+    if (!path) return fnd::Dictionary{};
     std::ifstream in(*path, std::ios::binary);
     std::stringstream bytes;
     if (in) bytes << in.rdbuf();
     if (!in || in.bad()) {
         fnd::consoleLog("Could not load level file: " + name + ", error: " + std::strerror(errno));
-        return {};
+        return std::nullopt;
     }
-    return {false, std::move(bytes).str()};
-}
-
-// The object a level file's bytes hold; none and one console line for anything else.
-std::optional<fnd::Dictionary> parseLevelBytes(const std::string& name, const std::string& bytes) {
     std::string error;
-    auto value = fnd::Json::parse(bytes, &error);
+    auto value = fnd::Json::parse(bytes.str(), &error);
     if (!value) {
         fnd::consoleLog("Level file '" + name + "' is not valid JSON: " + error);
         return std::nullopt;
@@ -87,44 +71,6 @@ std::optional<fnd::Dictionary> parseLevelBytes(const std::string& name, const st
         return std::nullopt;
     }
     return *value->asDictionary();
-}
-
-// The levels read last, by file name, with the bytes they were read from: the same bytes give
-// the same level, so a file is parsed again only when it has changed.
-class ReadLevels {
-public:
-    std::optional<ZMLevel> find(const std::string& name, const std::string& bytes) {
-        std::lock_guard lock(mutex_);
-        auto it = levels_.find(name);
-        if (it == levels_.end() || it->second.first != bytes) return std::nullopt;
-        return it->second.second;
-    }
-    void keep(const std::string& name, const std::string& bytes, const ZMLevel& level) {
-        std::lock_guard lock(mutex_);
-        // A few names (a restart, the levels next to it): a long run reads hundreds of files once
-        // each, and their parses kept would only hold memory.
-        if (levels_.size() >= kMostKept && !levels_.count(name)) levels_.clear();
-        levels_[name] = {bytes, level};
-    }
-
-private:
-    static constexpr size_t kMostKept = 8;
-    std::mutex mutex_;
-    std::map<std::string, std::pair<std::string, ZMLevel>> levels_;
-};
-
-ReadLevels& readLevels() {
-    static ReadLevels levels;
-    return levels;
-}
-
-} // namespace
-
-std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
-    auto file = readLevelBytes(name);
-    if (file.missing) return fnd::Dictionary{};
-    if (!file.bytes) return std::nullopt;
-    return parseLevelBytes(name, *file.bytes);
 }
 
 std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
@@ -224,15 +170,9 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
 }
 
 std::optional<ZMLevel> ZMLevelFile::load(const std::string& name) {
-    auto file = readLevelBytes(name);
-    if (!file.bytes) return std::nullopt;
-    auto level = readLevels().find(name, *file.bytes);
-    if (!level) {
-        auto object = parseLevelBytes(name, *file.bytes);
-        if (!object || object->empty()) return std::nullopt;
-        level = read(*object);
-        if (level) readLevels().keep(name, *file.bytes, *level);
-    }
+    auto object = loadBundledJSON(name);
+    if (!object || object->empty()) return std::nullopt;
+    auto level = read(*object);
     if (level && level->droppedObstacles > 0)
         fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxObstacleCount) +
                         " obstacles; kept the first " + std::to_string(maxObstacleCount));

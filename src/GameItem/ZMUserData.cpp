@@ -5,6 +5,7 @@
 
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 
@@ -51,20 +52,11 @@ std::string challengeKey(const ZMChallengePackage& package) {
 
 void logUnlocked(int count) { svc::Analytics::logEvent("Unlocked_" + std::to_string(count) + "_Knives"); }
 
-std::unique_ptr<ZMUserData>& sharedSlot() {
-    static std::unique_ptr<ZMUserData> instance;
-    return instance;
-}
-
 } // namespace
 
-ZMUserData& ZMUserData::shared() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<ZMUserData>();
-    return *slot;
-}
+ZMUserData& ZMUserData::shared() { return fnd::SharedSlot<ZMUserData>::instance(); }
 
-void ZMUserData::resetShared() { sharedSlot().reset(); }
+void ZMUserData::resetShared() { fnd::SharedSlot<ZMUserData>::reset(); }
 
 std::vector<ZMKnifeType> ZMUserData::defaultKnifeArray() {
     std::vector<ZMKnifeType> knives{ZMKnifeType::normal};

@@ -3,33 +3,22 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <memory>
 
 #include "Platform/Audio/SoundPlayer.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 #include "SMSDK/SMVibrateSystem.h"
 
 namespace {
 
-fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
-
 int clampToInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-std::unique_ptr<ZMUserSetting>& sharedSlot() {
-    static std::unique_ptr<ZMUserSetting> instance;
-    return instance;
-}
 
 } // namespace
 
-ZMUserSetting& ZMUserSetting::shared() {
-    auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<ZMUserSetting>();
-    return *slot;
-}
+ZMUserSetting& ZMUserSetting::shared() { return fnd::SharedSlot<ZMUserSetting>::instance(); }
 
-void ZMUserSetting::resetShared() { sharedSlot().reset(); }
+void ZMUserSetting::resetShared() { fnd::SharedSlot<ZMUserSetting>::reset(); }
 
 ZMUserSetting::ZMUserSetting() : ZMUserSetting(SMVibrateSystem::isSupportHaptic()) {}
 
@@ -63,7 +52,7 @@ std::vector<std::string> ZMUserSetting::storeKeys() {
 }
 
 ZMUserSetting::ZMUserSetting(bool supportsHaptics) {
-    auto& s = store();
+    auto& s = fnd::UserDefaults::standard();
     s.registerDefaults(registeredDefaults(supportsHaptics));
     soundOn_ = s.boolForKey(kZMUserDefaultSoundOn);
     musicOn_ = s.boolForKey(kZMUserDefaultMusicOn);
@@ -82,8 +71,9 @@ ZMUserSetting::ZMUserSetting(bool supportsHaptics) {
 }
 
 void ZMUserSetting::saveBool(bool value, const char* key) {
-    store().setBool(value, key);
-    store().synchronize();
+    auto& s = fnd::UserDefaults::standard();
+    s.setBool(value, key);
+    s.synchronize();
 }
 
 void ZMUserSetting::saveSoundSwitch(bool value, const char* key, bool effects) {
@@ -148,10 +138,11 @@ void ZMUserSetting::savePlayedAncientCount() {
 }
 
 void ZMUserSetting::trackPlayedCount(int count, const char* key, const std::string& eventPrefix) {
-    if (count >= 1 && count <= playedCountToTrack && store().integerForKey(key) != count)
+    auto& s = fnd::UserDefaults::standard();
+    if (count >= 1 && count <= playedCountToTrack && s.integerForKey(key) != count)
         svc::Analytics::logEvent(eventPrefix + (count < 10 ? "0" : "") + std::to_string(count));
-    store().setInteger(count, key);
-    store().synchronize();
+    s.setInteger(count, key);
+    s.synchronize();
 }
 
 bool ZMUserSetting::isSessionMilestone(long long n) {
@@ -164,7 +155,7 @@ bool ZMUserSetting::isSessionMilestone(long long n) {
 }
 
 void ZMUserSetting::trackSession() {
-    auto& s = store();
+    auto& s = fnd::UserDefaults::standard();
     const fnd::Value stored = s.objectForKey(kUserKeySession);
     if (stored.isNull()) {
         s.setInteger(1, kUserKeySession);

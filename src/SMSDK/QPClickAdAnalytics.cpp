@@ -1,22 +1,13 @@
 #include "SMSDK/QPClickAdAnalytics.h"
 
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Analytics.h"
 
-namespace {
-std::unique_ptr<QPClickAdAnalytics>& sharedAnalytics() {
-    static std::unique_ptr<QPClickAdAnalytics> analytics;
-    return analytics;
-}
-} // namespace
+QPClickAdAnalytics& QPClickAdAnalytics::shared() { return fnd::SharedSlot<QPClickAdAnalytics>::instance(); }
 
-QPClickAdAnalytics& QPClickAdAnalytics::shared() {
-    if (!sharedAnalytics()) sharedAnalytics() = std::make_unique<QPClickAdAnalytics>();
-    return *sharedAnalytics();
-}
-
-void QPClickAdAnalytics::resetShared() { sharedAnalytics().reset(); }
+void QPClickAdAnalytics::resetShared() { fnd::SharedSlot<QPClickAdAnalytics>::reset(); }
 
 QPClickAdAnalytics::QPClickAdAnalytics() {
     for (QPAdType type : kAdTypes) loadCount(type);

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/Device.h"
 #include "Platform/Services/Reachability.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-std::unique_ptr<RatePrompter>& sharedPrompter() {
-    static std::unique_ptr<RatePrompter> prompter;
-    return prompter;
-}
-
 fnd::UserDefaults& store() { return fnd::UserDefaults::standard(); }
 
 void storeBool(bool value, const char* key) {
@@ -56,12 +52,11 @@ void tellPromptDelegate(Call&& call) {
 } // namespace
 
 RatePrompter& RatePrompter::shared() {
-    if (!sharedPrompter()) sharedPrompter() = std::make_unique<RatePrompter>();
-    return *sharedPrompter();
+    return fnd::SharedSlot<RatePrompter>::instance();
 }
 
 void RatePrompter::resetShared() {
-    sharedPrompter().reset();
+    fnd::SharedSlot<RatePrompter>::reset();
     chosenBundle().reset();
 }
 
@@ -110,7 +105,7 @@ void RatePrompter::incrementUseAndRate(bool canPrompt) {
     if (store().boolForKey(kRatedCurrentVersion)) return;
     if (!ratingConditionsHaveBeenMet()) return;
     fnd::DispatchQueue::main().async([] {
-        if (sharedPrompter()) sharedPrompter()->showRatingAlert(offerRemindButton);
+        if (auto& prompter = fnd::SharedSlot<RatePrompter>::slot()) prompter->showRatingAlert(offerRemindButton);
     });
 }
 
@@ -131,7 +126,7 @@ void RatePrompter::showRatingAlert(bool remindButton) {
     auto alert = SMUIAlertController::makeAlertWithStyles(
         title(), message(), ui::AlertControllerStyle::Alert, buttons, [declineIndex](ui::AlertAction&, size_t index) {
             fnd::DispatchQueue::main().async([index, declineIndex] {
-                if (sharedPrompter()) sharedPrompter()->alertButtonTapped(index, declineIndex);
+                if (auto& prompter = fnd::SharedSlot<RatePrompter>::slot()) prompter->alertButtonTapped(index, declineIndex);
             });
         });
     if (auto top = SMAlertHelper::topMostController()) top->presentViewController(alert, true);

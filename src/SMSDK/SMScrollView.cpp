@@ -1,12 +1,11 @@
 #include "SMSDK/SMScrollView.h"
 
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Services/Device.h"
 
 namespace {
-std::shared_ptr<CustomScrollView>& sharedSlot() {
-    static std::shared_ptr<CustomScrollView> view;
-    return view;
-}
+// The one scroll view, shared: callers hold it too (sharedScrollView).
+using SharedScrollView = fnd::SharedSlot<CustomScrollView, std::shared_ptr<CustomScrollView>>;
 } // namespace
 
 sk::Size SMScrollView::designSize() {
@@ -36,7 +35,7 @@ sk::Size SMScrollView::screenToSceneUnits(double width, double height) {
 }
 
 void SMScrollView::placeShared(double width, double height, double x, double y) {
-    auto& view = sharedSlot();
+    auto& view = SharedScrollView::slot();
     if (!view) return;
     const double s = pointsPerSceneUnit();
     const sk::Size screen = svc::Device::current().screenSize;
@@ -46,12 +45,13 @@ void SMScrollView::placeShared(double width, double height, double x, double y) 
 }
 
 SMScrollView::SMScrollView(bool horizontal, double x, double y, double width, double height) {
-    if (sharedSlot()) return;
+    auto& view = SharedScrollView::slot();
+    if (view) return;
     const double s = pointsPerSceneUnit();
-    sharedSlot() = CustomScrollView::create(sk::Node::create(),
-                                            horizontal ? ScrollDirection::horizontal : ScrollDirection::vertical,
-                                            {0, 0, width * s, height * s});
-    sharedSlot()->pointsPerSceneUnit = &SMScrollView::pointsPerSceneUnit;
+    view = CustomScrollView::create(sk::Node::create(),
+                                    horizontal ? ScrollDirection::horizontal : ScrollDirection::vertical,
+                                    {0, 0, width * s, height * s});
+    view->pointsPerSceneUnit = &SMScrollView::pointsPerSceneUnit;
     pos_ = {x, y};
     size_ = {width, height};
     placeShared(width, height, x, y);
@@ -63,21 +63,21 @@ void SMScrollView::setFrame(double width, double height, double x, double y) {
     size_ = {width, height};
 }
 
-std::shared_ptr<CustomScrollView> SMScrollView::sharedScrollView() { return sharedSlot(); }
+std::shared_ptr<CustomScrollView> SMScrollView::sharedScrollView() { return SharedScrollView::slot(); }
 
 void SMScrollView::setContentSize(double width, double height) {
     const double s = pointsPerSceneUnit();
-    if (auto view = sharedSlot()) view->setContentSize({width * s, height * s});
+    if (auto view = SharedScrollView::slot()) view->setContentSize({width * s, height * s});
 }
 
 void SMScrollView::setContentOffset(bool animated, double x, double y) {
     const double s = pointsPerSceneUnit();
-    if (auto view = sharedSlot()) view->setContentOffset({x * s, y * s}, animated);
+    if (auto view = SharedScrollView::slot()) view->setContentOffset({x * s, y * s}, animated);
 }
 
 void SMScrollView::destroySharedScrollView() {
-    auto& view = sharedSlot();
+    auto& view = SharedScrollView::slot();
     if (!view) return;
     view->removeFromSuperview();
-    view.reset();
+    SharedScrollView::reset();
 }

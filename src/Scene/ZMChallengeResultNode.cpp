@@ -1,29 +1,16 @@
 #include "Scene/ZMChallengeResultNode.h"
 
+#include "Extension/ZMLabelText.h"
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMGameSound.h"
-#include "Platform/SpriteKit/BitmapLabelNode.h"
-#include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/SpriteKit/Texture.h"
 #include "SMSDK/QPAppClient.h"
-#include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMUserDataLayout.h"
 #include "Scene/ZMVideoGift.h"
-
-namespace {
-
-// A label's text, whatever kind of label stands there.
-void setLabelText(const sk::NodePtr& node, const std::string& text) {
-    if (auto shadowed = sk::nodeCast<SKDropShadowLabelNode>(node)) shadowed->setText(text);
-    else if (auto label = sk::nodeCast<sk::LabelNode>(node)) label->text = text;
-    else if (auto bitmap = sk::nodeCast<sk::BitmapLabelNode>(node)) bitmap->text = text;
-}
-
-} // namespace
 
 void ZMChallengeResultNode::showGiftIcon() {
     if (!giftNode) return;

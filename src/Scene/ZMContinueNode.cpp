@@ -1,6 +1,7 @@
 #include "Scene/ZMContinueNode.h"
 
 #include "Extension/CircularProgressBar.h"
+#include "Extension/ZMLabelText.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMRunState.h"
 #include "GameItem/ZMUserData.h"
@@ -12,7 +13,6 @@
 #include "Scene/ZMFailedChallengeNode.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMGameoverNode.h"
-#include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMUserDataLayout.h"
 #include "Scene/ZMVideoGift.h"

@@ -1,5 +1,6 @@
 #include "Scene/ZMGameoverNode.h"
 
+#include "Extension/ZMLabelText.h"
 #include "GameItem/ZMGameNode.h"
 #include "GameItem/ZMUserData.h"
 #include "GameItem/ZMUserSetting.h"
@@ -13,7 +14,6 @@
 #include "Scene/GameViewController.h"
 #include "Scene/ZMGameScene.h"
 #include "Scene/ZMKnifeShopNode.h"
-#include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMUserDataLayout.h"

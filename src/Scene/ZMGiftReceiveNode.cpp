@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Extension/ZMLabelText.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Foundation/EventLog.h"
@@ -15,7 +16,6 @@
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/ZMBackgroundButton.h"
-#include "Scene/ZMLabelText.h"
 #include "Scene/ZMPopupLog.h"
 #include "Scene/ZMUserDataLayout.h"
 #include "Scene/ZMVideoGift.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Extension/ZMLabelText.h"
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Foundation/EventLog.h"
@@ -34,11 +35,6 @@ std::optional<int> listValue(const ZMKnifeType::List& list, ZMKnifeType knife) {
 
 sk::LabelNodePtr labelIn(const sk::NodePtr& node, const std::string& name) {
     return node ? sk::nodeCast<sk::LabelNode>(node->childNodeWithName(name)) : nullptr;
-}
-
-void setLabelText(const sk::LabelNodePtr& label, const std::string& text) {
-    if (auto shadow = sk::nodeCast<SKDropShadowLabelNode>(label)) shadow->setText(text);
-    else if (label) label->text = text;
 }
 
 std::shared_ptr<SKDropShadowLabelNode> shadowed(const sk::LabelNodePtr& label) {

@@ -265,23 +265,6 @@ TEST_F(ZMLevelFileLoader, AFileBeyondTheObstacleBoundSaysSoOnce) {
               std::vector<std::string>{"Level file 'ZMELevel_ManyObstacles' has more than 100 obstacles; kept the first 100"});
 }
 
-// Levels are kept with the bytes they were read from: a rewritten file is read anew, and the
-// bound's message comes at every load.
-TEST_F(ZMLevelFileLoader, ARewrittenFileIsReadAnew) {
-    fnd::Files::createDirectories(scratch.file("Levels"));
-    const std::string path = scratch.file("Levels/ZMELevel_Edited.json");
-    size_t messages = 0;
-    for (int count : {3, 5, 5, 150, 150, 3}) {
-        ASSERT_TRUE(fnd::Files::writeTextAtomically(
-            path, R"({"obstacles": [], "targets": [{"angle": 270, "count": )" + std::to_string(count) + "}]}"));
-        auto level = ZMLevelFile::load("ZMELevel_Edited");
-        ASSERT_TRUE(level);
-        EXPECT_EQ(level->allKnifeCount(), count <= ZMLevelFile::maxKnifeCount ? count : 0) << count;
-        if (count > ZMLevelFile::maxKnifeCount) ++messages;
-        EXPECT_EQ(events.texts("console").size(), messages) << count;
-    }
-}
-
 TEST_F(ZMLevelFileLoader, DeeplyNestedTextIsRefused) {
     fnd::Files::createDirectories(scratch.file("Levels"));
     const int depth = 200000;

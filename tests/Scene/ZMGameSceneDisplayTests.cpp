@@ -356,6 +356,19 @@ TEST_F(GameDisplayTest, TheLevelLabelIsABitmapLabelOnTheBoardInClassicAndAShadow
     EXPECT_TRUE(board->hasActions());  // its "animDown" still runs
 }
 
+// The challenge's shadowed level label: the stage's text reaches the shadow when it is written,
+// not a frame later.
+TEST_F(GameDisplayTest, AChallengeLevelLabelsShadowShowsItsTextAtOnce) {
+    ZMRunState::shared().isChallengeMode = true;
+    startWithLevels(nullptr);
+    auto label = sk::nodeCast<SKDropShadowLabelNode>(scene->lbLevel);
+    ASSERT_TRUE(label && label->shadowLabel);
+    label->setText("");
+    node().updateLevelLabel();
+    EXPECT_FALSE(label->text.empty());
+    EXPECT_EQ(label->shadowLabel->text, label->text);
+}
+
 TEST_F(GameDisplayTest, StageDotsAreRebuiltOnlyWhenTheirNumberChangesAndLitUpToTheCurrentOne) {
     start();
     auto dots = scene->stageProgress;

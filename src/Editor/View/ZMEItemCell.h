@@ -21,6 +21,8 @@ public:
     static void write(const std::weak_ptr<ui::Label>& label, const std::string& text);
 
     static constexpr double kLineHeight = 22, kCellPadding = 10;
+    // The ink of a row's main lines.
+    static constexpr sk::Color kRowInk = sk::Color::rgb255(60, 40, 24);
 
 protected:
     // Places an outlet on a line (from 0) in the left (0) or right (1) half of the row.

@@ -23,10 +23,7 @@ std::optional<std::string> ZMEObstacleTypeName(int type) {
 
 namespace {
 
-const sk::Color kRowInk = sk::Color::rgb255(60, 40, 24);
 const sk::Color kTimingInk = sk::Color::rgb255(120, 92, 66);
-
-std::string number(double v) { return ui::shortestNumberText(v); }
 
 } // namespace
 
@@ -51,17 +48,17 @@ ui::TableViewCellPtr ZMEObstaclesViewController::cellForRowAtIndexPath(ui::Table
     if (p.row < 0 || size_t(p.row) >= obstacles.size()) return cell;
     const ZMEObstacle& o = *obstacles[size_t(p.row)];
     if (auto name = ZMEObstacleTypeName(o.type)) ZMEItemCell::write(cell->obType, "Loại: " + *name);
-    ZMEItemCell::write(cell->obAngle, "Góc: " + number(o.angle));
+    ZMEItemCell::write(cell->obAngle, "Góc: " + ui::shortestNumberText(o.angle));
     if (o.state == 1) ZMEItemCell::write(cell->obState, "Trạng thái ban đầu: Hiện");
     if (o.state == 0) ZMEItemCell::write(cell->obState, "Trạng thái ban đầu: Ẩn");
     const bool timing = o.timeUp && o.timeDown && o.delay && o.ratio;
     for (const auto& weak : {cell->obTimeUp, cell->obTimeDown, cell->obDelay, cell->obRatio})
         if (auto label = weak.lock()) label->hidden = !timing;
     if (timing) {
-        ZMEItemCell::write(cell->obTimeUp, "Thời gian nhô lên: " + number(*o.timeUp) + "s");
-        ZMEItemCell::write(cell->obTimeDown, "Thời gian hạ xuống: " + number(*o.timeDown) + "s");
-        ZMEItemCell::write(cell->obDelay, "Thời gian chờ: " + number(*o.delay) + "s");
-        ZMEItemCell::write(cell->obRatio, "Tỷ lệ hiển thị: " + number(*o.ratio) + "%");
+        ZMEItemCell::write(cell->obTimeUp, "Thời gian nhô lên: " + ui::shortestNumberText(*o.timeUp) + "s");
+        ZMEItemCell::write(cell->obTimeDown, "Thời gian hạ xuống: " + ui::shortestNumberText(*o.timeDown) + "s");
+        ZMEItemCell::write(cell->obDelay, "Thời gian chờ: " + ui::shortestNumberText(*o.delay) + "s");
+        ZMEItemCell::write(cell->obRatio, "Tỷ lệ hiển thị: " + ui::shortestNumberText(*o.ratio) + "%");
     }
     cell->preferredHeight = 2 * ZMEItemCell::kCellPadding + (timing ? 4 : 2) * ZMEItemCell::kLineHeight;
     return cell;

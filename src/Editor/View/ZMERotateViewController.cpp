@@ -27,11 +27,6 @@ std::optional<std::string> ZMETimingModeName(int mode) {
     }
 }
 
-namespace {
-const sk::Color kRowInk = sk::Color::rgb255(60, 40, 24);
-std::string number(double v) { return ui::shortestNumberText(v); }
-} // namespace
-
 // --- List ------------------------------------------------------------------------------------
 
 ZMERotateCell::ZMERotateCell() : ZMEItemCell(reuseIdentifier) { preferredHeight = 2 * kCellPadding + 2 * kLineHeight; }
@@ -51,9 +46,9 @@ ui::TableViewCellPtr ZMERotateViewController::cellForRowAtIndexPath(ui::TableVie
     const auto& steps = ZMEInfo::shared().rotateArr;
     if (p.row < 0 || size_t(p.row) >= steps.size()) return cell;
     const ZMERotate& step = *steps[size_t(p.row)];
-    ZMEItemCell::write(cell->angle, "Góc: " + number(step.angle));
+    ZMEItemCell::write(cell->angle, "Góc: " + ui::shortestNumberText(step.angle));
     if (auto name = ZMEDirectionName(step.direction)) ZMEItemCell::write(cell->direction, "Hướng xoay: " + *name);
-    ZMEItemCell::write(cell->speed, "Tốc độ: " + number(step.speed));
+    ZMEItemCell::write(cell->speed, "Tốc độ: " + ui::shortestNumberText(step.speed));
     if (auto name = ZMETimingModeName(step.timingMode)) ZMEItemCell::write(cell->timingMode, "Kiểu xoay: " + *name);
     return cell;
 }

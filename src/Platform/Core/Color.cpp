@@ -33,8 +33,10 @@ std::optional<Color> Color::fromHex(std::string_view hex) {
     }
 }
 
+uint8_t Color::toByte(float component) { return uint8_t(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
+
 std::string Color::hexString() const {
-    auto c = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto c = [](float v) { return int(toByte(v)); };
     char buf[16];
     if (c(a) == 255)
         std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c(r), c(g), c(b));

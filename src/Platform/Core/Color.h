@@ -29,6 +29,8 @@ struct Color {
     static std::optional<Color> fromHex(std::string_view hex);
     // "#RRGGBB" (and "AA" when not opaque).
     std::string hexString() const;
+    // A component as a byte: clamped to 0...1, times 255, rounded to the nearest.
+    static uint8_t toByte(float component);
 };
 
 } // namespace sk

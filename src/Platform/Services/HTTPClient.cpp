@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "Platform/Core/Backend.h"
+#include "Platform/Foundation/AsciiCase.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Services/HTTPTransport.h"
 #include "Platform/Services/URL.h"
@@ -15,11 +16,6 @@
 namespace svc {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
@@ -40,7 +36,7 @@ std::optional<std::string> safeFileName(std::string name) {
 
 // The filename parameter of a Content-Disposition value (quoted or plain).
 std::optional<std::string> dispositionFileName(const std::string& value) {
-    std::string l = lower(value);
+    std::string l = fnd::asciiLowercased(value);
     size_t at = std::string::npos;
     for (size_t from = 0; (from = l.find("filename", from)) != std::string::npos; from += 8) {
         size_t eq = from + 8;
@@ -74,7 +70,7 @@ HTTPResult resultOf(HTTPTransfer t) {
     HTTPResponse response;
     response.statusCode = t.statusCode;
     response.url = t.url;
-    response.mimeType = lower(trim(t.contentType.substr(0, t.contentType.find(';'))));
+    response.mimeType = fnd::asciiLowercased(trim(t.contentType.substr(0, t.contentType.find(';'))));
     response.suggestedFilename = dispositionFileName(t.contentDisposition);
     if (!response.suggestedFilename) {
         auto final = URL::parse(response.url);

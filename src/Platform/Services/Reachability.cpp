@@ -10,14 +10,14 @@ namespace svc {
 
 namespace {
 
-struct State {
+struct ReachabilityState {
     std::mutex mutex;
     bool overridden = false;
     std::optional<uint32_t> flags;
 };
 
-State& state() {
-    static State s;
+ReachabilityState& reachabilityState() {
+    static ReachabilityState s;
     return s;
 }
 
@@ -48,8 +48,8 @@ std::optional<std::vector<Reachability::Interface>> Reachability::systemInterfac
 
 std::optional<uint32_t> Reachability::flagsForZeroAddress() {
     {
-        std::lock_guard lock(state().mutex);
-        if (state().overridden) return state().flags;
+        std::lock_guard lock(reachabilityState().mutex);
+        if (reachabilityState().overridden) return reachabilityState().flags;
     }
     auto interfaces = systemInterfaces();
     if (!interfaces) return std::nullopt;
@@ -62,22 +62,22 @@ bool Reachability::isConnectedToNetwork() {
 }
 
 void Reachability::setFlagsOverride(std::optional<uint32_t> flags) {
-    std::lock_guard lock(state().mutex);
-    state().overridden = true;
-    state().flags = flags;
+    std::lock_guard lock(reachabilityState().mutex);
+    reachabilityState().overridden = true;
+    reachabilityState().flags = flags;
 }
 
 void Reachability::setReachableOverride(bool reachable) { setFlagsOverride(reachable ? kReachabilityReachable : 0u); }
 
 void Reachability::reset() {
-    std::lock_guard lock(state().mutex);
-    state().overridden = false;
-    state().flags.reset();
+    std::lock_guard lock(reachabilityState().mutex);
+    reachabilityState().overridden = false;
+    reachabilityState().flags.reset();
 }
 
 bool Reachability::hasOverride() {
-    std::lock_guard lock(state().mutex);
-    return state().overridden;
+    std::lock_guard lock(reachabilityState().mutex);
+    return reachabilityState().overridden;
 }
 
 } // namespace svc

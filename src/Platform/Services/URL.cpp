@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "Platform/Foundation/AsciiCase.h"
+
 namespace svc {
 
 namespace {
@@ -15,11 +17,6 @@ bool isSubDelim(unsigned char c) {
 }
 bool isHex(unsigned char c) { return std::isxdigit(c) != 0; }
 int hexValue(unsigned char c) { return std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10; }
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 // Every character is allowed in a part whose extra characters are `extra`, and every "%" starts
 // a complete escape.
@@ -75,7 +72,7 @@ bool parseAuthority(const std::string& authority, URL& url) {
         if (value > 65535) return false;
         url.port = value;
     }
-    url.host = lower(host);
+    url.host = fnd::asciiLowercased(host);
     return true;
 }
 
@@ -98,7 +95,7 @@ std::optional<URL> URL::parse(const std::string& text) {
                 return std::isalnum(c) || c == '+' || c == '-' || c == '.';
             }))
             return std::nullopt;
-        url.scheme = lower(scheme);
+        url.scheme = fnd::asciiLowercased(scheme);
         rest = rest.substr(colon + 1);
     }
 

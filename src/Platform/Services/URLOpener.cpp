@@ -20,15 +20,15 @@ namespace svc {
 
 namespace {
 
-struct State {
+struct OpenerState {
     std::mutex mutex;
     bool desktop = false;
     std::string program = "xdg-open";
     std::vector<URLOpener::Record> records;
 };
 
-State& state() {
-    static State* s = new State;  // workers may still report while the process ends
+OpenerState& openerState() {
+    static OpenerState* s = new OpenerState;  // workers may still report while the process ends
     return *s;
 }
 
@@ -61,7 +61,7 @@ bool URLOpener::canOpenURL(const std::string& url) {
 }
 
 void URLOpener::openURL(const std::string& url, Completion completion) {
-    State& s = state();
+    OpenerState& s = openerState();
     const bool openable = canOpenURL(url);
     size_t index = 0;
     bool desktop = false;
@@ -85,7 +85,7 @@ void URLOpener::openURL(const std::string& url, Completion completion) {
     fnd::DispatchQueue::global().async(
         [opened, program, url, index] {
             *opened = runDesktopOpener(program, url);
-            State& st = state();
+            OpenerState& st = openerState();
             std::lock_guard lock(st.mutex);
             if (index < st.records.size() && st.records[index].url == url) st.records[index].opened = *opened;
         },
@@ -93,28 +93,28 @@ void URLOpener::openURL(const std::string& url, Completion completion) {
 }
 
 void URLOpener::setUsesDesktopOpener(bool on) {
-    std::lock_guard lock(state().mutex);
-    state().desktop = on;
+    std::lock_guard lock(openerState().mutex);
+    openerState().desktop = on;
 }
 
 bool URLOpener::usesDesktopOpener() {
-    std::lock_guard lock(state().mutex);
-    return state().desktop;
+    std::lock_guard lock(openerState().mutex);
+    return openerState().desktop;
 }
 
 void URLOpener::setDesktopOpenerProgram(std::string program) {
-    std::lock_guard lock(state().mutex);
-    state().program = program.empty() ? "xdg-open" : std::move(program);
+    std::lock_guard lock(openerState().mutex);
+    openerState().program = program.empty() ? "xdg-open" : std::move(program);
 }
 
 std::vector<URLOpener::Record> URLOpener::openedURLs() {
-    std::lock_guard lock(state().mutex);
-    return state().records;
+    std::lock_guard lock(openerState().mutex);
+    return openerState().records;
 }
 
 void URLOpener::resetRecording() {
-    std::lock_guard lock(state().mutex);
-    state().records.clear();
+    std::lock_guard lock(openerState().mutex);
+    openerState().records.clear();
 }
 
 } // namespace svc

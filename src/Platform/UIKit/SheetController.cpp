@@ -21,13 +21,12 @@ std::shared_ptr<SheetController>& lastShare() {
 
 } // namespace
 
-namespace {
-using sheet::kPadding;
-constexpr double kBarHeight = 58, kBarButtonWidth = 104, kBarButtonHeight = 40;
-constexpr double kMaxWidth = 560, kScreenMargin = 12, kButtonHeight = 50, kButtonGap = 10;
-} // namespace
-
 void SheetController::placeView(sk::Rect space) {
+    // The sheet's frame, in points.
+    using sheet::kPadding;
+    constexpr double kBarHeight = 58, kBarButtonWidth = 104, kBarButtonHeight = 40;
+    constexpr double kMaxWidth = 560, kScreenMargin = 12, kButtonHeight = 50, kButtonGap = 10;
+
     Layout l;
     const sk::Size screen = space.size;
     const double width = std::min(kMaxWidth, std::max(200.0, screen.width - 2 * kScreenMargin));

@@ -4,17 +4,13 @@
 
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/SharedSlot.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Services/StoreProductViewController.h"
 #include "SMSDK/NewGame_MoreGames/QPAPIClient.h"
 #include "SMSDK/QPAppConfig.h"
 
 namespace {
-
-std::unique_ptr<QPMoreGameManager>& sharedManager() {
-    static std::unique_ptr<QPMoreGameManager> manager;
-    return manager;
-}
 
 // The stored list when every element is text, else an empty one; fitted to `length`.
 std::vector<std::string> storedList(const char* key, size_t length) {
@@ -60,16 +56,17 @@ std::optional<QPLookUpResult> QPLookUpResult::from(const std::optional<fnd::Dict
 }
 
 QPMoreGameManager& QPMoreGameManager::shared() {
-    if (!sharedManager()) {
-        sharedManager().reset(new QPMoreGameManager);
-        sharedManager()->lookUpAll();
+    auto& manager = fnd::SharedSlot<QPMoreGameManager>::slot();
+    if (!manager) {
+        manager.reset(new QPMoreGameManager);
+        manager->lookUpAll();
     }
-    return *sharedManager();
+    return *manager;
 }
 
-bool QPMoreGameManager::exists() { return static_cast<bool>(sharedManager()); }
+bool QPMoreGameManager::exists() { return static_cast<bool>(fnd::SharedSlot<QPMoreGameManager>::slot()); }
 
-void QPMoreGameManager::resetShared() { sharedManager().reset(); }
+void QPMoreGameManager::resetShared() { fnd::SharedSlot<QPMoreGameManager>::reset(); }
 
 QPMoreGameManager::QPMoreGameManager() {
     load();

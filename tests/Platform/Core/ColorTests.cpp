@@ -29,3 +29,9 @@ TEST(Color, HexTextRoundTrips) {
     EXPECT_EQ(Color(1, 0, 0, 0.5f).hexString(), "#FF000080");
     EXPECT_EQ(Color::fromHex(Color::rgb255(200, 100, 7).hexString()), Color::rgb255(200, 100, 7));
 }
+
+TEST(Color, AComponentBecomesTheNearestByteWithinRange) {
+    const std::pair<float, int> cases[] = {{-0.5f, 0}, {0, 0}, {0.6f / 255, 1}, {0.5f, 128},
+                                           {254.4f / 255, 254}, {1, 255}, {3, 255}};
+    for (auto [component, byte] : cases) EXPECT_EQ(Color::toByte(component), byte) << component;
+}

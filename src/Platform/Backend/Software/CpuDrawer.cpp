@@ -20,8 +20,6 @@ using Target = CpuDrawer::Target;
 using Box = CpuDrawer::Box;
 using Texels = CpuDrawer::Texels;
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 uint32_t pack(unsigned r, unsigned g, unsigned b, unsigned a) { return r | g << 8 | b << 16 | a << 24; }
 
 uint32_t load(const uint8_t* p) {
@@ -347,7 +345,9 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
 
 CpuDrawer::Vertex CpuDrawer::pixelVertex(const DrawVertex& v) const {
     const Point p = toPixels_.apply({v.x, v.y});
-    return Vertex{float(p.x), float(p.y), v.u, v.v, toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+    const Color& c = v.color;
+    return Vertex{float(p.x), float(p.y), v.u, v.v,
+                  Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
 }
 
 void CpuDrawer::begin(const DrawList& list, const Target& target, const Box& viewport) {
@@ -374,7 +374,8 @@ void CpuDrawer::useSamples(const DrawList& list) {
 }
 
 void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const Box& box) {
-    const uint32_t bg = pack(toByte(list.background.r), toByte(list.background.g), toByte(list.background.b), 255);
+    const Color& c = list.background;
+    const uint32_t bg = pack(Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), 255);
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.stride);
         std::fill(row + box.x0, row + box.x1, bg);

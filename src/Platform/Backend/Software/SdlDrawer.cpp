@@ -10,9 +10,7 @@ using namespace sk;
 
 namespace {
 
-Uint8 toByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+SDL_Color toSdl(Color c) { return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)}; }
 
 // SDL's software triangle blitter multiplies a vertex's texel coordinate by the triangle's
 // fixed-point area in 32-bit ints: a large triangle from a large texture overflows and samples

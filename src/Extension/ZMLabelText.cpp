@@ -1,4 +1,4 @@
-#include "Scene/ZMLabelText.h"
+#include "Extension/ZMLabelText.h"
 
 #include "Platform/SpriteKit/BitmapLabelNode.h"
 #include "Platform/SpriteKit/LabelNode.h"
