@@ -6,12 +6,6 @@
 
 namespace sk {
 
-namespace {
-
-constexpr int kBodiesWorthPrefetching = 32;
-
-} // namespace
-
 // The scene transform of path[depth] for a body on that path, from the nearest one kept. A node
 // turned and scaled as in the body's chain takes the chain's local transform at its position now.
 const Transform& PhysicsWorld::Impl::sceneTransformAt(size_t depth, const Record& r) {
@@ -95,20 +89,7 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
             }
         }
     }
-    // The children's lines the walk reads are asked for at once, not one miss after another, where
-    // there are enough bodies below for the misses to outweigh the asking.
-    const auto& kids = node.children();
-    if (kids.size() > 1 && node.bodiesInTree() >= kBodiesWorthPrefetching) {
-        for (const auto& child : kids) {
-            __builtin_prefetch(&child->physicsBody);
-            __builtin_prefetch(&child->children());
-        }
-        for (const auto& child : kids)
-            if (const PhysicsBody* b = child->physicsBody.get()) __builtin_prefetch(b);
-        for (const auto& child : kids)
-            if (const PhysicsBody* b = child->physicsBody.get(); b && b->world_ == this) __builtin_prefetch(b->record_);
-    }
-    for (const auto& child : kids)
+    for (const auto& child : node.children())
         if (child->bodiesInTree() != 0) collect(*child, depth + 1);
 }
 
