@@ -2,7 +2,7 @@
 // The world between steps, and its step in parts, each in its own file: SceneWalk.cpp finds the
 // bodies in the tree and places them; Parking.cpp keeps bodies still on a turning anchor out of
 // the walk and the engine, and tests them in the anchor's frame; PairCache.cpp settles pairs from
-// their last test; SweptTests.cpp is the broad phase and the swept pair test; PhysicsWorld.cpp
+// their last test; SweptContacts.cpp is the broad phase and the swept pair test; PhysicsWorld.cpp
 // runs the step in its order and gives the engine its side.
 #include <memory>
 #include <optional>
@@ -107,7 +107,7 @@ struct PhysicsWorld::Impl {
     PairState& stateOf(Record& first, uint32_t second);
     void meet(Swept& a, Swept& b, std::vector<Found>& found);
 
-    // The broad phase and the swept pair test (SweptTests.cpp).
+    // The broad phase and the swept pair test (SweptContacts.cpp).
     static bool meetsNothing(const PhysicsBody& b);
     static void completeTrig(SweptEnd& end);
     static Bounds travel(Swept& s, const Record& r, const Transform& fromTransform);
