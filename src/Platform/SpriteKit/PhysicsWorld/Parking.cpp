@@ -11,7 +11,6 @@ namespace sk {
 
 namespace {
 
-constexpr double kShapeRounding = 1e-12;  // relative: an anchor's scale and shear kept but for rounding
 constexpr double kMostParkedStretch = 1e3;  // a body scaled more than this in its anchor is not parked
 
 } // namespace
@@ -52,8 +51,9 @@ bool PhysicsWorld::Impl::staysParked(Record& r, size_t depth) {
 // anchor's are worked out anew each step): its own then change far less than group() allows.
 bool PhysicsWorld::Impl::nearShape(const Pose& p, const double (&shape)[3]) {
     const double size = std::max({1.0, std::abs(shape[0]), std::abs(shape[1])});
-    return std::abs(p.xScale - shape[0]) <= kShapeRounding * size && std::abs(p.yScale - shape[1]) <= kShapeRounding * size &&
-           std::abs(p.shear - shape[2]) <= kShapeRounding * size;
+    const double within = kAnchorShapeRounding * size;
+    return std::abs(p.xScale - shape[0]) <= within && std::abs(p.yScale - shape[1]) <= within &&
+           std::abs(p.shear - shape[2]) <= within;
 }
 
 // The body's scene transform, given its anchor's (the walk's product, link by link).
@@ -179,7 +179,7 @@ double PhysicsWorld::Impl::reachOf(const Rigid& g, double radius, double wander)
 
 // The half-size of a square around that centre that holds the box (rounding included).
 double PhysicsWorld::Impl::extentOf(const Rigid& g, double radius, double wander) {
-    return (g.most * (radius + g.turn * wander) + g.move) * (1 + 1e-6) + g.margin;
+    return (g.most * (radius + g.turn * wander) + g.move) * kBoundGrowth + g.margin;
 }
 
 // The group's anchor transform and members, as the tests against it need them (once a step).
@@ -189,13 +189,13 @@ void PhysicsWorld::Impl::workOutBounds(Rigid& g) {
     const bool still = sameBits(t, g.before);
     if (!(still && g.boundsFrame != 0 && g.boundsFrame == g.beforeFrame)) {
         stretchesOf(t, g.most, g.least);
-        if (g.least < 1e-9 * g.most) g.least = 0;  // flattened: nothing is ruled out
+        if (g.least < kFlatStretch * g.most) g.least = 0;
         g.inverse = t.inverted();
     }
     g.beforeInverse = still ? g.inverse : g.before.inverted();
     g.boundsFrame = frame;
     g.move = norm(Point{t.tx - g.before.tx, t.ty - g.before.ty});
-    g.turn = std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)) * (1 + 1e-9) + 1e-12;
+    g.turn = grownTurn(std::abs(physics::normalizedAngle(g.pose.angle - g.beforePose.angle)));
     const bool same = g.spanned.size() == g.members.size() &&
                       std::equal(g.members.begin(), g.members.end(), g.spanned.begin(), [](const Rigid::Member& m, const auto& k) {
                           return m.centre.x == k[0] && m.centre.y == k[1] && m.radius == k[2] && m.wander == k[3];
@@ -213,11 +213,10 @@ void PhysicsWorld::Impl::workOutBounds(Rigid& g) {
         g.centre = {(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2};
         g.spread = 0;
         for (const Rigid::Member& m : g.members) g.spread = std::max(g.spread, norm(m.centre - g.centre));
-        g.spread *= 1 + 1e-9;
+        g.spread *= 1 + kFewOpsRounding;
     }
-    // Poses worked out by different routes agree to far better than this.
     const double size = std::abs(t.tx) + std::abs(t.ty) + g.most * (norm(g.centre) + g.spread + g.radiusMost + g.wanderMost);
-    g.margin = 1e-3 + 1e-9 * size;
+    g.margin = kRouteRounding + kFewOpsRounding * size;
     for (Rigid::Member& m : g.members) {
         m.extent = extentOf(g, m.radius, m.wander);
         if (g.least > 0) m.localReach = std::numbers::sqrt2 * m.extent / g.least;
@@ -328,7 +327,7 @@ LocalPlace& PhysicsWorld::Impl::parkedPlaceOf(Record& r) {
 // What missesMember() needs of a swept body s against the members of g, or nothing when it
 // cannot tell: s's shape box seen from g's anchor at both ends of the step.
 std::optional<SeenFromAnchor> PhysicsWorld::Impl::seenFrom(const Swept& s, const Rigid& g) {
-    if (g.least == 0 || g.turn > 1 || !s.record->body->circles().empty()) return std::nullopt;
+    if (g.least == 0 || g.turn > kMostCheckedTurn || !s.record->body->circles().empty()) return std::nullopt;
     const Bounds& own = localOf(*s.record).shapeBox;
     const Transform from = g.beforeInverse * s.from.transform(s.cosFrom, s.sinFrom);
     const Transform to = g.inverse * s.toTransform;
@@ -347,7 +346,7 @@ std::optional<SeenFromAnchor> PhysicsWorld::Impl::seenFrom(const Swept& s, const
         extentAlong(seen.axes[k], seen.corners, seen.lo[k], seen.hi[k]);
     }
     const double turn = physics::normalizedAngle(g.pose.angle - g.beforePose.angle);
-    const double relative = std::abs(s.turn - turn) * (1 + 1e-9) + 1e-12;
+    const double relative = grownTurn(std::abs(s.turn - turn));
     seen.turnBend = relative * (relative * s.reach + 2 * s.shapeMotion) / 8;
     return seen;
 }
@@ -367,11 +366,11 @@ bool PhysicsWorld::Impl::missesMember(const Swept& s, const SeenFromAnchor& seen
     Record& r = *m.record;
     if (!r.body->circles().empty()) return false;
     const LocalPlace& l = parkedPlaceOf(r);
-    if (l.least < 1e-9) return false;
+    if (l.least < kFlatStretch) return false;
     // s's origin relative to the member's at both ends, in the scene.
     const Point w0 = s.from.position - g.before.apply(l.origin), w1 = s.to.position - g.scene.apply(l.origin);
     const double bend = (g.turn * g.turn * std::max(norm(w0), norm(w1)) + 2 * g.turn * norm(w1 - w0)) / 8 + seen.turnBend;
-    const double margin = (bend * (1 + 1e-6) + g.margin) / g.least + 1e-9 * (seen.far + l.far);
+    const double margin = (bend * kBoundGrowth + g.margin) / g.least + kFewOpsRounding * (seen.far + l.far);
     for (size_t k = 0; k < seen.axes.size(); ++k) {
         double lo, hi;
         extentAlong(seen.axes[k], l.corners, lo, hi);
@@ -395,9 +394,9 @@ bool PhysicsWorld::Impl::clearOf(const Swept& member, const Placed& other, int k
     Record& r = *member.record;
     if (!r.rigid || !other.circles.empty()) return false;
     Rigid& g = *r.rigid;
-    if (g.boundsFrame != frame || g.least == 0 || g.turn > 1) return false;
+    if (g.boundsFrame != frame || g.least == 0 || g.turn > kMostCheckedTurn) return false;
     const LocalPlace& l = parkedPlaceOf(r);
-    if (l.least < 1e-9) return false;
+    if (l.least < kFlatStretch) return false;
     const double t = double(k) / steps;
     if (g.atFrame != frame) {
         g.atFrame = frame;
@@ -411,7 +410,7 @@ bool PhysicsWorld::Impl::clearOf(const Swept& member, const Placed& other, int k
     const Transform toMember = l.inverse * anchorInverses[size_t(at)];
     // The chord of an arc turned by `turn` at radius w strays at most w turn^2 t(1 - t) / 2 from it.
     const double bend = g.most * l.offset * g.turn * g.turn * t * (1 - t) / 2;
-    const double margin = (bend * (1 + 1e-6) + g.margin) / (g.least * l.least);
+    const double margin = (bend * kBoundGrowth + g.margin) / (g.least * l.least);
     const Bounds& box = l.shapeBox;
     for (const auto& piece : other.polygons) {
         Bounds seen{INFINITY, -INFINITY, INFINITY, -INFINITY};
@@ -420,8 +419,8 @@ bool PhysicsWorld::Impl::clearOf(const Swept& member, const Placed& other, int k
             seen.add({p.x, p.x, p.y, p.y});
         }
         // Rounding grows with the distance from the member's origin.
-        const double slack =
-            margin + 1e-9 * std::max({std::abs(seen.minX), std::abs(seen.maxX), std::abs(seen.minY), std::abs(seen.maxY)});
+        const double slack = margin + kFewOpsRounding * std::max({std::abs(seen.minX), std::abs(seen.maxX),
+                                                                  std::abs(seen.minY), std::abs(seen.maxY)});
         if (seen.minX <= box.maxX + slack && box.minX - slack <= seen.maxX && seen.minY <= box.maxY + slack &&
             box.minY - slack <= seen.maxY)
             return false;

@@ -16,6 +16,7 @@
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/PhysicsDynamics.h"
+#include "Platform/SpriteKit/PhysicsWorld/Margins.h"
 #include "Platform/SpriteKit/PhysicsWorld/Placed.h"
 
 namespace sk::physics::world {
@@ -254,7 +255,8 @@ inline bool samePlace(const Pose& a, const Pose& b, double distance, double turn
 }
 
 inline bool sameShape(const Pose& a, const Pose& b) {
-    return std::abs(a.xScale - b.xScale) <= 1e-9 && std::abs(a.yScale - b.yScale) <= 1e-9 && std::abs(a.shear - b.shear) <= 1e-9;
+    return std::abs(a.xScale - b.xScale) <= kShapeRounding && std::abs(a.yScale - b.yScale) <= kShapeRounding &&
+           std::abs(a.shear - b.shear) <= kShapeRounding;
 }
 
 // How far apart the scale-shear parts of two poses are (the norm of their difference).

@@ -234,8 +234,8 @@ PhysicsWorld::Impl::Outcome PhysicsWorld::Impl::testPair(Swept& a, Swept& b, boo
             const Bounds& box = first.bounds;
             const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
             const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
-            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
-                                 1e-9 * (std::abs(centre.x) + std::abs(centre.y));
+            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + kRouteRounding +
+                                 kFewOpsRounding * (std::abs(centre.x) + std::abs(centre.y));
             if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, k, steps)) {
                 if (k == steps) return {false, 0.0};
                 continue;
