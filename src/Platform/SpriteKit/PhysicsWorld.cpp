@@ -17,25 +17,26 @@ constexpr double kTurn = 1e-6;       // radians, the same for rotation
 
 // pushMask: the categories some dynamic body collides with.
 void PhysicsWorld::Impl::prepare(Entry& e, double dt, uint32_t pushMask) {
+    using physics::world::samePlace, physics::world::sameShape;
     Record& r = *e.record;
     PhysicsBody& b = *r.body;
     bool fixtures = b.isDynamic ? b.collisionBitMask != 0 : (b.categoryBitMask & pushMask) != 0;
-    if (!r.handle) {
-        r.handle = dynamics->create(b, e.pose, fixtures);
-        r.fixtures = fixtures;
+    if (!r.engine.handle) {
+        r.engine.handle = dynamics->create(b, e.pose, fixtures);
+        r.engine.fixtures = fixtures;
         r.pose = e.pose;
-        r.velocity = b.velocity;
-        r.angularVelocity = b.angularVelocity;
-        r.resting = b.isResting;
+        r.engine.velocity = b.velocity;
+        r.engine.angularVelocity = b.angularVelocity;
+        r.engine.resting = b.isResting;
         return;
     }
-    if (fixtures != r.fixtures || (fixtures && !sameShape(r.pose, e.pose))) {
-        if (!b.isDynamic) dynamics->setPose(r.handle, r.pose.position, r.pose.angle);
-        dynamics->reshape(r.handle, b, e.pose, fixtures);
-        r.fixtures = fixtures;
+    if (fixtures != r.engine.fixtures || (fixtures && !sameShape(r.pose, e.pose))) {
+        if (!b.isDynamic) dynamics->setPose(r.engine.handle, r.pose.position, r.pose.angle);
+        dynamics->reshape(r.engine.handle, b, e.pose, fixtures);
+        r.engine.fixtures = fixtures;
     }
-    dynamics->applySettings(r.handle, b);
-    if (!b.isDynamic && !r.fixtures) return;  // nothing in the engine can meet it
+    dynamics->applySettings(r.engine.handle, b);
+    if (!b.isDynamic && !r.engine.fixtures) return;  // nothing in the engine can meet it
     if (!b.isDynamic) {
         // Kinematic: carried to the node's new pose by the step, so it pushes what it meets.
         Vector v;
@@ -45,37 +46,38 @@ void PhysicsWorld::Impl::prepare(Entry& e, double dt, uint32_t pushMask) {
             w = physics::normalizedAngle(e.pose.angle - r.pose.angle) / dt;
         }
         e.moving = v != Vector{} || w != 0;
-        dynamics->setVelocity(r.handle, v, w);
+        dynamics->setVelocity(r.engine.handle, v, w);
         return;
     }
-    if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
-    if (b.velocity != r.velocity || b.angularVelocity != r.angularVelocity) {
-        dynamics->setVelocity(r.handle, b.velocity, b.angularVelocity);
-        r.velocity = b.velocity;
-        r.angularVelocity = b.angularVelocity;
+    if (b.pinned || !samePlace(r.pose, e.pose, kTeleport, kTeleport)) dynamics->setPose(r.engine.handle, e.pose.position, e.pose.angle);
+    if (b.velocity != r.engine.velocity || b.angularVelocity != r.engine.angularVelocity) {
+        dynamics->setVelocity(r.engine.handle, b.velocity, b.angularVelocity);
+        r.engine.velocity = b.velocity;
+        r.engine.angularVelocity = b.angularVelocity;
     }
-    if (b.isResting != r.resting) dynamics->setAwake(r.handle, !b.isResting);
+    if (b.isResting != r.engine.resting) dynamics->setAwake(r.engine.handle, !b.isResting);
 }
 
 void PhysicsWorld::Impl::finish(Entry& e) {
+    using physics::world::samePlace;
     Record& r = *e.record;
     PhysicsBody& b = *r.body;
     if (!b.isDynamic) {
-        if (e.moving) dynamics->setPose(r.handle, e.pose.position, e.pose.angle);
+        if (e.moving) dynamics->setPose(r.engine.handle, e.pose.position, e.pose.angle);
         keepPose(e);
         return;
     }
     Pose now = e.pose;
-    now.position = dynamics->position(r.handle);
-    now.angle = e.pose.angle + physics::normalizedAngle(dynamics->angle(r.handle) - e.pose.angle);
+    now.position = dynamics->position(r.engine.handle);
+    now.angle = e.pose.angle + physics::normalizedAngle(dynamics->angle(r.engine.handle) - e.pose.angle);
     if (b.pinned) {
         now.position = e.pose.position;
-        dynamics->setPose(r.handle, now.position, now.angle);
-        dynamics->setVelocity(r.handle, {}, dynamics->angularVelocity(r.handle));
+        dynamics->setPose(r.engine.handle, now.position, now.angle);
+        dynamics->setVelocity(r.engine.handle, {}, dynamics->angularVelocity(r.engine.handle));
     }
-    r.velocity = b.velocity = dynamics->velocity(r.handle);
-    r.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.handle);
-    r.resting = b.isResting = !dynamics->isAwake(r.handle);
+    r.engine.velocity = b.velocity = dynamics->velocity(r.engine.handle);
+    r.engine.angularVelocity = b.angularVelocity = dynamics->angularVelocity(r.engine.handle);
+    r.engine.resting = b.isResting = !dynamics->isAwake(r.engine.handle);
     if (!e.hasParent || samePlace(now, e.pose, kDrift, kTurn)) {
         keepPose(e);
         return;
@@ -109,8 +111,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     Impl& w = *impl_;
     ++w.frame;
     w.entries.clear();
-    w.touched.clear();
-    w.placedDepth = 0;
+    w.parking.startStep(w.frame);
     w.seen = 0;
     w.walked = 0;
     w.collect(scene, 0);
@@ -120,7 +121,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
             ++it;
             continue;
         }
-        if (it->second.handle) w.dynamics->destroy(it->second.handle);
+        if (it->second.engine.handle) w.dynamics->destroy(it->second.engine.handle);
         gone.push_back(it->second.id);
         w.forget(it->second);
         it = w.records.erase(it);
@@ -129,30 +130,24 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     if (!gone.empty()) {
         std::sort(gone.begin(), gone.end());
         for (auto& [body, r] : w.records)
-            std::erase_if(r.pairs, [&](const PairState& p) { return std::binary_search(gone.begin(), gone.end(), p.second); });
+            std::erase_if(r.pairs, [&](const Impl::PairState& p) { return std::binary_search(gone.begin(), gone.end(), p.second); });
     }
 
     double stepDt = std::max(0.0, dt * speed);
     uint32_t pushMask = 0;
     for (const auto& e : w.entries)
         if (e.record->body->isDynamic) pushMask |= e.record->body->collisionBitMask;
-    // Parked members the engine would now carry (a dynamic body may be pushed by them) leave.
-    if (pushMask != 0)
-        for (Rigid* g : w.touched)
-            for (size_t i = g->members.size(); i-- > 0;)
-                if (const PhysicsBody& b = *g->members[i].record->body; !b.isDynamic && (b.categoryBitMask & pushMask) != 0)
-                    w.unparkNow(*g, i);
+    // Parked members a dynamic body may be pushed by leave, for the engine to carry.
+    w.parking.releaseCarried(pushMask, w.entries);
     for (auto& e : w.entries) w.prepare(e, stepDt, pushMask);
     if (stepDt > 0) w.dynamics->step(stepDt, gravity);
     for (auto& e : w.entries) w.finish(e);
-    for (Rigid* g : w.touched)
-        for (const Rigid::Member& m : g->members)
-            if (m.dynamic) m.record->resting = m.record->body->isResting = !w.dynamics->isAwake(m.record->handle);
+    w.parking.readRest();
 
-    std::vector<Found> found = w.sweep();
-    for (auto& e : w.entries) w.park(e);
-    if (w.rigids.size() > w.touched.size())
-        std::erase_if(w.rigids, [&](const auto& g) { return g.second.frame != w.frame; });
+    const auto found = w.sweep();
+    if (!w.plain)
+        for (auto& e : w.entries) w.parking.park(e);
+    w.parking.endStep();
     if (found.empty()) return;
     // Delivery touches nothing of this world: a callback may even end the scene.
     auto delegate = contactDelegate.lock();

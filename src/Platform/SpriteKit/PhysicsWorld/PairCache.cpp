@@ -21,7 +21,7 @@ void PhysicsWorld::Impl::shedPairs(Record& r) {
     });
 }
 
-PairState& PhysicsWorld::Impl::stateOf(Record& first, uint32_t second) {
+auto PhysicsWorld::Impl::stateOf(Record& first, uint32_t second) -> PairState& {
     auto it = std::lower_bound(first.pairs.begin(), first.pairs.end(), second,
                                [](const PairState& p, uint32_t id) { return p.second < id; });
     if (it == first.pairs.end() || it->second != second) it = first.pairs.insert(it, PairState{second});
@@ -31,6 +31,7 @@ PairState& PhysicsWorld::Impl::stateOf(Record& first, uint32_t second) {
 // A pair whose boxes meet: settled from what its last test found when it has not moved
 // relative to itself enough to change it, else swept.
 void PhysicsWorld::Impl::meet(Swept& a, Swept& b, std::vector<Found>& found) {
+    using physics::world::norm, physics::world::offsetOf, physics::world::relativeMotion, physics::world::shapeChange;
     // Offsets are kept in the frame of the body that joined first.
     Swept& first = a.record->id < b.record->id ? a : b;
     Swept& second = &first == &a ? b : a;

@@ -21,6 +21,8 @@ PlainWorlds::PlainWorlds(std::function<std::unique_ptr<Dynamics>()> engine) {
 
 PlainWorlds::~PlainWorlds() { plainEngineMaker() = nullptr; }
 
-std::unique_ptr<Dynamics> PlainWorlds::plainEngine() { return plainEngineMaker() ? plainEngineMaker()() : nullptr; }
+bool PlainWorlds::active() { return bool(plainEngineMaker()); }
+
+std::unique_ptr<Dynamics> PlainWorlds::plainEngine() { return plainEngineMaker()(); }
 
 } // namespace sk::physics

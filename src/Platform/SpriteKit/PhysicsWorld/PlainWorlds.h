@@ -20,7 +20,8 @@ public:
     PlainWorlds(const PlainWorlds&) = delete;
     PlainWorlds& operator=(const PlainWorlds&) = delete;
 
-    // The engine of a world made now: the plain one while a PlainWorlds lives, else null.
+    // Whether one lives, and the engine it makes for each world.
+    static bool active();
     static std::unique_ptr<Dynamics> plainEngine();
 };
 

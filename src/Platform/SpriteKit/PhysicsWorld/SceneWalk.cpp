@@ -6,35 +6,31 @@
 
 namespace sk {
 
-namespace {
+namespace physics::world {
 
-constexpr int kBodiesWorthPrefetching = 32;
-
-} // namespace
-
-// The scene transform of path[depth] for a body on that path, from the nearest one kept. A node
-// turned and scaled as in the body's chain takes the chain's local transform at its position now.
-const Transform& PhysicsWorld::Impl::sceneTransformAt(size_t depth, const Record& r) {
-    for (; placedDepth <= depth; ++placedDepth) {
-        PathStep& step = path[placedDepth];
-        if (placedDepth == 0) {
+const Transform& ScenePath::sceneAt(size_t depth, const std::vector<Link>& chain) {
+    for (; placedDepth_ <= depth; ++placedDepth_) {
+        Step& step = steps_[placedDepth_];
+        if (placedDepth_ == 0) {
             step.local = step.scene = Transform::identity();
         } else {
             const Node& n = *step.node;
-            if (placedDepth <= r.chain.size() && r.chain[placedDepth - 1].turnedAndScaledAs(n)) {
-                step.local = r.chain[placedDepth - 1].local;
+            if (placedDepth_ <= chain.size() && chain[placedDepth_ - 1].turnedAndScaledAs(n)) {
+                step.local = chain[placedDepth_ - 1].local;
                 step.local.tx = n.position.x;
                 step.local.ty = n.position.y;
             } else {
                 step.local = n.localTransform();
             }
-            step.scene = path[placedDepth - 1].scene * step.local;
+            step.scene = steps_[placedDepth_ - 1].scene * step.local;
         }
     }
-    return path[depth].scene;
+    return steps_[depth].scene;
 }
 
-Record& PhysicsWorld::Impl::recordOf(PhysicsBody& body) {
+} // namespace physics::world
+
+auto PhysicsWorld::Impl::recordOf(PhysicsBody& body) -> Record& {
     if (body.world_ == this) return *static_cast<Record*>(body.record_);
     Record& r = records[&body];
     body.world_ = this;
@@ -52,9 +48,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
-    if (path.size() <= depth) path.resize(depth + 1);
-    path[depth].node = &node;
-    placedDepth = std::min(placedDepth, depth);
+    path.enter(node, depth);
     if (auto& body = node.physicsBody) {
         Record& r = recordOf(*body);
         if (r.seenFrame != frame) {
@@ -63,52 +57,33 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
             if (!r.body) {
                 r.body = body;
                 r.id = nextId++;
-                enclose(*body, r.centre, r.radius);
+                physics::world::enclose(*body, r.centre, r.radius);
             }
             if (body->nodeSeen_ != &node) {
                 body->node_ = node.weak_from_this();
                 body->nodeSeen_ = &node;
             }
             const size_t order = walked++;
-            if (r.rigid && staysParked(r, depth)) {
-                Rigid& g = *r.rigid;
-                g.members.push_back({order, &node, &r, r.parkedCentre, r.parkedRadius, r.parkedWander,
-                                     body->categoryBitMask, body->contactTestBitMask,
-                                     r.parkedWith.isDynamic && !r.parkedWith.isResting});
-                g.categories |= body->categoryBitMask;
-                g.contactTests |= body->contactTestBitMask;
-            } else {
-                if (r.rigid) unpark(r);
+            if (!r.parked.group || !parking.keeps(r, node, order, depth, path)) {
+                if (r.parked.group) parking.unpark(r);
                 const size_t changed = deepestChange(r, depth);
-                if (changed != 0 || !r.placedKnown) {
-                    const Transform& scene = sceneTransformAt(depth, r);
-                    r.placedParent = depth > 0 ? path[depth - 1].scene : Transform::identity();
-                    r.placedPose = Pose::fromTransform(scene, r.placedCos, r.placedSin);
-                    r.placedKnown = true;
+                physics::world::Placement& placed = r.placed;
+                if (changed != 0 || !placed.known) {
+                    const Transform& scene = path.sceneAt(depth, r.chain);
+                    placed.parent = depth > 0 ? path.scene(depth - 1) : Transform::identity();
+                    placed.pose = Pose::fromTransform(scene, placed.cos, placed.sin);
+                    placed.known = true;
                 }
-                Entry& e = entries.emplace_back(Entry{&r, &node, r.placedParent, depth > 0, r.placedPose});
+                Entry& e = entries.emplace_back(Entry{&r, &node, placed.parent, depth > 0, placed.pose});
                 e.order = order;
-                e.cos = r.placedCos;
-                e.sin = r.placedSin;
+                e.cos = placed.cos;
+                e.sin = placed.sin;
                 group(r, depth, e.pose, changed);
-                if (r.steady) r.anchorScene = sceneTransformAt(r.anchorDepth, r);
+                if (r.steady) r.parked.anchorScene = path.sceneAt(r.anchorDepth, r.chain);
             }
         }
     }
-    // The children's lines the walk reads are asked for at once, not one miss after another, where
-    // there are enough bodies below for the misses to outweigh the asking.
-    const auto& kids = node.children();
-    if (kids.size() > 1 && node.bodiesInTree() >= kBodiesWorthPrefetching) {
-        for (const auto& child : kids) {
-            __builtin_prefetch(&child->physicsBody);
-            __builtin_prefetch(&child->children());
-        }
-        for (const auto& child : kids)
-            if (const PhysicsBody* b = child->physicsBody.get()) __builtin_prefetch(b);
-        for (const auto& child : kids)
-            if (const PhysicsBody* b = child->physicsBody.get(); b && b->world_ == this) __builtin_prefetch(b->record_);
-    }
-    for (const auto& child : kids)
+    for (const auto& child : node.children())
         if (child->bodiesInTree() != 0) collect(*child, depth + 1);
 }
 
@@ -117,16 +92,16 @@ void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
 size_t PhysicsWorld::Impl::deepestChange(const Record& r, size_t depth) const {
     if (r.chain.size() != depth) return depth + 1;
     for (size_t i = depth; i >= 1; --i)
-        if (!r.chain[i - 1].same(*path[i].node)) return i;
+        if (!r.chain[i - 1].same(path.node(i))) return i;
     return 0;
 }
 
 // Carries the body's span on, or starts a new one, from its path now, its deepest change
-// (path[1...changed] hold their local transforms) and its scene pose.
+// (the path's local transforms at depths 1...changed are worked out) and its scene pose.
 void PhysicsWorld::Impl::group(Record& r, size_t depth, const Pose& pose, size_t changed) {
     r.lastSpan = r.span;
-    r.steady = r.anchor && r.span != 0 && r.anchorDepth <= depth && path[r.anchorDepth].node == r.anchor &&
-               changed <= r.anchorDepth && sameShape(r.pose, pose);
+    r.steady = r.anchor && r.span != 0 && r.anchorDepth <= depth && &path.node(r.anchorDepth) == r.anchor &&
+               changed <= r.anchorDepth && physics::world::sameShape(r.pose, pose);
     if (!r.steady) {
         r.span = nextSpan++;
         if (r.anchor || changed > depth) {
@@ -134,17 +109,14 @@ void PhysicsWorld::Impl::group(Record& r, size_t depth, const Pose& pose, size_t
         } else {
             // Nothing below the deepest change moved: the body is still relative to it.
             r.anchorDepth = changed;
-            r.anchor = path[changed].node;
+            r.anchor = &path.node(changed);
         }
     }
     if (changed > depth) {
         r.chain.resize(depth);
         changed = depth;
     }
-    for (size_t i = 1; i <= changed; ++i) {
-        const Node& n = *path[i].node;
-        r.chain[i - 1] = Link{NodePlace::of(n), path[i].local};
-    }
+    for (size_t i = 1; i <= changed; ++i) r.chain[i - 1] = Link{NodePlace::of(path.node(i)), path.local(i)};
 }
 
 // The body moved by itself: its span ends.

@@ -25,7 +25,8 @@ void PhysicsWorld::Impl::completeTrig(SweptEnd& end) {
 }
 
 // The rest of s from its two ends: how far it moves and where it may be during the step.
-Bounds PhysicsWorld::Impl::travel(Swept& s, const Record& r, const Transform& fromTransform) {
+auto PhysicsWorld::Impl::travel(Swept& s, const Record& r, const Transform& fromTransform) -> Bounds {
+    using physics::world::norm, physics::world::shapeChange, physics::world::shapeNorm;
     const PhysicsBody& b = *r.body;
     const Pose& from = s.from;
     const Pose& to = s.to;
@@ -55,16 +56,13 @@ Bounds PhysicsWorld::Impl::travel(Swept& s, const Record& r, const Transform& fr
             std::min(c0.y, c1.y) + extent};
 }
 
-std::vector<Found> PhysicsWorld::Impl::sweep() {
+auto PhysicsWorld::Impl::sweep() -> std::vector<Found> {
     swept.clear();
-    size_t bodies = entries.size();
-    for (const Rigid* g : touched) bodies += g->members.size();
-    swept.reserve(bodies);  // parked members join during the tests: no reallocation
+    swept.reserve(entries.size() + parking.memberCount());  // parked members join during the tests: no reallocation
     boxes.clear();
     cacheUsed = 0;
-    grids.clear();
-    slots.clear();
-    anchorInverses.clear();
+    placements.clear();
+    parking.startSweep();
     for (size_t i = 0; i < entries.size(); ++i) {
         Record& r = *entries[i].record;
         const PhysicsBody& b = *r.body;
@@ -164,27 +162,30 @@ void PhysicsWorld::Impl::sortKinds() {
     }
 }
 
-// The slot of sub-step k of `steps` this step among the grids that start at `head` (-1 in
-// it while nothing is there yet).
-int& PhysicsWorld::Impl::slot(int& head, int k, int steps) {
+// The sub-step slots (SubSteps.h), placements' and anchor inverses' alike.
+namespace physics::world {
+
+int& SubStepSlots::slot(int& head, int k, int steps) {
     int* last = &head;
-    for (int i = head; i >= 0; i = grids[size_t(i)].next) {
-        const Grid& g = grids[size_t(i)];
-        if (k * g.steps % steps == 0) return slots[g.base + size_t(k * g.steps / steps)];
-        last = &grids[size_t(i)].next;
+    for (int i = head; i >= 0; i = grids_[size_t(i)].next) {
+        const Grid& g = grids_[size_t(i)];
+        if (k * g.steps % steps == 0) return slots_[g.base + size_t(k * g.steps / steps)];
+        last = &grids_[size_t(i)].next;
     }
-    *last = int(grids.size());
-    grids.push_back({steps, slots.size(), -1});
-    slots.resize(slots.size() + size_t(steps) + 1, -1);
-    return slots[grids.back().base + size_t(k)];
+    *last = int(grids_.size());
+    grids_.push_back({steps, slots_.size(), -1});
+    slots_.resize(slots_.size() + size_t(steps) + 1, -1);
+    return slots_[grids_.back().base + size_t(k)];
 }
 
-bool PhysicsWorld::Impl::isPlaced(Swept& s, int k, int steps) { return slot(s.grids, k, steps) >= 0; }
+} // namespace physics::world
+
+bool PhysicsWorld::Impl::isPlaced(Swept& s, int k, int steps) { return placements.slot(s.grids, k, steps) >= 0; }
 
 // The body placed at sub-step k of `steps` (at k / steps of the step), as an index into the
 // cache: each body is placed once per step and sub-step, whatever the number of pairs it is in.
 size_t PhysicsWorld::Impl::placed(Swept& s, int k, int steps) {
-    int& at = slot(s.grids, k, steps);
+    int& at = placements.slot(s.grids, k, steps);
     if (at >= 0) return size_t(at);
     if (cacheUsed == cache.size()) cache.emplace_back();
     at = int(cacheUsed);
@@ -198,7 +199,9 @@ size_t PhysicsWorld::Impl::placed(Swept& s, int k, int steps) {
     return cacheUsed - 1;
 }
 
-PhysicsWorld::Impl::Outcome PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) {
+auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) -> Outcome {
+    using physics::world::norm, physics::world::relativeMotion, physics::world::touches, physics::world::touch,
+        physics::world::separation, physics::world::depth, physics::world::kRouteRounding, physics::world::kFewOpsRounding;
     Point d0 = b.from.position - a.from.position;
     Point dd = (b.to.position - a.to.position) - d0;
     double reach = a.reach + b.reach;
@@ -234,9 +237,9 @@ PhysicsWorld::Impl::Outcome PhysicsWorld::Impl::testPair(Swept& a, Swept& b, boo
             const Bounds& box = first.bounds;
             const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
             const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
-            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + 1e-3 +
-                                 1e-9 * (std::abs(centre.x) + std::abs(centre.y));
-            if (dx * dx + dy * dy > reach * reach || clearOf(bFirst ? a : b, first, k, steps)) {
+            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + kRouteRounding +
+                                 kFewOpsRounding * (std::abs(centre.x) + std::abs(centre.y));
+            if (dx * dx + dy * dy > reach * reach || parking.clearOf(bFirst ? a : b, first, k, steps)) {
                 if (k == steps) return {false, 0.0};
                 continue;
             }
