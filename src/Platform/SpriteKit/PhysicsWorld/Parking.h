@@ -5,7 +5,8 @@
 // test needs it. Parking never changes what a step finds: a pair with a parked member is either
 // ruled out by a check in the anchor's frame whose margins hold its rounding (Margins.h), or
 // swept like any other; a body leaves with the pose, sweep start and engine pose it would have
-// had.
+// had. Without it a played run takes 16% more instructions (3,035M against 2,619M: seed 7,
+// classic 1, autoplay 600).
 //
 // The step calls, in order: startStep; keeps (or unpark) for each parked body the walk finds;
 // releaseCarried before the engine's step and readRest after it; startSweep, withMembers and
