@@ -17,7 +17,7 @@
 #include "Platform/SpriteKit/PhysicsWorld.h"
 #include "Platform/SpriteKit/PhysicsWorld/PlainWorlds.h"
 
-namespace {
+namespace knife_contacts {
 
 struct Contact {
     int frame;
@@ -166,4 +166,4 @@ INSTANTIATE_TEST_SUITE_P(Packs, KnifeContactsByPack,
                                            "ZMELevel_Challenge_Ancient_", "ZMELevel_Challenge_Jungle_"),
                          [](const auto& info) { return std::string(info.param).substr(9) + "Levels"; });
 
-} // namespace
+} // namespace knife_contacts

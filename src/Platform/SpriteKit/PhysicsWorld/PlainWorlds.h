@@ -1,7 +1,9 @@
 #pragma once
 // Worlds without their shortcuts, for tests that compare contacts with them.
+#include <cassert>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "Platform/SpriteKit/PhysicsDynamics.h"
 
@@ -15,14 +17,25 @@ namespace sk::physics {
 // on the thread that makes and steps the worlds.
 class PlainWorlds {
 public:
-    explicit PlainWorlds(std::function<std::unique_ptr<Dynamics>()> engine);
-    ~PlainWorlds();
+    using EngineMaker = std::function<std::unique_ptr<Dynamics>()>;
+
+    explicit PlainWorlds(EngineMaker engine) {
+        assert(!maker() && engine);
+        maker() = std::move(engine);
+    }
+    ~PlainWorlds() { maker() = nullptr; }
     PlainWorlds(const PlainWorlds&) = delete;
     PlainWorlds& operator=(const PlainWorlds&) = delete;
 
     // Whether one lives, and the engine it makes for each world.
-    static bool active();
-    static std::unique_ptr<Dynamics> plainEngine();
+    static bool active() { return bool(maker()); }
+    static std::unique_ptr<Dynamics> plainEngine() { return maker()(); }
+
+private:
+    static EngineMaker& maker() {
+        static EngineMaker made;
+        return made;
+    }
 };
 
 } // namespace sk::physics
