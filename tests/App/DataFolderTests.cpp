@@ -29,7 +29,7 @@ TEST(DataFolderTest, ASecondGameOnAFolderInUseSaysSoAndExits) {
 
     first->signal(SIGTERM);
     ASSERT_TRUE(first->waitForExit(15));
-    EXPECT_EQ(first->exitStatus(), 0);
+    EXPECT_EQ(first->exitStatus(), 0) << first->output();
     auto next = zmtest::startGame(data);
     ASSERT_TRUE(next->waitForOutput("Drawing the window", 30)) << "the folder stayed locked:\n" << next->output();
 }
