@@ -466,3 +466,81 @@ TEST(CpuDrawer, ChangesUnderAnOpaqueRectangleDrawNothing) {
         }
     }
 }
+
+namespace {
+
+// An axis-aligned rectangle of pixels over the list (an overlay's shape), as two triangles.
+void addPixelRect(CpuDrawer::PixelItems& over, float x0, float y0, float x1, float y1, Color color,
+                  CpuDrawer::Texels texels = {}, uint64_t texture = 0) {
+    CpuDrawer::PixelItem item;
+    item.firstVertex = uint32_t(over.vertices.size());
+    item.vertexCount = 6;
+    item.texels = texels;
+    item.texture = texture;
+    item.clip = {0, 0, kW, kH};
+    const uint8_t r = Color::toByte(color.r), g = Color::toByte(color.g), b = Color::toByte(color.b), a = Color::toByte(color.a);
+    const CpuDrawer::Vertex corner[4] = {{x0, y0, 0, 0, r, g, b, a}, {x1, y0, 1, 0, r, g, b, a},
+                                         {x1, y1, 1, 1, r, g, b, a}, {x0, y1, 0, 1, r, g, b, a}};
+    for (int i : {0, 1, 2, 0, 2, 3}) over.vertices.push_back(corner[i]);
+    over.items.push_back(item);
+}
+
+} // namespace
+
+// The application's views drawn over the list: drawn again only where they or what lies under
+// them changed, so that a sheet standing over a still scene draws nothing; what an opaque
+// panel hides is neither drawn again when it changes nor drawn at all (its image not even
+// waited for). The pixels are always the whole frame's.
+TEST(CpuDrawer, ItemsOverTheListDrawWhereTheyChangeAndNothingTheyHide) {
+    const fnd::Image glyph = zmtest::solidImage(2, 2, Color::white());
+    const CpuDrawer::Texels glyphTexels{glyph.rgba.data(), glyph.width, glyph.height};
+    zmtest::DecodeGate never;
+    auto hiddenImage = zmtest::gatedSource(never, Color::green());
+    struct Frame {
+        double moving;     // x of a quad of the scene beside the sheet, under the dimming
+        double hiddenX;    // x of a quad wholly under the panel, which draws an image never decoded
+        float textRight;   // the right edge of the sheet's "text"
+        bool panel;        // an opaque panel over the left half
+    };
+    auto lists = [&](const Frame& f, DrawList& list, CpuDrawer::PixelItems& over) {
+        list = pixelList();
+        addQuad(list, {f.moving, 10}, {6, 6}, 0, Color::red());
+        addQuad(list, {f.hiddenX, 50}, {8, 8}, 0, Color::white(), hiddenImage);
+        over.clear();
+        addPixelRect(over, 0, 0, kW, kH, Color::black().withAlpha(0.5f));              // dimming
+        addPixelRect(over, 50, 30, 90, 70, Color(0.9f, 0.8f, 0.6f));                     // sheet
+        addPixelRect(over, 55, 40, f.textRight, 48, Color::blue(), glyphTexels, 7);       // its text
+        if (f.panel) addPixelRect(over, 0, 20, 48, kH, Color(0.1f, 0.1f, 0.3f));        // opaque panel
+    };
+    std::vector<uint32_t> window(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setTextureWait(0);
+    auto drawn = [&](const Frame& f) {
+        DrawList list;
+        CpuDrawer::PixelItems over;
+        lists(f, list, over);
+        int64_t area = 0;
+        for (const auto& box : drawer.drawChanged(list, {window.data(), kW, kH, kW}, {0, 0, kW, kH}, &over))
+            area += int64_t(box.x1 - box.x0) * (box.y1 - box.y0);
+        std::vector<uint32_t> whole(size_t(kW) * kH);
+        CpuDrawer fresh;
+        fresh.setTextureWait(0);
+        fresh.draw(list, {whole.data(), kW, kH, kW}, {0, 0, kW, kH}, &over);
+        EXPECT_EQ(window, whole);
+        return area;
+    };
+    const int64_t all = int64_t(kW) * kH;
+    EXPECT_EQ(drawn({20, 20, 70, true}), all);
+    EXPECT_EQ(drawer.textureStats().missing, 0) << "the image under the panel is not drawn";
+    EXPECT_EQ(drawn({20, 20, 70, true}), 0) << "nothing changed";
+    EXPECT_EQ(drawn({20, 24, 70, true}), 0) << "a change under the panel does not show";
+    const int64_t moved = drawn({23, 24, 70, true});  // in the strip above the panel
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, all / 10);
+    const int64_t text = drawn({23, 24, 80, true});
+    EXPECT_GT(text, 0);
+    EXPECT_LT(text, 40 * 40) << "less than the sheet";
+    never.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_EQ(drawn({23, 24, 80, false}), 49 * (kH - 19)) << "where the panel was, a pixel around it";
+}

@@ -327,12 +327,13 @@ TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMost) {
     EXPECT_EQ(heldInARow(), 15);
     ASSERT_TRUE(decoded(next));
 
-    // Through a fade, the frames before the scene shows (the old one fading out) are complete.
+    // Through a fade, the frames before the scene shows (the old one fading out, then the
+    // black between) are complete.
     zmtest::DecodeGate faded;
     auto third = Scene::create({768, 1024});
     third->addChild(gatedSprite(faded));
     platform_->view().presentScene(third, 0.6);
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i <= 18; ++i) {
         EXPECT_FALSE(frame().held) << i;
         platform_->view().advance(1.0 / 60);
     }

@@ -289,6 +289,26 @@ void clear(const Target& target, const Box& box) {
     }
 }
 
+// The whole pixels around a shape that spans x0...x1, y0...y1 (any that are not finite: all of
+// `clip`), one more on each side for the rounding of pixel centres, inside `clip`.
+Box pixelsAround(double x0, double y0, double x1, double y1, const Box& clip) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return clip;
+    const Box box{int(std::clamp(std::floor(x0) - 1, -1e9, 1e9)), int(std::clamp(std::floor(y0) - 1, -1e9, 1e9)),
+                  int(std::clamp(std::ceil(x1) + 1, -1e9, 1e9)), int(std::clamp(std::ceil(y1) + 1, -1e9, 1e9))};
+    const Box r{std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)};
+    return r.empty() ? Box{} : r;
+}
+
+// The pixels inside `clip` that six vertices cover with one opaque colour, as fillRect draws
+// them, when they form a rectangle; empty otherwise.
+Box opaqueRect(const Vertex* v, const Box& clip) {
+    Vertex tl{}, br{};
+    if (v[0].a != 255 || !asRect(v, tl, br)) return {};
+    const Box box{firstCentreFrom(tl.x), firstCentreFrom(tl.y), firstCentreFrom(br.x), firstCentreFrom(br.y)};
+    const Box r{std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)};
+    return r.empty() ? Box{} : r;
+}
+
 } // namespace
 
 const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const TextureSource>& source,
@@ -382,12 +402,14 @@ void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const
     }
 }
 
-void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport) {
+void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport, const PixelItems* over) {
     begin(list, target, viewport);
     // Images not in memory are decoded on workers side by side while this draw waits.
     forEachTexturedItem(list, list.items, [](const DrawItem& item) { item.texture->prefetch(); });
     fillBackground(list, target, clip_);
     drawItems(list, list.items, target, 0, false);
+    if (over)
+        for (const PixelItem& item : over->items) drawPixelItem(item, *over, target);
     images_.clear();
     texels_.clear();
 }
@@ -411,12 +433,7 @@ Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return clip_;
-    // Whole pixels around it, one more on each side for the rounding of pixel centres.
-    const Box box{int(std::clamp(std::floor(x0) - 1, -1e9, 1e9)), int(std::clamp(std::floor(y0) - 1, -1e9, 1e9)),
-                  int(std::clamp(std::ceil(x1) + 1, -1e9, 1e9)), int(std::clamp(std::ceil(y1) + 1, -1e9, 1e9))};
-    const Box r{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1), std::min(box.y1, clip_.y1)};
-    return r.empty() ? Box{} : r;
+    return pixelsAround(x0, y0, x1, y1, clip_);
 }
 
 Box CpuDrawer::coverBox(const DrawList& list, const DrawItem& item) const {
@@ -427,18 +444,42 @@ Box CpuDrawer::coverBox(const DrawList& list, const DrawItem& item) const {
         return {};
     Vertex v[kRectVertices];
     for (uint32_t i = 0; i < kRectVertices; ++i) v[i] = pixelVertex(list.vertices[item.firstVertex + i]);
-    Vertex tl{}, br{};
-    if (v[0].a != 255 || !asRect(v, tl, br)) return {};  // one colour throughout
-    // The pixels whose centres it covers, as fillRect draws them.
-    const Box box{firstCentreFrom(tl.x), firstCentreFrom(tl.y), firstCentreFrom(br.x), firstCentreFrom(br.y)};
-    const Box r{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1), std::min(box.y1, clip_.y1)};
-    return r.empty() ? Box{} : r;
+    return opaqueRect(v, clip_);
 }
 
-void CpuDrawer::describe(const DrawList& list) {
+CpuDrawer::Shown CpuDrawer::describePixelItem(const PixelItem& item, const PixelItems& over) const {
+    Shown shown;
+    const size_t end = std::min(size_t(item.firstVertex) + item.vertexCount, over.vertices.size());
+    if (item.firstVertex >= end) return shown;
+    const Vertex* v = over.vertices.data() + item.firstVertex;
+    const size_t count = end - item.firstVertex;
+    DrawHash h;
+    h.add(0x0be7ull);  // apart from the list's items
+    h.add(item.texture);
+    h.addBytes(&item.clip, sizeof item.clip);
+    h.addBytes(v, count * sizeof(Vertex));
+    shown.hash = h.value();
+    const Box clip = intersect(clip_, item.clip);
+    float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+    }
+    shown.box = pixelsAround(x0, y0, x1, y1, clip);
+    if (count == 6 && !item.texels.pixels) shown.cover = opaqueRect(v, clip);
+    shown.solid = !shown.cover.empty();
+    return shown;
+}
+
+void CpuDrawer::describe(const DrawList& list, const PixelItems* over) {
     next_.clear();
-    for (const DrawItem& item : list.items)
-        next_.push_back({itemHash(list, item), pixelBox(list, item), coverBox(list, item), true});
+    for (const DrawItem& item : list.items) {
+        const Box cover = coverBox(list, item);
+        const bool solid = !cover.empty() && (!item.texture || item.texture->isResident());
+        next_.push_back({itemHash(list, item), pixelBox(list, item), cover, true, solid});
+    }
+    if (over)
+        for (const PixelItem& item : over->items) next_.push_back(describePixelItem(item, *over));
 }
 
 namespace {
@@ -526,11 +567,52 @@ void CpuDrawer::findChanges() {
         item.complete = shown_[match].complete;
     }
     for (; from < shown_.size(); ++from) add(shown_[from].box, from, false);
-    constexpr size_t kMostBoxes = 8;
+    // Merging costs the cube of the boxes: a frame changed all over is drawn in one.
+    constexpr size_t kMostBoxes = 8, kMostToMerge = 256;
+    if (changed_.size() > kMostToMerge) {
+        Box all = changed_.front();
+        for (const Box& box : changed_) all = hull(all, box);
+        changed_.assign(1, all);
+    }
     mergeBoxes(changed_, kMostBoxes);
 }
 
-const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport) {
+void CpuDrawer::drawBox(const sk::DrawList& list, const PixelItems* over, const Target& target, const Box& box) {
+    auto holds = [](const Box& outer, const Box& inner) {
+        return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+    };
+    size_t from = 0;
+    bool covered = false;
+    solidIn_.clear();
+    for (size_t i = 0; i < next_.size(); ++i) {
+        if (!next_[i].solid || !overlaps(next_[i].cover, box)) continue;
+        solidIn_.push_back(i);
+        if (holds(next_[i].cover, box)) from = i, covered = true;
+    }
+    clip_ = box;
+    if (!covered) fillBackground(list, target, box);
+    for (size_t i = from; i < next_.size(); ++i) {
+        if (!overlaps(next_[i].box, box)) continue;
+        const Box part = intersect(next_[i].box, box);
+        if (std::any_of(solidIn_.begin(), solidIn_.end(), [&](size_t j) { return j > i && holds(next_[j].cover, part); }))
+            continue;
+        complete_ = true;
+        if (i >= list.items.size()) {
+            drawPixelItem(over->items[i - list.items.size()], *over, target);
+        } else {
+            const sk::DrawItem& item = list.items[i];
+            if (item.layer >= 0) drawLayer(list, list.layers[size_t(item.layer)], target, 0);
+            else drawItem(list, item, target, false);
+        }
+        // An item drawn in part was complete before (one that was not lies inside one box):
+        // it is now if each of its draws was.
+        next_[i].complete = (drawnNow_[i] ? next_[i].complete : true) && complete_;
+        drawnNow_[i] = 1;
+    }
+}
+
+const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport,
+                                                          const PixelItems* over) {
     begin(list, target, viewport);
     useSamples(list);
     marking_ = true;
@@ -541,27 +623,13 @@ const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, 
     key.addBytes(&viewport, sizeof viewport);
     key.addBytes(&toPixels_, sizeof toPixels_);
     key.addBytes(&list.background, sizeof list.background);
-    describe(list);
+    describe(list, over);
     drewAll_ = key.value() != shownKey_;
     if (drewAll_) changed_.assign(1, clip_);
     else findChanges();
     drawnNow_.assign(next_.size(), 0);
     const Box whole = clip_;
-    for (const Box& box : changed_) {
-        clip_ = box;
-        fillBackground(list, target, box);
-        for (size_t i = 0; i < list.items.size(); ++i) {
-            if (!overlaps(next_[i].box, box)) continue;
-            complete_ = true;
-            const DrawItem& item = list.items[i];
-            if (item.layer >= 0) drawLayer(list, list.layers[size_t(item.layer)], target, 0);
-            else drawItem(list, item, target, false);
-            // An item drawn in part was complete before (one that was not lies inside one box):
-            // it is now if each of its draws was.
-            next_[i].complete = (drawnNow_[i] ? next_[i].complete : true) && complete_;
-            drawnNow_[i] = 1;
-        }
-    }
+    for (const Box& box : changed_) drawBox(list, over, target, box);
     clip_ = whole;
     marking_ = false;
     images_.clear();
@@ -601,6 +669,14 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
         case BlendMode::Multiply: drawTriangles<BlendMode::Multiply>(target, clip_, vertices_, t, columns_); break;
         case BlendMode::Replace: drawTriangles<BlendMode::Replace>(target, clip_, vertices_, t, columns_); break;
     }
+}
+
+void CpuDrawer::drawPixelItem(const PixelItem& item, const PixelItems& over, const Target& target) {
+    const size_t end = std::min(size_t(item.firstVertex) + item.vertexCount, over.vertices.size());
+    const Box clip = intersect(clip_, item.clip);
+    if (clip.empty() || item.firstVertex + 3 > end) return;
+    vertices_.assign(over.vertices.begin() + ptrdiff_t(item.firstVertex), over.vertices.begin() + ptrdiff_t(end));
+    drawTriangles<sk::BlendMode::Alpha>(target, clip, vertices_, item.texels.pixels ? &item.texels : nullptr, columns_);
 }
 
 void CpuDrawer::drawLayer(const DrawList& list, const CropLayer& layer, const Target& target, size_t depth) {

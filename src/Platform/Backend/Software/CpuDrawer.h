@@ -29,16 +29,44 @@ public:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
+    struct Vertex {  // output pixels; texel coordinates in the unit square; colour 0...255
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+
+    struct Texels {  // RGBA bytes, rows top to bottom
+        const uint8_t* pixels = nullptr;
+        int width = 0, height = 0;
+    };
+
+    // Triangles in output pixels drawn over the list, as the application's views are: each
+    // item's vertices three to a triangle, blended with straight alpha, its texels sampled (none:
+    // the vertices' colours alone) inside its clip box. Items with the same `texture` sample the
+    // same texels; the vertices, texels and clip of an item tell whether it changed.
+    struct PixelItem {
+        uint32_t firstVertex = 0, vertexCount = 0;
+        Texels texels;
+        uint64_t texture = 0;  // 0: no texels
+        Box clip;
+    };
+    struct PixelItems {
+        std::vector<Vertex> vertices;
+        std::vector<PixelItem> items;
+        void clear() { vertices.clear(), items.clear(); }
+    };
+
     // The view maps onto `viewport` (pixels inside the target), which is filled with the
-    // background first; nothing is drawn outside it.
-    void draw(const sk::DrawList& list, const Target& target, const Box& viewport);
+    // background first; nothing is drawn outside it, `over` included.
+    void draw(const sk::DrawList& list, const Target& target, const Box& viewport, const PixelItems* over = nullptr);
     // The same into pixels that hold the last frame drawn by drawChanged (a window's), drawing
     // only where it differs: where items came, went, changed or missed an image last time,
-    // unless that lies under an opaque rectangle kept from the last frame (a popup's backdrop).
+    // unless that lies under an opaque rectangle kept from the last frame (a popup's backdrop,
+    // a full-screen panel); what lies wholly under an opaque rectangle drawn later is not drawn.
     // Returns the boxes of pixels drawn, at most a few, in the viewport; none when nothing
     // changed. Everything is drawn when the target, viewport or mapping changed, or after
     // forgetFrame.
-    const std::vector<Box>& drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport);
+    const std::vector<Box>& drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport,
+                                        const PixelItems* over = nullptr);
     // The pixels no longer hold the last frame (something else drew over them): the next
     // drawChanged draws everything. The images a frame of drawChanged samples, whether it draws
     // them or not, are never released by the image budget (TextureSource::FrameUse).
@@ -56,16 +84,6 @@ public:
     // TextureSource::halved) instead of skipping texels; the copy is made on a worker once the
     // image is in memory, the image itself drawn meanwhile. Off by default (screenshots).
     void setSmoothMinification(bool smooth) { smooth_ = smooth; }
-
-    struct Vertex {  // output pixels; texel coordinates in the unit square; colour 0...255
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
-
-    struct Texels {  // RGBA bytes, rows top to bottom
-        const uint8_t* pixels = nullptr;
-        int width = 0, height = 0;
-    };
 
 private:
     struct Scratch {
@@ -93,8 +111,9 @@ private:
     // not, and starts decoding what is not in memory.
     void useSamples(const sk::DrawList& list);
     void fillBackground(const sk::DrawList& list, const Target& target, const Box& box);
-    // What drawChanged works out for the list: each top-level item's hash and pixel box.
-    void describe(const sk::DrawList& list);
+    // What drawChanged works out for the list and the items over it: each top-level item's
+    // hash and pixel box.
+    void describe(const sk::DrawList& list, const PixelItems* over);
     Box pixelBox(const sk::DrawList& list, const sk::DrawItem& item) const;
     // The pixels `item` covers with opaque ones, whatever lies under them: those of an
     // axis-aligned rectangle of an opaque image or colour drawn over; empty for other items.
@@ -105,6 +124,7 @@ private:
                    size_t depth, bool forceAlpha);
     void drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha);
     void drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, const Target& target, size_t depth);
+    void drawPixelItem(const PixelItem& item, const PixelItems& over, const Target& target);
 
     sk::Transform toPixels_;  // scene points to output pixels
     Box clip_;
@@ -125,7 +145,13 @@ private:
         Box box;
         Box cover;             // see coverBox
         bool complete = true;  // drawn with every texel wanted (not missing, not a coarser copy)
+        bool solid = false;    // its cover is drawn whole in this frame (a colour, an image in memory)
     };
+    Shown describePixelItem(const PixelItem& item, const PixelItems& over) const;
+    // drawChanged: the items of next_ drawn in `box`, in order: from the last one whose cover
+    // holds the box (none: from the background), leaving out those that lie there wholly under
+    // a later solid cover.
+    void drawBox(const sk::DrawList& list, const PixelItems* over, const Target& target, const Box& box);
     std::vector<Shown> shown_, next_;
     std::vector<size_t> matches_;  // findChanges: per item of next_, its twin in shown_ (or none)
     struct Cover {
@@ -134,6 +160,7 @@ private:
     };
     std::vector<Cover> covers_;  // findChanges: the items whose cover hides what lies under them
     std::vector<uint8_t> drawnNow_;  // per item of next_: drawn in a box of this frame already
+    std::vector<size_t> solidIn_;    // drawBox: the solid covers over its box
     uint64_t shownKey_ = 0;  // the target, viewport, mapping and background shown_ was drawn with
     std::vector<Box> changed_;
     std::unordered_multimap<uint64_t, size_t> shownByHash_;  // index of shown_ items by hash
