@@ -5,8 +5,9 @@
 //                                  and draws the view in it; closing goes back to drawing nothing
 //   window frame                   draws the current frame: one "frame" event with its time (ms),
 //                                  what its images cost, whether it was held (drawn, not shown,
-//                                  while a newly presented scene misses an image) and "drew": false
-//                                  when it was like the last and nothing was drawn
+//                                  while a newly presented scene misses an image), "drew": false
+//                                  when it was like the last and nothing was drawn, and the
+//                                  pixels drawn ("drawnPixels")
 //   window time COMMAND...         runs a driver command, then draws frames at 60 a second (the
 //                                  game not stepped) until one is shown: one "timed" event with the
 //                                  wall time, the process's and the main thread's CPU time (ms)
@@ -98,6 +99,7 @@ void addTextureFields(fnd::Dictionary& fields, const backend::sdl::SdlWindowRend
     if (!frame.textures.waitedNames.empty()) fields["waitedImages"] = names(frame.textures.waitedNames);
     if (frame.held) fields["held"] = true;
     if (!frame.drew) fields["drew"] = false;
+    fields["drawnPixels"] = frame.drawnPixels;
 }
 
 // Draws the current frame; true when it was shown (not held).

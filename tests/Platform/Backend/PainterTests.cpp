@@ -16,6 +16,7 @@
 #include "Platform/SpriteKit/SpriteNode.h"
 #include "Platform/UIKit/AlertController.h"
 #include "Platform/UIKit/UiTestHarness.h"
+#include "Support/ScopedDataDir.h"
 
 namespace {
 
@@ -202,6 +203,70 @@ TEST_F(PainterTest, TheWindowDrawsThePainterAndItsButtonTakesAClick) {
     window.renderFrame();
     window.view().step();
     EXPECT_EQ(panel->taps, 1);
+}
+
+// In a window drawn on the CPU (a virtual display), a panel standing over the game is drawn with
+// the frame, only where it or what lies under it changed: over a still scene nothing is drawn
+// frame after frame, a change beside it or in its text is drawn alone, and a panel that covers
+// the view hides every change of the scene. What the window shows is the screenshot's.
+TEST_F(PainterTest, InTheWindowAStandingPanelIsDrawnWhereItOrWhatIsUnderItChanged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // named, so the platform accepts a window nobody sees
+    zmtest::ScopedDataDir data;             // the window keeps its placement in the store
+    zmtest::PlatformHarness app(backend::sdl::SdlBackend().createPlatform(sk::DevicePreset::phone(), "painter"));
+    ASSERT_TRUE(app.platform);
+    auto& window = static_cast<backend::sdl::SdlPlatform&>(*app.platform);
+    ASSERT_EQ(window.windowRenderer()->drawer(), backend::sdl::WindowDrawer::Cpu);
+    auto scene = solidScene(sk::Color::red());
+    auto mover = sk::SpriteNode::withColor(sk::Color::green(), {40, 40});
+    mover->position = {-200, 400};  // top left, away from the panel
+    scene->addChild(mover);
+    window.view().presentScene(scene);
+    auto panel = Panel::make({100, 300, 250, 200});
+    panel->text = "Wait";
+    app.root->view()->addSubview(panel);
+    SDL_SetWindowSize(window.window(), 450, 800);  // the phone's points, a pixel each
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.window(), &w, &h);
+    const SDL_Rect view = backend::sdl::fitRect(window.view().size(), w, h);
+    const int64_t all = int64_t(w) * h;
+    auto frame = [&]() -> const backend::sdl::SdlWindowRenderer::FrameStats& {
+        window.renderFrame();
+        return window.windowRenderer()->lastFrame();
+    };
+
+    EXPECT_TRUE(frame().drew);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame().drew) << "standing over a still scene " << i;
+    mover->position = {-180, 400};
+    EXPECT_GT(frame().drawnPixels, 0);
+    EXPECT_LT(window.windowRenderer()->lastFrame().drawnPixels, all / 50) << "the sprite's place alone";
+    panel->text = "Go";
+    EXPECT_GT(frame().drawnPixels, 0);
+    EXPECT_LT(window.windowRenderer()->lastFrame().drawnPixels, 250 * 200) << "less than the panel";
+    EXPECT_FALSE(frame().drew);
+
+    // What the window shows is what a screenshot shows.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window.window()), SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(surface);
+    const fnd::Image shot = window.view().screenshot(1);
+    ASSERT_EQ(shot.width, view.w);
+    ASSERT_EQ(shot.height, view.h);
+    int differing = 0;
+    for (int y = 0; y < view.h; ++y)
+        for (int x = 0; x < view.w; ++x) {
+            const auto* p = static_cast<const uint8_t*>(surface->pixels) + (view.y + y) * surface->pitch + (view.x + x) * 4;
+            differing += !pixelAt(shot, x, y).near({p[0], p[1], p[2], 255}, 1);
+        }
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(differing, 0);
+
+    // A panel over the whole view: the scene's changes under it draw nothing.
+    auto cover = Panel::make(app.root->view()->bounds());
+    app.root->view()->addSubview(cover);
+    frame();
+    mover->position = {-160, 400};
+    EXPECT_FALSE(frame().drew) << "hidden";
+    cover->removeFromSuperview();
+    EXPECT_EQ(frame().drawnPixels, int64_t(view.w) * view.h) << "shown whole again";
 }
 
 } // namespace

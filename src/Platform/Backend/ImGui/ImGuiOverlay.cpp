@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,32 @@ Contexts& contexts() {
     return *c;
 }
 
+MeshSink::Font fontTexels(FontBook& fonts) {
+    MeshSink::Font font;
+    unsigned char* pixels = nullptr;
+    fonts.atlas().GetTexDataAsRGBA32(&pixels, &font.width, &font.height);
+    font.rgba = pixels;
+    font.whiteU = fonts.atlas().TexUvWhitePixel.x;
+    font.whiteV = fonts.atlas().TexUvWhitePixel.y;
+    font.generation = fonts.generation();
+    return font;
+}
+
+// The current context's draw data through the renderer, with the images painters drew.
+void render(SDL_Renderer* r, bool screenshot, const std::vector<const fnd::Image*>& images) {
+    FontBook& fonts = FontBook::shared();
+    SDL_Texture* fontTexture = screenshot ? createImGuiFontTexture(r, fonts.atlas())
+                                          : windowImGuiFontTexture(r, fonts.atlas(), fonts.generation());
+    if (!fontTexture) fontTexture = createImGuiFontTexture(r, fonts.atlas());
+    std::unordered_map<const void*, SDL_Texture*> textures;
+    for (const fnd::Image* image : images)
+        if (!textures.count(image)) textures[image] = createImageTexture(r, *image);
+    renderImGuiDrawData(r, *ImGui::GetDrawData(), fontTexture, textures);
+    if (screenshot || !SDL_RenderGetWindow(r)) SDL_DestroyTexture(fontTexture);
+    for (const auto& [image, texture] : textures)
+        if (texture) SDL_DestroyTexture(texture);
+}
+
 } // namespace
 
 Overlay& Overlay::shared() {
@@ -107,6 +134,7 @@ Overlay& Overlay::shared() {
 }
 
 bool Overlay::paint(const Frame& frame) {
+    if (frame.mesh) return draw(frame);
     if (!frame.renderer) return false;
     SDL_Renderer* r = frame.renderer;
     SDL_Texture* target = SDL_GetRenderTarget(r);
@@ -151,15 +179,11 @@ bool Overlay::draw(const Frame& frame) {
     }
 
     std::vector<std::function<void()>> tasks;
-    std::vector<SDL_Texture*> textures;
-    auto dropTextures = [&textures] {
-        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-        textures.clear();
-    };
+    std::vector<const fnd::Image*> images;
     FontBook& fonts = FontBook::shared();
     for (int pass = 1;; ++pass) {
         tasks.clear();
-        dropTextures();
+        images.clear();
         fonts.beginFrame();
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -174,8 +198,7 @@ bool Overlay::draw(const Frame& frame) {
         canvas.origin_ = {double(frame.viewport.x), double(frame.viewport.y)};
         canvas.pixelsPerPoint_ = frame.pixelsPerPoint;
         canvas.tasks_ = &tasks;
-        canvas.renderer_ = frame.renderer;
-        canvas.textures_ = &textures;
+        canvas.images_ = &images;
         for (const Placed& p : placed) {
             canvas.view_ = p.view.get();
             canvas.alpha_ = p.alpha;
@@ -193,13 +216,8 @@ bool Overlay::draw(const Frame& frame) {
         break;
     }
 
-    SDL_Renderer* r = frame.renderer;
-    SDL_Texture* fontTexture = frame.screenshot() ? createImGuiFontTexture(r, fonts.atlas())
-                                                  : windowImGuiFontTexture(r, fonts.atlas(), fonts.generation());
-    if (!fontTexture) fontTexture = createImGuiFontTexture(r, fonts.atlas());
-    renderImGuiDrawData(r, *ImGui::GetDrawData(), fontTexture);
-    if (frame.screenshot() || !SDL_RenderGetWindow(r)) SDL_DestroyTexture(fontTexture);
-    dropTextures();
+    if (frame.mesh) frame.mesh->take(*ImGui::GetDrawData(), fontTexels(fonts));
+    else render(frame.renderer, frame.screenshot(), images);
     ImGui::SetCurrentContext(previous);
 
     for (auto& task : tasks) scheduleOnMainQueue(std::move(task));

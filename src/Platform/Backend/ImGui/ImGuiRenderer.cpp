@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Platform/Foundation/Image.h"
+
 namespace backend::imgui {
 
 namespace {
@@ -12,7 +14,8 @@ constexpr const char* kWindowDataKey = "zm.imgui.font";
 constexpr const char* kWindowAtlasKey = "zm.imgui.atlas";
 } // namespace
 
-void renderImGuiDrawData(SDL_Renderer* renderer, const ImDrawData& data, SDL_Texture* fontTexture) {
+void renderImGuiDrawData(SDL_Renderer* renderer, const ImDrawData& data, SDL_Texture* fontTexture,
+                         const std::unordered_map<const void*, SDL_Texture*>& images) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_RenderSetViewport(renderer, nullptr);
@@ -33,7 +36,12 @@ void renderImGuiDrawData(SDL_Renderer* renderer, const ImDrawData& data, SDL_Tex
             if (x1 <= x0 || y1 <= y0 || cmd.ElemCount == 0) continue;
             SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
             SDL_RenderSetClipRect(renderer, &clip);
-            SDL_Texture* texture = cmd.TextureId == kFontTextureId ? fontTexture : static_cast<SDL_Texture*>(cmd.TextureId);
+            SDL_Texture* texture = fontTexture;
+            if (cmd.TextureId != kFontTextureId) {
+                auto it = images.find(cmd.TextureId);
+                if (it == images.end() || !it->second) continue;
+                texture = it->second;
+            }
             const ImDrawVert* first = vertices + cmd.VtxOffset;
             const int stride = int(sizeof(ImDrawVert));
             // ImDrawVert's colour is packed R, G, B, A in memory: SDL_Color's layout.
@@ -54,6 +62,16 @@ SDL_Texture* createImGuiFontTexture(SDL_Renderer* renderer, ImFontAtlas& atlas) 
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* createImageTexture(SDL_Renderer* renderer, const fnd::Image& image) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;

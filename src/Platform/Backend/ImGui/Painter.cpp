@@ -1,7 +1,5 @@
 #include "Platform/Backend/ImGui/Painter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -115,16 +113,12 @@ void Canvas::boardEdge(sk::Rect r) {
 }
 
 void Canvas::image(const fnd::Image& image, sk::Rect r) {
-    if (image.empty() || r.isEmpty() || !renderer_) return;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (!texture) return;
-    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    textures_->push_back(texture);
-    list_->AddImage(texture, pixels(r.origin), pixels({r.maxX(), r.maxY()}), ImVec2(0, 0), ImVec2(1, 1),
-                    color(sk::Color::white()));
+    if (image.empty() || r.isEmpty() || !images_ ||
+        image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return;
+    images_->push_back(&image);
+    list_->AddImage(const_cast<fnd::Image*>(&image), pixels(r.origin), pixels({r.maxX(), r.maxY()}), ImVec2(0, 0),
+                    ImVec2(1, 1), color(sk::Color::white()));
 }
 
 sk::Size Canvas::measureText(const std::string& text, const TextStyle& style, double wrapWidth) const {

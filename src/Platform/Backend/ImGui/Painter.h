@@ -65,9 +65,6 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/ViewController.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace backend::imgui {
 
 // How a text is set: a font of the font table, its size in points, the colour, the alignment
@@ -158,8 +155,7 @@ public:
 private:
     friend class Overlay;
     Canvas() = default;
-    SDL_Renderer* renderer_ = nullptr;
-    std::vector<SDL_Texture*>* textures_ = nullptr;  // the frame's, destroyed once it is drawn
+    std::vector<const fnd::Image*>* images_ = nullptr;  // the frame's, by texture id
     const ui::View* view_ = nullptr;
     double alpha_ = 1;
     bool interactive_ = false;

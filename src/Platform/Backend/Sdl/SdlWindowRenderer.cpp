@@ -118,7 +118,7 @@ SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
     return fitRect(viewSize, w, h);
 }
 
-void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
+void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view, const software::CpuDrawer::PixelItems* over) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || view.w <= 0 || view.h <= 0) return;
     const bool direct = redFirst(*surface->format) || blueFirst(*surface->format);
@@ -134,11 +134,12 @@ void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     // A new surface (the window resized) is drawn whole: the drawer sees new pixels.
     const auto& boxes = cpu_->drawChanged(list, {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
-                                          {view.x, view.y, view.x + view.w, view.y + view.h});
+                                          {view.x, view.y, view.x + view.w, view.y + view.h}, over);
     for (const auto& box : boxes) {
         const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         if (blueFirst(*target->format)) swapRedBlue(target, area);
         changed_.push_back(area);
+        drawnPixels_ += int64_t(area.w) * area.h;
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (!direct) {
@@ -176,11 +177,14 @@ void SdlWindowRenderer::render(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
-    // The overlay's panels are drawn over the frame's pixels: the frame after them is drawn whole.
-    // On the graphics card, where what was presented is gone, so is a frame under them.
-    if (overlayShown_ || (gpu_ && imgui::Overlay::shared().showsViews())) drawAll_ = true;
+    // On the graphics card the overlay's panels are drawn over the frame's pixels, and what was
+    // presented is gone: a frame with them, and the one after them, is drawn whole. The Cpu
+    // drawer draws them with the frame, where they changed.
+    if (gpu_ && (overlayShown_ || imgui::Overlay::shared().showsViews())) drawAll_ = true;
+    const double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
     if (drawAll_ && cpu_) cpu_->forgetFrame();
     keepShownImages(list);
+    drawnPixels_ = 0;
     bool drew = true;
     if (gpu_) {
         // Nothing is drawn again while the list is the one shown complete.
@@ -192,11 +196,14 @@ void SdlWindowRenderer::render(const DrawList& list) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
             gpu_->draw(list, view);
+            drawnPixels_ = int64_t(w) * h;
             shownHash_ = hash;
             shownComplete_ = gpu_->textureStats().missing == 0;
         }
     } else {
-        drawOnCpu(list, view);
+        overlayMesh_.clear();
+        overlayShown_ = imgui::Overlay::shared().paint({nullptr, w, h, view, scale, &overlayInput_, &overlayMesh_});
+        drawOnCpu(list, view, overlayShown_ ? &overlayMesh_.items() : nullptr);
         drew = showAll_ || !changed_.empty();
     }
     drawAll_ = false;
@@ -207,17 +214,16 @@ void SdlWindowRenderer::render(const DrawList& list) {
     if (held) ++heldInARow_;
     else if (textures.missing == 0) heldInARow_ = 0;
     if (!held) {
-        double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
-        const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
         if (gpu_) {
+            const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
             if (drew || overlay || overlayShown_) SDL_RenderPresent(renderer_);
             if (overlay || overlayShown_) shownComplete_ = false;  // drawn again, without the panels
-        } else if (overlay || showAll_) {
+            overlayShown_ = overlay;
+        } else if (showAll_) {
             SDL_RenderPresent(renderer_);  // the whole surface
         } else if (!changed_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, changed_.data(), int(changed_.size()));
         }
-        overlayShown_ = overlay;
         showAll_ = false;
         changed_.clear();
     } else if (gpu_) {
@@ -230,7 +236,8 @@ void SdlWindowRenderer::render(const DrawList& list) {
         framesSinceTrim_ = 0;
         malloc_trim(0);
     }
-    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held, drew};
+    lastFrame_ = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), textures, held, drew,
+                  drawnPixels_};
     // Frames before the scene shows (a fade's first half shows the old one, or black) do not
     // start it: its images may still be on their way.
     if (list.scene == presented_) sceneStarted(textures.missing == 0);

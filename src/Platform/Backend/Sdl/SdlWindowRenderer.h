@@ -8,6 +8,7 @@
 #include "Platform/Backend/Sdl/ImGuiInput.h"
 #include "Platform/Backend/Sdl/WindowDrawer.h"
 #include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/Backend/Software/OverlayMesh.h"
 #include "Platform/Backend/Software/SdlDrawer.h"
 #include "Platform/Backend/Software/SdlSoftwareRasterizer.h"
 #include "Platform/SpriteKit/Renderer.h"
@@ -16,9 +17,9 @@ namespace backend::sdl {
 
 // Shows draw lists in a window: the view's logical screen scaled to fit the window and
 // letterboxed in black, the overlay on top with the window's input. With the Gpu drawer the
-// list goes through `renderer` (accelerated); with the Cpu drawer `renderer` must be SDL's
-// software renderer of the window: the list is drawn on the CPU straight into the window's
-// surface and the renderer draws only the overlay. Screenshots use the software rasteriser.
+// list and the overlay go through `renderer` (accelerated); with the Cpu drawer `renderer` must
+// be SDL's software renderer of the window: the list and the overlay are drawn on the CPU
+// straight into the window's surface. Screenshots use the software rasteriser.
 class SdlWindowRenderer : public sk::Renderer {
 public:
     SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer);
@@ -40,20 +41,22 @@ public:
     // that miss an image are held, drawn but not shown, a quarter of a second in a row at most:
     // the window keeps showing the last frame it showed, and a scene or popup that appears
     // shows complete (the images a frame draws stay in memory). Only what changed since the
-    // last frame is drawn and shown (the Cpu drawer), or the whole frame when anything did (the
-    // Gpu drawer): a frame like the last one draws nothing (`drew` false).
+    // last frame is drawn and shown (the Cpu drawer: the scene and the overlay's panels alike),
+    // or the whole frame when anything did (the Gpu drawer): a frame like the last one draws
+    // nothing (`drew` false).
     struct FrameStats {
         double seconds = 0;
         software::TextureStats textures;
         bool held = false;
         bool drew = true;
+        int64_t drawnPixels = 0;  // output pixels drawn
     };
     const FrameStats& lastFrame() const { return lastFrame_; }
     // Bytes of images the renderer holds (renderer textures; none with the Cpu drawer).
     size_t textureBytes() const { return gpu_ ? gpu_->textureBytes() : 0; }
 
 private:
-    void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view);
+    void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view, const software::CpuDrawer::PixelItems* over);
     void keepShownImages(const sk::DrawList& list);
     void sceneStarted(bool frameComplete);
 
@@ -75,7 +78,9 @@ private:
     std::vector<SDL_Rect> changed_;
     bool showAll_ = true;       // the next frame shows the whole window
     bool drawAll_ = true;       // the next frame is drawn whole
-    bool overlayShown_ = false; // the overlay drew over the last frame shown
+    bool overlayShown_ = false; // the overlay drew over the last frame shown (Cpu drawer: over this one)
+    int64_t drawnPixels_ = 0;   // this frame's
+    software::OverlayMesh overlayMesh_;  // Cpu drawer: the overlay's triangles of this frame
     int framesSinceTrim_ = 0;
     uint64_t shownHash_ = 0;    // Gpu drawer: the list drawn last, and whether it was complete
     bool shownComplete_ = false;

@@ -1,30 +1,24 @@
 #pragma once
-#include <SDL.h>
-
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "Platform/Backend/Software/CpuDrawer.h"
+#include "Platform/Backend/Software/OverlayMesh.h"
 #include "Platform/Foundation/Image.h"
 
 namespace backend::software {
 
-// Draws draw lists on the CPU onto a surface: screenshots in every backend, with the overlay
-// painter on top through SDL's software renderer. Needs no window and no video subsystem.
+// Draws draw lists on the CPU, the overlay's views on top as the window's Cpu drawer does:
+// screenshots in every backend. Needs no window and no video subsystem.
 class SdlSoftwareRasterizer {
 public:
-    SdlSoftwareRasterizer() = default;
-    ~SdlSoftwareRasterizer();
-    SdlSoftwareRasterizer(const SdlSoftwareRasterizer&) = delete;
-    SdlSoftwareRasterizer& operator=(const SdlSoftwareRasterizer&) = delete;
-
     // The list drawn over the whole width x height image.
     fnd::Image rasterize(const sk::DrawList& list, int width, int height);
 
 private:
-    void release();
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::vector<uint32_t> pixels_;
     CpuDrawer drawer_;
+    OverlayMesh overlay_;
 };
 
 } // namespace backend::software
