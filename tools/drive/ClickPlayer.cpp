@@ -1,31 +1,14 @@
 #include "ClickPlayer.h"
 
-#include <cmath>
-#include <map>
+#include <memory>
 
-#include "NodeDump.h"
-#include "GameItem/ZMGameNode.h"
+#include "Platform/Services/RewardedVideo.h"
+#include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
-#include "Scene/ZMGameScene.h"
-#include "Scene/ZMHomeScene.h"
 #include "Scene/ZMPopupNode.h"
 
 namespace drive {
 namespace {
-
-// Where a throw is clicked: open play field.
-constexpr sk::Point kFieldPoint{0, -120};
-
-// The button that goes on from each popup of the run and the home menu.
-const std::string& buttonFor(const std::string& popup) {
-    static const std::map<std::string, std::string> buttons = {
-        {"ContinueNode", "noBtn"},         {"GameoverNode", "restartBtn"}, {"ReceiveGiftNode", "claimBtn"},
-        {"FailedChallengeNode", "restartBtn"}, {"NextChallengeNode", "nextBtn"},
-    };
-    static const std::string back = "backBtn";
-    auto it = buttons.find(popup);
-    return it == buttons.end() ? back : it->second;
-}
 
 // The topmost popup of `scene` that shows.
 std::shared_ptr<ZMPopupNode> shownPopup(const sk::Node& scene) {
@@ -38,66 +21,38 @@ std::shared_ptr<ZMPopupNode> shownPopup(const sk::Node& scene) {
 
 } // namespace
 
-void ClickPlayer::press(sk::View& view, sk::Point scenePoint) {
-    pressedAt_ = view.convertPointFromScene(scenePoint);
-    view.touchDown(pressedAt_);
-    pressed_ = true;
-    ++result_.clicks;
-}
-
-bool ClickPlayer::pressNode(sk::View& view, const sk::Node& root, const std::string& name) {
-    auto node = findNode(root, name);
+void ClickPlayer::count(sk::View& view) {
     auto scene = view.scene();
-    if (!node || !scene || node->isHiddenInTree() || node->effectiveAlpha() <= 0) return false;
-    const auto centre = centreInScene(*node, *scene);
-    if (!centre) return false;
-    press(view, *centre);
-    return true;
-}
-
-void ClickPlayer::onPopup(sk::View& view, const ZMPopupNode& popup) {
-    if (&popup != popup_) {
-        popup_ = &popup;
-        popupSince_ = frame_;
+    auto popup = scene ? shownPopup(*scene) : nullptr;
+    if (popup && popup.get() != popup_) {
         ++result_.popups;
-        if (popup.name == "GameoverNode" || popup.name == "FailedChallengeNode") ++result_.runsLost;
+        if (popup->name == "GameoverNode" || popup->name == "FailedChallengeNode") ++result_.runsLost;
     }
-    if (frame_ - popupSince_ < kLookFrames || !popup.hasFinishedShowing()) return;
-    popupSince_ = frame_;  // looked at again before the next click
-    pressNode(view, popup, buttonFor(popup.name));
+    popup_ = popup.get();
+    const bool video = svc::RewardedVideo::shared().panel() != nullptr;
+    if (video && !videoShown_) ++result_.videos;
+    videoShown_ = video;
 }
 
 void ClickPlayer::beforeFrame(sk::View& view) {
     ++frame_;
+    count(view);
     if (pressed_) {
         view.touchUp(pressedAt_);
+        if (onMouse) onMouse(pressedAt_, false);
         pressed_ = false;
-        return;
     }
-    auto scene = view.scene();
-    if (!scene || view.isTransitioning()) return;
-    if (auto popup = shownPopup(*scene)) {
-        onPopup(view, *popup);
-        return;
+    if (frame_ % kReturnFrames == kClickFrames / 2 && pressKey) {
+        pressKey("enter");
+        ++result_.returns;
     }
-    popup_ = nullptr;
-    if (auto home = ZMHomeScene::current(); home && home.get() == scene.get()) {
-        if (frame_ - lastHomeClick_ >= kLookFrames) {
-            lastHomeClick_ = frame_;
-            pressNode(view, *home, "playBtn");
-        }
-        return;
-    }
-    auto game = ZMGameScene::current();
-    if (!game || game.get() != scene.get() || !game->gameNode || game->gameNode->isGameOver) return;
-    ++playedFrames_;
-    if (playedFrames_ % kPauseFrames == 0) {
-        if (pressNode(view, *game, "pauseBtn")) ++result_.pauses;
-    } else if (frame_ - lastThrow_ >= kThrowFrames) {
-        lastThrow_ = frame_;
-        press(view, kFieldPoint);
-        ++result_.throws;
-    }
+    if (frame_ % kClickFrames != 0 || !view.scene()) return;
+    const sk::Point spot = result_.clicks % 2 == 0 ? sk::Point{0, 0} : kButtonSpot;
+    pressedAt_ = view.convertPointFromScene(spot);
+    view.touchDown(pressedAt_);
+    if (onMouse) onMouse(pressedAt_, true);
+    pressed_ = true;
+    ++result_.clicks;
 }
 
 } // namespace drive

@@ -4,6 +4,7 @@
 
 #include "CommandTable.h"
 #include "Host.h"
+#include "Keys.h"
 #include "Output.h"
 #include "Platform/Core/Backend.h"
 #include "Platform/Desktop/InputMap.h"
@@ -64,9 +65,9 @@ std::string keyList() {
     return list;
 }
 
-Registration key("key", "NAME", [](Host& host, const Command& c) {
-    c.expectCount(1);
-    const std::string& k = c.text(0);
+} // namespace
+
+void pressKey(Host& host, const std::string& k) {
     sk::KeyEvent press;
     if (auto it = namedKeys().find(k); it != namedKeys().end()) {
         press.key = it->second.key;
@@ -85,6 +86,13 @@ Registration key("key", "NAME", [](Host& host, const Command& c) {
     deliver(press);
     deliver(release);
     if (host.keyHandler) host.keyHandler(k);
+}
+
+namespace {
+
+Registration key("key", "NAME", [](Host& host, const Command& c) {
+    c.expectCount(1);
+    pressKey(host, c.text(0));
     host.view().step();
 });
 

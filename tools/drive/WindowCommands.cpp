@@ -21,11 +21,12 @@
 //   window frames N [unpaced]      steps the game and draws N frames, at 60 a second unless
 //                                  unpaced: one "frames" event as autoplay's below
 //   window clickplay SECONDS [unpaced]
-//                                  plays SECONDS as a hasty player clicking (ClickPlayer: from
-//                                  the home menu, through lost runs, pauses and popups), each
-//                                  frame drawn in the window, at 60 frames a second unless
-//                                  unpaced: one "clickplay" event (clicks, throws, pauses,
-//                                  popups, runsLost), then a "frames" event as autoplay's below
+//                                  plays SECONDS as a player clicking through without looking
+//                                  (ClickPlayer: a click every 0.4 s, Return every 2 s: runs
+//                                  played, lost, continued by videos watched to their end),
+//                                  each frame drawn in the window, at 60 frames a second unless
+//                                  unpaced: one "clickplay" event (clicks, returns, popups,
+//                                  runsLost, videos), then a "frames" event as autoplay's below
 //   window autoplay SECONDS [LEVELS] [unpaced]
 //                                  `autoplay`, each frame drawn in the window, at 60 frames a
 //                                  second unless unpaced; one "slowFrame" event for each frame
@@ -48,6 +49,7 @@
 #include "ClickPlayer.h"
 #include "CommandTable.h"
 #include "Host.h"
+#include "Keys.h"
 #include "Output.h"
 #include "Platform/Backend/Sdl/SdlPlatform.h"
 #include "Platform/Backend/Sdl/SdlWindowRenderer.h"
@@ -198,15 +200,35 @@ FrameTally playFrames(Host& host, int64_t count, bool paced, const std::function
 
 int64_t framesIn(double seconds) { return std::llround(seconds / sk::View::kStep); }
 
+// A mouse button event of the window at a view point (as SDL reports it, window coordinates).
+SDL_Event mouseButton(Host& host, sk::Point viewPoint, bool down) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(openWindow().window(), &w, &h);
+    const sk::Size size = host.view().size();
+    const SDL_Rect fit = backend::sdl::fitRect(size, w, h);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = fit.x + int(std::lround(viewPoint.x * fit.w / size.width));
+    event.button.y = fit.y + int(std::lround(viewPoint.y * fit.h / size.height));
+    return event;
+}
+
 void clickplayInWindow(Host& host, double seconds, bool paced) {
     ClickPlayer player;
+    player.onMouse = [&host](sk::Point viewPoint, bool down) {
+        openWindow().windowRenderer()->overlayInput().push(mouseButton(host, viewPoint, down));
+    };
+    player.pressKey = [&host](const std::string& key) { pressKey(host, key); };
     const FrameTally tally = playFrames(host, framesIn(seconds), paced, [&] { player.beforeFrame(host.view()); });
     const auto& played = player.result();
     printEvent("clickplay", {{"clicks", played.clicks},
-                             {"throws", played.throws},
-                             {"pauses", played.pauses},
+                             {"returns", played.returns},
                              {"popups", played.popups},
-                             {"runsLost", played.runsLost}});
+                             {"runsLost", played.runsLost},
+                             {"videos", played.videos}});
     tally.print(*openWindow().windowRenderer());
 }
 
