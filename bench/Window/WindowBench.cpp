@@ -1,7 +1,9 @@
 // What the game's window costs, beside the floor (SpriteFloor.cpp) run in the same rounds:
 // window CPU while playing (the driver's `window autoplay`, which never loses or pauses), while
-// played by clicks through lost runs, pauses and popups (`window clickplay`), and while the pause
-// popup stands still; window CPU idle on the home menu (the game itself); exec to the first
+// played by a player clicking through runs, lost runs and the videos that continue them
+// (`window clickplay`), while the pause popup stands still, and while each sheet or panel of the
+// application stands (rating prompt, store page, mail sheet, leaderboards, a rewarded video);
+// window CPU idle on the home menu (the game itself); exec to the first
 // drawn frame (also less the black first half of the game's first scene fade, which the floor
 // does not have), and resident memory. Each round runs every program once, in an order that
 // turns from round to round; the figures are medians over the rounds, printed with their ratio
@@ -13,7 +15,8 @@
 // --build DIR     the build whose zmknife and zmknife-drive are measured (default: this one's)
 // --compare DIR   another build measured in the same rounds ("before")
 // --soak SECONDS  instead: runs one case SECONDS in the window (autoplay by default, clicks, or a
-//                 game left paused) and prints resident memory and CPU each minute
+//                 game left paused) and prints resident memory and CPU each minute; the clicks
+//                 case's line also counts the videos watched so far
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -92,7 +95,9 @@ struct Child {
     Clock::time_point started;
 };
 
-Child spawn(const std::vector<std::string>& argv, bool pipeInput) {
+// A child with its standard input piped when asked; its output to `output` when given, else
+// discarded.
+Child spawn(const std::vector<std::string>& argv, bool pipeInput, const fs::path& output = {}) {
     int fds[2] = {-1, -1};
     if (pipeInput && pipe(fds) != 0) return {};
     Child child;
@@ -104,8 +109,9 @@ Child spawn(const std::vector<std::string>& argv, bool pipeInput) {
             close(fds[0]);
             close(fds[1]);
         }
+        const int out = output.empty() ? open("/dev/null", O_WRONLY) : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        dup2(out, 1);
         dup2(null, 2);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -256,16 +262,42 @@ std::vector<std::string> driveCommand(const fs::path& build, const fs::path& dat
     return {(build / "tools/drive/zmknife-drive").string(), "--data-dir", data.string(), "--seed", "5"};
 }
 
+// The sheets and panels measured standing over the game, each beside the floor: what the
+// driver shows in its window, and the figure's name.
+struct StandingSheet {
+    const char* kind;
+    const char* script;  // after "window open"
+    const char* figure;
+};
+const StandingSheet kStandingSheets[] = {
+    {"rating", "rating show\n", "window CPU, rating prompt standing (%)"},
+    {"store", "store-page 1234567890\n", "window CPU, store page standing (%)"},
+    {"mail", "mail-compose support@example.com | Feedback | Hello\n", "window CPU, mail sheet standing (%)"},
+    {"leaderboards", "gc-open leaderboards\n", "window CPU, leaderboards standing (%)"},
+    {"video", "run classic 1\nwindow advance 1\nshow-popup continue reward\nwindow advance 2\ntap-node continueVideoBtn\n",
+     "window CPU, video panel standing (%)"},
+};
+
+// The driver's script for a standing sheet, the sheet standing for an hour at most; empty for
+// other kinds.
+std::string standingSheetScript(const std::string& kind) {
+    for (const StandingSheet& sheet : kStandingSheets)
+        if (kind == sheet.kind) return std::string("window open\n") + sheet.script + "window advance 3600\n";
+    return "";
+}
+
 // What the driver does in its window for each case, for an hour at most.
 std::string driveScript(const std::string& kind) {
+    if (const std::string sheet = standingSheetScript(kind); !sheet.empty()) return sheet;
     if (kind == "clicks") return "window open\nwindow clickplay 3600\n";
     if (kind == "paused") return "window open\nrun classic 1\nwindow advance 1\ntap-node pauseBtn\nwindow advance 3600\n";
     return "window open\nrun classic 1\nwindow autoplay 3600\n";
 }
 
-// The driver of `build` starting `kind` in its window, on the data folder `data`.
-Child startDriver(const fs::path& build, const std::string& kind, const fs::path& data) {
-    Child child = spawn(driveCommand(build, data), true);
+// The driver of `build` starting `kind` in its window, on the data folder `data` (what it
+// prints to `output` when given).
+Child startDriver(const fs::path& build, const std::string& kind, const fs::path& data, const fs::path& output = {}) {
+    Child child = spawn(driveCommand(build, data), true, output);
     send(child, driveScript(kind));
     // The script ends there: a driver without one of its commands ends too, and gives no figures.
     close(child.input);
@@ -317,23 +349,34 @@ std::string ratio(std::optional<double> v, std::optional<double> floor) {
     return show(*v / *floor, 2) + "x";
 }
 
+// How many times `text` occurs in the file so far.
+size_t occurrences(const fs::path& file, const std::string& text) {
+    std::ifstream in(file);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
+    return count;
+}
+
 int soak(const Options& o) {
     const fs::path data = scratchDir();
-    Child child = startDriver(o.build, o.soakCase, data);
-    std::printf("%s, %.0f s\n%-8s %10s %10s %10s %8s\n", o.soakCase.c_str(), o.soak, "minute", "rss MiB", "anon MiB",
-                "cpu %", "load");
+    const fs::path output = data.string() + ".out";  // beside the data folder: not in it
+    Child child = startDriver(o.build, o.soakCase, data, output);
+    std::printf("%s, %.0f s\n%-8s %10s %10s %10s %8s %8s\n", o.soakCase.c_str(), o.soak, "minute", "rss MiB", "anon MiB",
+                "cpu %", "load", "videos");
     double lastCpu = cpuOf(child.pid);
     for (int minute = 1; minute * 60 <= o.soak && !exited(child); ++minute) {
         sleepFor(60 - seconds(Clock::now() - child.started) + (minute - 1) * 60);
         const double cpu = cpuOf(child.pid);
-        std::printf("%-8d %10.1f %10.1f %10.1f %8.2f\n", minute, statusMiB(child.pid, "VmRSS"),
-                    statusMiB(child.pid, "RssAnon"), (cpu - lastCpu) / 60 * 100, load());
+        std::printf("%-8d %10.1f %10.1f %10.1f %8.2f %8zu\n", minute, statusMiB(child.pid, "VmRSS"),
+                    statusMiB(child.pid, "RssAnon"), (cpu - lastCpu) / 60 * 100, load(),
+                    occurrences(output, "Reward based video ad is closed."));
         std::fflush(stdout);
         lastCpu = cpu;
     }
     stop(child);
     std::error_code ignored;
     fs::remove_all(data, ignored);
+    fs::remove(output, ignored);
     return 0;
 }
 
@@ -389,8 +432,17 @@ int main(int argc, char** argv) {
         subjects.push_back({"clicks" + suffix, [&, build] { return drive(build, "clicks", o.playSettle, clicksSample); }});
         subjects.push_back({"paused" + suffix, [&, build] { return drive(build, "paused", o.settle, o.sample); }});
     };
+    // The sheets settle as the home menu does; the video panel comes up in a run, a few seconds in.
+    auto addSheets = [&](const fs::path& build, const std::string& suffix) {
+        for (const StandingSheet& sheet : kStandingSheets) {
+            const std::string kind = sheet.kind;
+            const double settle = kind == "video" ? o.playSettle : o.settle;
+            subjects.push_back({kind + suffix, [&o, build, kind, settle] { return drive(build, kind, settle, o.sample); }});
+        }
+    };
     addGame(o.build, "");
-    if (o.compare) addGame(*o.compare, " before");
+    addSheets(o.build, "");
+    if (o.compare) addGame(*o.compare, " before"), addSheets(*o.compare, " before");
     std::map<std::string, std::vector<Figures>> results;
     std::printf("window figures, %d rounds (%.0f s samples, clicks %.0f s); per round:\n", o.rounds, o.sample, clicksSample);
     for (int round = 0; round < o.rounds; ++round) {
@@ -423,7 +475,7 @@ int main(int argc, char** argv) {
         const char* base;  // "floor", or a subject of the same build
         int decimals;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"window CPU while playing (% of a core)", &Figures::cpu, "play", "floor", 1},
         {"window CPU played by clicks (%)", &Figures::cpu, "clicks", "floor", 1},
         {"window CPU, pause popup standing (%)", &Figures::cpu, "paused", "floor", 1},
@@ -437,6 +489,7 @@ int main(int argc, char** argv) {
         {"window resident memory, playing (MiB)", &Figures::residentMiB, "play", "floor", 1},
         {"window resident memory, clicks (MiB)", &Figures::residentMiB, "clicks", "floor", 1},
     };
+    for (const StandingSheet& sheet : kStandingSheets) rows.push_back({sheet.figure, &Figures::cpu, sheet.kind, "floor", 1});
     std::printf("\n%-42s %9s %9s %9s %9s", "medians", "base", "floor(r)", "game", "ratio");
     if (o.compare) std::printf(" %9s %9s", "before", "ratio");
     std::printf("\n");
