@@ -83,3 +83,27 @@ TEST_P(WindowScreens, StaticScreensAreDrawnWholeInEveryFrameOnceSettled) {
 INSTANTIATE_TEST_SUITE_P(Devices, WindowScreens, ::testing::Values("phone", "tall", "tablet"));
 
 } // namespace
+
+// A player clicking through runs, continuing them by watching videos, makes new texts all the
+// time (scores, counts, countdowns): the text images kept for them level off within the first
+// two minutes of play, and so does the heap.
+TEST(WindowClickPlay, TheTextsOfLongPlayLevelOffWithinTwoMinutes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("ZM_WINDOW_DRAWER", "cpu", 1);
+    const std::string script = "events off\nwindow open\nwindow clickplay 120 unpaced\nmemory\n"
+                               "window clickplay 240 unpaced\nmemory\n";
+    zmtest::TempDir dir;
+    const auto run = zmtest::DriverProcess(dir, "clicks", script, "--seed 5").finish();
+    ASSERT_EQ(run.status, 0) << run.raw.substr(0, 3000);
+    const auto played = run.events("clickplay");
+    const auto memory = run.events("memory");
+    ASSERT_EQ(played.size(), 2u);
+    ASSERT_EQ(memory.size(), 2u);
+    EXPECT_GT(played[1]["videos"].get<int>(), 5) << "it watches videos";
+    const int64_t before = memory[0]["textLayoutBytes"].get<int64_t>(), after = memory[1]["textLayoutBytes"].get<int64_t>();
+    EXPECT_LE(after - before, int64_t(256) << 10) << before << " -> " << after;
+    const int64_t heapBefore = memory[0]["heapInUse"].get<int64_t>(), heapAfter = memory[1]["heapInUse"].get<int64_t>();
+    if (heapBefore > 0) {  // where the allocator reports it (not under the address sanitizer)
+        EXPECT_LE(heapAfter - heapBefore, int64_t(3) << 20) << heapBefore << " -> " << heapAfter;
+    }
+}

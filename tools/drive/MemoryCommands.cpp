@@ -1,8 +1,8 @@
 // Commands that report the driver's own memory, for soaks:
 //   memory [trim]   one "memory" event: resident set and its peak (bytes, /proc/self/status), the
 //                   allocator's bytes in use and held free (mallinfo2), the nodes of the shown
-//                   scene's tree and all nodes alive; with "trim", free heap is first handed back
-//                   to the system
+//                   scene's tree and all nodes alive, the text layouts cached and their pixels'
+//                   bytes; with "trim", free heap is first handed back to the system
 //   events off|on   stops and resumes printing what the game reports (sounds, analytics, console
 //                   lines), so that a long soak's output stays small; command results still print
 #include <malloc.h>
@@ -15,6 +15,7 @@
 #include "CommandTable.h"
 #include "Host.h"
 #include "Output.h"
+#include "Platform/Backend/Software/SdlTextLayout.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/View.h"
@@ -55,6 +56,9 @@ Registration memory("memory", "[trim]", [](Host& host, const Command& c) {
     fields["heapArena"] = int64_t(heap.arena);
     if (auto scene = host.view().scene()) fields["nodes"] = countNodes(*scene);
     fields["liveNodes"] = sk::Node::liveCount();
+    const auto texts = backend::software::textLayoutCacheStats();
+    fields["textLayouts"] = int64_t(texts.entries);
+    fields["textLayoutBytes"] = int64_t(texts.bytes);
     printEvent("memory", std::move(fields));
 });
 

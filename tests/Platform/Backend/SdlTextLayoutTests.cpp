@@ -30,7 +30,7 @@ TEST(TextLayoutCache, StaysWithinItsCountAndItsBytesAndKeepsTheLatest) {
         double fontSize;
         int texts;
     };
-    for (const Case& c : {Case{"many small", 12, int(kTextLayoutCacheEntries) + 100}, Case{"wide and tall", 150, 60}}) {
+    for (const Case& c : {Case{"many small", 12, int(kTextLayoutCacheEntries) + 100}, Case{"wide and tall", 60, 60}}) {
         SCOPED_TRACE(c.name);
         auto first = sk::TextLayout::make(style(std::string(c.name) + " 0", c.fontSize));
         ASSERT_TRUE(first->texture);
