@@ -8,8 +8,6 @@
 
 namespace backend::software {
 
-using namespace sk;
-
 SdlSoftwareRasterizer::~SdlSoftwareRasterizer() { release(); }
 
 void SdlSoftwareRasterizer::release() {
@@ -19,7 +17,7 @@ void SdlSoftwareRasterizer::release() {
     surface_ = nullptr;
 }
 
-fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int height) {
+fnd::Image SdlSoftwareRasterizer::rasterize(const sk::DrawList& list, int width, int height) {
     fnd::Image image;
     if (width <= 0 || height <= 0) return image;
     if (!surface_ || surface_->w != width || surface_->h != height) {
