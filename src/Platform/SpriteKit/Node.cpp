@@ -46,7 +46,6 @@ void Node::touchesEnded(const Touches&) {}
 void Node::touchesCancelled(const Touches&) {}
 
 void Node::emitDraw(DrawBuilder&) const {}
-void Node::updateFrame(double) {}
 
 NodePtr Node::copy() const {
     NodePtr n = makeCopy();

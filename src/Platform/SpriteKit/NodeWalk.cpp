@@ -223,4 +223,9 @@ void Node::updateActionsInTree(double dt) {
     stepEntered(entries, kids, dt, walk);
 }
 
+
+// Cold: the walk calls it only on nodes that asked for frame updates, which override it (so no
+// call of the walk is guessed to come here).
+[[gnu::cold]] void Node::updateFrame(double) {}
+
 } // namespace sk
