@@ -24,6 +24,9 @@ public:
     enum class Connections { CloseAfterEachAnswer, KeepAlive };
 
     explicit LocalHttpServer(Connections connections = Connections::CloseAfterEachAnswer) {
+        // An answer's header and body go out at once, as servers that keep connections send
+        // them: otherwise each answer on a kept connection waits for the client's delayed ack.
+        server.set_tcp_nodelay(true);
         if (connections == Connections::KeepAlive) {
             server.set_keep_alive_max_count(1000);
             server.set_keep_alive_timeout(1);
