@@ -100,8 +100,9 @@ protected:
     // The button Enter presses when the popup comes up, and the one Escape presses.
     void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
     void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
-    // A button that spends chestnuts or a heart, or starts a video: in the game scene keys press
-    // it only once the player moved the focus onto it.
+    // A button that spends chestnuts or a heart, or starts a video: in a scene that holds a run's
+    // popups (ZMPScene::holdsRunPopups) keys press it only once the player moved the focus onto
+    // it.
     void markSpending(const SMButtonPtr& button);
     // The popup's own entrance goes on `seconds` from now (game time): keys reach its buttons
     // only after it. Entrances noted together end with the longest.

@@ -182,16 +182,16 @@ TEST_F(PopupFocusTest, WithoutAPopupEnterTapsTheSceneAndTheTopmostPopupTakesKeys
     EXPECT_EQ(ZMPopupNode::topmostShowing(*scene), popup);
 }
 
-// Guarded (a popup of a run), a button that spends is never the focus a popup starts with or
-// falls back to: Enter presses it only after Tab or an arrow moved the focus onto it, since the
-// popup showed and the mouse was last used.
+// Guarded (its scene says the popup is a run's), a button that spends is never the focus a popup
+// starts with or falls back to: Enter presses it only after Tab or an arrow moved the focus onto
+// it, since the popup showed and the mouse was last used.
 TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) {
     auto& focus = popup->keyboardFocus();
     popup->refresh();
     auto button = [&](const char* name) { return sk::nodeCast<SMButton>(popup->baseNode->childNodeWithName(name)); };
     focus.addSpendingButton(button("rightBtn"));  // the default
     focus.addSpendingButton(button("leftBtn"));
-    focus.guardsSpending = true;
+    scene->runPopups = true;
     popup->showNow();
     EXPECT_EQ(focusedName(), "closeBtn");  // the first in order that spends nothing
 
@@ -229,7 +229,7 @@ TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) 
     EXPECT_EQ(popup->pressed, std::vector<std::string>{"leftBtn"});
 
     // Unguarded (the home screen's popups) the default takes Enter as before.
-    focus.guardsSpending = false;
+    scene->runPopups = false;
     popup->hideImmediately();
     popup->showNow();
     press(sk::Key::Enter);
