@@ -173,7 +173,10 @@ void ZMPopupFocus::handle(input::Command command) {
         case input::Command::Right:
         case input::Command::Left: {
             const auto buttons = order();
-            if (buttons.empty()) break;
+            // Only spending buttons shown (the others still coming in): the focus waits.
+            const bool guarded = guardsSpending();
+            if (std::none_of(buttons.begin(), buttons.end(), [&](const auto& b) { return !isGuarded(b, guarded); }))
+                break;
             auto current = std::find(buttons.begin(), buttons.end(), focused());
             size_t index = input::stepFocus(size_t(current - buttons.begin()), buttons.size(),
                                             isForward(command) ? 1 : -1);

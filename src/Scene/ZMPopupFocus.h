@@ -16,8 +16,9 @@
 // While spending is guarded (the popup's scene holds a run's popups: ZMPScene::holdsRunPopups),
 // a button that spends (chestnuts, a heart) or starts a video is never the focus the popup
 // starts with or falls back to: a key presses it only after the player moved the focus onto it,
-// with Tab or an arrow, since the popup was last shown, so no rhythm of throwing keys can buy or
-// start a video.
+// with Tab or an arrow, since the popup was last shown; and the focus moves only while a button
+// that spends nothing can take it too. So no rhythm of throwing keys, nor a key brushed while
+// only a spending button shows, can buy or start a video.
 class ZMPopupFocus {
 public:
     static constexpr const char* ringName = "keyFocusRing";
