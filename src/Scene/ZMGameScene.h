@@ -138,6 +138,7 @@ public:
                          std::function<void()> completion) override;
     void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     sk::Scene& asScene() override { return *this; }
+    bool holdsRunPopups() const override { return true; }
 
     // The rest of what the run asks of its scene (ZMRunScene).
     sk::NodePtr sceneNode() override;

@@ -35,6 +35,9 @@ public:
     virtual void flashTransition(std::function<void()> block);
     // Whether a flash transition is still running (fading in or out).
     bool isFlashing();
+    // Whether this scene's popups come up during a run (the game scene's): their buttons that
+    // spend or start a video are kept from the throwing keys (ZMPopupFocus).
+    virtual bool holdsRunPopups() const { return false; }
 
     // Every chestnut listener, in order, told the current count.
     static void tellEggListeners();
