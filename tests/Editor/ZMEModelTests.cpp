@@ -1,5 +1,11 @@
 // The editor's level model, its level files, the saved list and the mail export.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "EditorTestSupport.h"
 #include "GameItem/ZMLevelFile.h"
@@ -238,6 +244,100 @@ TEST_F(ZMEModelTest, UnreadableFileIsLeftInPlace) {
         ASSERT_FALSE(console().empty());
         EXPECT_NE(console().back().find("left as it is"), std::string::npos);
     }
+}
+
+// A level file holding more obstacles than the game builds keeps the first ones, said once on
+// loading; the next save writes those.
+TEST_F(ZMEModelTest, ObstaclesPastTheGamesBoundAreLeftOutOnce) {
+    std::string obstacles;
+    for (int i = 0; i < 150; ++i) obstacles += std::string(i ? "," : "") + R"({"type": 3, "angle": )" + std::to_string(i) + "}";
+    writeLevelText(4, R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [)" + obstacles + "]}");
+    ZMEInfo& m = model();
+    m.level = 4;
+    EXPECT_EQ(m.loadLevel(), ZMELoadResult::loaded);
+    ASSERT_EQ(m.obstacleArr.size(), size_t(ZMLevelFile::maxObstacleCount));
+    EXPECT_EQ(m.obstacleArr.back()->angle, ZMLevelFile::maxObstacleCount - 1);
+    EXPECT_EQ(m.targetCount, 3);
+    EXPECT_EQ(console(), std::vector<std::string>{"Level file 'ZMELevel_4.json' has more than 100 obstacles; kept the first 100"});
+    events.clear();
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    EXPECT_TRUE(console().empty());
+    EXPECT_EQ(readLevel(4)["obstacles"].asArray()->size(), size_t(ZMLevelFile::maxObstacleCount));
+}
+
+// A level file larger than a level can be (here a million and three million obstacles, as a
+// mail may bring) is refused before any of it is read: the level opens empty, once said, and
+// no save replaces the file.
+TEST_F(ZMEModelTest, AHugeLevelFileIsRefusedBeforeItIsRead) {
+    for (int obstacles : {1000000, 3000000}) {
+        SCOPED_TRACE(obstacles);
+        std::string text = R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [)";
+        text.reserve(size_t(obstacles) * 23 + 64);
+        for (int i = 0; i < obstacles; ++i) text += i ? R"(,{"type":3,"angle":12})" : R"({"type":3,"angle":12})";
+        text += "]}";
+        writeLevelText(4, text);
+        events.clear();
+        ZMEInfo m;
+        m.level = 4;
+        EXPECT_EQ(m.loadLevel(), ZMELoadResult::unreadable);
+        EXPECT_TRUE(m.obstacleArr.empty());
+        EXPECT_EQ(m.targetCount, 1);
+        const std::string why = "too large (" + std::to_string(text.size()) + " bytes; at most " +
+                                std::to_string(ZMLevelFile::maxFileBytes) + " are read)";
+        EXPECT_EQ(console(), std::vector<std::string>{"The file “ZMELevel_4.json” couldn’t be opened: " + why + "."});
+        events.clear();
+        EXPECT_EQ(m.saveLevel(), ZMESaveResult::unreadableFile);
+        EXPECT_EQ(console(), std::vector<std::string>{"The level file “ZMELevel_4.json” cannot be read by the editor (" +
+                                                      why + "); it is left as it is."});
+        EXPECT_EQ(std::filesystem::file_size(levelPath(4)), text.size());
+    }
+}
+
+// What is at a level's name instead of a level file is said with its true reason, once on
+// loading and once on saving, and nothing is written into it or through it.
+TEST_F(ZMEModelTest, WhatIsNotALevelFileIsSaidWithItsTrueReason) {
+    namespace fs = std::filesystem;
+    const std::string path = levelPath(6);
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("notes.txt"), "notes\n"));
+    fs::create_directories(dir.file("Documents"));
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string loadWhy, saveLine;
+    };
+    const std::string leftAsItIs = "The level file “ZMELevel_6.json” cannot be read by the editor (";
+    const std::string notSaved = "The file “ZMELevel_6.json” couldn’t be saved: ";
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file (a FIFO)",
+         leftAsItIs + "not a regular file (a FIFO)); it is left as it is."},
+        {"a folder", [&] { fs::create_directory(path); }, "not a regular file (a folder)",
+         leftAsItIs + "not a regular file (a folder)); it is left as it is."},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", path); }, "not a regular file (a device)",
+         leftAsItIs + "not a regular file (a device)); it is left as it is."},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, std::strerror(ELOOP),
+         notSaved + std::strerror(ELOOP) + "."},
+        {"a link to nothing", [&] { fs::create_symlink(dir.file("nothing.json"), path); }, "a link to a missing file",
+         notSaved + "a link to a missing file."},
+        {"a link to another file", [&] { fs::create_symlink(dir.file("notes.txt"), path); },
+         "it isn’t in the correct format", leftAsItIs + "it isn’t in the correct format: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        events.clear();
+        ZMEInfo m;
+        m.level = 6;
+        m.loadLevel();
+        ASSERT_EQ(console().size(), 1u);
+        EXPECT_NE(console()[0].find(c.loadWhy), std::string::npos) << console()[0];
+        events.clear();
+        EXPECT_NE(m.saveLevel(), ZMESaveResult::saved);
+        ASSERT_EQ(console().size(), 1u);
+        EXPECT_EQ(console()[0].rfind(c.saveLine, 0), 0u) << console()[0];
+        fs::remove(path);
+    }
+    EXPECT_EQ(fnd::Files::readText(dir.file("notes.txt")), "notes\n");
+    EXPECT_FALSE(fs::exists(dir.file("nothing.json")));
 }
 
 TEST_F(ZMEModelTest, ResetKeepsTheNumber) {

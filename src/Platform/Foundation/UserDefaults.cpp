@@ -124,6 +124,19 @@ size_t writtenSize(const Value& value, size_t depth) {
     return Json::write(value, false).size();
 }
 
+// The values of a store file's text; none when it is not one.
+DictionaryRef storeValues(const std::string& text) {
+    auto root = Json::parse(text);
+    if (!root || !root->isDictionary() || (*root)[kFormatKey].stringOr("") != kFormatName) return nullptr;
+    return (*root)[kValuesKey].asDictionary();
+}
+
+// A link at the store's name is written through only to another store.
+bool isStoreFile(const std::string& path) {
+    auto text = Files::readText(path);
+    return text && storeValues(*text);
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -242,18 +255,14 @@ void UserDefaults::loadLocked() {
     namespace fs = std::filesystem;
     Files::removeStaleTemporaries(path_);
     std::error_code ec;
-    const auto status = fs::status(path_, ec);  // through a link
-    if (status.type() == fs::file_type::not_found) return;
-    if (status.type() != fs::file_type::regular) {
-        consoleLog("Preferences file " + path_ + " is not a regular file; starting from defaults");
+    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return;
+    std::string why;
+    auto text = Files::readText(path_, &why);
+    if (!text && fs::status(path_, ec).type() != fs::file_type::regular) {
+        consoleLog("Preferences file " + path_ + " cannot be read: " + why + "; starting from defaults");
         return;
     }
-    std::string error;
-    auto root = Json::readFile(path_, &error);
-    DictionaryRef values;
-    if (root && root->isDictionary() && (*root)[kFormatKey].stringOr("") == kFormatName)
-        values = (*root)[kValuesKey].asDictionary();
-    if (values) {
+    if (DictionaryRef values = text ? storeValues(*text) : nullptr) {
         values_ = *values;
         return;
     }
@@ -406,7 +415,7 @@ bool UserDefaults::write(Report report) {
         }
     }
     std::string why;
-    if (!Files::writeTextAtomically(path, text, &why)) {
+    if (!Files::writeTextAtomically(path, text, &why, isStoreFile)) {
         bool first = false;
         {
             std::lock_guard lock(mutex_);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -389,6 +391,60 @@ TEST(UserDefaultsTest, AFailedWriteKeepsTheValuesDirty) {
     EXPECT_FALSE(store.synchronize());
     EXPECT_TRUE(store.isDirty());
     EXPECT_EQ(store.integerForKey("x"), 3);
+}
+
+// What sits at the store's name instead of a store is said at launch with its true reason, and
+// the store starts from defaults. A link there, found at launch or put there later, is written
+// through only to another store: one to another file, to nothing or to itself is refused with
+// its reason, and nothing outside the folder is written or made.
+TEST(UserDefaultsTest, OnlyAStoreIsReadOrWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const std::string foreign = "{\"a\": 1}\n";
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("other.json"), foreign));
+    {
+        UserDefaults elsewhere(dir.file("store.json"));
+        elsewhere.setInteger(1, "egg");
+        ASSERT_TRUE(elsewhere.synchronize());
+    }
+    const std::pair<std::string, std::string> atLaunch[] = {
+        {path, std::strerror(ELOOP)},
+        {dir.file("nothing.json"), "a link to a missing file"},
+        {"/dev/null", "not a regular file (a device)"},
+    };
+    for (const auto& [target, why] : atLaunch) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, path);
+        zmtest::EventCapture console;
+        UserDefaults store(path);
+        EXPECT_EQ(console.texts("console"),
+                  std::vector<std::string>{"Preferences file " + path + " cannot be read: " + why + "; starting from defaults"});
+        fs::remove(path);
+    }
+    const std::pair<std::string, std::string> later[] = {
+        {dir.file("other.json"), "a link to a file of another kind"},
+        {dir.file("nothing.json"), "a link to a missing file"},
+        {path, std::strerror(ELOOP)},
+        {dir.file("store.json"), ""},
+    };
+    for (const auto& [target, why] : later) {
+        SCOPED_TRACE(target);
+        fs::remove(path);  // what the store of the case before wrote as it went
+        UserDefaults store(path);
+        fs::create_symlink(target, path);
+        zmtest::EventCapture console;
+        store.setInteger(2, "egg");
+        EXPECT_EQ(store.synchronize(), why.empty());
+        const std::vector<std::string> said{"Cannot save preferences to " + path + " (" + why +
+                                            "); playing on, changes kept in memory"};
+        EXPECT_EQ(console.texts("console"), why.empty() ? std::vector<std::string>{} : said);
+        EXPECT_TRUE(fs::is_symlink(path));
+        fs::remove(path);
+    }
+    EXPECT_EQ(fnd::Files::readText(dir.file("other.json")), foreign);
+    EXPECT_FALSE(fs::exists(dir.file("nothing.json")));
+    EXPECT_EQ(UserDefaults(dir.file("store.json")).integerForKey("egg"), 2) << "a link to a store is written through";
 }
 
 TEST(UserDefaultsTest, ResetToFileDropsValuesAndRegistrations) {
