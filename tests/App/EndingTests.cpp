@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -91,6 +92,32 @@ TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
     EXPECT_EQ(game->exitStatus(), 0) << game->output();
     EXPECT_LT(seconds, 2.0) << "the process waited for the hanging transfers";
     EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos);
+}
+
+// The disk fills while the game runs (here: no file of the game's may grow any more): closing
+// it says in its last line that the last changes are lost, and the game ends with a failure.
+TEST(EndingTest, AnExitSaveThatFailsSaysSoInTheLastLineAndEndsWithAFailure) {
+    // What a file's size limit sends is ignored by the game as it starts (so writes fail instead).
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto game = zmtest::startGame(data);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+
+    const rlimit full{0, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(game->pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    game->signal(SIGTERM);  // a close
+    ASSERT_TRUE(game->waitForExit(15));
+    EXPECT_EQ(game->exitStatus(), 1) << game->output();
+    std::string output = game->output();
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    const std::string last = output.substr(output.rfind('\n') + 1);
+    EXPECT_EQ(last.rfind("Cannot save preferences to " + data + "/Preferences.json (", 0), 0u) << output;
+    EXPECT_NE(last.find("): the game ends without its last changes"), std::string::npos) << output;
+    EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "nothing written";
 }
 
 TEST(EndingTest, ALostDisplaySavesBeforeTheGameEnds) {

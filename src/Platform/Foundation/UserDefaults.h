@@ -106,6 +106,13 @@ public:
     // leaves the values dirty for the next synchronize().
     bool synchronize();
 
+    // The program's last write, as it ends: waits for the writer thread, then writes what is
+    // still dirty on the calling thread, frame or no frame. Nullopt once everything is on disk;
+    // else the failure ("Cannot save preferences to <file> (<reason>)") for the caller to report.
+    // From then on the store reports no failure itself (neither one queued earlier nor the
+    // destructor's): "playing on" would not be true any more.
+    std::optional<std::string> writeAtExit();
+
     // Returns once no write is waiting for or running on the writer thread (before a data
     // folder is removed; tests that read the file after a frame).
     void waitForPendingWrite();
@@ -136,8 +143,10 @@ public:
 
 private:
     enum class Report { Here, OnMainQueue };
-    bool write(Report report);
+    // `failure`, when given, receives the reason of a failed write.
+    bool write(Report report, std::string* failure = nullptr);
     void boundUnknownKeys();
+    bool endingQuietly() const;
     void loadLocked();
     void handToWriter();
     void writerLoop();
@@ -149,6 +158,7 @@ private:
     Dictionary registered_;
     bool dirty_ = false;
     bool failureReported_ = false;
+    bool ending_ = false;  // writeAtExit has run: failures are its caller's to report
     std::set<std::string> own_;    // keys registered, set or removed by this process
     bool unknownBounded_ = false;  // the keys not its own were fitted into their bound
     uint64_t generation_ = 0;  // bumped by every change
