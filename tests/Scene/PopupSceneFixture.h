@@ -23,7 +23,7 @@ public:
     int taps = 0;
     sk::Scene& asScene() override { return *this; }
     void prepareToLeave() override {}
-    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
+    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>, std::function<void()>) override {}
     void touchesBegan(const sk::Touches&) override { ++taps; }
 };
 
