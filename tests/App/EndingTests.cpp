@@ -199,17 +199,24 @@ TEST(EndingTest, AnExitSaveThatFailsSaysSoInTheLastLineAndEndsWithAFailure) {
     EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "nothing written";
 }
 
-TEST(EndingTest, ALostDisplaySavesBeforeTheGameEnds) {
-    if (xvfb().empty()) GTEST_SKIP() << "no Xvfb to lose";
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << display.output();
+// The game on an X server of its own, running, its window's place not kept yet.
+class EndingOnADisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (xvfb().empty()) GTEST_SKIP() << "no Xvfb";
+        ASSERT_FALSE(display.name().empty()) << display.output();
+        game = zmtest::startGame(data, zmtest::gameEnvironment(display.name()));
+        ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+        EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "kept before the end";
+    }
 
+    VirtualDisplay display;
     zmtest::TempDir dir;
     const std::string data = dir.file("data");
-    auto game = zmtest::startGame(data, zmtest::gameEnvironment(display.name()));
-    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
-    EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "kept before the end";
+    std::unique_ptr<ChildProcess> game;
+};
 
+TEST_F(EndingOnADisplayTest, ALostDisplaySavesBeforeTheGameEnds) {
     display.kill();
     ASSERT_TRUE(game->waitForExit(10)) << "still running without its display";
     EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos) << game->output();
@@ -218,17 +225,7 @@ TEST(EndingTest, ALostDisplaySavesBeforeTheGameEnds) {
 
 // Another program destroys the game's window: the requests the server then refuses end the game
 // with the save a close makes, where Xlib's default ended it at once (status 1, nothing saved).
-TEST(EndingTest, AWindowDestroyedByAnotherProgramEndsTheGameWithItsExitSave) {
-    if (xvfb().empty()) GTEST_SKIP() << "no Xvfb to draw on";
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << display.output();
-
-    zmtest::TempDir dir;
-    const std::string data = dir.file("data");
-    auto game = zmtest::startGame(data, zmtest::gameEnvironment(display.name()));
-    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
-    EXPECT_EQ(zmtest::storeText(data).find(kPlacement), std::string::npos) << "kept before the end";
-
+TEST_F(EndingOnADisplayTest, AWindowDestroyedByAnotherProgramEndsTheGameWithItsExitSave) {
     ASSERT_EQ(destroyWindowsOf(display.name(), game->pid()), 1) << game->output();
     ASSERT_TRUE(game->waitForExit(10)) << "still running without its window";
     EXPECT_EQ(game->exitStatus(), 0) << game->output();
