@@ -186,9 +186,11 @@ int main(int argc, char** argv) {
     // Quitting, however it comes: nobody waits for a transfer, the application's last steps run
     // (an announced gift is paid) and the store is written.
     auto finish = [&app] {
+        auto& store = fnd::UserDefaults::standard();
+        store.beginEnding();  // a failed save is told once, by the program's last line
         svc::HTTPClient::cancelAll();
         app->terminate();
-        return fnd::UserDefaults::standard().writeAtExit();
+        return store.writeAtExit();
     };
     // Xlib ends the process as soon as this returns.
     platform->onDisplayLost = [&finish] { saidSaved(finish()); };

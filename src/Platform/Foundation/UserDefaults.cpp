@@ -382,11 +382,13 @@ bool UserDefaults::synchronize() {
     return write(Report::Here);
 }
 
+void UserDefaults::beginEnding() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+}
+
 std::optional<std::string> UserDefaults::writeAtExit() {
-    {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-    }
+    beginEnding();
     waitForPendingWrite();
     std::string failure;
     if (write(Report::Here, &failure)) return std::nullopt;

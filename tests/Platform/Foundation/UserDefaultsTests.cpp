@@ -596,25 +596,31 @@ TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
     mainQueue.reset();
 }
 
-// The write as the program ends gives its failure to the caller, who says it once: "playing on"
-// is no longer told, neither from a report still queued nor by the store's last write as it goes.
-TEST(UserDefaultsTest, TheWriteAtExitLeavesItsFailureToTheCaller) {
+// Once the program ends, the store's failures are told by the program alone, once: "playing on"
+// is no longer told, neither from a report still queued, nor by a write of the ending's steps,
+// nor by the store's last write as it goes. The write at exit gives the failure to its caller.
+TEST(UserDefaultsTest, AStoreThatFailsAsTheProgramEndsLeavesTheTellingToIt) {
     zmtest::TempDir dir;
     auto& mainQueue = fnd::DispatchQueue::main();
-    mainQueue.reset();
-    zmtest::EventCapture console;
-    {
-        UserDefaults store(unwritableStorePath(dir));
-        saveInFrame(store, 1);  // fails on the writer thread; its report waits on the main queue
-        store.setInteger(2, "n");
-        const auto failure = store.writeAtExit();
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->rfind("Cannot save preferences to " + store.path() + " (", 0), 0u) << *failure;
-        EXPECT_EQ(failure->back(), ')');
-        mainQueue.drain(mainQueue.now());
-        store.setInteger(3, "n");  // a last change: written, and failing, as the store goes
+    for (bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "a report queued before the end" : "a write of the ending");
+        mainQueue.reset();
+        zmtest::EventCapture console;
+        {
+            UserDefaults store(unwritableStorePath(dir));
+            if (queued) saveInFrame(store, 1);  // fails on the writer thread; its report waits on the main queue
+            store.beginEnding();
+            store.setInteger(2, "n");
+            EXPECT_FALSE(store.synchronize());
+            const auto failure = store.writeAtExit();
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->rfind("Cannot save preferences to " + store.path() + " (", 0), 0u) << *failure;
+            EXPECT_EQ(failure->back(), ')');
+            mainQueue.drain(mainQueue.now());
+            store.setInteger(3, "n");  // a last change: written, and failing, as the store goes
+        }
+        EXPECT_TRUE(console.texts("console").empty()) << console.texts("console").front();
     }
-    EXPECT_TRUE(console.texts("console").empty()) << console.texts("console").front();
     mainQueue.reset();
 
     UserDefaults store(dir.file("Preferences.json"));
