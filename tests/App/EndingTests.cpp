@@ -55,6 +55,12 @@ private:
     int port_ = 0;
 };
 
+// The environment's options of a sanitizer (ASAN_OPTIONS, LSAN_OPTIONS) and one more.
+void addSanitizerOption(zmtest::ChildProcess::Environment& environment, const char* variable, const std::string& option) {
+    const char* options = std::getenv(variable);
+    environment.push_back({variable, std::string(options ? options : "") + (options && *options ? ":" : "") + option});
+}
+
 std::string xvfb() {
     for (const char* dir : {"/usr/bin/", "/usr/local/bin/"})
         if (access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) return std::string(dir) + "Xvfb";
@@ -158,8 +164,7 @@ TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
     auto environment = zmtest::gameEnvironment();
     environment.push_back({"ZM_REMOTE_CONFIG_URL", server.url("/config")});  // fetched at launch, 10 s time-out
     // The sanitizer build's leak check at exit is no part of the quit that is timed here.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    environment.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"});
+    addSanitizerOption(environment, "ASAN_OPTIONS", "detect_leaks=0");
     auto game = zmtest::startGame(data, environment);
     ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
     ASSERT_TRUE(server.connected(10000)) << "no fetch started";
@@ -182,7 +187,9 @@ TEST(EndingTest, AnExitSaveThatFailsSaysSoInTheLastLineAndEndsWithAFailure) {
     sigaction(SIGXFSZ, &ignore, &previous);
     zmtest::TempDir dir;
     const std::string data = dir.file("data");
-    auto game = zmtest::startGame(data);
+    auto environment = zmtest::gameEnvironment();
+    addSanitizerOption(environment, "LSAN_OPTIONS", "print_suppressions=0");  // nothing after the game's lines
+    auto game = zmtest::startGame(data, environment);
     sigaction(SIGXFSZ, &previous, nullptr);
     ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
 
