@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "EditorTestSupport.h"
 #include "GameItem/ZMLevelFile.h"
@@ -458,6 +459,78 @@ TEST(ZMEQuickSort, Table) {
     for (const Case& c : {Case{{}, {}}, Case{{7}, {7}}, Case{{2, 1}, {1, 2}}, Case{{4, 4, 1}, {1, 4, 4}},
                           Case{{5, -1, 3, 3, 0, 9}, {-1, 0, 3, 3, 5, 9}}, Case{{3, 2, 1, 2, 3}, {1, 2, 2, 3, 3}}})
         EXPECT_EQ(quickSortLevelNumbers(c.in), c.out);
+}
+
+// An order that makes a quicksort on the middle element take out one number at each step: each
+// step's middle element (index count / 2 of what is left, in input order) is the largest left.
+std::vector<int> middlePivotKiller(int count) {
+    std::vector<int> tree(size_t(count) + 1, 0);  // a Fenwick tree of the positions still left
+    for (int i = 1; i <= count; ++i)
+        for (int j = i; j <= count; j += j & -j) ++tree[size_t(j)];
+    int top = 1;
+    while (top * 2 <= count) top *= 2;
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int left = count; left > 0; --left) {
+        int rank = left / 2 + 1, at = 0;  // the rank-th position left, 1-based
+        for (int step = top; step > 0; step /= 2)
+            if (at + step <= count && tree[size_t(at + step)] < rank) rank -= tree[size_t(at += step)];
+        order[size_t(at)] = left;
+        for (int j = at + 1; j <= count; j += j & -j) --tree[size_t(j)];
+    }
+    return order;
+}
+
+// A number that counts what sorting it costs: comparisons, and how many are alive at once (a
+// sort that copies its list again and again throws once more than `mostAlive` live).
+struct Tally {
+    size_t comparisons = 0, alive = 0, mostAlive = 0;
+};
+struct TalliedNumber {
+    int n;
+    Tally* tally;
+    TalliedNumber(int value, Tally* t) : n(value), tally(t) { born(); }
+    TalliedNumber(const TalliedNumber& other) : n(other.n), tally(other.tally) { born(); }
+    TalliedNumber& operator=(const TalliedNumber&) = default;
+    ~TalliedNumber() { --tally->alive; }
+    void born() const {
+        if (++tally->alive > tally->mostAlive) throw std::length_error("too many numbers alive at once");
+    }
+    bool operator<(const TalliedNumber& other) const { return ++tally->comparisons, n < other.n; }
+    bool operator==(const TalliedNumber& other) const { return ++tally->comparisons, n == other.n; }
+};
+
+// A stored list in any order, however crafted, is saved in O(n log n) comparisons and with the
+// list held about twice at the most. The size is that of a 400 KB store.
+TEST_F(ZMEModelTest, AnyOrderOfTheStoredListSortsInNLogNWithTheListHeldTwiceAtMost) {
+    const int count = 32000;
+    const std::vector<int> killer = middlePivotKiller(count);
+    {
+        // Each step of the middle-element quicksort takes out the largest number.
+        std::vector<int> left = killer;
+        for (int largest = count; largest > count - 3; --largest) {
+            EXPECT_EQ(left[left.size() / 2], largest);
+            left.erase(left.begin() + std::ptrdiff_t(left.size() / 2));
+        }
+    }
+    Tally tally;
+    tally.mostAlive = 2 * size_t(count) + 64;
+    std::vector<TalliedNumber> numbers;
+    numbers.reserve(killer.size());
+    for (int n : killer) numbers.emplace_back(n, &tally);
+    std::vector<TalliedNumber> sorted;
+    ASSERT_NO_THROW(sorted = quickSortLevelNumbers(numbers));
+    ASSERT_EQ(sorted.size(), size_t(count));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(sorted[size_t(i)].n, i + 1);
+    EXPECT_LE(tally.comparisons, size_t(4 * count * std::log2(count)));  // introsort's worst case
+
+    // The whole way: stored in that order, loaded, saved sorted.
+    fnd::Array stored(killer.begin(), killer.end());
+    fnd::UserDefaults::standard().setObject(fnd::Value(std::move(stored)), ZMEUserData::kZMEUserDefaultJsonFileNames);
+    ZMEUserData::resetShared();
+    ZMEUserData::shared().saveLevelFiles();
+    std::vector<int> ascending(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) ascending[size_t(i)] = i + 1;
+    EXPECT_EQ(ZMEUserData::shared().levelFiles, ascending);
 }
 
 // --- Mail export ------------------------------------------------------------------------------

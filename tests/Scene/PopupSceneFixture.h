@@ -25,7 +25,7 @@ public:
     sk::Scene& asScene() override { return *this; }
     bool holdsRunPopups() const override { return runPopups; }
     void prepareToLeave() override {}
-    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
+    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>, std::function<void()>) override {}
     void touchesBegan(const sk::Touches&) override { ++taps; }
 };
 

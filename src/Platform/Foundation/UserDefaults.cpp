@@ -247,6 +247,7 @@ void UserDefaults::resetToFile(std::string path) {
     unknownBounded_ = false;
     dirty_ = false;
     failureReported_ = false;
+    ending_ = false;
     ++generation_;
     loadLocked();
 }
@@ -390,7 +391,20 @@ bool UserDefaults::synchronize() {
     return write(Report::Here);
 }
 
-bool UserDefaults::write(Report report) {
+void UserDefaults::beginEnding() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+}
+
+std::optional<std::string> UserDefaults::writeAtExit() {
+    beginEnding();
+    waitForPendingWrite();
+    std::string failure;
+    if (write(Report::Here, &failure)) return std::nullopt;
+    return failure;
+}
+
+bool UserDefaults::write(Report report, std::string* failure) {
     // Held for the whole write: a synchronize() waits here for a write on the writer thread.
     std::lock_guard writeLock(writeMutex_);
     boundUnknownKeys();
@@ -416,16 +430,18 @@ bool UserDefaults::write(Report report) {
     }
     std::string why;
     if (!Files::writeTextAtomically(path, text, &why, isStoreFile)) {
-        bool first = false;
+        const std::string line = "Cannot save preferences to " + path + " (" + why + ")";
+        if (failure) *failure = line;
+        bool tellNow = false;
         {
             std::lock_guard lock(mutex_);
-            first = !failureReported_;
+            tellNow = !failureReported_ && !ending_;
             failureReported_ = true;
         }
-        if (!first) return false;
-        auto tell = [line = "Cannot save preferences to " + path + " (" + why +
-                            "); playing on, changes kept in memory",
-                     alive = std::weak_ptr<bool>(alive_), self = this] {
+        if (!tellNow) return false;
+        auto tell = [line = line + "; playing on, changes kept in memory", alive = std::weak_ptr<bool>(alive_),
+                     self = this] {
+            if (!alive.expired() && self->endingQuietly()) return;  // the program ends: its caller says so
             consoleLog(line);
             if (!alive.expired()) NotificationCenter::defaultCenter().post(saveFailedNotification, self);
         };
@@ -480,6 +496,11 @@ Dictionary UserDefaults::dictionaryRepresentation() const {
     for (const auto& [k, v] : registered_) out[k] = v.deepCopy();
     for (const auto& [k, v] : values_) out[k] = v.deepCopy();
     return out;
+}
+
+bool UserDefaults::endingQuietly() const {
+    std::lock_guard lock(mutex_);
+    return ending_;
 }
 
 bool UserDefaults::isDirty() const {

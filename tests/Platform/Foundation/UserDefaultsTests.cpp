@@ -100,6 +100,12 @@ private:
     std::vector<Entry> entries_;
 };
 
+// A store's file in the folder that cannot be made: a file stands where its folder would be.
+std::string unwritableStorePath(const zmtest::TempDir& dir) {
+    EXPECT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
+    return dir.file("blocker/Preferences.json");
+}
+
 // One frame that sets n and saves.
 void saveInFrame(UserDefaults& store, int64_t n) {
     UserDefaults::FrameScope frame;
@@ -385,8 +391,7 @@ TEST(UserDefaultsTest, AMissingFileIsAFreshStartWithoutComplaint) {
 
 TEST(UserDefaultsTest, AFailedWriteKeepsTheValuesDirty) {
     zmtest::TempDir dir;
-    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
-    UserDefaults store(dir.file("blocker/Preferences.json"));
+    UserDefaults store(unwritableStorePath(dir));
     store.setInteger(3, "x");
     EXPECT_FALSE(store.synchronize());
     EXPECT_TRUE(store.isDirty());
@@ -618,11 +623,10 @@ TEST(UserDefaultsTest, SynchronizeAndTheDestructorWaitForTheWriterThenWriteTheRe
 // the notification, both on the thread that drains it. The values stay dirty.
 TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
     zmtest::TempDir dir;
-    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
     auto& mainQueue = fnd::DispatchQueue::main();
     mainQueue.reset();
     zmtest::EventCapture console;
-    UserDefaults store(dir.file("blocker/Preferences.json"));
+    UserDefaults store(unwritableStorePath(dir));
     std::vector<std::thread::id> postedOn;
     auto token = fnd::NotificationCenter::defaultCenter().addObserver(
         UserDefaults::saveFailedNotification, &store,
@@ -646,6 +650,39 @@ TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
     EXPECT_EQ(console.texts("console").size(), 1u);
     EXPECT_EQ(postedOn.size(), 1u);
     mainQueue.reset();
+}
+
+// Once the program ends, the store's failures are told by the program alone, once: "playing on"
+// is no longer told, neither from a report still queued, nor by a write of the ending's steps,
+// nor by the store's last write as it goes. The write at exit gives the failure to its caller.
+TEST(UserDefaultsTest, AStoreThatFailsAsTheProgramEndsLeavesTheTellingToIt) {
+    zmtest::TempDir dir;
+    auto& mainQueue = fnd::DispatchQueue::main();
+    for (bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "a report queued before the end" : "a write of the ending");
+        mainQueue.reset();
+        zmtest::EventCapture console;
+        {
+            UserDefaults store(unwritableStorePath(dir));
+            if (queued) saveInFrame(store, 1);  // fails on the writer thread; its report waits on the main queue
+            store.beginEnding();
+            store.setInteger(2, "n");
+            EXPECT_FALSE(store.synchronize());
+            const auto failure = store.writeAtExit();
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->rfind("Cannot save preferences to " + store.path() + " (", 0), 0u) << *failure;
+            EXPECT_EQ(failure->back(), ')');
+            mainQueue.drain(mainQueue.now());
+            store.setInteger(3, "n");  // a last change: written, and failing, as the store goes
+        }
+        EXPECT_TRUE(console.texts("console").empty()) << console.texts("console").front();
+    }
+    mainQueue.reset();
+
+    UserDefaults store(dir.file("Preferences.json"));
+    store.setInteger(4, "n");
+    EXPECT_FALSE(store.writeAtExit());
+    EXPECT_EQ(UserDefaults(store.path()).integerForKey("n"), 4);
 }
 
 TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {
