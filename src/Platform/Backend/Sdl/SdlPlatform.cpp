@@ -98,7 +98,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const sk::DevicePreset& device, c
     // back to the system when freed, however many threads made them.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(device));
-    if (driver == "x11") platform->watchingX11_ = watchX11Connection([raw = platform.get()] { raw->displayLost(); });
+    if (driver == "x11")
+        platform->watchingX11_ = watchX11Connection([raw = platform.get()] { raw->displayLost(); },
+                                                    [raw = platform.get()] { raw->closed_ = true; });
     sk::Size size = initialWindowSize(device.screen);
     // Hidden until placed, so it does not jump.
     platform->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -122,7 +124,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const sk::DevicePreset& device, c
 }
 
 SdlPlatform::~SdlPlatform() {
-    if (watchingX11_) watchX11Connection(nullptr);
+    if (watchingX11_) watchX11Connection(nullptr, nullptr);
     if (window_) saveWindowPlacement();
     for (auto& [id, controller] : openControllers_) SDL_GameControllerClose(controller);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -130,6 +132,7 @@ SdlPlatform::~SdlPlatform() {
     windowRenderer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (watchingX11_) settleX11Refusals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
