@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -122,6 +123,13 @@ void quitOnHangup() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// True when the store's last write went through; else one line says the last changes are lost.
+bool saidSaved(const std::optional<std::string>& failure) {
+    if (!failure) return true;
+    fnd::consoleLog(*failure + ": the game ends without its last changes");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,14 +166,14 @@ int main(int argc, char** argv) {
     svc::Haptics::enableGameControllers();
     svc::URLOpener::setUsesDesktopOpener(true);
     if (!audio::SoundPlayer::shared()) audio::SoundPlayer::createShared(audio::BackendKind::Sdl);
-    ui::Application app(*platform);
-    app.delegate = std::make_shared<AppDelegate>();
+    auto app = std::make_unique<ui::Application>(*platform);
+    app->delegate = std::make_shared<AppDelegate>();
     // The root controller presents the home scene when its view loads.
-    app.window()->setRootViewController(std::make_shared<GameViewController>());
+    app->window()->setRootViewController(std::make_shared<GameViewController>());
     {
         // What the launch saves goes to the store's writer once, not to the disk before the first frame.
         fnd::UserDefaults::FrameScope saves;
-        app.launch();
+        app->launch();
         if (options.scene == "game")
             if (auto controller = GameViewController::shared()) controller->presentScene(true);
         if (options.editor) ZMEStoryboard::presentEditor();
@@ -178,15 +186,21 @@ int main(int argc, char** argv) {
     // Quitting, however it comes: nobody waits for a transfer, the application's last steps run
     // (an announced gift is paid) and the store is written.
     auto finish = [&app] {
+        auto& store = fnd::UserDefaults::standard();
+        store.beginEnding();  // a failed save is told once, by the program's last line
         svc::HTTPClient::cancelAll();
-        app.terminate();
-        fnd::UserDefaults::standard().synchronize();
+        app->terminate();
+        return store.writeAtExit();
     };
-    platform->onDisplayLost = finish;
+    // Xlib ends the process as soon as this returns.
+    platform->onDisplayLost = [&finish] { saidSaved(finish()); };
     platform->run();
     finish();
-    // The scenes go while everything they report through is still there.
+    // The scenes go while everything they report through is still there; the window's place
+    // goes to the store as the window closes, and the last write takes it.
     GameViewController::setShared(nullptr);
     ZMUserData::shared().eggDelegate.events = {};
-    return 0;
+    app.reset();
+    platform.reset();
+    return saidSaved(fnd::UserDefaults::standard().writeAtExit()) ? 0 : 1;
 }

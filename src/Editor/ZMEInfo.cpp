@@ -122,9 +122,12 @@ ZMESaveResult ZMEInfo::saveLevel() {
         }
     }
     if (fnd::Files::exists(*path)) {
-        auto existing = ZMEJson::readJSONFile(name);
+        std::string why;
+        auto existing = ZMEJson::readJSONFile(name, why);
         if (!existing || !existing->isDictionary()) {
-            fnd::consoleLog("The level file “" + name + ".json” cannot be read by the editor; it is left as it is.");
+            if (existing) why = "the top level is not an object";
+            fnd::consoleLog("The level file “" + name + ".json” cannot be read by the editor (" + why +
+                            "); it is left as it is.");
             return ZMESaveResult::unreadableFile;
         }
     }

@@ -1,9 +1,8 @@
 #include "Editor/ZMEJson.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "GameItem/ZMLevelFile.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/Foundation/Files.h"
@@ -30,37 +29,63 @@ std::optional<std::string> ZMEJson::filePath(const std::string& name) {
     return fnd::Files::join(*dir, fileName(name));
 }
 
+namespace {
+
+// A level file read for the editor; `line` is the console line of what went wrong.
+struct LevelRead {
+    std::optional<fnd::Value> value;
+    std::string why, line;
+    int droppedObstacles = 0;
+};
+
+LevelRead readLevel(const std::string& name) {
+    LevelRead read;
+    auto path = ZMEJson::filePath(name);
+    if (!path) return read;
+    auto parsed = ZMLevelFile::parseFile(*path);
+    read.droppedObstacles = parsed.droppedObstacles;
+    if (!parsed.readError.empty()) {
+        read.why = parsed.readError;
+        read.line = "The file “" + fileName(name) + "” couldn’t be opened: " + parsed.readError + ".";
+    } else if (!parsed.value) {
+        read.why = "it isn’t in the correct format: " + parsed.formatError;
+        read.line = "The data couldn’t be read because " + read.why;
+    } else if (!parsed.value->isDictionary() && !parsed.value->isArray()) {
+        read.why = "the top level is not an object or an array";
+        read.line = "The data couldn’t be read because it isn’t in the correct format: " + read.why + ".";
+    } else {
+        read.value = std::move(parsed.value);
+    }
+    return read;
+}
+
+// A link at a level file's name is written through only to another level file.
+bool isLevelFile(const std::string& path) {
+    auto parsed = ZMLevelFile::parseFile(path);
+    return parsed.value && parsed.value->isDictionary();
+}
+
+} // namespace
+
 std::optional<fnd::Value> ZMEJson::readJSONFile(const std::string& name) {
-    auto path = filePath(name);
-    if (!path) return std::nullopt;
-    errno = 0;
-    auto text = fnd::Files::readText(*path);
-    if (!text) {
-        fnd::consoleLog("The file “" + fileName(name) + "” couldn’t be opened: " +
-                        std::strerror(errno ? errno : ENOENT) + ".");
-        return std::nullopt;
-    }
-    std::string error;
-    auto value = fnd::Json::parse(*text, &error);
-    if (!value) {
-        fnd::consoleLog("The data couldn’t be read because it isn’t in the correct format: " + error);
-        return std::nullopt;
-    }
-    if (!value->isDictionary() && !value->isArray()) {
-        fnd::consoleLog("The data couldn’t be read because it isn’t in the correct format: "
-                        "the top level is not an object or an array.");
-        return std::nullopt;
-    }
-    return value;
+    auto read = readLevel(name);
+    if (!read.line.empty()) fnd::consoleLog(read.line);
+    if (read.droppedObstacles > 0) fnd::consoleLog(ZMLevelFile::droppedObstaclesLine(fileName(name)));
+    return std::move(read.value);
+}
+
+std::optional<fnd::Value> ZMEJson::readJSONFile(const std::string& name, std::string& why) {
+    auto read = readLevel(name);
+    why = read.why;
+    return std::move(read.value);
 }
 
 bool ZMEJson::writeJSONFile(const std::string& name, const fnd::Dictionary& json) {
     auto path = filePath(name);
     if (!path) return false;
-    errno = 0;
-    if (!fnd::Json::writeFile(*path, fnd::Value(json))) {
-        fnd::consoleLog("The file “" + fileName(name) + "” couldn’t be saved: " +
-                        std::strerror(errno ? errno : EIO) + ".");
+    std::string why;
+    if (!fnd::Files::writeTextAtomically(*path, fnd::Json::write(fnd::Value(json), true) + "\n", &why, isLevelFile)) {
+        fnd::consoleLog("The file “" + fileName(name) + "” couldn’t be saved: " + why + ".");
         return false;
     }
     return true;

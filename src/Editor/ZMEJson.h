@@ -22,10 +22,15 @@ public:
     // "<documents>/<name>.json"; none without a documents folder.
     static std::optional<std::string> filePath(const std::string& name);
 
-    // The parsed file when its top level is an object or an array.
+    // The parsed file when its top level is an object or an array. It is read as the game reads
+    // a level file (ZMLevelFile::parseFile): a file larger than a level can be is refused before
+    // it is read, and the obstacles past the game's bound are dropped (with one console line).
     static std::optional<fnd::Value> readJSONFile(const std::string& name);
-    // Replaces the file with the pretty-printed object (temporary file, then rename). False
-    // when nothing was written.
+    // The same without console lines: when it gives nothing, `why` tells why (empty without a
+    // documents folder).
+    static std::optional<fnd::Value> readJSONFile(const std::string& name, std::string& why);
+    // Replaces the file with the pretty-printed object (temporary file, then rename); a link at
+    // its name is written through only to a level file. False when nothing was written.
     static bool writeJSONFile(const std::string& name, const fnd::Dictionary& json);
     // The same for a file that must be new: written whole only while nothing is at its path, so
     // a file another program made there meanwhile is never replaced (Taken, with a console line).

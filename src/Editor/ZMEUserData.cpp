@@ -26,7 +26,7 @@ ZMEUserData::ZMEUserData() {
 }
 
 void ZMEUserData::saveLevelFiles() {
-    levelFiles = quickSortLevelNumbers(levelFiles);
+    levelFiles = quickSortLevelNumbers(std::move(levelFiles));
     fnd::Array array;
     for (int n : levelFiles) array.emplace_back(n);
     auto& store = fnd::UserDefaults::standard();
@@ -36,16 +36,4 @@ void ZMEUserData::saveLevelFiles() {
 
 bool ZMEUserData::contains(int level) const {
     return std::find(levelFiles.begin(), levelFiles.end(), level) != levelFiles.end();
-}
-
-std::vector<int> quickSortLevelNumbers(const std::vector<int>& numbers) {
-    if (numbers.size() < 2) return numbers;
-    const int pivot = numbers[numbers.size() / 2];
-    std::vector<int> less, equal, greater;
-    for (int n : numbers) (n < pivot ? less : n == pivot ? equal : greater).push_back(n);
-    std::vector<int> sorted = quickSortLevelNumbers(less);
-    sorted.insert(sorted.end(), equal.begin(), equal.end());
-    auto tail = quickSortLevelNumbers(greater);
-    sorted.insert(sorted.end(), tail.begin(), tail.end());
-    return sorted;
 }

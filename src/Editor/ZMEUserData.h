@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -30,8 +31,13 @@ public:
     bool contains(int level) const;
 };
 
-// The numbers in ascending order (three-way quicksort on the middle element; repeats kept).
-std::vector<int> quickSortLevelNumbers(const std::vector<int>& numbers);
+// The numbers in ascending order, repeats kept: O(n log n) comparisons and no more than the one
+// list in memory, whatever the order (a stored list is outside input). Any ordered type serves.
+template <class Number>
+std::vector<Number> quickSortLevelNumbers(std::vector<Number> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
 
 // The smallest positive number that is neither listed nor has a file, in one pass over the list
 // (in any order) and one `hasFile` question for each number below the answer that is not

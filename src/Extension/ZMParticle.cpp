@@ -9,15 +9,21 @@ void ZMParticle::showNewBestLevel(sk::Node& parent) {
     using sk::Action;
     auto label = SKDropShadowLabelNode::withFontNamed("Aachen-Regular");
     label->setShadow(sk::Color::fromHex("#000000").value_or(sk::Color::black()), {1, -1});
-    label->setFontSize(35);
     label->fontColor = sk::Color::fromHex("#C78F53").value_or(sk::Color::white());
     label->setText(newBestLevelText);
+    label->setFontSize(35);
+    // The text's width scales with its font size; one correction lands within a point.
+    for (int pass = 0; pass < 2; ++pass) {
+        const double peak = label->frame().width() * bannerPeakScale;
+        if (peak <= bannerMaxWidth) break;
+        label->setFontSize(label->fontSize * bannerMaxWidth / peak * 0.995);
+    }
     label->zPosition = 60;
     label->setScale(0);
     label->position.y = bannerY;
     label->alpha = 0;
     label->runAction(Action::sequence({
-        Action::group({Action::fadeIn(0.2), Action::scaleTo(1.2, 0.2)}),
+        Action::group({Action::fadeIn(0.2), Action::scaleTo(bannerPeakScale, 0.2)}),
         Action::scaleTo(1, 0.1),
         Action::scaleTo(1.1, 0.1),
         Action::scaleTo(1, 0.1),

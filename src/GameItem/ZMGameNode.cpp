@@ -24,8 +24,6 @@
 #include "SMSDK/QPAppClient.h"
 #include "SMSDK/SMVibrateSystem.h"
 
-using namespace zmgamenode;
-
 namespace {
 
 std::string leaderboardPrefix() {
@@ -59,7 +57,7 @@ void ZMGameNode::setupGame() {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     auto& data = ZMUserData::shared();
-    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !challengeMode();
+    const bool resume = data.curScore() != -1 && data.curLevel() > 1 && !zmgamenode::challengeMode();
     if (resume) {
         ZMGameConstant::levelOrder() = data.levelArray();
         ZMGameConstant::saveLevelOrder();
@@ -77,7 +75,7 @@ void ZMGameNode::setupGame() {
     mainNode->zPosition = 50;
     scene->sceneNode()->addChild(mainNode);
 
-    if (challengeMode()) {
+    if (zmgamenode::challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         currentLevel = package->firstStageOfGroup(data.challengeProgress(*package).first + 1);
     } else {
@@ -103,7 +101,7 @@ void ZMGameNode::countPlay() {
     auto& settings = ZMUserSetting::shared();
     constexpr int limit = ZMUserSetting::playedCountToTrack;
     if (settings.playedCount() < limit) settings.setPlayedCount(settings.playedCount() + 1);
-    if (challengeMode()) {
+    if (zmgamenode::challengeMode()) {
         const std::string name = ZMChallengeMode::currentPackage()->name;
         if (name == "Jungle" && settings.playedJungleCount() < limit)
             settings.setPlayedJungleCount(settings.playedJungleCount() + 1);
@@ -129,7 +127,7 @@ void ZMGameNode::restartGame() {
     ZMRunState::shared().resetContinueEggCost();
 
     if (midNode) midNode->setScale(1);
-    removeQueuesAndObstacles(*scene->sceneNode(), false);
+    zmgamenode::removeQueuesAndObstacles(*scene->sceneNode(), false);
     if (midNode) midNode->removeAllChildren();
     pauseRotation(false);
     if (mainCircle) {
@@ -157,10 +155,10 @@ void ZMGameNode::gameOver() {
 
     const sk::NodePtr root = scene->sceneNode();
     root->removeAllActions();
-    for (const auto& queue : queuesOf(*root)) queue->hidden = true;
+    for (const auto& queue : zmgamenode::queuesOf(*root)) queue->hidden = true;
     if (mainCircle) mainCircle->color = sk::Color(1, 1, 1, 0);
     pauseRotation(true);
-    if (!challengeMode()) data.setCurLevel(-1);
+    if (!zmgamenode::challengeMode()) data.setCurLevel(-1);
 
     std::weak_ptr<ZMRunScene> weakScene = scene;
     sk::NodePtr carrier = midNode ? midNode : root;
@@ -196,7 +194,7 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMRunScene>& weakScene, const
         scene->showContinueOffer(ZMContinueItemUse::reward);
         return;
     }
-    if (challengeMode()) {
+    if (zmgamenode::challengeMode()) {
         scene->showFailedChallenge();
     } else {
         scene->showGameover();
@@ -206,10 +204,10 @@ void ZMGameNode::offerContinue(const std::weak_ptr<ZMRunScene>& weakScene, const
 void ZMGameNode::continueGame() {
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!challengeMode()) ZMUserData::shared().setCurLevel(currentLevel);
+    if (!zmgamenode::challengeMode()) ZMUserData::shared().setCurLevel(currentLevel);
     if (mainCircle) mainCircle->colorBlendFactor = 0;
     pauseRotation(false);
-    for (const auto& queue : queuesOf(*scene->sceneNode())) {
+    for (const auto& queue : zmgamenode::queuesOf(*scene->sceneNode())) {
         queue->hidden = false;
         queue->refill();
     }
@@ -221,7 +219,7 @@ void ZMGameNode::continueGame() {
 void ZMGameNode::saveSecondChance() { ZMUserData::shared().setSecondChance(secondChance); }
 
 void ZMGameNode::logLevelStart() {
-    if (challengeMode()) {
+    if (zmgamenode::challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         svc::Analytics::logEvent("Play_" + package->name + "_" + std::to_string(package->groupOfStage(currentLevel)));
     } else {
@@ -237,7 +235,7 @@ void ZMGameNode::removeLevelNodes() {
     }
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    for (const auto& child : childrenOf(*scene->sceneNode()))
+    for (const auto& child : zmgamenode::childrenOf(*scene->sceneNode()))
         if (child->name == ZMQueu::queuName) child->removeFromParent();
 }
 

@@ -13,8 +13,6 @@
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
-using namespace zmgamenode;
-
 namespace {
 
 // The bump of a throw: each of its three steps (wait, up, down) lasts this many seconds, and
@@ -77,7 +75,7 @@ void ZMGameNode::shakeMainCircle() {
                                               sk::Action::moveToY(mainPosY + kBumpHeight, kBumpStep),
                                               sk::Action::moveToY(mainPosY, kBumpStep)}),
                         vibrateActionPlanetKey);
-    for (const auto& child : childrenOf(*mainCircle)) {
+    for (const auto& child : zmgamenode::childrenOf(*mainCircle)) {
         if (!sk::nodeCast<ZMMainCircleShadow>(child)) continue;
         child->removeAllActions();
         child->alpha = 0;
@@ -92,7 +90,7 @@ void ZMGameNode::explodeMainCircle() {
     target->removeAllActions();
     target->size = {0, 0};
 
-    for (const auto& child : childrenOf(*target)) {
+    for (const auto& child : zmgamenode::childrenOf(*target)) {
         for (const auto& part : child->children()) {
             part->physicsBody.reset();
             part->removeAllActions();

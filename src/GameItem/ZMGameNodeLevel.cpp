@@ -29,8 +29,6 @@
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/Texture.h"
 
-using namespace zmgamenode;
-
 namespace {
 
 constexpr double kBase = ZMGameConstant::baseCircleRadius;
@@ -57,16 +55,16 @@ std::string upperCased(std::string text) {
 // Level sequence.
 
 bool ZMGameNode::isBossLevel(int level) {
-    if (challengeMode()) return ZMChallengeMode::currentPackage()->isBossStage(level);
+    if (zmgamenode::challengeMode()) return ZMChallengeMode::currentPackage()->isBossStage(level);
     return level > 0 && level % 5 == 0;
 }
 
 void ZMGameNode::setupLevel(int level) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    removeQueuesAndObstacles(*scene->sceneNode(), true);
+    zmgamenode::removeQueuesAndObstacles(*scene->sceneNode(), true);
     const bool boss = isBossLevel(level);
-    if (ZMRunState::shared().playAsEditor || challengeMode() || level <= ZMGameConstant::levelCount)
+    if (ZMRunState::shared().playAsEditor || zmgamenode::challengeMode() || level <= ZMGameConstant::levelCount)
         beginLevel(level, boss);
     else
         beginLevel(10 + randomBelow(93), boss);
@@ -84,7 +82,7 @@ void ZMGameNode::setupLevel(int level) {
 void ZMGameNode::beginLevel(int level, bool isBoss) {
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!challengeMode()) {
+    if (!zmgamenode::challengeMode()) {
         auto& data = ZMUserData::shared();
         data.setCurScore(currentScore());
         data.setCurLevel(currentLevel);
@@ -105,7 +103,7 @@ void ZMGameNode::showBossBanner(ZMRunScene& scene, ZMBossElertType kind, std::fu
 }
 
 std::string ZMGameNode::levelFileName(int level, bool isBoss) const {
-    if (!challengeMode()) {
+    if (!zmgamenode::challengeMode()) {
         int number = ZMGameConstant::levelCount;
         if (level <= ZMGameConstant::levelCount - 1) {
             auto& order = ZMGameConstant::levelOrder();
@@ -204,7 +202,7 @@ void ZMGameNode::checkLevelCompleted() {
     auto scene = ZMRunScene::current();
     if (!scene) return;
     const sk::NodePtr root = scene->sceneNode();
-    for (const auto& queue : queuesOf(*root))
+    for (const auto& queue : zmgamenode::queuesOf(*root))
         if (queue->knifeCount() > 0) return;
     // Set only once the level is found complete, so a tap that empties several queues still
     // completes it at the last queue's check.
@@ -225,7 +223,7 @@ void ZMGameNode::checkLevelCompleted() {
         }));
     });
 
-    if (challengeMode()) {
+    if (zmgamenode::challengeMode()) {
         auto package = ZMChallengeMode::currentPackage();
         if (package->isBossStage(level)) {
             const int group = package->groupOfStage(level);
@@ -285,7 +283,7 @@ void ZMGameNode::nextLevel() {
     updateLevelLabel();
     auto scene = ZMRunScene::current();
     auto& data = ZMUserData::shared();
-    if (data.bestLevel() < currentLevel && !challengeMode()) {
+    if (data.bestLevel() < currentLevel && !zmgamenode::challengeMode()) {
         data.setBestLevel(currentLevel);
         if (!isNewBestLevel) {
             isNewBestLevel = true;
@@ -301,7 +299,7 @@ void ZMGameNode::nextLevel() {
 void ZMGameNode::updateLevelLabel() {
     auto scene = ZMRunScene::current();
     if (!scene) return;
-    if (!challengeMode()) {
+    if (!zmgamenode::challengeMode()) {
         setLabelText(scene->levelLabel(), "LEVEL " + std::to_string(currentLevel));
         return;
     }
@@ -315,7 +313,7 @@ void ZMGameNode::updateLevelLabel() {
 }
 
 void ZMGameNode::fitLevelLabel() {
-    if (challengeMode()) return;
+    if (zmgamenode::challengeMode()) return;
     auto scene = ZMRunScene::current();
     if (!scene) return;
     const sk::NodePtr label = scene->levelLabel();

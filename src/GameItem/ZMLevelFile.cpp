@@ -1,15 +1,12 @@
 #include "GameItem/ZMLevelFile.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "GameItem/ZMChallengeMode.h"
 #include "GameItem/ZMGameConstant.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Json.h"
 
 namespace {
@@ -50,27 +47,49 @@ std::optional<std::vector<fnd::DictionaryRef>> ZMLevelFile::arrayOfObjects(const
     return objects;
 }
 
-std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
+ZMLevelFile::Parsed ZMLevelFile::parseFile(const std::string& path) {
+    Parsed parsed;
+    auto text = fnd::Files::readText(path, &parsed.readError, maxFileBytes);
+    if (!text) return parsed;
+    fnd::Json::MemberCap cap{"obstacles", size_t(maxObstacleCount)};
+    parsed.value = fnd::Json::parse(*text, &parsed.formatError, cap);
+    parsed.droppedObstacles = int(cap.dropped);
+    return parsed;
+}
+
+std::string ZMLevelFile::droppedObstaclesLine(const std::string& name) {
+    return "Level file '" + name + "' has more than " + std::to_string(maxObstacleCount) + " obstacles; kept the first " +
+           std::to_string(maxObstacleCount);
+}
+
+namespace {
+
+// loadBundledJSON, with the obstacles dropped while parsing counted in `dropped`.
+std::optional<fnd::Dictionary> loadBundled(const std::string& name, int& dropped) {
     auto path = fnd::Bundle::main().pathForResource(name, "json", ZMLevelFile::directory);
     if (!path) return fnd::Dictionary{};
-    std::ifstream in(*path, std::ios::binary);
-    std::stringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
-        fnd::consoleLog("Could not load level file: " + name + ", error: " + std::strerror(errno));
+    auto parsed = ZMLevelFile::parseFile(*path);
+    dropped = parsed.droppedObstacles;
+    if (!parsed.readError.empty()) {
+        fnd::consoleLog("Could not load level file: " + name + ", error: " + parsed.readError);
         return std::nullopt;
     }
-    std::string error;
-    auto value = fnd::Json::parse(bytes.str(), &error);
-    if (!value) {
-        fnd::consoleLog("Level file '" + name + "' is not valid JSON: " + error);
+    if (!parsed.value) {
+        fnd::consoleLog("Level file '" + name + "' is not valid JSON: " + parsed.formatError);
         return std::nullopt;
     }
-    if (!value->isDictionary()) {
+    if (!parsed.value->isDictionary()) {
         fnd::consoleLog("Level file '" + name + "' is not valid JSON: the top level is not an object");
         return std::nullopt;
     }
-    return *value->asDictionary();
+    return *parsed.value->asDictionary();
+}
+
+} // namespace
+
+std::optional<fnd::Dictionary> loadBundledJSON(const std::string& name) {
+    int dropped = 0;
+    return loadBundled(name, dropped);
 }
 
 std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
@@ -170,12 +189,15 @@ std::optional<ZMLevel> ZMLevelFile::read(const fnd::Dictionary& object) {
 }
 
 std::optional<ZMLevel> ZMLevelFile::load(const std::string& name) {
-    auto object = loadBundledJSON(name);
+    int dropped = 0;
+    auto object = loadBundled(name, dropped);
     if (!object || object->empty()) return std::nullopt;
     auto level = read(*object);
-    if (level && level->droppedObstacles > 0)
-        fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxObstacleCount) +
-                        " obstacles; kept the first " + std::to_string(maxObstacleCount));
+    if (level) {
+        level->droppedObstacles += dropped;
+        level->rejectedValues += dropped;
+    }
+    if (level && level->droppedObstacles > 0) fnd::consoleLog(droppedObstaclesLine(name));
     if (level && level->droppedKnives > 0)
         fnd::consoleLog("Level file '" + name + "' has more than " + std::to_string(maxKnifeCount) +
                         " knives; kept the queues within the first " + std::to_string(maxKnifeCount));

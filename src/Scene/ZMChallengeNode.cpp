@@ -7,6 +7,7 @@
 #include "Platform/Services/RemoteConfig.h"
 #include "SMSDK/SKDropShadowLabelNode.h"
 #include "Scene/GameViewController.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMHomeScene.h"
 #include "Scene/ZMSettingNode.h"
 #include "Scene/ZMShareDefaults.h"
@@ -131,10 +132,10 @@ void ZMChallengeNode::didOpenPage(Page page, bool opened) {
     if (!opened) return;
     const bool facebook = page == Page::facebook;
     auto& settings = ZMUserSetting::shared();
-    if (!(facebook ? settings.hasGoneFb() : settings.hasGoneInstagram()))
-        if (auto scene = currentScene())
-            scene->showGiftReceive(true, facebook ? goFbGiftVal : goIgGiftVal, {}, true, nullptr);
+    ZMGiftReceiveNode::offerOnce(facebook ? settings.hasGoneFb() : settings.hasGoneInstagram(),
+                                 facebook ? goFbGiftVal : goIgGiftVal, [facebook] {
+                                     if (facebook) ZMUserSetting::shared().setHasGoneFb(true);
+                                     else ZMUserSetting::shared().setHasGoneInstagram(true);
+                                 });
     markVisited(page);
-    if (facebook) settings.setHasGoneFb(true);
-    else settings.setHasGoneInstagram(true);
 }

@@ -166,9 +166,9 @@ void ZMGameScene::prepareToLeave() {
 }
 
 void ZMGameScene::showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                                  std::function<void()> completion) {
+                                  std::function<void()> completion, std::function<void()> savedWithPayment) {
     ZMGiftReceiveNode::deliver(giftReceiveNode, isEgg ? ZMGiftType::egg : ZMGiftType::heart, count, std::move(targets),
-                               showTitle, std::move(completion));
+                               showTitle, std::move(completion), std::move(savedWithPayment));
 }
 
 // MARK: - Set-up

@@ -135,9 +135,10 @@ public:
     void prepareToLeave() override;
     // The scene's gift popup with every argument; without one the gift is paid at once.
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                         std::function<void()> completion) override;
+                         std::function<void()> completion, std::function<void()> savedWithPayment = {}) override;
     void flashTransition(std::function<void()> block) override { ZMPScene::flashTransition(std::move(block)); }
     sk::Scene& asScene() override { return *this; }
+    bool holdsRunPopups() const override { return true; }
 
     // The rest of what the run asks of its scene (ZMRunScene).
     sk::NodePtr sceneNode() override;

@@ -8,6 +8,7 @@
 #include "GameItem/ZMGameSound.h"
 #include "GameItem/ZMUserData.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/SpriteKit/Action.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Platform/SpriteKit/Path.h"
@@ -71,7 +72,7 @@ void ZMGiftReceiveNode::setup() {
 }
 
 void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                                 std::function<void()> completion) {
+                                 std::function<void()> completion, std::function<void()> savedWithPayment) {
     refresh();
     payUnclaimedGift();
     lowerCounter();
@@ -80,6 +81,7 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
     shownKind_ = kind;
     targets_.assign(targets.begin(), targets.end());
     completion_ = std::move(completion);
+    savedWithPayment_ = std::move(savedWithPayment);
     if (title) title->hidden = !showTitle;
     curGiftCount = count;
     setLabelText(text, std::to_string(count));
@@ -133,13 +135,20 @@ void ZMGiftReceiveNode::showGift(ZMGiftType kind, int count, std::vector<sk::Nod
 }
 
 void ZMGiftReceiveNode::deliver(const std::shared_ptr<ZMGiftReceiveNode>& popup, ZMGiftType kind, int count,
-                                std::vector<sk::NodePtr> targets, bool showTitle, std::function<void()> completion) {
+                                std::vector<sk::NodePtr> targets, bool showTitle, std::function<void()> completion,
+                                std::function<void()> savedWithPayment) {
     if (popup) {
-        popup->showGift(kind, count, std::move(targets), showTitle, std::move(completion));
+        popup->showGift(kind, count, std::move(targets), showTitle, std::move(completion), std::move(savedWithPayment));
         return;
     }
-    credit(kind, count);
+    credit(kind, count, savedWithPayment);
     if (completion) completion();
+}
+
+void ZMGiftReceiveNode::offerOnce(bool taken, int count, std::function<void()> markTaken) {
+    auto scene = taken ? nullptr : currentScene();
+    if (scene) scene->showGiftReceive(true, count, {}, true, nullptr, std::move(markTaken));
+    else if (markTaken) markTaken();
 }
 
 void ZMGiftReceiveNode::claim() {
@@ -151,13 +160,15 @@ void ZMGiftReceiveNode::claimGift(ZMGiftType kind, int count, const std::vector<
                                   std::function<void()> completion) {
     if (claimed) return;
     claimed = true;
-    credit(kind, count);
+    credit(kind, count, std::exchange(savedWithPayment_, {}));
     if (!targets.empty() && kind == ZMGiftType::egg) showGiftFlight(targets);
     close(std::move(completion));
     ZMGameSound::playEffect(claimSound);
 }
 
-void ZMGiftReceiveNode::credit(ZMGiftType kind, int count) {
+void ZMGiftReceiveNode::credit(ZMGiftType kind, int count, const std::function<void()>& savedWithPayment) {
+    fnd::UserDefaults::FrameScope oneWrite;  // the store's writes wait for its end
+    if (savedWithPayment) savedWithPayment();
     auto& data = ZMUserData::shared();
     if (kind == ZMGiftType::egg) data.setEgg(data.egg() + count);
     else data.setHeart(data.heart() + count);
@@ -166,7 +177,7 @@ void ZMGiftReceiveNode::credit(ZMGiftType kind, int count) {
 bool ZMGiftReceiveNode::payUnclaimedGift() {
     if (!hasUnclaimedGift()) return false;
     claimed = true;
-    credit(*shownKind_, curGiftCount);
+    credit(*shownKind_, curGiftCount, std::exchange(savedWithPayment_, {}));
     return true;
 }
 

@@ -18,7 +18,8 @@ class ZMBackgroundButton;
 //
 // An announced gift is never lost: one still unclaimed when another is shown, when its scene is
 // left or when the program quits is paid as it stands (doubled when it was doubled), without
-// its flight or completion.
+// its flight or completion. What records a gift as taken is stored with its payment, in one
+// write of the store: a save that fails takes neither, so no gift is marked taken unpaid.
 class ZMGiftReceiveNode : public ZMPopupNode {
 public:
     // Show, claim and close timings, in seconds from the step that starts them.
@@ -51,12 +52,18 @@ public:
 
     // Shows `count` of `kind`; the claim flies the count to targets[0] (chestnuts only) and
     // bumps every target; `completion` runs after the claim, once the popup has closed.
+    // `savedWithPayment` runs as the gift is paid, its changes stored in the payment's write.
     void showGift(ZMGiftType kind, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                  std::function<void()> completion = {});
+                  std::function<void()> completion = {}, std::function<void()> savedWithPayment = {});
     // A scene's showGiftReceive: the gift on `popup`, or, without one, credited at once and the
     // completion run.
     static void deliver(const std::shared_ptr<ZMGiftReceiveNode>& popup, ZMGiftType kind, int count,
-                        std::vector<sk::NodePtr> targets, bool showTitle, std::function<void()> completion);
+                        std::vector<sk::NodePtr> targets, bool showTitle, std::function<void()> completion,
+                        std::function<void()> savedWithPayment);
+    // A one-time gift (a first share, a first page visit) on the current scene's popup unless
+    // already `taken`; `markTaken` stores it as taken, with the gift's payment (at once when no
+    // gift is shown).
+    static void offerOnce(bool taken, int count, std::function<void()> markTaken);
     // The claim button: credits the shown gift once, at the count it has when pressed.
     void claim();
     // The double button: a rewarded video; when rewarded the count doubles (claim still pays).
@@ -85,7 +92,8 @@ private:
     // button goes.
     void videoDoubled();
     void hideDoubleButton();
-    static void credit(ZMGiftType kind, int count);
+    // Pays the gift; `savedWithPayment` first, both in one write of the store.
+    static void credit(ZMGiftType kind, int count, const std::function<void()>& savedWithPayment);
     std::vector<sk::NodePtr> liveTargets() const;
     // The counter the count flies to (the targets and the board beside the first) rises above
     // the backdrop, so it shows during the flight; it goes back down once the backdrop has gone.
@@ -96,5 +104,6 @@ private:
     std::vector<std::weak_ptr<sk::Node>> targets_;
     std::vector<std::pair<std::weak_ptr<sk::Node>, double>> lifted_;  // a node and its own z before
     std::function<void()> completion_;
+    std::function<void()> savedWithPayment_;  // the shown gift's, until it is paid
     fnd::NotificationCenter::Token terminateToken_;
 };

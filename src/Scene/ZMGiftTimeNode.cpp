@@ -26,8 +26,12 @@ std::optional<double> wholeSecondsSince(double since) {
 
 void ZMGiftTimeNode::setLastTimeFreeGift(std::optional<double> secondsSinceReferenceDate) {
     lastTimeFreeGift_ = secondsSinceReferenceDate;
+    storeLastTimeFreeGift(lastTimeFreeGift_);
+}
+
+void ZMGiftTimeNode::storeLastTimeFreeGift(std::optional<double> secondsSinceReferenceDate) {
     auto& store = fnd::UserDefaults::standard();
-    if (lastTimeFreeGift_) store.setDouble(*lastTimeFreeGift_, kZMUserDefaultLastFreeGift);
+    if (secondsSinceReferenceDate) store.setDouble(*secondsSinceReferenceDate, kZMUserDefaultLastFreeGift);
     else store.removeObjectForKey(kZMUserDefaultLastFreeGift);
     store.synchronize();
 }
@@ -112,13 +116,17 @@ void ZMGiftTimeNode::startReadyAnimation() {
 }
 
 void ZMGiftTimeNode::claimGift() {
-    setLastTimeFreeGift(fnd::Clock::secondsSinceReferenceDate());
+    const double now = fnd::Clock::secondsSinceReferenceDate();
+    lastTimeFreeGift_ = now;
     updateGiftState();
     auto home = ZMHomeScene::current();
-    if (!home) return;
+    if (!home) {
+        storeLastTimeFreeGift(now);
+        return;
+    }
     const int count = 2 * ZMVideoGift::drawCount();
     std::vector<sk::NodePtr> targets;
     if (home->eggLb) targets.push_back(home->eggLb);
     if (home->eggIcon) targets.push_back(home->eggIcon);
-    home->showGiftReceive(true, count, std::move(targets), true, nullptr);
+    home->showGiftReceive(true, count, std::move(targets), true, nullptr, [now] { storeLastTimeFreeGift(now); });
 }

@@ -37,12 +37,15 @@ public:
     // future (the clock was set back) restarts the period from now.
     virtual std::optional<std::string> remainingTimeText();
     // A new period starts now; then the home scene's gift popup offers 2 x (30 + 5 r)
-    // chestnuts (r from 0 to 10), flying to its chestnut counter.
+    // chestnuts (r from 0 to 10), flying to its chestnut counter. The date is stored with the
+    // gift's payment (at once without a home scene, whose gift is lost).
     virtual void claimGift();
 
     std::string className() const override { return "ZMGiftTimeNode"; }
 
 private:
     void startReadyAnimation();
+    // The date under the key, synchronised; none removes it.
+    static void storeLastTimeFreeGift(std::optional<double> secondsSinceReferenceDate);
     std::optional<double> lastTimeFreeGift_;
 };

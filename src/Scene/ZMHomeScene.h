@@ -69,7 +69,7 @@ public:
     // Whether a rewarded video can be shown, passed on to the knife shop.
     void rewardVideoStatusDidChangedWithVideoAvailableNow(bool available) override;
     void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                         std::function<void()> completion) override;
+                         std::function<void()> completion, std::function<void()> savedWithPayment = {}) override;
     sk::Scene& asScene() override { return *this; }
     std::string className() const override { return "ZMHomeScene"; }
 

@@ -12,15 +12,10 @@
 
 namespace {
 
-// Whether a command may act on a popup's buttons: Enter and Escape once it has finished
-// showing, Space never.
+// Whether a command may act on a popup's buttons: Space never; every other command (Enter,
+// Escape and the keys that move the focus) once the popup has finished showing.
 bool reachesButtons(input::Command command, const ZMPopupNode& popup) {
-    switch (command) {
-        case input::Command::Press:
-        case input::Command::Back: return popup.hasFinishedShowing();
-        case input::Command::Throw: return false;
-        default: return true;
-    }
+    return command != input::Command::Throw && popup.hasFinishedShowing();
 }
 
 } // namespace

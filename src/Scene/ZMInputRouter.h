@@ -13,10 +13,10 @@ class View;
 // the pause popup; the home menu moves its focus and presses its buttons; on other scenes Press
 // and Throw tap the middle and Back does nothing.
 //
-// No key used for throwing spends what comes up during play: a popup's buttons take Enter and
-// Escape only once the popup has finished showing (its flash and its own entrance are over),
-// never Space; and on a run's popups a key presses a button that spends or starts a video only
-// once the player moved the focus onto it (ZMPopupFocus::guardsSpending).
+// No key used for throwing spends what comes up during play: a popup's buttons take Enter,
+// Escape, Tab and the arrows only once the popup has finished showing (its flash and its own
+// entrance are over), never Space; and on a run's popups a key presses a button that spends or
+// starts a video only once the player moved the focus onto it (ZMPopupFocus).
 class ZMInputRouter {
 public:
     // Makes this the input map's responder, and has the window's focus loss pause a run

@@ -26,8 +26,10 @@ public:
 
     // The gift-received popup: `count` chestnuts (hearts when not isEgg) flying to `targets`
     // (none: the scene's own counter), with or without its title; `completion` after the claim.
+    // `savedWithPayment` stores what records the gift as taken (its date, its one-time flag): it
+    // runs when the gift is paid, and reaches the disk in the payment's own write.
     virtual void showGiftReceive(bool isEgg, int count, std::vector<sk::NodePtr> targets, bool showTitle,
-                                 std::function<void()> completion) = 0;
+                                 std::function<void()> completion, std::function<void()> savedWithPayment = {}) = 0;
 
     // "bgTop" fades in over 0.3 s, the block runs, "bgTop" fades out over 0.3 s. Without "bgTop"
     // nothing happens and the block never runs. A transition started before an earlier one has
@@ -35,6 +37,9 @@ public:
     virtual void flashTransition(std::function<void()> block);
     // Whether a flash transition is still running (fading in or out).
     bool isFlashing();
+    // Whether this scene's popups come up during a run (the game scene's): their buttons that
+    // spend or start a video are kept from the throwing keys (ZMPopupFocus).
+    virtual bool holdsRunPopups() const { return false; }
 
     // Every chestnut listener, in order, told the current count.
     static void tellEggListeners();

@@ -8,6 +8,7 @@
 #include "Platform/SpriteKit/Scene.h"
 #include "Platform/SpriteKit/ShapeNode.h"
 #include "SMSDK/SMToggle.h"
+#include "Scene/ZMPScene.h"
 
 namespace {
 
@@ -86,8 +87,13 @@ void ZMPopupFocus::addSpendingButton(const std::shared_ptr<SMButton>& button) {
     spending_.push_back(button);
 }
 
-bool ZMPopupFocus::isGuarded(const std::shared_ptr<SMButton>& button) const {
-    if (!guardsSpending || !button) return false;
+bool ZMPopupFocus::guardsSpending() const {
+    auto* owner = dynamic_cast<const ZMPScene*>(owner_.scene());
+    return owner && owner->holdsRunPopups();
+}
+
+bool ZMPopupFocus::isGuarded(const std::shared_ptr<SMButton>& button, bool guarded) const {
+    if (!guarded || !button) return false;
     return std::any_of(spending_.begin(), spending_.end(), [&](const auto& weak) { return weak.lock() == button; });
 }
 
@@ -124,10 +130,11 @@ std::shared_ptr<SMButton> ZMPopupFocus::focused() const {
     };
     if (movedSincePointerUse())
         if (auto moved = moved_.lock(); shown(moved)) return moved;
+    const bool guarded = guardsSpending();
     for (const auto& weak : defaults_)
-        if (auto candidate = weak.lock(); shown(candidate) && !isGuarded(candidate)) return candidate;
+        if (auto candidate = weak.lock(); shown(candidate) && !isGuarded(candidate, guarded)) return candidate;
     for (const auto& button : buttons)
-        if (!isGuarded(button)) return button;
+        if (!isGuarded(button, guarded)) return button;
     return nullptr;
 }
 
@@ -166,7 +173,10 @@ void ZMPopupFocus::handle(input::Command command) {
         case input::Command::Right:
         case input::Command::Left: {
             const auto buttons = order();
-            if (buttons.empty()) break;
+            // Only spending buttons shown (the others still coming in): the focus waits.
+            const bool guarded = guardsSpending();
+            if (std::none_of(buttons.begin(), buttons.end(), [&](const auto& b) { return !isGuarded(b, guarded); }))
+                break;
             auto current = std::find(buttons.begin(), buttons.end(), focused());
             size_t index = input::stepFocus(size_t(current - buttons.begin()), buttons.size(),
                                             isForward(command) ? 1 : -1);

@@ -13,10 +13,12 @@
 // keyboard or a controller is in use. Escape presses the back button, or else runs the back
 // action.
 //
-// While `guardsSpending` (a popup of a run, or the knife shop opened from one), a button that
-// spends (chestnuts, a heart) or starts a video is never the focus the popup starts with or
-// falls back to: a key presses it only after the player moved the focus onto it, with Tab or an
-// arrow, since the popup was last shown, so no rhythm of throwing keys can buy or start a video.
+// While spending is guarded (the popup's scene holds a run's popups: ZMPScene::holdsRunPopups),
+// a button that spends (chestnuts, a heart) or starts a video is never the focus the popup
+// starts with or falls back to: a key presses it only after the player moved the focus onto it,
+// with Tab or an arrow, since the popup was last shown; and the focus moves only while a button
+// that spends nothing can take it too. So no rhythm of throwing keys, nor a key brushed while
+// only a spending button shows, can buy or start a video.
 class ZMPopupFocus {
 public:
     static constexpr const char* ringName = "keyFocusRing";
@@ -37,7 +39,8 @@ public:
     void setBackButton(const std::shared_ptr<SMButton>& button) { back_ = button; }
     // A button that spends or starts a video (see above).
     void addSpendingButton(const std::shared_ptr<SMButton>& button);
-    bool guardsSpending = false;
+    // Whether the popup's scene keeps its spending buttons from the throwing keys.
+    bool guardsSpending() const;
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     // The popup's own rule for which of its shown buttons can take the focus now (a paged
     // view: the buttons of the page shown); unset, all of them.
@@ -78,8 +81,8 @@ private:
     std::function<void()> backAction_;
     std::shared_ptr<sk::Node> ring_;
     sk::Size ringSize_;
-    // A spending button kept from being the focus unless moved to.
-    bool isGuarded(const std::shared_ptr<SMButton>& button) const;
+    // A spending button kept from being the focus unless moved to (`guarded`: spending is).
+    bool isGuarded(const std::shared_ptr<SMButton>& button, bool guarded) const;
     const std::shared_ptr<sk::Node>& makeRing();
     void showRingOn(const std::shared_ptr<SMButton>& button);
     void hideRing();

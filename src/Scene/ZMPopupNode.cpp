@@ -53,11 +53,7 @@ void ZMPopupNode::noteEntrance(double seconds) {
     entranceEnds_ = std::max(entranceEnds_.value_or(0), *now + seconds);
 }
 
-void ZMPopupNode::markSpending(const SMButtonPtr& button) {
-    // A run's popups, and the knife shop opened from one, keep it from the throwing keys.
-    focus_.guardsSpending = dynamic_cast<const ZMGameScene*>(scene()) != nullptr;
-    focus_.addSpendingButton(button);
-}
+void ZMPopupNode::markSpending(const SMButtonPtr& button) { focus_.addSpendingButton(button); }
 
 bool ZMPopupNode::findBaseNode() {
     baseNode = childNodeWithName("node");

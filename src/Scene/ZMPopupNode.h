@@ -29,10 +29,11 @@ class ZMBackgroundButton;
 // button (at first the default one: the first set up, or the one marked), Tab and the arrows
 // move a visible focus between its buttons, and Escape presses its back button (marked, or
 // user data "keyRole": "back"), or else runs its background button's action. A button's user
-// data "keyRole": "default" marks the default button. Space presses nothing. Enter and Escape
-// reach the buttons only once the popup has finished showing: its scene's flash and its own
-// entrance are over (ZMInputRouter). In the game scene a button that spends or starts a video
-// is pressed by a key only once the player moved the focus onto it (ZMPopupFocus).
+// data "keyRole": "default" marks the default button. Space presses nothing. Enter, Escape, Tab
+// and the arrows reach the buttons only once the popup has finished showing: its scene's flash
+// and its own entrance are over (ZMInputRouter). In the game scene a button that spends or
+// starts a video is pressed by a key only once the player moved the focus onto it
+// (ZMPopupFocus).
 class ZMPopupNode : public sk::Node {
 public:
     ZMPopupNode() : focus_(*this) {}
@@ -100,8 +101,9 @@ protected:
     // The button Enter presses when the popup comes up, and the one Escape presses.
     void setDefaultButton(const SMButtonPtr& button) { focus_.setDefaultButton(button); }
     void setBackButton(const SMButtonPtr& button) { focus_.setBackButton(button); }
-    // A button that spends chestnuts or a heart, or starts a video: in the game scene keys press
-    // it only once the player moved the focus onto it.
+    // A button that spends chestnuts or a heart, or starts a video: in a scene that holds a run's
+    // popups (ZMPScene::holdsRunPopups) keys press it only once the player moved the focus onto
+    // it.
     void markSpending(const SMButtonPtr& button);
     // The popup's own entrance goes on `seconds` from now (game time): keys reach its buttons
     // only after it. Entrances noted together end with the longest.

@@ -7,6 +7,7 @@
 #include "Platform/Services/RemoteConfig.h"
 #include "Platform/SpriteKit/LabelNode.h"
 #include "Scene/GameViewController.h"
+#include "Scene/ZMGiftReceiveNode.h"
 #include "Scene/ZMUserDataLayout.h"
 
 namespace {
@@ -75,12 +76,12 @@ void ZMSettingNode::markShared(Service service) {
 void ZMSettingNode::didShare(Service service) {
     const bool facebook = service == Service::facebook;
     auto& settings = ZMUserSetting::shared();
-    if (!(facebook ? settings.hasSharedFb() : settings.hasSharedTwitter()))
-        if (auto scene = currentScene())
-            scene->showGiftReceive(true, facebook ? shareFbGiftVal : shareTtGiftVal, {}, true, nullptr);
+    ZMGiftReceiveNode::offerOnce(facebook ? settings.hasSharedFb() : settings.hasSharedTwitter(),
+                                 facebook ? shareFbGiftVal : shareTtGiftVal, [facebook] {
+                                     if (facebook) ZMUserSetting::shared().setHasSharedFb(true);
+                                     else ZMUserSetting::shared().setHasSharedTwitter(true);
+                                 });
     markShared(service);
-    if (facebook) settings.setHasSharedFb(true);
-    else settings.setHasSharedTwitter(true);
 }
 
 void ZMSettingNode::show() { showPopup(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "App/GameProcess.h"
@@ -48,4 +49,34 @@ TEST(DataFolderTest, AKilledGameLeavesItsFolderFree) {
     next->signal(SIGTERM);
     ASSERT_TRUE(next->waitForExit(15));
     EXPECT_EQ(next->exitStatus(), 0) << next->output();
+}
+
+// A link at the lock's name, to a file outside the folder (a symbolic or a hard one), neither
+// lets a second game play on the folder nor gets the file it names written.
+TEST(DataFolderTest, ALinkAtTheLocksNameNeitherLetsTwoGamesPlayNorIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    for (bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        zmtest::TempDir dir;
+        const std::string data = dir.file("data"), outside = dir.file("outside"), text = "someone else's\n";
+        const std::string lock = fnd::Files::join(data, fnd::DataFolderLock::kNoteName);
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(outside, text));
+        fs::create_directories(data);
+        if (hard) fs::create_hard_link(outside, lock);
+        else fs::create_symlink(outside, lock);
+
+        auto first = zmtest::startGame(data);
+        ASSERT_TRUE(zmtest::waitUntilRunning(data)) << first->output();
+        auto second = zmtest::startGame(data);
+        ASSERT_TRUE(second->waitForExit(15)) << "a second game runs on the folder";
+        EXPECT_EQ(second->exitStatus(), 1);
+        EXPECT_NE(second->output().find("is in use by another running copy of the game (process " +
+                                        std::to_string(first->pid()) + ")"),
+                  std::string::npos)
+            << second->output();
+        first->signal(SIGTERM);
+        ASSERT_TRUE(first->waitForExit(15));
+        EXPECT_EQ(first->exitStatus(), 0) << first->output();
+        EXPECT_EQ(fnd::Files::readText(outside), text);
+    }
 }

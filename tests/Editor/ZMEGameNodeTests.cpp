@@ -90,6 +90,21 @@ TEST_F(ZMEGameNodeTest, LevelWithoutAFileIsTheDefaultLevel) {
     EXPECT_EQ(node().curMainCircleType, ZMMainCircleType(ZMMainCircleType::wood1));
 }
 
+// A level file larger than a level can be (a million obstacles, 23 MB) is not read: the
+// play-test plays the default level, and says why once.
+TEST_F(ZMEGameNodeTest, AHugeLevelFileIsPlayedAsTheDefaultLevel) {
+    std::string text = R"({"targets": [{"angle": 270, "count": 9}], "obstacles": [)";
+    for (int i = 0; i < 1000000; ++i) text += i ? R"(,{"type":3,"angle":12})" : R"({"type":3,"angle":12})";
+    text += "]}";
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(ZMEJson::filePath("ZMELevel_5").value_or(""), text));
+    events.clear();
+    play(5);
+    EXPECT_EQ(node().allKnifeCount, 1);
+    const auto console = events.texts("console");
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find("too large (" + std::to_string(text.size()) + " bytes"), std::string::npos) << console[0];
+}
+
 TEST_F(ZMEGameNodeTest, ScaleTypeAndGeometry) {
     ZMEInfo& m = ZMEInfo::shared();
     m.planetScale = 2;

@@ -1,5 +1,12 @@
 // The editor's level model, its level files, the saved list and the mail export.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "EditorTestSupport.h"
 #include "GameItem/ZMLevelFile.h"
@@ -240,6 +247,100 @@ TEST_F(ZMEModelTest, UnreadableFileIsLeftInPlace) {
     }
 }
 
+// A level file holding more obstacles than the game builds keeps the first ones, said once on
+// loading; the next save writes those.
+TEST_F(ZMEModelTest, ObstaclesPastTheGamesBoundAreLeftOutOnce) {
+    std::string obstacles;
+    for (int i = 0; i < 150; ++i) obstacles += std::string(i ? "," : "") + R"({"type": 3, "angle": )" + std::to_string(i) + "}";
+    writeLevelText(4, R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [)" + obstacles + "]}");
+    ZMEInfo& m = model();
+    m.level = 4;
+    EXPECT_EQ(m.loadLevel(), ZMELoadResult::loaded);
+    ASSERT_EQ(m.obstacleArr.size(), size_t(ZMLevelFile::maxObstacleCount));
+    EXPECT_EQ(m.obstacleArr.back()->angle, ZMLevelFile::maxObstacleCount - 1);
+    EXPECT_EQ(m.targetCount, 3);
+    EXPECT_EQ(console(), std::vector<std::string>{"Level file 'ZMELevel_4.json' has more than 100 obstacles; kept the first 100"});
+    events.clear();
+    ASSERT_EQ(m.saveLevel(), ZMESaveResult::saved);
+    EXPECT_TRUE(console().empty());
+    EXPECT_EQ(readLevel(4)["obstacles"].asArray()->size(), size_t(ZMLevelFile::maxObstacleCount));
+}
+
+// A level file larger than a level can be (here a million and three million obstacles, as a
+// mail may bring) is refused before any of it is read: the level opens empty, once said, and
+// no save replaces the file.
+TEST_F(ZMEModelTest, AHugeLevelFileIsRefusedBeforeItIsRead) {
+    for (int obstacles : {1000000, 3000000}) {
+        SCOPED_TRACE(obstacles);
+        std::string text = R"({"targets": [{"angle": 270, "count": 3}], "obstacles": [)";
+        text.reserve(size_t(obstacles) * 23 + 64);
+        for (int i = 0; i < obstacles; ++i) text += i ? R"(,{"type":3,"angle":12})" : R"({"type":3,"angle":12})";
+        text += "]}";
+        writeLevelText(4, text);
+        events.clear();
+        ZMEInfo m;
+        m.level = 4;
+        EXPECT_EQ(m.loadLevel(), ZMELoadResult::unreadable);
+        EXPECT_TRUE(m.obstacleArr.empty());
+        EXPECT_EQ(m.targetCount, 1);
+        const std::string why = "too large (" + std::to_string(text.size()) + " bytes; at most " +
+                                std::to_string(ZMLevelFile::maxFileBytes) + " are read)";
+        EXPECT_EQ(console(), std::vector<std::string>{"The file “ZMELevel_4.json” couldn’t be opened: " + why + "."});
+        events.clear();
+        EXPECT_EQ(m.saveLevel(), ZMESaveResult::unreadableFile);
+        EXPECT_EQ(console(), std::vector<std::string>{"The level file “ZMELevel_4.json” cannot be read by the editor (" +
+                                                      why + "); it is left as it is."});
+        EXPECT_EQ(std::filesystem::file_size(levelPath(4)), text.size());
+    }
+}
+
+// What is at a level's name instead of a level file is said with its true reason, once on
+// loading and once on saving, and nothing is written into it or through it.
+TEST_F(ZMEModelTest, WhatIsNotALevelFileIsSaidWithItsTrueReason) {
+    namespace fs = std::filesystem;
+    const std::string path = levelPath(6);
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("notes.txt"), "notes\n"));
+    fs::create_directories(dir.file("Documents"));
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string loadWhy, saveLine;
+    };
+    const std::string leftAsItIs = "The level file “ZMELevel_6.json” cannot be read by the editor (";
+    const std::string notSaved = "The file “ZMELevel_6.json” couldn’t be saved: ";
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file (a FIFO)",
+         leftAsItIs + "not a regular file (a FIFO)); it is left as it is."},
+        {"a folder", [&] { fs::create_directory(path); }, "not a regular file (a folder)",
+         leftAsItIs + "not a regular file (a folder)); it is left as it is."},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", path); }, "not a regular file (a device)",
+         leftAsItIs + "not a regular file (a device)); it is left as it is."},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }, std::strerror(ELOOP),
+         notSaved + std::strerror(ELOOP) + "."},
+        {"a link to nothing", [&] { fs::create_symlink(dir.file("nothing.json"), path); }, "a link to a missing file",
+         notSaved + "a link to a missing file."},
+        {"a link to another file", [&] { fs::create_symlink(dir.file("notes.txt"), path); },
+         "it isn’t in the correct format", leftAsItIs + "it isn’t in the correct format: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        events.clear();
+        ZMEInfo m;
+        m.level = 6;
+        m.loadLevel();
+        ASSERT_EQ(console().size(), 1u);
+        EXPECT_NE(console()[0].find(c.loadWhy), std::string::npos) << console()[0];
+        events.clear();
+        EXPECT_NE(m.saveLevel(), ZMESaveResult::saved);
+        ASSERT_EQ(console().size(), 1u);
+        EXPECT_EQ(console()[0].rfind(c.saveLine, 0), 0u) << console()[0];
+        fs::remove(path);
+    }
+    EXPECT_EQ(fnd::Files::readText(dir.file("notes.txt")), "notes\n");
+    EXPECT_FALSE(fs::exists(dir.file("nothing.json")));
+}
+
 TEST_F(ZMEModelTest, ResetKeepsTheNumber) {
     ZMEInfo& m = model();
     m.level = 9;
@@ -358,6 +459,78 @@ TEST(ZMEQuickSort, Table) {
     for (const Case& c : {Case{{}, {}}, Case{{7}, {7}}, Case{{2, 1}, {1, 2}}, Case{{4, 4, 1}, {1, 4, 4}},
                           Case{{5, -1, 3, 3, 0, 9}, {-1, 0, 3, 3, 5, 9}}, Case{{3, 2, 1, 2, 3}, {1, 2, 2, 3, 3}}})
         EXPECT_EQ(quickSortLevelNumbers(c.in), c.out);
+}
+
+// An order that makes a quicksort on the middle element take out one number at each step: each
+// step's middle element (index count / 2 of what is left, in input order) is the largest left.
+std::vector<int> middlePivotKiller(int count) {
+    std::vector<int> tree(size_t(count) + 1, 0);  // a Fenwick tree of the positions still left
+    for (int i = 1; i <= count; ++i)
+        for (int j = i; j <= count; j += j & -j) ++tree[size_t(j)];
+    int top = 1;
+    while (top * 2 <= count) top *= 2;
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int left = count; left > 0; --left) {
+        int rank = left / 2 + 1, at = 0;  // the rank-th position left, 1-based
+        for (int step = top; step > 0; step /= 2)
+            if (at + step <= count && tree[size_t(at + step)] < rank) rank -= tree[size_t(at += step)];
+        order[size_t(at)] = left;
+        for (int j = at + 1; j <= count; j += j & -j) --tree[size_t(j)];
+    }
+    return order;
+}
+
+// A number that counts what sorting it costs: comparisons, and how many are alive at once (a
+// sort that copies its list again and again throws once more than `mostAlive` live).
+struct Tally {
+    size_t comparisons = 0, alive = 0, mostAlive = 0;
+};
+struct TalliedNumber {
+    int n;
+    Tally* tally;
+    TalliedNumber(int value, Tally* t) : n(value), tally(t) { born(); }
+    TalliedNumber(const TalliedNumber& other) : n(other.n), tally(other.tally) { born(); }
+    TalliedNumber& operator=(const TalliedNumber&) = default;
+    ~TalliedNumber() { --tally->alive; }
+    void born() const {
+        if (++tally->alive > tally->mostAlive) throw std::length_error("too many numbers alive at once");
+    }
+    bool operator<(const TalliedNumber& other) const { return ++tally->comparisons, n < other.n; }
+    bool operator==(const TalliedNumber& other) const { return ++tally->comparisons, n == other.n; }
+};
+
+// A stored list in any order, however crafted, is saved in O(n log n) comparisons and with the
+// list held about twice at the most. The size is that of a 400 KB store.
+TEST_F(ZMEModelTest, AnyOrderOfTheStoredListSortsInNLogNWithTheListHeldTwiceAtMost) {
+    const int count = 32000;
+    const std::vector<int> killer = middlePivotKiller(count);
+    {
+        // Each step of the middle-element quicksort takes out the largest number.
+        std::vector<int> left = killer;
+        for (int largest = count; largest > count - 3; --largest) {
+            EXPECT_EQ(left[left.size() / 2], largest);
+            left.erase(left.begin() + std::ptrdiff_t(left.size() / 2));
+        }
+    }
+    Tally tally;
+    tally.mostAlive = 2 * size_t(count) + 64;
+    std::vector<TalliedNumber> numbers;
+    numbers.reserve(killer.size());
+    for (int n : killer) numbers.emplace_back(n, &tally);
+    std::vector<TalliedNumber> sorted;
+    ASSERT_NO_THROW(sorted = quickSortLevelNumbers(numbers));
+    ASSERT_EQ(sorted.size(), size_t(count));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(sorted[size_t(i)].n, i + 1);
+    EXPECT_LE(tally.comparisons, size_t(4 * count * std::log2(count)));  // introsort's worst case
+
+    // The whole way: stored in that order, loaded, saved sorted.
+    fnd::Array stored(killer.begin(), killer.end());
+    fnd::UserDefaults::standard().setObject(fnd::Value(std::move(stored)), ZMEUserData::kZMEUserDefaultJsonFileNames);
+    ZMEUserData::resetShared();
+    ZMEUserData::shared().saveLevelFiles();
+    std::vector<int> ascending(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) ascending[size_t(i)] = i + 1;
+    EXPECT_EQ(ZMEUserData::shared().levelFiles, ascending);
 }
 
 // --- Mail export ------------------------------------------------------------------------------

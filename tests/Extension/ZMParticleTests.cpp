@@ -24,7 +24,7 @@ TEST(ZMParticle, NewBestLevelBannerPopsBouncesAndLeaves) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->text, "New Best Level!");
     EXPECT_EQ(banner->fontName, "Aachen-Regular");
-    EXPECT_EQ(banner->fontSize, 35);
+    EXPECT_LE(banner->fontSize, 35);  // 35, or less where the text would pass the ribbon
     EXPECT_EQ(banner->fontColor, *sk::Color::fromHex("#C78F53"));
     EXPECT_EQ(banner->position, sk::Point(0, 370));
     EXPECT_EQ(banner->zPosition, 60);
@@ -44,6 +44,7 @@ TEST(ZMParticle, NewBestLevelBannerPopsBouncesAndLeaves) {
     runFor(*parent, 0.2);
     EXPECT_NEAR(banner->alpha, 1, 1e-9);
     EXPECT_NEAR(banner->xScale, 1.2, 1e-9);
+    EXPECT_LE(banner->frame().width(), ZMParticle::bannerMaxWidth + 0.5);
     runFor(*parent, 0.5);  // two bounces
     EXPECT_NEAR(banner->xScale, 1, 1e-9);
     runFor(*parent, 1.5);

@@ -265,9 +265,28 @@ TEST_F(ZMLevelFileLoader, AFileBeyondTheObstacleBoundSaysSoOnce) {
               std::vector<std::string>{"Level file 'ZMELevel_ManyObstacles' has more than 100 obstacles; kept the first 100"});
 }
 
+// A file larger than a level file can be is refused before it is read, with one line; one at
+// the bound is read.
+TEST_F(ZMLevelFileLoader, AFileOverTheSizeBoundIsRefusedBeforeItIsRead) {
+    fnd::Files::createDirectories(scratch.file("Levels"));
+    const std::string level = R"({"obstacles": [], "targets": [{"angle": 270, "count": 7}]})";
+    for (size_t size : {ZMLevelFile::maxFileBytes, ZMLevelFile::maxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        fnd::Files::writeTextAtomically(scratch.file("Levels/ZMELevel_Big.json"),
+                                        level + std::string(size - level.size(), ' '));
+        events.clear();
+        auto loaded = ZMLevelFile::load("ZMELevel_Big");
+        EXPECT_EQ(bool(loaded), size == ZMLevelFile::maxFileBytes);
+        const std::vector<std::string> refused{"Could not load level file: ZMELevel_Big, error: too large (" +
+                                               std::to_string(size) + " bytes; at most " +
+                                               std::to_string(ZMLevelFile::maxFileBytes) + " are read)"};
+        EXPECT_EQ(events.texts("console"), loaded ? std::vector<std::string>{} : refused);
+    }
+}
+
 TEST_F(ZMLevelFileLoader, DeeplyNestedTextIsRefused) {
     fnd::Files::createDirectories(scratch.file("Levels"));
-    const int depth = 200000;
+    const int depth = 100000;  // within the bound on a level file's size
     fnd::Files::writeTextAtomically(scratch.file("Levels/ZMELevel_Deep.json"),
                                     R"({"obstacles": [], "targets": [], "x": )" + std::string(depth, '[') +
                                         std::string(depth, ']') + "}");

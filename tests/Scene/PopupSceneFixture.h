@@ -21,9 +21,11 @@ namespace zmtest {
 class TapCountingScene : public sk::Scene, public ZMPScene {
 public:
     int taps = 0;
+    bool runPopups = false;  // whether it says its popups are a run's
     sk::Scene& asScene() override { return *this; }
+    bool holdsRunPopups() const override { return runPopups; }
     void prepareToLeave() override {}
-    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>) override {}
+    void showGiftReceive(bool, int, std::vector<sk::NodePtr>, bool, std::function<void()>, std::function<void()>) override {}
     void touchesBegan(const sk::Touches&) override { ++taps; }
 };
 

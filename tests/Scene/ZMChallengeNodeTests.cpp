@@ -136,7 +136,10 @@ TEST_F(ChallengeMenuTest, EachPageGivesItsGiftOnceWhenItOpens) {
         openMenu();
         const int before = ZMUserData::shared().egg();
         tap(menu->childNodeWithName("//goFbBtn"));
+        // The visit is stored with the gift's payment, in the same write.
+        EXPECT_FALSE(store().boolForKey(ZMUserSetting::kZMUserDefaultHasGoneFb));
         claimShownGift();
+        EXPECT_TRUE(store().boolForKey(ZMUserSetting::kZMUserDefaultHasGoneFb));
         EXPECT_EQ(ZMUserData::shared().egg(), before + c.gift);
         EXPECT_TRUE(fbBadge->hidden);
         EXPECT_EQ(menu->childNodeWithName("//goFbBtn")->childNodeWithName("icon")->position.y, 0);

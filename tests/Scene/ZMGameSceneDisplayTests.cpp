@@ -295,7 +295,7 @@ TEST_F(GameDisplayTest, TheDisplayDrawsAboveTheTargetAndItsKnives) {
 // The new-best banner stands over the level ribbon: nothing of the display that it meets is
 // drawn across it, on any device, in either mode.
 TEST_F(GameDisplayTest, TheNewBestBannerDrawsAboveTheDisplay) {
-    onEveryDevice(true, [&](const std::string&, bool) {
+    onEveryDevice(true, [&](const std::string&, bool challenge) {
         ZMParticle::showNewBestLevel(*scene);
         advance(0.8);  // popped in, at rest
         std::shared_ptr<SKDropShadowLabelNode> banner;
@@ -310,7 +310,33 @@ TEST_F(GameDisplayTest, TheNewBestBannerDrawsAboveTheDisplay) {
             ++met;
             EXPECT_LT(globalZ(n), globalZ(*banner)) << n.name;
         });
-        EXPECT_GT(met, 0);  // it does stand on the display
+        if (!challenge) {
+            EXPECT_GT(met, 0);  // it does stand on the ribbon (a challenge's display has none)
+        }
+    });
+}
+
+// The banner's text stays on the level ribbon's band, between its tails and within its height,
+// at every frame of its stay, bounces included, on every device.
+TEST_F(GameDisplayTest, TheNewBestBannerStaysWithinTheRibbon) {
+    onEveryDevice(false, [&](const std::string&, bool) {
+        ZMParticle::showNewBestLevel(*scene);
+        std::shared_ptr<SKDropShadowLabelNode> banner;
+        for (const auto& child : scene->children())
+            if (auto label = sk::nodeCast<SKDropShadowLabelNode>(child); label && label->text == ZMParticle::newBestLevelText)
+                banner = label;
+        ASSERT_TRUE(banner);
+        const sk::Rect ribbon = sceneFrame(*scene->childNodeWithName("TopNode")->childNodeWithName("board"), *scene);
+        // The band spans the middle 78% of the ribbon's image; its folded tails take the rest.
+        const double tails = ribbon.width() * 0.22 / 2;
+        const sk::Rect band{ribbon.minX() + tails, ribbon.minY(), ribbon.width() - 2 * tails, ribbon.height()};
+        for (int frame = 0; frame < 150 && banner->parent(); ++frame) {
+            const sk::Rect shown = sceneFrame(*banner, *scene);
+            ASSERT_TRUE(inside(shown, band)) << "frame " << frame << ": " << shown.minX() << ".." << shown.maxX() << " x "
+                                             << shown.minY() << ".." << shown.maxY() << " on a band of " << band.minX()
+                                             << ".." << band.maxX() << " x " << band.minY() << ".." << band.maxY();
+            advance(1.0 / 60);
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 // The home scene's free-gift box on a fixed wall clock.
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <set>
 
@@ -34,6 +35,25 @@ protected:
     static bool ready(const ZMGiftTimeNode& box) {
         return box.timeLb->text.empty() && box.giftBtn->userInteractionEnabled && box.giftBtn->alpha == 1;
     }
+};
+
+// Nothing can be written in the folder while it lives (a file stands in its place), as on a full
+// disk.
+class FullDisk {
+public:
+    explicit FullDisk(std::string folder) : folder_(std::move(folder)) {
+        std::filesystem::rename(folder_, folder_ + ".away");
+        fnd::Files::writeTextAtomically(folder_, "full");
+    }
+    ~FullDisk() {
+        std::filesystem::remove(folder_);
+        std::filesystem::rename(folder_ + ".away", folder_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    std::string folder_;
 };
 
 } // namespace
@@ -122,4 +142,30 @@ TEST_F(GiftTimeTest, AClaimStartsANewPeriodAndPaysAnEvenGiftFrom60To160) {
         ZMUserData::shared().setEgg(300);
     }
     EXPECT_GT(gifts.size(), 5u);
+}
+
+// The gift's date is stored with its payment: with room on the disk both are kept; a disk full
+// from the box's press until the program ends keeps neither, and the gift is offered again.
+TEST_F(GiftTimeTest, TheGiftsDateIsKeptWithItsPaymentOrNotAtAll) {
+    auto box = boxOver(std::nullopt);
+    const int before = ZMUserData::shared().egg();
+    tap(box->giftBtn, 0.1);
+    claimShownGift();
+    restart();
+    const int paid = ZMUserData::shared().egg();
+    EXPECT_EQ(store().objectForKey("kZMUserDefaultLastFreeGift").doubleOr(0), kNow);
+    EXPECT_GE(paid, before + 60);
+
+    box = boxOver(fnd::Value(kNow - ZMGiftTimeNode::giftPeriod));
+    tap(box->giftBtn, 0.5);
+    ASSERT_TRUE(home()->giftReceiveNode->hasUnclaimedGift());
+    store().waitForPendingWrite();
+    {
+        FullDisk full(dir.path());
+        app->terminate();  // pays the gift
+        store().waitForPendingWrite();
+    }
+    restart();
+    EXPECT_EQ(store().objectForKey("kZMUserDefaultLastFreeGift").doubleOr(0), kNow - ZMGiftTimeNode::giftPeriod);
+    EXPECT_EQ(ZMUserData::shared().egg(), paid);
 }

@@ -178,8 +178,14 @@ TEST_F(HomeSceneTest, TheFirstPostToEachServicePaysItsGiftOnce) {
         ASSERT_TRUE(sheet);
         send ? sheet->confirm() : sheet->cancel();
         headless.advance(1);
-        // A gift is paid when the player claims it.
-        if (auto gift = home()->giftReceiveNode; gift && gift->hasUnclaimedGift()) tap(gift->claimBtn, 2.5);
+        // A gift is paid when the player claims it; the post is stored with the payment.
+        if (auto gift = home()->giftReceiveNode; gift && gift->hasUnclaimedGift()) {
+            const char* key = std::string(button) == "shareTtBtn" ? ZMUserSetting::kZMUserDefaultHasSharedTwitter
+                                                                   : ZMUserSetting::kZMUserDefaultHasSharedFb;
+            EXPECT_FALSE(store().boolForKey(key)) << button;
+            tap(gift->claimBtn, 2.5);
+            EXPECT_TRUE(store().boolForKey(key)) << button;
+        }
     };
     const int start = ZMUserData::shared().egg();
     post("shareTtBtn", false);

@@ -182,16 +182,17 @@ TEST_F(PopupFocusTest, WithoutAPopupEnterTapsTheSceneAndTheTopmostPopupTakesKeys
     EXPECT_EQ(ZMPopupNode::topmostShowing(*scene), popup);
 }
 
-// Guarded (a popup of a run), a button that spends is never the focus a popup starts with or
-// falls back to: Enter presses it only after Tab or an arrow moved the focus onto it, since the
-// popup showed and the mouse was last used.
+// Guarded (its scene says the popup is a run's), a button that spends is never the focus a popup
+// starts with or falls back to: Enter presses it only after Tab or an arrow moved the focus onto
+// it, since the popup showed and the mouse was last used, and the focus moves only while a
+// button that spends nothing can take it too.
 TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) {
     auto& focus = popup->keyboardFocus();
     popup->refresh();
     auto button = [&](const char* name) { return sk::nodeCast<SMButton>(popup->baseNode->childNodeWithName(name)); };
     focus.addSpendingButton(button("rightBtn"));  // the default
     focus.addSpendingButton(button("leftBtn"));
-    focus.guardsSpending = true;
+    scene->runPopups = true;
     popup->showNow();
     EXPECT_EQ(focusedName(), "closeBtn");  // the first in order that spends nothing
 
@@ -214,10 +215,21 @@ TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) 
     EXPECT_EQ(ring->position, button("closeBtn")->position);
     button("closeBtn")->alpha = 0;
 
-    press(sk::Key::Tab);  // from no focus onto the first in order
+    // No key moves the focus onto a spending button while no other can take it.
+    for (auto [key, shift] : {std::pair{sk::Key::Tab, false}, {sk::Key::Tab, true}, {sk::Key::Up, false},
+                              {sk::Key::Down, false}, {sk::Key::Left, false}, {sk::Key::Right, false}}) {
+        press(key, shift);
+        EXPECT_EQ(focusedName(), "");
+    }
+    press(sk::Key::Enter);
+    EXPECT_TRUE(popup->pressed.empty());
+
+    button("closeBtn")->alpha = 1;
+    press(sk::Key::Tab);  // from close onto the next in order
     EXPECT_EQ(focusedName(), "leftBtn");
     press(sk::Key::Enter);
     EXPECT_EQ(popup->pressed, std::vector<std::string>{"leftBtn"});
+    button("closeBtn")->alpha = 0;
 
     // A click puts the focus out of sight: Enter presses nothing again. So does a new show.
     input::InputMap::shared().notePointerUse();
@@ -229,7 +241,7 @@ TEST_F(PopupFocusTest, ASpendingButtonTakesEnterOnlyOnceTheFocusWasMovedOntoIt) 
     EXPECT_EQ(popup->pressed, std::vector<std::string>{"leftBtn"});
 
     // Unguarded (the home screen's popups) the default takes Enter as before.
-    focus.guardsSpending = false;
+    scene->runPopups = false;
     popup->hideImmediately();
     popup->showNow();
     press(sk::Key::Enter);

@@ -91,6 +91,41 @@ TEST(KeyboardDriveTest, ThrowingKeysAtAnyRhythmSpendNothing) {
     }
 }
 
+// A key that moves the focus, brushed while the continue offer comes in (the flash, the panel
+// popping in) or while CONTINUE is its only button (no thanks fades in at 1.5 s), leaves the
+// focus off CONTINUE: Enter then declines. Once no thanks shows, the same key moves the focus
+// onto CONTINUE and Enter buys.
+TEST(KeyboardDriveTest, AKeyBrushedDuringTheContinueOffersEntranceBuysNothing) {
+    const char* keys[] = {"tab",    "shift+tab", "left",    "right",    "up",
+                          "down",   "pad-left",  "pad-right", "pad-up", "pad-down"};
+    const std::string offer = "run classic 5\nadvance 1\nshow-popup continue egg\n";
+    zmtest::TempDir dir;
+    std::vector<std::unique_ptr<zmtest::DriverProcess>> drivers;
+    for (const char* key : keys) {
+        const std::string k = std::string("key ") + key + "\n";
+        drivers.push_back(std::make_unique<zmtest::DriverProcess>(
+            dir, std::string("brush-") + key,
+            "shop egg 300\n" + offer + "advance 0.3\n" + k + "advance 0.7\n" + k +  // popping in; CONTINUE alone
+                "advance 2.3\nkey enter\nadvance 1\nstate\n" +                        // declined
+                offer + "advance 2\n" + k + "key enter\nadvance 1\nstate\n",          // moved onto it: bought
+            "--seed 3"));
+    }
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(keys[i]);
+        auto run = drivers[i]->finish();
+        ASSERT_TRUE(run.ok()) << run.raw.substr(0, 2000);
+        auto states = run.events("state");
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_EQ(states[0]["chestnuts"], 300);
+        EXPECT_EQ(states[0]["popup"]["name"], "ZMGameoverNode");
+        EXPECT_EQ(states[1]["chestnuts"], 200);
+        EXPECT_EQ(states[1]["gameOver"], false);
+        int bought = 0;
+        for (const auto& event : run.events("analytics")) bought += event["name"] == "Continue_Egg";
+        EXPECT_EQ(bought, 1);
+    }
+}
+
 TEST(KeyboardDriveTest, ALostRunPlaysThroughWithKeysOnly) {
     auto lines = runScript("run classic 1\nadvance 0.3\n" + dieWith("space") + "state\nadvance 4\n" +  // second chance
                            dieWith("enter") + "advance 1.5\nstate\n" +                                  // continue offer

@@ -60,6 +60,8 @@ TEST(PromoDriveTest, TheTileAndTheGridAppearOnceTheirIconsArrive) {
                                      "config ZM_MoreGames com.z.b,com.z.c,com.z.d,com.z.e\n"
                                      "present " + std::string(ZM_TEST_FIXTURES) + "/Scenes/PromoFixture.json\n"
                                      "network-wait\nadvance 2.5\nscreenshot " + shown + "\n"
+                                     "tap -150 263\nadvance 0.2\n"  // the tile's icon
+                                     "key escape\nadvance 0.5\n"
                                      "tap-node moreGamesPopup\nadvance 0.5\nscreenshot " + popup + "\n",
                                      std::string("--device ") + device);
         ASSERT_EQ(run.status, 0) << run.raw.substr(0, 3000);
@@ -68,6 +70,9 @@ TEST(PromoDriveTest, TheTileAndTheGridAppearOnceTheirIconsArrive) {
             downloaded += e["text"].get<std::string>().rfind("downloadedImage Index: ", 0) == 0;
         EXPECT_EQ(downloaded, 4u) << run.raw.substr(0, 4000);
         EXPECT_TRUE(run.events("error").empty()) << run.raw.substr(0, 4000);
+        size_t tileTaps = 0;
+        for (const auto& e : run.events("analytics")) tileTaps += e["name"] == "click_on_newgamenode";
+        EXPECT_EQ(tileTaps, 1u) << "a tap on the tile's icon opens the game's page";
         auto image = fnd::Image::readPNG(shown);
         ASSERT_TRUE(image);
         // The tile's icon, in the upper square of its frame at (-150, 263) in the scene.

@@ -8,9 +8,7 @@
 // The game's sound effects. Each is built from struck modes, filtered noise and tuned voices,
 // then trimmed, faded at the edges and set to its peak level.
 
-namespace sg {
-
-using namespace voice;
+namespace sg::voice {
 
 namespace {
 
@@ -428,7 +426,12 @@ Mono ticking() {
 
 } // namespace
 
+} // namespace sg::voice
+
+namespace sg {
+
 const std::vector<EffectEntry>& effects() {
+    using namespace voice;
     static const std::vector<EffectEntry> list = {
         {"Button1", button1},
         {"Short_Whoosh_1", shortWhoosh},

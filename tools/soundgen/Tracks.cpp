@@ -7,9 +7,7 @@
 
 // The three looping tracks: the menu theme, the jungle challenge and the ancient challenge.
 
-namespace sg {
-
-using namespace voice;
+namespace sg::voice {
 
 namespace {
 
@@ -244,7 +242,12 @@ Stereo ancient() {
 
 } // namespace
 
+} // namespace sg::voice
+
+namespace sg {
+
 const std::vector<TrackEntry>& tracks() {
+    using namespace voice;
     static const std::vector<TrackEntry> list = {
         {"Music3", music3},
         {"Jungle", jungle},

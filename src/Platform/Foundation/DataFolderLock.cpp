@@ -12,12 +12,17 @@
 
 namespace fnd {
 
+namespace {
+
+// The largest note read: a process id and a line break.
+constexpr size_t kNoteBytes = 32;
+
+} // namespace
+
 DataFolderLock::DataFolderLock(const std::string& folder) : folder_(folder) {
-    Files::createDirectories(folder);
-    const std::string path = Files::join(folder, kFileName);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // A read-only folder may still hold a lock file: a lock needs no write access.
-    if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (!Files::createDirectories(folder, &error_)) return;
+    // Read access is all a lock needs: a read-only folder can be held too.
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
         error_ = std::strerror(errno);
         return;
@@ -25,27 +30,28 @@ DataFolderLock::DataFolderLock(const std::string& folder) : folder_(folder) {
     int locked;
     do locked = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
+    const std::string note = Files::join(folder, kNoteName);
     if (locked != 0) {
-        if (errno != EWOULDBLOCK) {
-            error_ = std::strerror(errno);
-            ::close(fd_);
-            fd_ = -1;
+        const int failure = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (failure != EWOULDBLOCK) {
+            error_ = std::strerror(failure);
             return;
         }
         outcome_ = Outcome::InUse;
-        char text[32] = {};
-        const ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
+        const std::string text = Files::readText(note, nullptr, kNoteBytes).value_or("");
         char* end = nullptr;
-        const long pid = n > 0 ? std::strtol(text, &end, 10) : 0;
-        if (pid > 0 && end != text) holder_ = pid;
-        ::close(fd_);
-        fd_ = -1;
+        const long pid = std::strtol(text.c_str(), &end, 10);
+        if (pid > 0 && end != text.c_str()) holder_ = pid;
         return;
     }
     outcome_ = Outcome::Held;
-    // Who holds it, for the message of a second start; a file that cannot be written keeps none.
+    // Whatever had the note's name goes (a link goes, not what it names); a folder there, or a
+    // read-only folder, leaves the holder unnamed.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) return;
+    ::unlink(note.c_str());
+    Files::createBytesExclusively(note, pid.data(), pid.size());
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -91,16 +91,35 @@ namespace {
 
 constexpr const char* kTempMark = ".tmp-";
 
-// The whole content of a regular file; opened without blocking so that a FIFO or a device at
-// the path is refused rather than waited on.
+// What is at a path instead of a regular file, as a reason: "not a regular file (a FIFO)".
+std::string notRegular(mode_t mode) {
+    const char* what = S_ISDIR(mode)                     ? "a folder"
+                       : S_ISFIFO(mode)                  ? "a FIFO"
+                       : S_ISCHR(mode) || S_ISBLK(mode)  ? "a device"
+                       : S_ISSOCK(mode)                  ? "a socket"
+                                                         : "something else";
+    return std::string("not a regular file (") + what + ")";
+}
+
+// The whole content of a regular file of at most `maxBytes`.
 template <class Buffer>
-std::optional<Buffer> readRegular(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+std::optional<Buffer> readRegular(const std::string& path, std::string* error, size_t maxBytes) {
+    std::string why;
+    auto fail = [&](std::string reason) -> std::optional<Buffer> {
+        if (error) *error = std::move(reason);
         return std::nullopt;
+    };
+    int fd = Files::openRegular(path, O_RDONLY, &why);
+    if (fd < 0) return fail(why);
+    auto tooLarge = [&](uint64_t size) {
+        return "too large (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + " are read)";
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) why = std::strerror(errno);
+    else if (uint64_t(st.st_size) > maxBytes) why = tooLarge(uint64_t(st.st_size));
+    if (!why.empty()) {
+        ::close(fd);
+        return fail(why);
     }
     Buffer buffer;
     buffer.reserve(size_t(st.st_size));
@@ -108,31 +127,40 @@ std::optional<Buffer> readRegular(const std::string& path) {
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
+        if (n < 0) why = std::strerror(errno);
+        else if (size_t(n) > maxBytes - buffer.size()) why = tooLarge(buffer.size() + size_t(n));  // it grew
+        if (n <= 0 || !why.empty()) break;
         buffer.insert(buffer.end(), chunk, chunk + n);
     }
     ::close(fd);
+    if (!why.empty()) return fail(why);
     return buffer;
 }
 
-// Where a write to `path` lands: symbolic links followed (a dangling one to the file it would
-// name). Empty, with the reason, when something other than a regular file is there.
-std::optional<fs::path> writeTarget(const fs::path& path, std::string& why) {
+// Where a write to `path` lands: symbolic links followed (without `ownKind`, a dangling one to
+// the file it would name). Empty, with the reason, when something other than a regular file is
+// there, or a link that `ownKind` does not take.
+std::optional<fs::path> writeTarget(const fs::path& path, std::string& why, const Files::Kind& ownKind) {
     fs::path target = path;
+    bool linked = false;
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT) return target;
-            why = std::strerror(errno);
+            if (errno != ENOENT) {
+                why = std::strerror(errno);
+                return std::nullopt;
+            }
+            if (!linked || !ownKind) return target;
+            why = "a link to a missing file";
             return std::nullopt;
         }
-        if (S_ISREG(st.st_mode)) return target;
+        if (S_ISREG(st.st_mode)) {
+            if (!linked || !ownKind || ownKind(target.string())) return target;
+            why = "a link to a file of another kind";
+            return std::nullopt;
+        }
         if (!S_ISLNK(st.st_mode)) {
-            why = "not a regular file";
+            why = notRegular(st.st_mode);
             return std::nullopt;
         }
         if (hops == 40) {
@@ -145,17 +173,53 @@ std::optional<fs::path> writeTarget(const fs::path& path, std::string& why) {
             why = ec.message();
             return std::nullopt;
         }
+        linked = true;
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
 }
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& path) {
-    return readRegular<std::vector<uint8_t>>(path);
+int Files::openRegular(const std::string& path, int flags, std::string* error, bool* shared) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return -1;
+    };
+    struct stat st {};
+    bool linked = false;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT || !(flags & O_CREAT)) return fail(std::strerror(errno));
+    } else if (S_ISLNK(st.st_mode)) {
+        linked = true;
+        if (::stat(path.c_str(), &st) != 0)  // a loop, a link to nothing
+            return fail(errno == ENOENT ? "a link to a missing file" : std::strerror(errno));
+        if (!S_ISREG(st.st_mode)) return fail(notRegular(st.st_mode));
+    } else if (!S_ISREG(st.st_mode)) {
+        return fail(notRegular(st.st_mode));
+    }
+    // Checked again once open: something else may have taken the name meanwhile.
+    int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    openFlags = linked ? openFlags & ~O_CREAT : openFlags | O_NOFOLLOW;
+    int fd;
+    do fd = ::open(path.c_str(), openFlags, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::string why = S_ISREG(st.st_mode) ? std::strerror(errno) : notRegular(st.st_mode);
+        ::close(fd);
+        return fail(why);
+    }
+    if (shared) *shared = linked || st.st_nlink > 1;
+    return fd;
 }
 
-std::optional<std::string> Files::readText(const std::string& path) { return readRegular<std::string>(path); }
+std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& path, std::string* error, size_t maxBytes) {
+    return readRegular<std::vector<uint8_t>>(path, error, maxBytes);
+}
+
+std::optional<std::string> Files::readText(const std::string& path, std::string* error, size_t maxBytes) {
+    return readRegular<std::string>(path, error, maxBytes);
+}
 
 namespace {
 
@@ -164,8 +228,8 @@ namespace {
 std::optional<fs::path> writeTemporary(const fs::path& target, const void* data, size_t size, std::string& why) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    if (!dir.empty() && !Files::createDirectories(dir.string())) {
-        why = "cannot make the folder " + dir.string();
+    if (!dir.empty() && !Files::createDirectories(dir.string(), &why)) {
+        why = "cannot make the folder " + dir.string() + " (" + why + ")";
         return std::nullopt;
     }
     fs::path temp = target;
@@ -202,13 +266,14 @@ int placeExclusively(const fs::path& temp, const fs::path& target) {
 
 } // namespace
 
-bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+bool Files::writeBytesAtomically(const std::string& path, const void* data, size_t size, std::string* error,
+                                 const Kind& ownKind) {
     std::string why;
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
         return false;
     };
-    auto resolved = writeTarget(fs::path(path), why);
+    auto resolved = writeTarget(fs::path(path), why, ownKind);
     if (!resolved) return fail(why);
     const fs::path target = *resolved;
     auto temp = writeTemporary(target, data, size, why);
@@ -293,8 +358,9 @@ bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint
     return writeBytesAtomically(path, bytes.data(), bytes.size());
 }
 
-bool Files::writeTextAtomically(const std::string& path, const std::string& text, std::string* error) {
-    return writeBytesAtomically(path, text.data(), text.size(), error);
+bool Files::writeTextAtomically(const std::string& path, const std::string& text, std::string* error,
+                                const Kind& ownKind) {
+    return writeBytesAtomically(path, text.data(), text.size(), error, ownKind);
 }
 
 bool Files::exists(const std::string& path) {
@@ -302,10 +368,12 @@ bool Files::exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-bool Files::createDirectories(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+bool Files::createDirectories(const std::string& path, std::string* error) {
+    std::error_code made, looked;
+    fs::create_directories(path, made);
+    if (fs::is_directory(path, looked)) return true;
+    if (error) *error = made ? made.message() : looked ? looked.message() : std::strerror(ENOTDIR);
+    return false;
 }
 
 bool Files::removeFile(const std::string& path) {

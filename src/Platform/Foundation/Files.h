@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,19 +23,36 @@ public:
     // <data folder>/Documents
     static std::string documentsDirectory();
 
-    // Regular files only (a link is followed); anything else (a folder, a FIFO, a device) is
-    // refused without blocking.
-    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
-    static std::optional<std::string> readText(const std::string& path);
+    // Whether the regular file at the path, reached through a symbolic link, is one of the
+    // caller's own kind (a store, a level, an analytics log...).
+    using Kind = std::function<bool(const std::string& path)>;
+
+    // Opens the regular file at `path` with open(2)'s `flags` (close-on-exec, never a
+    // controlling terminal), never waiting on what is there: a FIFO, a device, a socket or a
+    // folder is refused before it is opened, and checked again once opened. A symbolic link is
+    // followed, but with O_CREAT a missing file is made only at the path itself, never through
+    // a link. The descriptor, or -1 with `error` telling why: the system's reason, or "not a
+    // regular file (a FIFO)" and the like. `shared` tells whether the file may be another's: it
+    // was reached through a symbolic link or has other names (hard links).
+    static int openRegular(const std::string& path, int flags, std::string* error = nullptr, bool* shared = nullptr);
+    // The whole content of a regular file (a link is followed), refused as openRegular refuses,
+    // or when it holds more than `maxBytes` (before anything is read); `error` tells why.
+    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path, std::string* error = nullptr,
+                                                         size_t maxBytes = std::numeric_limits<size_t>::max());
+    static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr,
+                                               size_t maxBytes = std::numeric_limits<size_t>::max());
     // Atomic: the bytes go to a temporary file beside the target, are flushed and fsynced, and
-    // the file is renamed over the target. A symbolic link is written through to the file it
-    // names. Only a regular file or a new file is written: anything else at the path (a folder,
-    // a FIFO, a device) is refused. Missing parent folders are created. False on any failure,
-    // which leaves the target as it was; `error` then tells why.
+    // the file is renamed over the target. Only a regular file or a new file is written:
+    // anything else at the path (a folder, a FIFO, a device) is refused. A symbolic link is
+    // written through to the file it names; given `ownKind`, only to an existing file of that
+    // kind (a link to nothing or to another kind of file is refused). Missing parent folders
+    // are created. False on any failure, which leaves the target as it was; `error` then tells
+    // why.
     static bool writeBytesAtomically(const std::string& path, const void* data, size_t size,
-                                     std::string* error = nullptr);
+                                     std::string* error = nullptr, const Kind& ownKind = {});
     static bool writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
-    static bool writeTextAtomically(const std::string& path, const std::string& text, std::string* error = nullptr);
+    static bool writeTextAtomically(const std::string& path, const std::string& text, std::string* error = nullptr,
+                                    const Kind& ownKind = {});
 
     enum class Creation { Created, Taken, Failed };
     // For a file that must be new: the bytes go to a temporary file as above, which takes the
@@ -55,7 +75,8 @@ public:
     static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
 
     static bool exists(const std::string& path);
-    static bool createDirectories(const std::string& path);
+    // True when the folder is there; else `error` tells the first failure's reason.
+    static bool createDirectories(const std::string& path, std::string* error = nullptr);
     static bool removeFile(const std::string& path);
     // Base + "/" + name (no separator doubled).
     static std::string join(const std::string& base, const std::string& name);

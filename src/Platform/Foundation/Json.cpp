@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Json.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -86,17 +87,44 @@ bool nestsDeeperThan(std::string_view text, int limit) {
 
 } // namespace
 
-std::optional<Value> Json::parse(std::string_view text, std::string* error) {
-    if (nestsDeeperThan(text, kMaxDepth)) {
-        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+namespace {
+
+// The parsed text, handed to `shape` before it becomes a Value.
+std::optional<Value> parseShaped(std::string_view text, std::string* error, const std::function<void(json&)>& shape) {
+    if (nestsDeeperThan(text, Json::kMaxDepth)) {
+        if (error) *error = "nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
         return std::nullopt;
     }
     try {
-        return fromJson(json::parse(text));
+        json parsed = json::parse(text);
+        if (shape) shape(parsed);
+        return fromJson(parsed);
     } catch (const json::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<Value> Json::parse(std::string_view text, std::string* error) { return parseShaped(text, error, nullptr); }
+
+std::optional<Value> Json::parse(std::string_view text, std::string* error, MemberCap& cap) {
+    return parseShaped(text, error, [&cap](json& parsed) {
+        if (!parsed.is_object()) return;
+        auto member = parsed.find(cap.key);
+        if (member == parsed.end() || !member->is_array()) return;
+        json kept = json::array();
+        size_t objects = 0;
+        for (json& element : *member) {
+            if (element.is_object() && ++objects > cap.maxObjects) {
+                ++cap.dropped;
+                continue;
+            }
+            kept.push_back(std::move(element));
+        }
+        *member = std::move(kept);
+    });
 }
 
 std::string Json::write(const Value& value, bool pretty) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ public:
     // Deepest nesting of arrays and objects that parse accepts.
     static constexpr int kMaxDepth = 256;
     static std::optional<Value> parse(std::string_view text, std::string* error = nullptr);
+    // A bound on one array member of the top-level object: past `maxObjects` objects, its later
+    // objects are dropped (counted in `dropped`) before the text becomes a Value. Its other
+    // elements are kept.
+    struct MemberCap {
+        std::string key;
+        size_t maxObjects = 0;
+        size_t dropped = 0;
+    };
+    static std::optional<Value> parse(std::string_view text, std::string* error, MemberCap& cap);
     // Pretty: two-space indent, one member per line, keys sorted. Compact: no whitespace.
     static std::string write(const Value& value, bool pretty = true);
 

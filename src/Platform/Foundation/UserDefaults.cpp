@@ -124,6 +124,19 @@ size_t writtenSize(const Value& value, size_t depth) {
     return Json::write(value, false).size();
 }
 
+// The values of a store file's text; none when it is not one.
+DictionaryRef storeValues(const std::string& text) {
+    auto root = Json::parse(text);
+    if (!root || !root->isDictionary() || (*root)[kFormatKey].stringOr("") != kFormatName) return nullptr;
+    return (*root)[kValuesKey].asDictionary();
+}
+
+// A link at the store's name is written through only to another store.
+bool isStoreFile(const std::string& path) {
+    auto text = Files::readText(path);
+    return text && storeValues(*text);
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -234,6 +247,7 @@ void UserDefaults::resetToFile(std::string path) {
     unknownBounded_ = false;
     dirty_ = false;
     failureReported_ = false;
+    ending_ = false;
     ++generation_;
     loadLocked();
 }
@@ -242,18 +256,14 @@ void UserDefaults::loadLocked() {
     namespace fs = std::filesystem;
     Files::removeStaleTemporaries(path_);
     std::error_code ec;
-    const auto status = fs::status(path_, ec);  // through a link
-    if (status.type() == fs::file_type::not_found) return;
-    if (status.type() != fs::file_type::regular) {
-        consoleLog("Preferences file " + path_ + " is not a regular file; starting from defaults");
+    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return;
+    std::string why;
+    auto text = Files::readText(path_, &why);
+    if (!text && fs::status(path_, ec).type() != fs::file_type::regular) {
+        consoleLog("Preferences file " + path_ + " cannot be read: " + why + "; starting from defaults");
         return;
     }
-    std::string error;
-    auto root = Json::readFile(path_, &error);
-    DictionaryRef values;
-    if (root && root->isDictionary() && (*root)[kFormatKey].stringOr("") == kFormatName)
-        values = (*root)[kValuesKey].asDictionary();
-    if (values) {
+    if (DictionaryRef values = text ? storeValues(*text) : nullptr) {
         values_ = *values;
         return;
     }
@@ -381,7 +391,20 @@ bool UserDefaults::synchronize() {
     return write(Report::Here);
 }
 
-bool UserDefaults::write(Report report) {
+void UserDefaults::beginEnding() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+}
+
+std::optional<std::string> UserDefaults::writeAtExit() {
+    beginEnding();
+    waitForPendingWrite();
+    std::string failure;
+    if (write(Report::Here, &failure)) return std::nullopt;
+    return failure;
+}
+
+bool UserDefaults::write(Report report, std::string* failure) {
     // Held for the whole write: a synchronize() waits here for a write on the writer thread.
     std::lock_guard writeLock(writeMutex_);
     boundUnknownKeys();
@@ -406,17 +429,19 @@ bool UserDefaults::write(Report report) {
         }
     }
     std::string why;
-    if (!Files::writeTextAtomically(path, text, &why)) {
-        bool first = false;
+    if (!Files::writeTextAtomically(path, text, &why, isStoreFile)) {
+        const std::string line = "Cannot save preferences to " + path + " (" + why + ")";
+        if (failure) *failure = line;
+        bool tellNow = false;
         {
             std::lock_guard lock(mutex_);
-            first = !failureReported_;
+            tellNow = !failureReported_ && !ending_;
             failureReported_ = true;
         }
-        if (!first) return false;
-        auto tell = [line = "Cannot save preferences to " + path + " (" + why +
-                            "); playing on, changes kept in memory",
-                     alive = std::weak_ptr<bool>(alive_), self = this] {
+        if (!tellNow) return false;
+        auto tell = [line = line + "; playing on, changes kept in memory", alive = std::weak_ptr<bool>(alive_),
+                     self = this] {
+            if (!alive.expired() && self->endingQuietly()) return;  // the program ends: its caller says so
             consoleLog(line);
             if (!alive.expired()) NotificationCenter::defaultCenter().post(saveFailedNotification, self);
         };
@@ -471,6 +496,11 @@ Dictionary UserDefaults::dictionaryRepresentation() const {
     for (const auto& [k, v] : registered_) out[k] = v.deepCopy();
     for (const auto& [k, v] : values_) out[k] = v.deepCopy();
     return out;
+}
+
+bool UserDefaults::endingQuietly() const {
+    std::lock_guard lock(mutex_);
+    return ending_;
 }
 
 bool UserDefaults::isDirty() const {

@@ -106,6 +106,16 @@ public:
     // leaves the values dirty for the next synchronize().
     bool synchronize();
 
+    // The program is ending: from now on the store reports no failure itself (neither one queued
+    // earlier nor the destructor's), since "playing on" would not be true any more; the program
+    // reports what writeAtExit gives.
+    void beginEnding();
+    // The program's last write (writeAtExit again for what later steps of the ending changed):
+    // begins the ending, waits for the writer thread, then writes what is still dirty on the
+    // calling thread, frame or no frame. Nullopt once everything is on disk; else the failure
+    // ("Cannot save preferences to <file> (<reason>)") for the caller to report.
+    std::optional<std::string> writeAtExit();
+
     // Returns once no write is waiting for or running on the writer thread (before a data
     // folder is removed; tests that read the file after a frame).
     void waitForPendingWrite();
@@ -136,8 +146,10 @@ public:
 
 private:
     enum class Report { Here, OnMainQueue };
-    bool write(Report report);
+    // `failure`, when given, receives the reason of a failed write.
+    bool write(Report report, std::string* failure = nullptr);
     void boundUnknownKeys();
+    bool endingQuietly() const;
     void loadLocked();
     void handToWriter();
     void writerLoop();
@@ -149,6 +161,7 @@ private:
     Dictionary registered_;
     bool dirty_ = false;
     bool failureReported_ = false;
+    bool ending_ = false;  // the program ends: failures are writeAtExit's caller's to report
     std::set<std::string> own_;    // keys registered, set or removed by this process
     bool unknownBounded_ = false;  // the keys not its own were fitted into their bound
     uint64_t generation_ = 0;  // bumped by every change

@@ -139,6 +139,18 @@ std::vector<AchievementDescription> parseAchievements(const fnd::Value& list) {
     return achievements;
 }
 
+// A link at the file's name is written through only to another game services file: an object
+// of this file's keys with its version.
+bool isGameServicesFile(const std::string& path) {
+    auto value = fnd::Json::readFile(path);
+    auto root = value ? value->asDictionary() : nullptr;
+    if (!root || !(*value)["version"].isInteger()) return false;
+    return std::all_of(root->begin(), root->end(), [](const auto& member) {
+        return member.first == "version" || member.first == "leaderboards" || member.first == "achievements" ||
+               member.first == "players";
+    });
+}
+
 } // namespace
 
 struct LocalGameServices::State {
@@ -187,7 +199,8 @@ struct LocalGameServices::State {
     OptionalError commit(Records changed) {
         const std::string file = path();
         std::string why;
-        if (!fnd::Files::writeTextAtomically(file, fnd::Json::write(toValue(changed), true) + "\n", &why)) {
+        if (!fnd::Files::writeTextAtomically(file, fnd::Json::write(toValue(changed), true) + "\n", &why,
+                                             isGameServicesFile)) {
             if (!std::exchange(failureSaid, true))
                 fnd::consoleLog("Game services file " + file + " could not be written (" + why +
                                 "); the scores and achievements stay as they were");

@@ -44,26 +44,37 @@ std::string isoTimestamp() {
     return full;
 }
 
+// Whether the open file begins with an event line: what a file reached through a link (or
+// with other names) must hold to be appended to.
+bool isAnalyticsLog(int fd) {
+    char head[16384];
+    ssize_t n;
+    do n = ::pread(fd, head, sizeof head, 0);
+    while (n < 0 && errno == EINTR);
+    const char* end = n > 0 ? static_cast<const char*>(std::memchr(head, '\n', size_t(n))) : nullptr;
+    if (!end) return false;
+    auto first = fnd::Json::parse(std::string_view(head, size_t(end - head)));
+    return first && first->isDictionary() && (*first)["name"].isString() && (*first)["time"].isString();
+}
+
 // Appends the line in one write; a short write is cut back off, so the file only ever grows by
-// whole lines. An earlier line left unfinished (by a crash) is ended first. Empty on success,
-// else what went wrong.
+// whole lines. An earlier line left unfinished (by a crash) is ended first. Only a regular file
+// is opened (without waiting on anything else), and one that may be another's only when it is
+// an analytics log. Empty on success, else what went wrong.
 std::string appendLine(const std::string& path, std::string line) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    struct stat info {};
     std::string error;
-    if (::fstat(fd, &info) != 0) {
+    bool shared = false;
+    int fd = fnd::Files::openRegular(path, O_RDWR | O_APPEND | O_CREAT, &error, &shared);
+    if (fd < 0) return error;
+    struct stat info {};
+    if (shared && !isAnalyticsLog(fd)) {
+        error = "a link to a file that is not an analytics log";
+    } else if (::fstat(fd, &info) != 0) {
         error = std::strerror(errno);
     } else {
-        if (info.st_size > 0) {
-            char last = '\n';
-            int rfd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (rfd >= 0) {
-                if (::pread(rfd, &last, 1, info.st_size - 1) != 1) last = '\n';
-                ::close(rfd);
-            }
-            if (last != '\n') line.insert(line.begin(), '\n');
-        }
+        char last = '\n';
+        if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
+            line.insert(line.begin(), '\n');
         ssize_t written = ::write(fd, line.data(), line.size());
         if (written != ssize_t(line.size())) {
             error = written < 0 ? std::strerror(errno) : "short write";
@@ -84,8 +95,10 @@ void Analytics::logEvent(const std::string& name, const fnd::Dictionary& params)
     fnd::Dictionary record{{"name", name}, {"params", params}, {"time", isoTimestamp()}};
     std::string path = filePath();
     std::string error;
-    if (!fnd::Files::createDirectories(fnd::Files::dataDirectory())) error = "the data folder cannot be made";
-    else error = appendLine(path, fnd::Json::write(fnd::Value(record), false) + "\n");
+    if (!fnd::Files::createDirectories(fnd::Files::dataDirectory(), &error))
+        error = "the data folder cannot be made (" + error + ")";
+    else
+        error = appendLine(path, fnd::Json::write(fnd::Value(record), false) + "\n");
     if (error.empty()) {
         s.failureReported = false;
     } else if (!s.failureReported) {

@@ -8,8 +8,6 @@
 
 namespace sk {
 
-using namespace actions;
-
 namespace {
 
 // y of the cubic Bezier (0,0) (x1,y1) (x2,y2) (1,1) at the point whose x is t.
@@ -46,16 +44,16 @@ std::shared_ptr<D> make(double duration) {
     return a;
 }
 
-std::shared_ptr<TweenAction> tween(TweenAction::Kind kind, double x, double y, double seconds) {
-    auto a = make<TweenAction>(seconds);
+std::shared_ptr<actions::TweenAction> tween(actions::TweenAction::Kind kind, double x, double y, double seconds) {
+    auto a = make<actions::TweenAction>(seconds);
     a->kind = kind;
     a->x = x;
     a->y = y;
     return a;
 }
 
-std::shared_ptr<InstantAction> instant(std::function<void(Node&)> perform) {
-    auto a = make<InstantAction>(0);
+std::shared_ptr<actions::InstantAction> instant(std::function<void(Node&)> perform) {
+    auto a = make<actions::InstantAction>(0);
     a->perform = std::move(perform);
     return a;
 }
@@ -134,23 +132,23 @@ double TimeWarp::map(double dt) {
 
 // MARK: - Factories
 
-ActionPtr Action::wait(double seconds) { return make<WaitAction>(seconds); }
+ActionPtr Action::wait(double seconds) { return make<actions::WaitAction>(seconds); }
 
 ActionPtr Action::waitWithRange(double seconds, double range) {
-    auto a = make<WaitAction>(seconds);
+    auto a = make<actions::WaitAction>(seconds);
     a->range = std::max(0.0, range);
     return a;
 }
 
 ActionPtr Action::sequence(std::vector<ActionPtr> actions) {
-    auto a = make<SequenceAction>(0);
+    auto a = make<actions::SequenceAction>(0);
     a->actions = present(std::move(actions));
     for (const ActionPtr& child : a->actions) a->duration += child->duration / (child->speed > 0 ? child->speed : 1);
     return a;
 }
 
 ActionPtr Action::group(std::vector<ActionPtr> actions) {
-    auto a = make<GroupAction>(0);
+    auto a = make<actions::GroupAction>(0);
     a->actions = present(std::move(actions));
     for (const ActionPtr& child : a->actions)
         a->duration = std::max(a->duration, child->duration / (child->speed > 0 ? child->speed : 1));
@@ -158,7 +156,7 @@ ActionPtr Action::group(std::vector<ActionPtr> actions) {
 }
 
 ActionPtr Action::repeat(ActionPtr action, int count) {
-    auto a = make<RepeatAction>(0);
+    auto a = make<actions::RepeatAction>(0);
     a->count = std::max(0, count);
     if (action) a->duration = action->duration / (action->speed > 0 ? action->speed : 1) * a->count;
     a->action = std::move(action);
@@ -166,9 +164,9 @@ ActionPtr Action::repeat(ActionPtr action, int count) {
 }
 
 ActionPtr Action::repeatForever(ActionPtr action) {
-    auto a = make<RepeatAction>(0);
+    auto a = make<actions::RepeatAction>(0);
     a->count = -1;
-    a->duration = kForever;
+    a->duration = actions::kForever;
     a->action = std::move(action);
     return a;
 }
@@ -193,66 +191,74 @@ ActionPtr Action::unhide() {
     return instant([](Node& node) { node.hidden = false; });
 }
 
-ActionPtr Action::moveTo(Point p, double seconds) { return tween(TweenAction::Kind::MoveTo, p.x, p.y, seconds); }
-ActionPtr Action::moveBy(double dx, double dy, double seconds) {
-    return tween(TweenAction::Kind::MoveBy, dx, dy, seconds);
+ActionPtr Action::moveTo(Point p, double seconds) {
+    return tween(actions::TweenAction::Kind::MoveTo, p.x, p.y, seconds);
 }
-ActionPtr Action::moveToX(double x, double seconds) { return tween(TweenAction::Kind::MoveToX, x, 0, seconds); }
-ActionPtr Action::moveToY(double y, double seconds) { return tween(TweenAction::Kind::MoveToY, 0, y, seconds); }
+ActionPtr Action::moveBy(double dx, double dy, double seconds) {
+    return tween(actions::TweenAction::Kind::MoveBy, dx, dy, seconds);
+}
+ActionPtr Action::moveToX(double x, double seconds) {
+    return tween(actions::TweenAction::Kind::MoveToX, x, 0, seconds);
+}
+ActionPtr Action::moveToY(double y, double seconds) {
+    return tween(actions::TweenAction::Kind::MoveToY, 0, y, seconds);
+}
 ActionPtr Action::rotateByAngle(double radians, double seconds) {
-    return tween(TweenAction::Kind::RotateBy, radians, 0, seconds);
+    return tween(actions::TweenAction::Kind::RotateBy, radians, 0, seconds);
 }
 ActionPtr Action::rotateToAngle(double radians, double seconds, bool shortestUnitArc) {
-    auto a = tween(TweenAction::Kind::RotateTo, radians, 0, seconds);
+    auto a = tween(actions::TweenAction::Kind::RotateTo, radians, 0, seconds);
     a->shortestArc = shortestUnitArc;
     return a;
 }
 ActionPtr Action::scaleTo(double scale, double seconds) { return scaleXYTo(scale, scale, seconds); }
 ActionPtr Action::scaleBy(double scale, double seconds) {
-    return tween(TweenAction::Kind::ScaleBy, scale, scale, seconds);
+    return tween(actions::TweenAction::Kind::ScaleBy, scale, scale, seconds);
 }
 ActionPtr Action::scaleXTo(double x, double seconds) { return scaleXYTo(x, std::nan(""), seconds); }
 ActionPtr Action::scaleYTo(double y, double seconds) { return scaleXYTo(std::nan(""), y, seconds); }
 ActionPtr Action::scaleXYTo(double x, double y, double seconds) {
-    return tween(TweenAction::Kind::ScaleTo, x, y, seconds);
+    return tween(actions::TweenAction::Kind::ScaleTo, x, y, seconds);
 }
 ActionPtr Action::resizeToWidth(double width, double seconds) {
-    return tween(TweenAction::Kind::ResizeWidth, width, 0, seconds);
+    return tween(actions::TweenAction::Kind::ResizeWidth, width, 0, seconds);
 }
 ActionPtr Action::resizeToHeight(double height, double seconds) {
-    return tween(TweenAction::Kind::ResizeHeight, 0, height, seconds);
+    return tween(actions::TweenAction::Kind::ResizeHeight, 0, height, seconds);
 }
 ActionPtr Action::fadeIn(double seconds) { return fadeAlphaTo(1, seconds); }
 ActionPtr Action::fadeOut(double seconds) { return fadeAlphaTo(0, seconds); }
 ActionPtr Action::fadeAlphaTo(double alpha, double seconds) {
-    return tween(TweenAction::Kind::FadeTo, alpha, 0, seconds);
+    return tween(actions::TweenAction::Kind::FadeTo, alpha, 0, seconds);
 }
 ActionPtr Action::fadeAlphaBy(double delta, double seconds) {
-    return tween(TweenAction::Kind::FadeBy, delta, 0, seconds);
+    return tween(actions::TweenAction::Kind::FadeBy, delta, 0, seconds);
 }
 ActionPtr Action::colorize(Color color, double blendFactor, double seconds) {
-    auto a = tween(TweenAction::Kind::Colorize, blendFactor, 0, seconds);
+    auto a = tween(actions::TweenAction::Kind::Colorize, blendFactor, 0, seconds);
     a->color = color;
     return a;
 }
-ActionPtr Action::speedTo(double speed, double seconds) { return tween(TweenAction::Kind::SpeedTo, speed, 0, seconds); }
+ActionPtr Action::speedTo(double speed, double seconds) {
+    return tween(actions::TweenAction::Kind::SpeedTo, speed, 0, seconds);
+}
 
 ActionPtr Action::followPath(std::shared_ptr<const Path> path, double seconds) {
-    auto a = tween(TweenAction::Kind::FollowPath, 0, 0, seconds);
+    auto a = tween(actions::TweenAction::Kind::FollowPath, 0, 0, seconds);
     if (path) a->pathLength = path->length();
     a->path = std::move(path);
     return a;
 }
 
 ActionPtr Action::customAction(double seconds, std::function<void(Node&, double elapsed)> block) {
-    auto a = make<CustomAction>(seconds);
+    auto a = make<actions::CustomAction>(seconds);
     a->block = std::move(block);
     return a;
 }
 
 ActionPtr Action::animateWithTextures(std::vector<TexturePtr> textures, double timePerFrame, bool resize,
                                       bool restore) {
-    auto a = make<AnimateAction>(std::max(0.0, timePerFrame) * double(textures.size()));
+    auto a = make<actions::AnimateAction>(std::max(0.0, timePerFrame) * double(textures.size()));
     a->textures = std::move(textures);
     a->timePerFrame = std::max(0.0, timePerFrame);
     a->resize = resize;

@@ -2,7 +2,7 @@
 
 namespace sk {
 
-bool CropNode::masksOut(Point p) const {
+bool CropNode::hidesPoint(Point p) const {
     if (!maskNode) return false;
     const Rect shown = maskNode->calculateAccumulatedFrame();
     return shown.isNull || !shown.contains(p);

@@ -13,9 +13,9 @@ public:
 
     NodePtr maskNode;
 
-    // Whether a point in this node's space lies outside the mask's accumulated frame, where
-    // nothing of the node shows and nothing in it takes a touch. False without a mask.
-    bool masksOut(Point p) const;
+    // A point of this node's space outside the mask's accumulated frame, where nothing of the
+    // node shows and nothing in it takes a touch. None without a mask.
+    bool hidesPoint(Point p) const override;
 
     std::string className() const override { return "SKCropNode"; }
     std::string kind() const override { return "crop"; }

@@ -11,7 +11,7 @@ class Scene;
 // 1. Candidates are the scene's descendants whose own frame() (not the accumulated one:
 //    a plain node has no content and is never a candidate itself) contains the point.
 //    Hidden subtrees and subtrees of alpha 0 (effective alpha 0) are skipped, and so is a
-//    crop node's subtree where its mask hides it (CropNode::masksOut).
+//    subtree whose node hides the point (Node::hidesPoint: a crop node outside its mask).
 // 2. The front candidate wins: the highest global z (the sum of zPosition along the
 //    ancestors); among equal z the one drawn later, that is later in tree order.
 // 3. From it, walk up to the first node with userInteractionEnabled (itself included): a

@@ -140,8 +140,11 @@ public:
     // Point in parent coordinates inside the accumulated frame.
     bool containsPoint(Point p) const;
     // Descendants whose accumulated frame contains the point (in this node's coordinates), front
-    // first; none of a crop node's subtree where its mask hides the point.
+    // first; none of a subtree whose node hides the point (hidesPoint).
     std::vector<NodePtr> nodesAtPoint(Point p) const;
+    // Whether the node hides a point of its own space from hit tests: there neither it nor
+    // anything in its subtree is hit (nodesAtPoint, hitTest). Nothing is hidden by default.
+    virtual bool hidesPoint(Point) const { return false; }
     Point convertPointToNode(Point p, const Node& other) const;
     Point convertPointFromNode(Point p, const Node& other) const;
     Transform localTransform() const;

@@ -1,8 +1,14 @@
 #include "SMSDK/NewGame_MoreGames/QPAPIClient.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/EventLog.h"
@@ -24,6 +30,46 @@ std::string& baseOverride() {
 }
 
 std::string fileURL(const std::string& path) { return "file://" + path; }
+
+// Icon files refused so far, by path, with what each held: a refused file is said once, until
+// what is at its path changes.
+class RefusedIcons {
+public:
+    // True when `held` is not what was last refused at `path`; it is remembered as refused.
+    bool isNew(const std::string& path, std::string held) {
+        std::lock_guard lock(mutex_);
+        auto [it, added] = refused_.try_emplace(path, held);
+        if (added) return true;
+        if (it->second == held) return false;
+        it->second = std::move(held);
+        return true;
+    }
+    void forget(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        refused_.erase(path);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> refused_;
+};
+
+RefusedIcons& refusedIcons() {
+    static RefusedIcons refused;
+    return refused;
+}
+
+// Why the bytes of an icon file give no icon.
+std::string refusal(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return "the file is empty";
+    auto size = fnd::pngHeaderSize(bytes.data(), bytes.size());
+    if (!size) return "it is not a PNG";
+    const int side = QPAPIClient::kMaxImageSide;
+    if (size->first > side || size->second > side)
+        return "it is " + std::to_string(size->first) + " x " + std::to_string(size->second) + " pixels, more than the " +
+               std::to_string(side) + " x " + std::to_string(side) + " of an icon";
+    return "its PNG data cannot be decoded";
+}
 
 } // namespace
 
@@ -99,15 +145,29 @@ bool saveImageToDocuments(const std::string& fileName, const fnd::Image& image) 
 
 std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& fileName) {
     const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), fileName);
-    auto bytes = fnd::Files::readBytes(path);
-    if (!bytes) return nullptr;
-    auto image = fnd::Image::decodePNG(*bytes, QPAPIClient::kMaxImageSide);
-    if (!image) {
-        fnd::consoleLog("could not load image at " + fileURL(path) + ": not a PNG of at most " +
-                        std::to_string(QPAPIClient::kMaxImageSide) + " x " + std::to_string(QPAPIClient::kMaxImageSide) +
-                        " pixels");
-        return nullptr;
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        refusedIcons().forget(path);
+        return nullptr;  // no icon cached: nothing to say
     }
-    fnd::consoleLog("loaded image at " + fileURL(path));
-    return std::make_shared<const fnd::Image>(std::move(*image));
+    std::string why, held;
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none) {
+        why = "it is not a regular file";  // a folder, a FIFO, a device: never opened
+        held = "type " + std::to_string(int(type));
+    } else if (auto bytes = fnd::Files::readBytes(path)) {
+        if (auto image = fnd::Image::decodePNG(*bytes, QPAPIClient::kMaxImageSide)) {
+            refusedIcons().forget(path);
+            fnd::consoleLog("loaded image at " + fileURL(path));
+            return std::make_shared<const fnd::Image>(std::move(*image));
+        }
+        why = refusal(*bytes);
+        const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        held = std::to_string(bytes->size()) + " bytes, hash " + std::to_string(std::hash<std::string_view>{}(content));
+    } else {
+        why = "it cannot be read";
+        held = "unreadable";
+    }
+    if (refusedIcons().isNew(path, std::move(held))) fnd::consoleLog("could not load image at " + fileURL(path) + ": " + why);
+    return nullptr;
 }

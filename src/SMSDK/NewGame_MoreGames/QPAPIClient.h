@@ -39,7 +39,7 @@ public:
 // An image as PNG under a file name in the documents folder, and back (an icon: PNG only, at
 // most kMaxImageSide a side). Saving prints "saved image at <file URL>" when the file was
 // written and returns whether it was. Loading is silent without a file; it prints "loaded image
-// at <file URL>" for an icon it gives, "could not load image at <file URL>: ..." for a file it
-// refuses.
+// at <file URL>" for an icon it gives, and "could not load image at <file URL>: <why>" for a
+// file it refuses, once: the same file is refused silently until what its path holds changes.
 bool saveImageToDocuments(const std::string& fileName, const fnd::Image& image);
 std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& fileName);

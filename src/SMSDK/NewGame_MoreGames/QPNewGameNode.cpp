@@ -73,7 +73,8 @@ std::shared_ptr<QPNewGameNode> QPNewGameNode::makeFromTemplate(const sk::NodePtr
 void QPNewGameNode::setup() {
     std::weak_ptr<QPNewGameNode> weak = weakSelf();
     if (auto frame = sk::nodeCast<sk::SpriteNode>(childNodeWithName("//holderFrame"))) {
-        button = SMButton::convertToButton(frame, "hoverName", false, [weak] {
+        // The icon and the name sit on the face: they stay the button's, so a tap on them is its.
+        button = SMButton::convertToButton(frame, "hoverName", true, [weak] {
             if (auto self = weak.lock()) self->buttonTapped();
         });
     }

@@ -20,7 +20,8 @@ void fitGameNameLabel(const std::string& name, sk::LabelNode& label);
 // icon and name pop in a second after they are known, then pulse every 4 to 6 seconds; a tap
 // opens the game's store page. Its store id, icon link and icon are cached, so that the tile
 // shows the last known icon when the network fails. Built from the scene file "QPNewGameNode"
-// (a root child "mainNode" holding "holderFrame", "newGameImage" and "lbName").
+// (a root child "mainNode" holding "holderFrame", the face that takes the taps, with
+// "newGameImage" and "lbName" on it).
 class QPNewGameNode : public sk::Node {
 public:
     static constexpr const char* kAppIdKey = "kQPUserDefaultNewGameAppID";

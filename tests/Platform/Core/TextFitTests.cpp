@@ -9,17 +9,28 @@
 
 namespace {
 
-// Fits while the prefix has at most `limit` characters (one byte each, or two for "é"), counting
-// what the search measures.
+// Whole UTF-8 characters of a text: a lead byte counts only with all its continuation bytes, so
+// a prefix cut inside a character has one character less than the lead byte suggests.
+size_t wholeCharacters(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (i + length > text.size()) break;
+        count += 1;
+        i += length;
+    }
+    return count;
+}
+
+// Fits while the prefix has at most `limit` whole characters, counting what the search measures.
 struct Counter {
     size_t limit;
     size_t calls = 0, bytes = 0;
     bool operator()(std::string_view prefix) {
         ++calls;
         bytes += prefix.size();
-        size_t characters = 0;
-        for (unsigned char c : prefix) characters += (c & 0xC0) != 0x80;
-        return characters <= limit;
+        return wholeCharacters(prefix) <= limit;
     }
 };
 
@@ -46,6 +57,15 @@ TEST(TextFit, TheLongestPrefixThatFitsEndsBetweenCharacters) {
     for (const Case& c : cases) {
         Counter fits{c.limit};
         EXPECT_EQ(sk::fittingPrefix(c.text, std::ref(fits)), c.prefix) << c.text.size() << " " << c.limit;
+    }
+    // Characters of one to four bytes in turn: every limit gives the prefix of that many whole
+    // characters, never one that ends inside the next.
+    const std::string mixed = repeated("a\u00e9\u20ac\U0001F600", 12);
+    size_t boundary = 0;
+    for (size_t limit = 0; limit <= 48; ++limit) {
+        Counter fits{limit};
+        EXPECT_EQ(sk::fittingPrefix(mixed, std::ref(fits)), boundary) << limit;
+        if (boundary < mixed.size()) boundary += size_t(1) + limit % 4;
     }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,7 +106,7 @@ TEST(FilesTest, WritesLandOnlyInRegularFilesAndReadsNeverBlock) {
     EXPECT_EQ(Files::readText(dir.file("later.txt")), "made");
 
     EXPECT_FALSE(Files::writeTextAtomically(dir.file("fifo"), "x", &error));
-    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(error, "not a regular file (a FIFO)");
     EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
     EXPECT_FALSE(Files::readText(dir.file("fifo")));
     EXPECT_FALSE(Files::readBytes(dir.file("fifo")));
@@ -111,6 +115,89 @@ TEST(FilesTest, WritesLandOnlyInRegularFilesAndReadsNeverBlock) {
     EXPECT_FALSE(Files::writeTextAtomically(dir.file("target.txt/file.txt"), "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(entryCount(dir.path()), 5u);
+}
+
+// Whatever sits at a name, opening it says what it is, once and truly, without waiting on it;
+// a file is made only at the name itself, never through a link.
+TEST(FilesTest, OpeningSaysWhyAndNeverWaitsOrCreatesThroughALink) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    ASSERT_TRUE(Files::writeTextAtomically(dir.file("file"), "0123456789"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    fs::create_directory(dir.file("folder"));
+    fs::create_symlink("/dev/null", dir.file("device"));
+    fs::create_symlink("loop", dir.file("loop"));
+    fs::create_symlink("nowhere", dir.file("dangling"));
+    fs::create_symlink("file", dir.file("link"));
+    fs::create_hard_link(dir.file("file"), dir.file("second-name"));
+    struct Case {
+        const char* name;
+        int flags;
+        std::string why;  // empty: opened
+        bool shared = false;
+    };
+    const Case cases[] = {
+        {"fifo", O_RDONLY, "not a regular file (a FIFO)"},
+        {"fifo", O_WRONLY | O_APPEND | O_CREAT, "not a regular file (a FIFO)"},
+        {"folder", O_RDONLY, "not a regular file (a folder)"},
+        {"device", O_RDWR | O_CREAT, "not a regular file (a device)"},
+        {"loop", O_RDONLY, std::strerror(ELOOP)},
+        {"dangling", O_WRONLY | O_CREAT, "a link to a missing file"},
+        {"missing", O_RDONLY, std::strerror(ENOENT)},
+        {"made", O_WRONLY | O_CREAT, ""},
+        {"link", O_RDONLY, "", true},
+        {"second-name", O_RDWR, "", true},
+        {"made", O_RDONLY, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        bool shared = !c.shared;
+        const int fd = Files::openRegular(dir.file(c.name), c.flags, &why, &shared);
+        EXPECT_EQ(fd >= 0, c.why.empty());
+        EXPECT_EQ(fd >= 0 ? std::string() : why, c.why);
+        if (fd >= 0) {
+            EXPECT_EQ(shared, c.shared);
+            EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+            ::close(fd);
+        } else if ((c.flags & O_ACCMODE) == O_RDONLY) {
+            std::string readWhy;
+            EXPECT_FALSE(Files::readText(dir.file(c.name), &readWhy));
+            EXPECT_EQ(readWhy, c.why);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.file("nowhere"))) << "made through a link";
+    EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
+
+    std::string why;
+    EXPECT_EQ(Files::readText(dir.file("file"), &why, 10), "0123456789");
+    EXPECT_FALSE(Files::readBytes(dir.file("file"), &why, 9));
+    EXPECT_EQ(why, "too large (10 bytes; at most 9 are read)");
+}
+
+// Given the kind of its own files, a write goes through a link only to a file of that kind;
+// a link to another file, or to nothing, is refused and nothing is written anywhere.
+TEST(FilesTest, AWriteFollowsALinkOnlyToAFileOfItsOwnKind) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    const Files::Kind mine = [](const std::string& path) { return Files::readText(path).value_or("").rfind("mine", 0) == 0; };
+    ASSERT_TRUE(Files::writeTextAtomically(dir.file("own.txt"), "mine 1"));
+    ASSERT_TRUE(Files::writeTextAtomically(dir.file("other.txt"), "someone else's"));
+    fs::create_symlink("own.txt", dir.file("to-own"));
+    fs::create_symlink("other.txt", dir.file("to-other"));
+    fs::create_symlink("later.txt", dir.file("to-nothing"));
+
+    std::string why;
+    EXPECT_TRUE(Files::writeTextAtomically(dir.file("to-own"), "mine 2", &why, mine)) << why;
+    EXPECT_EQ(Files::readText(dir.file("own.txt")), "mine 2");
+    EXPECT_FALSE(Files::writeTextAtomically(dir.file("to-other"), "mine 3", &why, mine));
+    EXPECT_EQ(why, "a link to a file of another kind");
+    EXPECT_EQ(Files::readText(dir.file("other.txt")), "someone else's");
+    EXPECT_FALSE(Files::writeTextAtomically(dir.file("to-nothing"), "mine 4", &why, mine));
+    EXPECT_EQ(why, "a link to a missing file");
+    EXPECT_FALSE(fs::exists(dir.file("later.txt")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("to-other")) && fs::is_symlink(dir.file("to-nothing")));
+    EXPECT_TRUE(Files::writeTextAtomically(dir.file("plain"), "anything", &why, mine)) << "the kind is for links";
 }
 
 TEST(FilesTest, ExclusiveCreationNeverReplacesWhatIsThere) {

@@ -101,3 +101,33 @@ TEST(JsonTest, DeepNestingIsRefusedNotACrash) {
     // Brackets inside strings do not count.
     EXPECT_TRUE(Json::parse("\"" + std::string(100000, '[') + "\"").has_value());
 }
+
+// A capped member of the top-level object keeps its first objects and drops the later ones as
+// they are parsed; what is not an object, other members and deeper arrays of that name keep all.
+TEST(JsonTest, ACappedMemberKeepsItsFirstObjects) {
+    struct Case {
+        const char* text;
+        const char* kept;  // the value as written compactly
+        size_t dropped;
+    };
+    const Case cases[] = {
+        {R"({"o": [{"a": 1}, {"a": 2}, {"a": 3}, {"a": {"b": [4]}}], "p": [{}, {}, {}]})",
+         R"({"o":[{"a":1},{"a":2}],"p":[{},{},{}]})", 2},
+        {R"({"o": [{}, 1, {}, [{}], {}, "x"]})", R"({"o":[{},1,{},[{}],"x"]})", 1},
+        {R"({"o": [{}], "o": [{}, {}, {}]})", R"({"o":[{},{}]})", 1},
+        {R"({"q": {"o": [{}, {}, {}]}})", R"({"q":{"o":[{},{},{}]}})", 0},
+        {R"([{"o": [{}, {}, {}]}, {}, {}])", R"([{"o":[{},{},{}]},{},{}])", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json::MemberCap cap{"o", 2};
+        auto value = Json::parse(c.text, nullptr, cap);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(Json::write(*value, false), c.kept);
+        EXPECT_EQ(cap.dropped, c.dropped);
+    }
+    Json::MemberCap cap{"o", 2};
+    std::string error;
+    EXPECT_FALSE(Json::parse(R"({"o": [{}, {}, {}, {)", &error, cap));
+    EXPECT_FALSE(error.empty());
+}

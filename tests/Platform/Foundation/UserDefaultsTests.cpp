@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -97,6 +99,12 @@ private:
     int mostAtOnce_ = 0;
     std::vector<Entry> entries_;
 };
+
+// A store's file in the folder that cannot be made: a file stands where its folder would be.
+std::string unwritableStorePath(const zmtest::TempDir& dir) {
+    EXPECT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
+    return dir.file("blocker/Preferences.json");
+}
 
 // One frame that sets n and saves.
 void saveInFrame(UserDefaults& store, int64_t n) {
@@ -383,12 +391,65 @@ TEST(UserDefaultsTest, AMissingFileIsAFreshStartWithoutComplaint) {
 
 TEST(UserDefaultsTest, AFailedWriteKeepsTheValuesDirty) {
     zmtest::TempDir dir;
-    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
-    UserDefaults store(dir.file("blocker/Preferences.json"));
+    UserDefaults store(unwritableStorePath(dir));
     store.setInteger(3, "x");
     EXPECT_FALSE(store.synchronize());
     EXPECT_TRUE(store.isDirty());
     EXPECT_EQ(store.integerForKey("x"), 3);
+}
+
+// What sits at the store's name instead of a store is said at launch with its true reason, and
+// the store starts from defaults. A link there, found at launch or put there later, is written
+// through only to another store: one to another file, to nothing or to itself is refused with
+// its reason, and nothing outside the folder is written or made.
+TEST(UserDefaultsTest, OnlyAStoreIsReadOrWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const std::string foreign = "{\"a\": 1}\n";
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("other.json"), foreign));
+    {
+        UserDefaults elsewhere(dir.file("store.json"));
+        elsewhere.setInteger(1, "egg");
+        ASSERT_TRUE(elsewhere.synchronize());
+    }
+    const std::pair<std::string, std::string> atLaunch[] = {
+        {path, std::strerror(ELOOP)},
+        {dir.file("nothing.json"), "a link to a missing file"},
+        {"/dev/null", "not a regular file (a device)"},
+    };
+    for (const auto& [target, why] : atLaunch) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, path);
+        zmtest::EventCapture console;
+        UserDefaults store(path);
+        EXPECT_EQ(console.texts("console"),
+                  std::vector<std::string>{"Preferences file " + path + " cannot be read: " + why + "; starting from defaults"});
+        fs::remove(path);
+    }
+    const std::pair<std::string, std::string> later[] = {
+        {dir.file("other.json"), "a link to a file of another kind"},
+        {dir.file("nothing.json"), "a link to a missing file"},
+        {path, std::strerror(ELOOP)},
+        {dir.file("store.json"), ""},
+    };
+    for (const auto& [target, why] : later) {
+        SCOPED_TRACE(target);
+        fs::remove(path);  // what the store of the case before wrote as it went
+        UserDefaults store(path);
+        fs::create_symlink(target, path);
+        zmtest::EventCapture console;
+        store.setInteger(2, "egg");
+        EXPECT_EQ(store.synchronize(), why.empty());
+        const std::vector<std::string> said{"Cannot save preferences to " + path + " (" + why +
+                                            "); playing on, changes kept in memory"};
+        EXPECT_EQ(console.texts("console"), why.empty() ? std::vector<std::string>{} : said);
+        EXPECT_TRUE(fs::is_symlink(path));
+        fs::remove(path);
+    }
+    EXPECT_EQ(fnd::Files::readText(dir.file("other.json")), foreign);
+    EXPECT_FALSE(fs::exists(dir.file("nothing.json")));
+    EXPECT_EQ(UserDefaults(dir.file("store.json")).integerForKey("egg"), 2) << "a link to a store is written through";
 }
 
 TEST(UserDefaultsTest, ResetToFileDropsValuesAndRegistrations) {
@@ -562,11 +623,10 @@ TEST(UserDefaultsTest, SynchronizeAndTheDestructorWaitForTheWriterThenWriteTheRe
 // the notification, both on the thread that drains it. The values stay dirty.
 TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
     zmtest::TempDir dir;
-    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("blocker"), "a file, not a folder"));
     auto& mainQueue = fnd::DispatchQueue::main();
     mainQueue.reset();
     zmtest::EventCapture console;
-    UserDefaults store(dir.file("blocker/Preferences.json"));
+    UserDefaults store(unwritableStorePath(dir));
     std::vector<std::thread::id> postedOn;
     auto token = fnd::NotificationCenter::defaultCenter().addObserver(
         UserDefaults::saveFailedNotification, &store,
@@ -590,6 +650,39 @@ TEST(UserDefaultsTest, AFailedBackgroundWriteIsReportedOnceOnTheMainQueue) {
     EXPECT_EQ(console.texts("console").size(), 1u);
     EXPECT_EQ(postedOn.size(), 1u);
     mainQueue.reset();
+}
+
+// Once the program ends, the store's failures are told by the program alone, once: "playing on"
+// is no longer told, neither from a report still queued, nor by a write of the ending's steps,
+// nor by the store's last write as it goes. The write at exit gives the failure to its caller.
+TEST(UserDefaultsTest, AStoreThatFailsAsTheProgramEndsLeavesTheTellingToIt) {
+    zmtest::TempDir dir;
+    auto& mainQueue = fnd::DispatchQueue::main();
+    for (bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "a report queued before the end" : "a write of the ending");
+        mainQueue.reset();
+        zmtest::EventCapture console;
+        {
+            UserDefaults store(unwritableStorePath(dir));
+            if (queued) saveInFrame(store, 1);  // fails on the writer thread; its report waits on the main queue
+            store.beginEnding();
+            store.setInteger(2, "n");
+            EXPECT_FALSE(store.synchronize());
+            const auto failure = store.writeAtExit();
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->rfind("Cannot save preferences to " + store.path() + " (", 0), 0u) << *failure;
+            EXPECT_EQ(failure->back(), ')');
+            mainQueue.drain(mainQueue.now());
+            store.setInteger(3, "n");  // a last change: written, and failing, as the store goes
+        }
+        EXPECT_TRUE(console.texts("console").empty()) << console.texts("console").front();
+    }
+    mainQueue.reset();
+
+    UserDefaults store(dir.file("Preferences.json"));
+    store.setInteger(4, "n");
+    EXPECT_FALSE(store.writeAtExit());
+    EXPECT_EQ(UserDefaults(store.path()).integerForKey("n"), 4);
 }
 
 TEST(UserDefaultsTest, ConcurrentWritersAndReadersSeeConsistentValues) {

@@ -209,6 +209,29 @@ TEST_F(LeaderboardTest, AReportThatCannotBeWrittenIsSaidOnce) {
         << said[0];
 }
 
+// A link at the file's name is written through only to another game services file: a report
+// meets one to another program's file, or to nothing, as a file it cannot write.
+TEST_F(LeaderboardTest, ALinkIsWrittenThroughOnlyToAGameServicesFile) {
+    namespace fs = std::filesystem;
+    const std::string file = gk::LocalGameServices::path();
+    const std::string foreign = "{\"theme\": \"dark\"}\n";
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(dir.file("settings.json"), foreign));
+    ASSERT_FALSE(report(kScoreBoard, 5));
+    fs::rename(file, dir.file("scores.json"));
+    for (const char* target : {"settings.json", "nothing.json", "scores.json"}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, file);
+        gk::LocalGameServices::shared().reloadForTesting();
+        EXPECT_EQ(bool(report(kScoreBoard, 9)), std::string(target) != "scores.json");
+        fs::remove(file);
+    }
+    EXPECT_EQ(fnd::Files::readText(dir.file("settings.json")), foreign);
+    EXPECT_FALSE(fs::exists(dir.file("nothing.json")));
+    auto scores = fnd::Json::readFile(dir.file("scores.json"));
+    ASSERT_TRUE(scores);
+    EXPECT_EQ((*scores)["leaderboards"][kScoreBoard][gk::LocalPlayer::localPlayer()->playerID()]["value"].intOr(0), 9);
+}
+
 TEST_F(LeaderboardTest, TheListOfBoardsFollowsTheConfigurationAndNeedsSignIn) {
     std::vector<std::string> names;
     gk::Leaderboard::loadLeaderboards([&](std::vector<gk::LeaderboardPtr> boards, gk::OptionalError error) {

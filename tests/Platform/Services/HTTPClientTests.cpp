@@ -195,6 +195,22 @@ TEST_F(HTTPClientTest, DownloadsDrippingBytesNeverHoldUpImageDecodes) {
     EXPECT_EQ(completed, 0) << "a cancelled transfer's completion never runs";
 }
 
+TEST_F(HTTPClientTest, TransfersToOneHostShareAtMostSixConnections) {
+    zmtest::LocalHttpServer host(zmtest::LocalHttpServer::Connections::KeepAlive);
+    host.server.Get("/lookup", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the transfers overlap
+        res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(host.start());
+    int answered = 0;
+    for (int i = 0; i < 24; ++i)
+        HTTPClient::get({host.url("/lookup?bundleId=" + std::to_string(i))}, [&](svc::HTTPResult r) { answered += r.ok(); });
+    zmtest::settleQueues();
+    EXPECT_EQ(answered, 24);
+    EXPECT_GE(host.connectionsAccepted(), 1);
+    EXPECT_LE(host.connectionsAccepted(), 6);
+}
+
 TEST_F(HTTPClientTest, CancellingEndsHangingTransfersAtOnceAndLaterOnesRunAsUsual) {
     auto waiting = std::async(std::launch::async, [this] { return fetch("/slow", 1024, 30); });
     bool gotIt = false;

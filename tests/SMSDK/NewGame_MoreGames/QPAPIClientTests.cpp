@@ -136,19 +136,49 @@ TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
     EXPECT_TRUE(console().empty());  // silently
     EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", fnd::Image{}));
     EXPECT_EQ(console().back().rfind("could not save image at ", 0), 0u);
-    // A cached icon over the bound, or claiming to be, is not shown, and not said to be loaded.
-    for (const auto& hostile : {zmtest::solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
-                              zmtest::pngClaiming(30000, 30000), zmtest::hugeGif()}) {
-        ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, hostile));
-        events.clear();
-        EXPECT_FALSE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
-        ASSERT_EQ(console().size(), 1u);
-        EXPECT_EQ(console().back(), "could not load image at file://" + path +
-                                        ": not a PNG of at most 1024 x 1024 pixels");
-    }
     const fnd::Image largest = zmtest::solidImage(QPAPIClient::kMaxImageSide, 1, sk::Color::rgb255(1, 2, 3));
     ASSERT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", largest));
     EXPECT_TRUE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
+}
+
+TEST_F(QPAPIClientTest, ARefusedCachedIconIsSaidOnceWithItsReasonUntilTheFileChanges) {
+    const std::string name = "kQPDocumentSaveImagePrefix_0";
+    const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), name);
+    const std::vector<uint8_t> png = iconImage(1).encodePNG();
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{}, "the file is empty"},
+        {zmtest::hugeGif(), "it is not a PNG"},
+        {zmtest::solidImage(QPAPIClient::kMaxImageSide + 1, 1, sk::Color::rgb255(1, 2, 3)).encodePNG(),
+         "it is 1025 x 1 pixels, more than the 1024 x 1024 of an icon"},
+        {zmtest::pngClaiming(30000, 30000), "it is 30000 x 30000 pixels, more than the 1024 x 1024 of an icon"},
+        {std::vector<uint8_t>(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)), "its PNG data cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, c.bytes));
+        events.clear();
+        for (int use = 0; use < 4; ++use) EXPECT_FALSE(loadImageFromDocuments(name));
+        EXPECT_EQ(console(), std::vector<std::string>{"could not load image at file://" + path + ": " + c.why});
+    }
+    // The same refusal once more after a good icon was there.
+    ASSERT_TRUE(saveImageToDocuments(name, iconImage(1)));
+    EXPECT_TRUE(loadImageFromDocuments(name));
+    ASSERT_TRUE(fnd::Files::writeBytesAtomically(path, cases[0].bytes));
+    events.clear();
+    EXPECT_FALSE(loadImageFromDocuments(name));
+    EXPECT_FALSE(loadImageFromDocuments(name));
+    EXPECT_EQ(console().size(), 1u);
+    // A folder where the icon should be is never opened.
+    ASSERT_TRUE(fnd::Files::removeFile(path));
+    ASSERT_TRUE(fnd::Files::createDirectories(path));
+    events.clear();
+    EXPECT_FALSE(loadImageFromDocuments(name));
+    EXPECT_FALSE(loadImageFromDocuments(name));
+    EXPECT_EQ(console(), std::vector<std::string>{"could not load image at file://" + path + ": it is not a regular file"});
 }
 
 } // namespace

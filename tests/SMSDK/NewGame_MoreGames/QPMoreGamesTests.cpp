@@ -111,6 +111,27 @@ TEST_F(MoreGamesTest, AGridWhoseIconsAreCachedShowsAtOnceAndTellsThePopupTwice) 
     EXPECT_EQ(told->popup, 2);  // once from the grid, once at the end of the popup's making
 }
 
+TEST_F(MoreGamesTest, ARefusedCachedIconIsSaidOnceHoweverOftenTheGridsAskForIt) {
+    QPAPIClient::setBaseURL("http://127.0.0.1:9");  // offline: the cache is all there is
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fnd::Files::writeTextAtomically(
+            fnd::Files::join(fnd::Files::documentsDirectory(), QPMoreGameManager::iconFileName(i)), "not an icon"));
+    auto first = grid("QPMoreGamesNode.sks");
+    auto popup = QPMoreGamesPopup::make(*scene, "QPMoreGamesPopup.sks", told, 10);
+    ASSERT_TRUE(first && popup);
+    settle();
+    popup->show();
+    advance(1);
+    std::vector<std::string> refused;
+    for (const auto& line : console())
+        if (line.rfind("could not load image at ", 0) == 0) refused.push_back(line);
+    ASSERT_EQ(refused.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(refused[size_t(i)], "could not load image at file://" +
+                                          fnd::Files::join(fnd::Files::documentsDirectory(), QPMoreGameManager::iconFileName(i)) +
+                                          ": it is not a PNG");
+}
+
 TEST_F(MoreGamesTest, ThePopupSlidesInOverItsBackgroundAndOutAgain) {
     QPAPIClient::setBaseURL("http://127.0.0.1:9");
     auto popup = QPMoreGamesPopup::make(*scene, "QPMoreGamesPopup.sks", told, 10);

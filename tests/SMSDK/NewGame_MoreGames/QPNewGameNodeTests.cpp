@@ -74,8 +74,10 @@ TEST_F(NewGameTileTest, TheTilePopsInWithItsIconAndNameAndOpensTheStorePage) {
     EXPECT_TRUE(documentExists(QPNewGameNode::kSavedImageFile));
     EXPECT_FALSE(tile->mainNode->hidden);
     EXPECT_EQ(tile->mainNode->alpha, 0);
+    ASSERT_TRUE(iconOf(tile));
     EXPECT_EQ(iconOf(tile)->size, sk::Size(112, 112));
     auto label = sk::nodeCast<sk::LabelNode>(tile->childNodeWithName("//lbName"));
+    ASSERT_TRUE(label);
     EXPECT_EQ(label->text, " Zig Zag Knife Hero");
     advance(QPNewGameNode::kShowDelay + 0.3);
     EXPECT_EQ(tile->mainNode->alpha, 1);
@@ -84,11 +86,19 @@ TEST_F(NewGameTileTest, TheTilePopsInWithItsIconAndNameAndOpensTheStorePage) {
     advance(6.2);
     EXPECT_TRUE(tile->actionForKey(QPNewGameNode::kEffectActionKey));  // and starts again
 
-    tile->button->action();
-    auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(controller->presentedViewController());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->itemIdentifier(), "77");
-    EXPECT_EQ(analytics(), (std::vector<std::string>{"click_on_newgamenode", "open_App_Store"}));
+    // The whole face takes the tap: the icon and the name over the frame too.
+    for (const char* part : {"//newGameImage", "//lbName"}) {
+        SCOPED_TRACE(part);
+        events.clear();
+        controller->dismissViewController(false);
+        const sk::NodePtr node = tile->childNodeWithName(part);
+        ASSERT_TRUE(node);
+        ui.headless.tapAtScene(node->convertPointToNode({0, 0}, *scene));
+        auto page = std::dynamic_pointer_cast<svc::StoreProductViewController>(controller->presentedViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->itemIdentifier(), "77");
+        EXPECT_EQ(analytics(), (std::vector<std::string>{"click_on_newgamenode", "open_App_Store"}));
+    }
 }
 
 TEST_F(NewGameTileTest, TheCachedIconShowsWhenTheNetworkFails) {

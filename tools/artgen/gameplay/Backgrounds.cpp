@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace art;
+namespace art {
 
 namespace {
 
@@ -81,3 +81,5 @@ ART("ZM_Challenge_Background_Ancient", kW, kH) {
     c.rect(0, 0, kW, kH);
     c.fill(Paint::radial({kW / 2, kH / 2}, kH * 0.7, {{0.6, s::ink.withAlpha(0)}, {1, s::ink.withAlpha(0.45)}}));
 }
+
+} // namespace art

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace art;
-using namespace art::face;
+namespace art::face {
 
 namespace {
 
@@ -719,3 +718,5 @@ ART_GROUP {
     singles();
     families();
 }
+
+} // namespace art::face

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace art;
+namespace art {
 
 namespace {
 
@@ -158,3 +158,5 @@ ART("ZM_Gameplay_Triangle_Calk", 38, 25) {
 
 ART("ZM_Gameplay_Knife_Icon", 44, 24) { iconKnife(c, s::white, hex(0xFFC22E), true); }
 ART("ZM_Gameplay_Knife_Iconblack", 44, 24) { iconKnife(c, hex(0x1A1424, 0.7), hex(0x1A1424), false); }
+
+} // namespace art

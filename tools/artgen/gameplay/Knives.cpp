@@ -8,8 +8,7 @@
 #include <map>
 #include <string>
 
-using namespace art;
-using namespace art::knife;
+namespace art::knife {
 
 namespace {
 
@@ -774,3 +773,5 @@ ART_GROUP {
         add(shape.texture, shape.width, shape.height, [shape, look](Canvas& c) { paintKnife(c, shape, look); });
     }
 }
+
+} // namespace art::knife

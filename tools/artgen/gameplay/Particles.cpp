@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-using namespace art;
+namespace art {
 
 namespace {
 
@@ -158,3 +158,5 @@ ART("ZM_Particle_ChestnutBit", 14, 12) {
     c.strokePreserve(hex(0x3A1A0A), 1);
     c.fill(Paint::vertical(1, 11, hex(0xB86A3A), hex(0x6A3018)));
 }
+
+} // namespace art

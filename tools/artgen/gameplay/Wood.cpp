@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace art;
+namespace art {
 
 namespace {
 
@@ -270,3 +270,5 @@ ART_GROUP {
         });
     }
 }
+
+} // namespace art

@@ -19,10 +19,11 @@ namespace backend::curl {
 namespace {
 
 constexpr long kMaxRedirects = 10;
-constexpr int kIdlePollMs = 1000;
+constexpr int kIdlePollMs = 1000;  // the thread's longest sleep; starts and cancels wake it at once
 // Connections open to one host at once; further transfers to it wait for one of them and reuse
-// it, as browsers do, instead of each opening its own.
-constexpr long kMaxHostConnections = 6;  // the thread's longest sleep; starts and cancels wake it at once
+// it, as browsers do, instead of each opening its own: a connection outlives its transfer and
+// serves later ones to its host for as long as the server keeps it open.
+constexpr long kMaxHostConnections = 6;
 
 struct Body {
     size_t cap = 0;
@@ -110,7 +111,6 @@ bool setUp(Running& r, const svc::HTTPRequest& request) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);  // a cancel does not wait for a name lookup
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);  // closed when done, as each transfer stands alone
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_USERAGENT, "zmknife/1.0");
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // this machine is never behind a proxy

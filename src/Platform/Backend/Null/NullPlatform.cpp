@@ -5,9 +5,7 @@
 
 namespace backend::null {
 
-using namespace sk;
-
-NullPlatform::NullPlatform(DevicePreset device)
+NullPlatform::NullPlatform(sk::DevicePreset device)
     : Platform(std::move(device)), renderer_(std::make_shared<NullRenderer>()) {
     view().setRenderer(renderer_);
 }

@@ -4,17 +4,15 @@
 
 namespace backend::null {
 
-using namespace sk;
-
 NullRenderer::NullRenderer() : rasterizer_(std::make_unique<software::SdlSoftwareRasterizer>()) {}
 NullRenderer::~NullRenderer() = default;
 
-void NullRenderer::render(const DrawList& list) {
+void NullRenderer::render(const sk::DrawList& list) {
     last_ = list;
     ++frames_;
 }
 
-fnd::Image NullRenderer::rasterize(const DrawList& list, int width, int height) {
+fnd::Image NullRenderer::rasterize(const sk::DrawList& list, int width, int height) {
     return rasterizer_->rasterize(list, width, height);
 }
 

@@ -17,32 +17,30 @@
 
 namespace backend::sdl {
 
-using namespace sk;
-
 namespace {
 
 constexpr int kOwnPagesFrom = 256 << 10;  // bytes
 
-Key keyFor(SDL_Keycode code) {
+sk::Key keyFor(SDL_Keycode code) {
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE: return sk::Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_KP_ENTER: return sk::Key::Enter;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_PAGEUP: return Key::PageUp;
-        case SDLK_PAGEDOWN: return Key::PageDown;
-        default: return Key::Other;
+        case SDLK_AC_BACK: return sk::Key::Escape;
+        case SDLK_TAB: return sk::Key::Tab;
+        case SDLK_LEFT: return sk::Key::Left;
+        case SDLK_RIGHT: return sk::Key::Right;
+        case SDLK_UP: return sk::Key::Up;
+        case SDLK_DOWN: return sk::Key::Down;
+        case SDLK_PAGEUP: return sk::Key::PageUp;
+        case SDLK_PAGEDOWN: return sk::Key::PageDown;
+        default: return sk::Key::Other;
     }
 }
 
 // The window's first size: the device screen, shrunk to fit the display when needed.
-Size initialWindowSize(Size screen) {
+sk::Size initialWindowSize(sk::Size screen) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return screen;
     double scale = std::min({1.0, usable.w * 0.95 / screen.width, usable.h * 0.9 / screen.height});
@@ -80,9 +78,9 @@ int displayHolding(const SDL_Rect& frame) {
 
 } // namespace
 
-SdlPlatform::SdlPlatform(DevicePreset device) : Platform(std::move(device)) {}
+SdlPlatform::SdlPlatform(sk::DevicePreset device) : Platform(std::move(device)) {}
 
-std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const std::string& title) {
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const sk::DevicePreset& device, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fnd::consoleLog(std::string("No display to show the game on (") + SDL_GetError() +
                         "): start it from a graphical session (DISPLAY or WAYLAND_DISPLAY).");
@@ -100,8 +98,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
     // back to the system when freed, however many threads made them.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(device));
-    if (driver == "x11") platform->watchingX11_ = watchX11Connection([raw = platform.get()] { raw->displayLost(); });
-    Size size = initialWindowSize(device.screen);
+    if (driver == "x11")
+        platform->watchingX11_ = watchX11Connection([raw = platform.get()] { raw->displayLost(); },
+                                                    [raw = platform.get()] { raw->closed_ = true; });
+    sk::Size size = initialWindowSize(device.screen);
     // Hidden until placed, so it does not jump.
     platform->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          int(std::lround(size.width)), int(std::lround(size.height)),
@@ -124,7 +124,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const DevicePreset& device, const
 }
 
 SdlPlatform::~SdlPlatform() {
-    if (watchingX11_) watchX11Connection(nullptr);
+    if (watchingX11_) watchX11Connection(nullptr, nullptr);
     if (window_) saveWindowPlacement();
     for (auto& [id, controller] : openControllers_) SDL_GameControllerClose(controller);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -132,6 +132,7 @@ SdlPlatform::~SdlPlatform() {
     windowRenderer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (watchingX11_) settleX11Refusals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -169,7 +170,7 @@ WindowDrawer SdlPlatform::createRenderer() {
     return drawer;
 }
 
-void SdlPlatform::placeWindow(Size preferred) {
+void SdlPlatform::placeWindow(sk::Size preferred) {
     windowedFrame_ = {0, 0, int(std::lround(preferred.width)), int(std::lround(preferred.height))};
     auto placement = input::WindowPlacement::load();
     if (placement) {
@@ -265,10 +266,10 @@ void SdlPlatform::controllerButton(const SDL_ControllerButtonEvent& event) {
     if (key) dispatchKey(*key);
 }
 
-Point SdlPlatform::viewPointForWindow(int x, int y) const {
+sk::Point SdlPlatform::viewPointForWindow(int x, int y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Size screen = view().size();
+    sk::Size screen = view().size();
     SDL_Rect fit = fitRect(screen, w, h);
     if (fit.w <= 0 || fit.h <= 0) return {};
     return {(x - fit.x) * screen.width / fit.w, (y - fit.y) * screen.height / fit.h};
@@ -311,7 +312,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            KeyEvent key;
+            sk::KeyEvent key;
             key.key = keyFor(event.key.keysym.sym);
             key.name = SDL_GetKeyName(event.key.keysym.sym);
             key.down = event.type == SDL_KEYDOWN;
@@ -328,12 +329,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: controllerButton(event.cbutton); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: dispatchWindowEvent(WindowEvent::FocusGained); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(WindowEvent::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: dispatchWindowEvent(sk::WindowEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: dispatchWindowEvent(sk::WindowEvent::FocusLost); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: dispatchWindowEvent(WindowEvent::Minimized); break;
+                case SDL_WINDOWEVENT_HIDDEN: dispatchWindowEvent(sk::WindowEvent::Minimized); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: dispatchWindowEvent(WindowEvent::Restored); break;
+                case SDL_WINDOWEVENT_SHOWN: dispatchWindowEvent(sk::WindowEvent::Restored); break;
                 case SDL_WINDOWEVENT_EXPOSED: windowRenderer_->windowExposed(); break;
                 case SDL_WINDOWEVENT_MOVED: rememberWindowedFrame(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -17,7 +17,8 @@ class SdlWindowRenderer;
 // as the keys they stand for) and window focus/minimise go to the platform's callbacks. The
 // overlay sees every event too. The window's size, place and fullscreen state are kept in the
 // store when it closes (or its X11 display goes: then onDisplayLost follows) and taken up again
-// when it opens.
+// when it opens. A request the X server refuses (another program destroyed the window) closes
+// it as the window's close button does.
 class SdlPlatform : public sk::Platform {
 public:
     static std::unique_ptr<SdlPlatform> open(const sk::DevicePreset& device, const std::string& title);
@@ -62,7 +63,7 @@ private:
     bool closed_ = false;
     bool controllers_ = false;  // the game-controller subsystem started
     bool startedAfterFirstFrame_ = false;
-    bool watchingX11_ = false;  // a broken X11 connection calls displayLost
+    bool watchingX11_ = false;  // a broken X11 connection calls displayLost; a refusal closes
     std::map<SDL_JoystickID, SDL_GameController*> openControllers_;
     // The last place (the frame's) and size (the client area's) while neither fullscreen nor
     // minimised: where the window reopens.

@@ -13,8 +13,6 @@
 
 namespace backend::sdl {
 
-using namespace sk;
-
 namespace {
 // How long a frame waits, in all, for images still being decoded (s); one that still misses an
 // image is held (kHoldFrames).
@@ -59,7 +57,7 @@ void letterbox(SDL_Surface* surface, const SDL_Rect& view) {
 
 } // namespace
 
-SDL_Rect fitRect(Size content, int outerW, int outerH) {
+SDL_Rect fitRect(sk::Size content, int outerW, int outerH) {
     if (content.width <= 0 || content.height <= 0) return {0, 0, outerW, outerH};
     double scale = std::min(outerW / content.width, outerH / content.height);
     int w = int(std::lround(content.width * scale)), h = int(std::lround(content.height * scale));
@@ -68,7 +66,7 @@ SDL_Rect fitRect(Size content, int outerW, int outerH) {
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer, WindowDrawer drawer)
     : window_(window), renderer_(renderer), overlayInput_(window, renderer) {
-    Texture::setPrefetchesOnLoad(true);
+    sk::Texture::setPrefetchesOnLoad(true);
     if (drawer == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
         gpu_->setTextureWait(kTextureWait);
@@ -88,15 +86,15 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
 }
 
 SdlWindowRenderer::~SdlWindowRenderer() {
-    Texture::setPrefetchesOnLoad(false);
+    sk::Texture::setPrefetchesOnLoad(false);
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 
-void SdlWindowRenderer::willPresent(const Scene& scene) {
+void SdlWindowRenderer::willPresent(const sk::Scene& scene) {
     presented_ = &scene;
-    presentedAt_ = TextureSource::useClock();
+    presentedAt_ = sk::TextureSource::useClock();
     framesSincePresent_ = 0;
-    Texture::TreeSources sources = Texture::sourcesInTree(scene);
+    sk::Texture::TreeSources sources = sk::Texture::sourcesInTree(scene);
     for (const auto& source : sources.shown) source->prefetch();
     toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
 }
@@ -109,16 +107,16 @@ void SdlWindowRenderer::sceneStarted(bool frameComplete) {
     for (const auto& weak : toWarm_)
         if (auto source = weak.lock()) source->warm(presentedAt_);
     toWarm_.clear();
-    Texture::startWarmingAhead(presentedAt_);
+    sk::Texture::startWarmingAhead(presentedAt_);
 }
 
-SDL_Rect SdlWindowRenderer::viewport(Size viewSize) const {
+SDL_Rect SdlWindowRenderer::viewport(sk::Size viewSize) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return fitRect(viewSize, w, h);
 }
 
-void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view, const software::CpuDrawer::PixelItems* over) {
+void SdlWindowRenderer::drawOnCpu(const sk::DrawList& list, const SDL_Rect& view, const software::CpuDrawer::PixelItems* over) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || view.w <= 0 || view.h <= 0) return;
     const bool direct = redFirst(*surface->format) || blueFirst(*surface->format);
@@ -157,22 +155,22 @@ void SdlWindowRenderer::drawOnCpu(const DrawList& list, const SDL_Rect& view, co
 
 void SdlWindowRenderer::windowExposed() { drawAll_ = true; }
 
-void SdlWindowRenderer::keepShownImages(const DrawList& list) {
+void SdlWindowRenderer::keepShownImages(const sk::DrawList& list) {
     // The drawer keeps what the list draws; this readies and keeps the images of nodes that
     // show but draw nothing in this frame (an emitter before its first particle, a bitmap
     // label's font while its text is empty), so that they are there when they first draw.
     shownUse_.beginFrame();
     if (!list.scene) return;
     drawnSources_.clear();
-    software::forEachTexturedItem(list, list.items, [this](const DrawItem& item) { drawnSources_.insert(item.texture.get()); });
-    Texture::forEachShownSource(*list.scene, [this](const std::shared_ptr<const TextureSource>& source) {
+    software::forEachTexturedItem(list, list.items, [this](const sk::DrawItem& item) { drawnSources_.insert(item.texture.get()); });
+    sk::Texture::forEachShownSource(*list.scene, [this](const std::shared_ptr<const sk::TextureSource>& source) {
         if (drawnSources_.count(source.get())) return;
         shownUse_.mark(source);
         if (!source->isResident()) source->prefetch();
     });
 }
 
-void SdlWindowRenderer::render(const DrawList& list) {
+void SdlWindowRenderer::render(const sk::DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -243,7 +241,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     if (list.scene == presented_) sceneStarted(textures.missing == 0);
 }
 
-fnd::Image SdlWindowRenderer::rasterize(const DrawList& list, int width, int height) {
+fnd::Image SdlWindowRenderer::rasterize(const sk::DrawList& list, int width, int height) {
     return rasterizer_.rasterize(list, width, height);
 }
 

@@ -9,8 +9,6 @@
 
 namespace backend::software {
 
-using namespace sk;
-
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 
 namespace {
@@ -41,11 +39,11 @@ int firstCentreFrom(double edge) { return int(std::clamp(std::ceil(edge - 0.5), 
 
 // Blends straight-alpha source components into the pixel at `d` with the 8-bit equations of
 // SDL's software renderer (truncating divisions), so screenshots keep their former pixels.
-template <BlendMode M>
+template <sk::BlendMode M>
 inline void blend(uint32_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
-    if constexpr (M == BlendMode::Replace) {
+    if constexpr (M == sk::BlendMode::Replace) {
         *d = pack(r, g, b, a);
-    } else if constexpr (M == BlendMode::Alpha) {
+    } else if constexpr (M == sk::BlendMode::Alpha) {
         if (a == 0) return;
         if (a == 255) {
             *d = pack(r, g, b, 255);
@@ -56,7 +54,7 @@ inline void blend(uint32_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
         unsigned dr = p & 0xff, dg = p >> 8 & 0xff, db = p >> 16 & 0xff, da = p >> 24;
         *d = pack(r * a / 255 + ia * dr / 255, g * a / 255 + ia * dg / 255, b * a / 255 + ia * db / 255,
                   a + ia * da / 255);
-    } else if constexpr (M == BlendMode::Add || M == BlendMode::Screen) {
+    } else if constexpr (M == sk::BlendMode::Add || M == sk::BlendMode::Screen) {
         if (a == 0) return;
         if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
         uint32_t p = *d;
@@ -72,7 +70,7 @@ inline void blend(uint32_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
 }
 
 // The texel `t` tinted by (cr, cg, cb, ca), blended into `d`.
-template <BlendMode M, bool White>
+template <sk::BlendMode M, bool White>
 inline void blendTexel(uint32_t* d, uint32_t t, unsigned cr, unsigned cg, unsigned cb, unsigned ca) {
     unsigned r = t & 0xff, g = t >> 8 & 0xff, b = t >> 16 & 0xff, a = t >> 24;
     if constexpr (!White) r = r * cr / 255, g = g * cg / 255, b = b * cb / 255, a = a * ca / 255;
@@ -81,7 +79,7 @@ inline void blendTexel(uint32_t* d, uint32_t t, unsigned cr, unsigned cg, unsign
 
 // A triangle with the top-left rule at pixel centres, attributes interpolated affinely.
 // `Smooth`: colours differ between the vertices; otherwise `a`'s colour holds throughout.
-template <BlendMode M, bool Textured, bool Smooth>
+template <sk::BlendMode M, bool Textured, bool Smooth>
 void fillTriangle(const Target& target, const Box& clip, Vertex a, Vertex b, Vertex c, const Texels* tex) {
     double area = double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x);
     if (!(std::abs(area) > 1e-9) || !std::isfinite(area)) return;  // degenerate, or not finite
@@ -185,7 +183,7 @@ void fillTriangle(const Target& target, const Box& clip, Vertex a, Vertex b, Ver
 
 // An axis-aligned rectangle [x0, x1) x [y0, y1) in pixels showing texels u0...u1 across and
 // v0...v1 down (a scaled blit), or filled with one colour when `tex` is null.
-template <BlendMode M>
+template <sk::BlendMode M>
 void fillRect(const Target& target, const Box& clip, double x0, double y0, double x1, double y1, const Vertex& tl,
               const Vertex& br, const Texels* tex, std::vector<int>& columns) {
     if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return;
@@ -195,10 +193,10 @@ void fillRect(const Target& target, const Box& clip, double x0, double y0, doubl
     unsigned cr = tl.r, cg = tl.g, cb = tl.b, ca = tl.a;
     const size_t stride = size_t(target.stride);
     if (!tex) {
-        if (M == BlendMode::Alpha && ca == 0) return;
+        if (M == sk::BlendMode::Alpha && ca == 0) return;
         for (int py = py0; py < py1; ++py) {
             uint32_t* d = target.pixels + size_t(py) * stride;
-            if (M == BlendMode::Replace || (M == BlendMode::Alpha && ca == 255)) {
+            if (M == sk::BlendMode::Replace || (M == sk::BlendMode::Alpha && ca == 255)) {
                 std::fill(d + px0, d + px1, pack(cr, cg, cb, ca));
                 continue;
             }
@@ -258,7 +256,7 @@ bool asRect(const Vertex* v, Vertex& tl, Vertex& br) {
     return (outA | outB) == 0b1001 || (outA | outB) == 0b0110;
 }
 
-template <BlendMode M>
+template <sk::BlendMode M>
 void drawTriangles(const Target& target, const Box& clip, const std::vector<Vertex>& vs, const Texels* tex,
                    std::vector<int>& columns) {
     size_t i = 0, n = vs.size();
@@ -311,7 +309,7 @@ Box opaqueRect(const Vertex* v, const Box& clip) {
 
 } // namespace
 
-const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const TextureSource>& source,
+const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const sk::TextureSource>& source,
                                               std::chrono::steady_clock::time_point deadline) {
     if (auto it = texels_.find(source->id); it != texels_.end()) return it->second.pixels ? &it->second : nullptr;
     Texels& texels = texels_[source->id];
@@ -324,7 +322,7 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const Textur
     return &texels;
 }
 
-CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const TextureSource>& source, const Vertex& a,
+CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const sk::TextureSource>& source, const Vertex& a,
                                           const Vertex& b, const Vertex& c) const {
     if (!smooth_) return {source, nullptr};
     // Texels per pixel along the triangle's edges: how much the image is shrunk.
@@ -336,7 +334,7 @@ CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const TextureSou
     }
     constexpr int kLevels = 3;  // the image, its half, its quarter
     const int wanted = shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0;
-    std::shared_ptr<const TextureSource> chain[kLevels] = {source};
+    std::shared_ptr<const sk::TextureSource> chain[kLevels] = {source};
     for (int level = 1; level <= wanted; ++level) chain[level] = chain[level - 1]->halved();
     int level = wanted;
     while (level > 0 && !chain[level]->isResident()) --level;
@@ -351,7 +349,7 @@ CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const TextureSou
     return {chain[level], level < wanted ? chain[level + 1] : nullptr};
 }
 
-const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const TextureSource>& source,
+const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const sk::TextureSource>& source,
                                                   std::chrono::steady_clock::time_point deadline) {
     const Sampling sampling = samplingOf(source, vertices_[0], vertices_[1], vertices_[2]);
     if (marking_) inUse_.mark(sampling.copy);  // a smaller copy made since useSamples
@@ -363,26 +361,26 @@ const CpuDrawer::Texels* CpuDrawer::sampledTexels(const std::shared_ptr<const Te
     return texels;
 }
 
-CpuDrawer::Vertex CpuDrawer::pixelVertex(const DrawVertex& v) const {
-    const Point p = toPixels_.apply({v.x, v.y});
-    const Color& c = v.color;
+CpuDrawer::Vertex CpuDrawer::pixelVertex(const sk::DrawVertex& v) const {
+    const sk::Point p = toPixels_.apply({v.x, v.y});
+    const sk::Color& c = v.color;
     return Vertex{float(p.x), float(p.y), v.u, v.v,
-                  Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+                  sk::Color::toByte(c.r), sk::Color::toByte(c.g), sk::Color::toByte(c.b), sk::Color::toByte(c.a)};
 }
 
-void CpuDrawer::begin(const DrawList& list, const Target& target, const Box& viewport) {
+void CpuDrawer::begin(const sk::DrawList& list, const Target& target, const Box& viewport) {
     stats_ = {};
     double sx = list.viewSize.width > 0 ? (viewport.x1 - viewport.x0) / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? (viewport.y1 - viewport.y0) / list.viewSize.height : 1;
-    Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
+    sk::Transform viewToPixels{sx, 0, 0, sy, double(viewport.x0), double(viewport.y0)};
     toPixels_ = viewToPixels * list.sceneToView;
     clip_ = intersect(viewport, Box{0, 0, target.width, target.height});
 }
 
-void CpuDrawer::useSamples(const DrawList& list) {
+void CpuDrawer::useSamples(const sk::DrawList& list) {
     inUse_.beginFrame();
     // Images not in memory are decoded on workers side by side while this draw waits.
-    forEachTexturedItem(list, list.items, [&](const DrawItem& item) {
+    forEachTexturedItem(list, list.items, [&](const sk::DrawItem& item) {
         const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
         if (item.vertexCount < 3 || item.firstVertex + 3 > end || item.texture->empty()) return;
         Vertex corner[3];
@@ -393,19 +391,19 @@ void CpuDrawer::useSamples(const DrawList& list) {
     });
 }
 
-void CpuDrawer::fillBackground(const DrawList& list, const Target& target, const Box& box) {
-    const Color& c = list.background;
-    const uint32_t bg = pack(Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), 255);
+void CpuDrawer::fillBackground(const sk::DrawList& list, const Target& target, const Box& box) {
+    const sk::Color& c = list.background;
+    const uint32_t bg = pack(sk::Color::toByte(c.r), sk::Color::toByte(c.g), sk::Color::toByte(c.b), 255);
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = target.pixels + size_t(y) * size_t(target.stride);
         std::fill(row + box.x0, row + box.x1, bg);
     }
 }
 
-void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& viewport, const PixelItems* over) {
+void CpuDrawer::draw(const sk::DrawList& list, const Target& target, const Box& viewport, const PixelItems* over) {
     begin(list, target, viewport);
     // Images not in memory are decoded on workers side by side while this draw waits.
-    forEachTexturedItem(list, list.items, [](const DrawItem& item) { item.texture->prefetch(); });
+    forEachTexturedItem(list, list.items, [](const sk::DrawItem& item) { item.texture->prefetch(); });
     fillBackground(list, target, clip_);
     drawItems(list, list.items, target, 0, false);
     if (over)
@@ -414,11 +412,11 @@ void CpuDrawer::draw(const DrawList& list, const Target& target, const Box& view
     texels_.clear();
 }
 
-Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
+Box CpuDrawer::pixelBox(const sk::DrawList& list, const sk::DrawItem& item) const {
     if (item.layer >= 0) {
-        const CropLayer& layer = list.layers[size_t(item.layer)];
+        const sk::CropLayer& layer = list.layers[size_t(item.layer)];
         Box box{0, 0, 0, 0};
-        for (const DrawItem& inner : layer.content) {
+        for (const sk::DrawItem& inner : layer.content) {
             const Box b = pixelBox(list, inner);
             if (b.empty()) continue;
             box = box.empty() ? b : Box{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
@@ -429,18 +427,18 @@ Box CpuDrawer::pixelBox(const DrawList& list, const DrawItem& item) const {
     if (item.vertexCount < 3 || item.firstVertex >= end) return {};
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (uint32_t i = item.firstVertex; i < end; ++i) {
-        const Point p = toPixels_.apply({list.vertices[i].x, list.vertices[i].y});
+        const sk::Point p = toPixels_.apply({list.vertices[i].x, list.vertices[i].y});
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     return pixelsAround(x0, y0, x1, y1, clip_);
 }
 
-Box CpuDrawer::coverBox(const DrawList& list, const DrawItem& item) const {
+Box CpuDrawer::coverBox(const sk::DrawList& list, const sk::DrawItem& item) const {
     constexpr uint32_t kRectVertices = 6;
     if (item.layer >= 0 || item.vertexCount != kRectVertices || item.firstVertex + kRectVertices > list.vertices.size())
         return {};
-    if ((item.blend != BlendMode::Alpha && item.blend != BlendMode::Replace) || (item.texture && !item.texture->isOpaque()))
+    if ((item.blend != sk::BlendMode::Alpha && item.blend != sk::BlendMode::Replace) || (item.texture && !item.texture->isOpaque()))
         return {};
     Vertex v[kRectVertices];
     for (uint32_t i = 0; i < kRectVertices; ++i) v[i] = pixelVertex(list.vertices[item.firstVertex + i]);
@@ -471,9 +469,9 @@ CpuDrawer::Shown CpuDrawer::describePixelItem(const PixelItem& item, const Pixel
     return shown;
 }
 
-void CpuDrawer::describe(const DrawList& list, const PixelItems* over) {
+void CpuDrawer::describe(const sk::DrawList& list, const PixelItems* over) {
     next_.clear();
-    for (const DrawItem& item : list.items) {
+    for (const sk::DrawItem& item : list.items) {
         const Box cover = coverBox(list, item);
         const bool solid = !cover.empty() && (!item.texture || item.texture->isResident());
         next_.push_back({itemHash(list, item), pixelBox(list, item), cover, true, solid});
@@ -611,7 +609,7 @@ void CpuDrawer::drawBox(const sk::DrawList& list, const PixelItems* over, const 
     }
 }
 
-const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, const Target& target, const Box& viewport,
+const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const sk::DrawList& list, const Target& target, const Box& viewport,
                                                           const PixelItems* over) {
     begin(list, target, viewport);
     useSamples(list);
@@ -639,15 +637,15 @@ const std::vector<CpuDrawer::Box>& CpuDrawer::drawChanged(const DrawList& list, 
     return changed_;
 }
 
-void CpuDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& items, const Target& target,
+void CpuDrawer::drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, const Target& target,
                           size_t depth, bool forceAlpha) {
-    for (const DrawItem& item : items) {
+    for (const sk::DrawItem& item : items) {
         if (item.layer >= 0) drawLayer(list, list.layers[size_t(item.layer)], target, depth);
         else drawItem(list, item, target, forceAlpha);
     }
 }
 
-void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Target& target, bool forceAlpha) {
+void CpuDrawer::drawItem(const sk::DrawList& list, const sk::DrawItem& item, const Target& target, bool forceAlpha) {
     if (item.vertexCount < 3 || clip_.empty()) return;
     vertices_.clear();
     const uint32_t end = std::min<uint32_t>(item.firstVertex + item.vertexCount, uint32_t(list.vertices.size()));
@@ -662,12 +660,12 @@ void CpuDrawer::drawItem(const DrawList& list, const DrawItem& item, const Targe
             return;
         }
     }
-    switch (forceAlpha ? BlendMode::Alpha : item.blend) {
-        case BlendMode::Alpha: drawTriangles<BlendMode::Alpha>(target, clip_, vertices_, t, columns_); break;
-        case BlendMode::Add:
-        case BlendMode::Screen: drawTriangles<BlendMode::Add>(target, clip_, vertices_, t, columns_); break;
-        case BlendMode::Multiply: drawTriangles<BlendMode::Multiply>(target, clip_, vertices_, t, columns_); break;
-        case BlendMode::Replace: drawTriangles<BlendMode::Replace>(target, clip_, vertices_, t, columns_); break;
+    switch (forceAlpha ? sk::BlendMode::Alpha : item.blend) {
+        case sk::BlendMode::Alpha: drawTriangles<sk::BlendMode::Alpha>(target, clip_, vertices_, t, columns_); break;
+        case sk::BlendMode::Add:
+        case sk::BlendMode::Screen: drawTriangles<sk::BlendMode::Add>(target, clip_, vertices_, t, columns_); break;
+        case sk::BlendMode::Multiply: drawTriangles<sk::BlendMode::Multiply>(target, clip_, vertices_, t, columns_); break;
+        case sk::BlendMode::Replace: drawTriangles<sk::BlendMode::Replace>(target, clip_, vertices_, t, columns_); break;
     }
 }
 
@@ -679,14 +677,14 @@ void CpuDrawer::drawPixelItem(const PixelItem& item, const PixelItems& over, con
     drawTriangles<sk::BlendMode::Alpha>(target, clip, vertices_, item.texels.pixels ? &item.texels : nullptr, columns_);
 }
 
-void CpuDrawer::drawLayer(const DrawList& list, const CropLayer& layer, const Target& target, size_t depth) {
+void CpuDrawer::drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, const Target& target, size_t depth) {
     if (!layer.masked) {
         drawItems(list, layer.content, target, depth, false);
         return;
     }
     const Box saved = clip_;
     if (layer.clipRect) {
-        Rect px = toPixels_.applyToRect(*layer.clipRect);
+        sk::Rect px = toPixels_.applyToRect(*layer.clipRect);
         Box box{int(std::lround(px.minX())), int(std::lround(px.minY())), int(std::lround(px.maxX())),
                 int(std::lround(px.maxY()))};
         clip_ = intersect(clip_, box);
@@ -719,7 +717,7 @@ void CpuDrawer::drawLayer(const DrawList& list, const CropLayer& layer, const Ta
             unsigned a = c[x] >> 24, out = (a * (m[x] >> 24) + 127) / 255;
             if (out == 0) continue;
             auto straight = [&](unsigned v) { return std::min(255u, (v * 255u + a / 2) / a); };
-            blend<BlendMode::Alpha>(d + x, straight(c[x] & 0xff), straight(c[x] >> 8 & 0xff),
+            blend<sk::BlendMode::Alpha>(d + x, straight(c[x] & 0xff), straight(c[x] >> 8 & 0xff),
                                     straight(c[x] >> 16 & 0xff), out);
         }
     }

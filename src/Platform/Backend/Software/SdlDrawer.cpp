@@ -6,11 +6,9 @@
 
 namespace backend::software {
 
-using namespace sk;
-
 namespace {
 
-SDL_Color toSdl(Color c) { return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)}; }
+SDL_Color toSdl(sk::Color c) { return {sk::Color::toByte(c.r), sk::Color::toByte(c.g), sk::Color::toByte(c.b), sk::Color::toByte(c.a)}; }
 
 // SDL's software triangle blitter multiplies a vertex's texel coordinate by the triangle's
 // fixed-point area in 32-bit ints: a large triangle from a large texture overflows and samples
@@ -96,7 +94,7 @@ void SdlDrawer::collectTextures() {
     }
 }
 
-SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& source,
+SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const sk::TextureSource>& source,
                                    std::chrono::steady_clock::time_point deadline) {
     if (!source || source->empty()) return nullptr;
     if (auto it = textures_.find(source->id); it != textures_.end()) {
@@ -116,7 +114,7 @@ SDL_Texture* SdlDrawer::textureFor(const std::shared_ptr<const TextureSource>& s
     return uploadRows(cached, *source) ? texture : nullptr;
 }
 
-bool SdlDrawer::uploadRows(Cached& cached, const TextureSource& source) {
+bool SdlDrawer::uploadRows(Cached& cached, const sk::TextureSource& source) {
     const fnd::Image& image = *cached.pending;
     const size_t rowBytes = size_t(image.width) * 4;
     int rows = image.height - cached.rowsUploaded;
@@ -157,13 +155,13 @@ SdlDrawer::LayerTargets& SdlDrawer::targetsFor(size_t depth) {
 
 void SdlDrawer::applyClip() { SDL_RenderSetClipRect(renderer_, &clip_); }
 
-void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
+void SdlDrawer::draw(const sk::DrawList& list, const SDL_Rect& viewport) {
     stats_ = {};
     if (++frames_ % 120 == 0 || textureBytes_ > textureBudget_) collectTextures();
     // Images not in memory are decoded on workers side by side while this frame waits; those
     // the frame draws stay in memory until they are up.
     inUse_.beginFrame();
-    forEachTexturedItem(list, list.items, [this](const DrawItem& item) {
+    forEachTexturedItem(list, list.items, [this](const sk::DrawItem& item) {
         inUse_.mark(item.texture);
         if (!textures_.count(item.texture->id)) item.texture->prefetch();
     });
@@ -178,7 +176,7 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     }
     double sx = list.viewSize.width > 0 ? viewport.w / list.viewSize.width : 1;
     double sy = list.viewSize.height > 0 ? viewport.h / list.viewSize.height : 1;
-    Transform viewToPixels{sx, 0, 0, sy, double(viewport.x), double(viewport.y)};
+    sk::Transform viewToPixels{sx, 0, 0, sy, double(viewport.x), double(viewport.y)};
     toPixels_ = viewToPixels * list.sceneToView;
 
     clip_ = viewport;
@@ -192,8 +190,8 @@ void SdlDrawer::draw(const DrawList& list, const SDL_Rect& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& items, size_t depth, bool forceAlpha) {
-    for (const DrawItem& item : items) {
+void SdlDrawer::drawItems(const sk::DrawList& list, const std::vector<sk::DrawItem>& items, size_t depth, bool forceAlpha) {
+    for (const sk::DrawItem& item : items) {
         if (item.layer >= 0) {
             flush();
             drawLayer(list, list.layers[size_t(item.layer)], depth);
@@ -203,14 +201,14 @@ void SdlDrawer::drawItems(const DrawList& list, const std::vector<DrawItem>& ite
     }
 }
 
-void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlpha) {
+void SdlDrawer::queue(const sk::DrawList& list, const sk::DrawItem& item, bool forceAlpha) {
     if (item.vertexCount == 0) return;
     SDL_Texture* texture = nullptr;
     if (item.texture) {
         texture = textureFor(item.texture, textureDeadline(textureWait_, stats_));
         if (!texture) return;
     }
-    BlendMode blend = forceAlpha ? BlendMode::Alpha : item.blend;
+    sk::BlendMode blend = forceAlpha ? sk::BlendMode::Alpha : item.blend;
     if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;
@@ -221,8 +219,8 @@ void SdlDrawer::queue(const DrawList& list, const DrawItem& item, bool forceAlph
         batchTextureSize_ = std::max(w, h);
     }
     auto toVertex = [&](uint32_t i) {
-        const DrawVertex& v = list.vertices[i];
-        Point p = toPixels_.apply({v.x, v.y});
+        const sk::DrawVertex& v = list.vertices[i];
+        sk::Point p = toPixels_.apply({v.x, v.y});
         return SDL_Vertex{{float(p.x), float(p.y)}, toSdl(v.color), {v.u, v.v}};
     };
     uint32_t end = item.firstVertex + item.vertexCount;
@@ -253,11 +251,11 @@ void SdlDrawer::flush() {
     if (batch_.empty()) return;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     switch (batchBlend_) {
-        case BlendMode::Alpha: mode = SDL_BLENDMODE_BLEND; break;
-        case BlendMode::Add: mode = SDL_BLENDMODE_ADD; break;
-        case BlendMode::Multiply: mode = SDL_BLENDMODE_MUL; break;
-        case BlendMode::Screen: mode = SDL_BLENDMODE_ADD; break;
-        case BlendMode::Replace: mode = SDL_BLENDMODE_NONE; break;
+        case sk::BlendMode::Alpha: mode = SDL_BLENDMODE_BLEND; break;
+        case sk::BlendMode::Add: mode = SDL_BLENDMODE_ADD; break;
+        case sk::BlendMode::Multiply: mode = SDL_BLENDMODE_MUL; break;
+        case sk::BlendMode::Screen: mode = SDL_BLENDMODE_ADD; break;
+        case sk::BlendMode::Replace: mode = SDL_BLENDMODE_NONE; break;
     }
     if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -265,7 +263,7 @@ void SdlDrawer::flush() {
     batch_.clear();
 }
 
-void SdlDrawer::drawLayer(const DrawList& list, const CropLayer& layer, size_t depth) {
+void SdlDrawer::drawLayer(const sk::DrawList& list, const sk::CropLayer& layer, size_t depth) {
     if (!layer.masked) {
         drawItems(list, layer.content, depth, false);
         flush();
@@ -273,7 +271,7 @@ void SdlDrawer::drawLayer(const DrawList& list, const CropLayer& layer, size_t d
     }
     SDL_Rect saved = clip_;
     if (layer.clipRect) {
-        Rect px = toPixels_.applyToRect(*layer.clipRect);
+        sk::Rect px = toPixels_.applyToRect(*layer.clipRect);
         int x0 = int(std::lround(px.minX())), y0 = int(std::lround(px.minY()));
         int x1 = int(std::lround(px.maxX())), y1 = int(std::lround(px.maxY()));
         clip_ = intersect(clip_, SDL_Rect{x0, y0, x1 - x0, y1 - y0});

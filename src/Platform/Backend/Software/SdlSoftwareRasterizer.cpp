@@ -6,9 +6,7 @@
 
 namespace backend::software {
 
-using namespace sk;
-
-fnd::Image SdlSoftwareRasterizer::rasterize(const DrawList& list, int width, int height) {
+fnd::Image SdlSoftwareRasterizer::rasterize(const sk::DrawList& list, int width, int height) {
     fnd::Image image;
     if (width <= 0 || height <= 0) return image;
     const size_t count = size_t(width) * size_t(height);

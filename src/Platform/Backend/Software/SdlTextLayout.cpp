@@ -22,8 +22,6 @@
 
 namespace backend::software {
 
-using namespace sk;
-
 namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
@@ -32,7 +30,7 @@ constexpr int kMaxBlockSide = fnd::kMaxImageSide;
 
 struct CacheEntry {
     std::string key;
-    std::shared_ptr<const TextLayout> layout;
+    std::shared_ptr<const sk::TextLayout> layout;
     size_t bytes = 0;
 };
 
@@ -95,7 +93,7 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, size
 }
 
 // The label's lines, at most its numberOfLines and at most `limit`.
-std::vector<std::string> splitLines(TTF_Font* font, const TextStyle& style, int wrapPixels, size_t limit) {
+std::vector<std::string> splitLines(TTF_Font* font, const sk::TextStyle& style, int wrapPixels, size_t limit) {
     std::vector<std::string> lines;
     if (style.numberOfLines > 0) limit = std::min(limit, size_t(style.numberOfLines));
     if (limit == 0) return lines;
@@ -130,7 +128,7 @@ struct Block {
     std::vector<std::string> lines;
     std::vector<int> widths;  // pixels, of each line
     int width = 0, height = 0, skip = 0;
-    LabelHorizontalAlignment alignment = LabelHorizontalAlignment::Center;
+    sk::LabelHorizontalAlignment alignment = sk::LabelHorizontalAlignment::Center;
 };
 
 // The lines drawn in white into one image of the block's size, or nothing when it cannot be made.
@@ -145,8 +143,8 @@ std::optional<fnd::Image> draw(const Block& b) {
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(b.font, b.lines[i].c_str(), white);
         if (!glyphs) continue;
         int x = 0;
-        if (b.alignment == LabelHorizontalAlignment::Center) x = (b.width - b.widths[i]) / 2;
-        else if (b.alignment == LabelHorizontalAlignment::Right) x = b.width - b.widths[i];
+        if (b.alignment == sk::LabelHorizontalAlignment::Center) x = (b.width - b.widths[i]) / 2;
+        else if (b.alignment == sk::LabelHorizontalAlignment::Right) x = b.width - b.widths[i];
         SDL_Rect dst{x, int(i) * b.skip, glyphs->w, glyphs->h};
         SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(glyphs, nullptr, block, &dst);
@@ -160,10 +158,10 @@ std::optional<fnd::Image> draw(const Block& b) {
 // Lays the text out (the caller holds the state's lock). Where a renderer draws pixels, the
 // glyphs are drawn now, for the next frame; headless, only when first drawn (a screenshot), so
 // that sizing a label for a hit test costs no rasterising.
-std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
-    auto layout = std::make_shared<TextLayout>();
+std::shared_ptr<const sk::TextLayout> render(TtfState& s, const sk::TextStyle& style) {
+    auto layout = std::make_shared<sk::TextLayout>();
     if (style.text.empty() || !(style.fontSize > 0) || !std::isfinite(style.fontSize)) return layout;
-    std::string path = FontRegistry::shared().fontPath(style.fontName);
+    std::string path = sk::FontRegistry::shared().fontPath(style.fontName);
     if (path.empty()) return layout;
     // A font whose line alone is taller than the block draws nothing: its size is not needed.
     const int pixels = int(std::lround(std::clamp(style.fontSize * kPixelsPerPoint, 1.0, 2.0 * kMaxBlockSide)));
@@ -198,24 +196,24 @@ std::shared_ptr<const TextLayout> render(TtfState& s, const TextStyle& style) {
     b->height = b->skip * (n - 1) + lineHeight;
     b->alignment = style.alignment;
     layout->lineCount = n;
-    layout->size = Size(b->width / kPixelsPerPoint, b->height / kPixelsPerPoint);
+    layout->size = sk::Size(b->width / kPixelsPerPoint, b->height / kPixelsPerPoint);
     layout->firstBaseline = ascent / kPixelsPerPoint;
     layout->lastBaseline = (b->skip * (n - 1) + ascent) / kPixelsPerPoint;
     if (b->width <= 0 || b->height <= 0) return layout;
 
-    if (Texture::prefetchesOnLoad()) {
-        if (auto image = draw(*b)) layout->texture = Texture::fromImage(std::move(*image), kPixelsPerPoint);
+    if (sk::Texture::prefetchesOnLoad()) {
+        if (auto image = draw(*b)) layout->texture = sk::Texture::fromImage(std::move(*image), kPixelsPerPoint);
         return layout;
     }
-    auto source = TextureSource::onDemand(b->width, b->height, "text:" + style.text, [&s, b] {
+    auto source = sk::TextureSource::onDemand(b->width, b->height, "text:" + style.text, [&s, b] {
         std::lock_guard lock(s.mutex);
         return draw(*b);
     });
-    layout->texture = std::make_shared<Texture>(std::move(source), Rect(0, 0, 1, 1), kPixelsPerPoint, "");
+    layout->texture = std::make_shared<sk::Texture>(std::move(source), sk::Rect(0, 0, 1, 1), kPixelsPerPoint, "");
     return layout;
 }
 
-std::string cacheKey(const TextStyle& style) {
+std::string cacheKey(const sk::TextStyle& style) {
     return style.fontName + '\x1f' + std::to_string(style.fontSize) + '\x1f' + std::to_string(style.numberOfLines) +
            '\x1f' + std::to_string(style.maxWidth) + '\x1f' + std::to_string(int(style.alignment)) + '\x1f' +
            style.text;
@@ -223,7 +221,7 @@ std::string cacheKey(const TextStyle& style) {
 
 } // namespace
 
-std::shared_ptr<const TextLayout> layoutText(const TextStyle& style) {
+std::shared_ptr<const sk::TextLayout> layoutText(const sk::TextStyle& style) {
     TtfState& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.initialised && !s.failed) {
@@ -234,7 +232,7 @@ std::shared_ptr<const TextLayout> layoutText(const TextStyle& style) {
             fnd::consoleLog(std::string("Text rendering unavailable: ") + TTF_GetError());
         }
     }
-    if (!s.initialised) return std::make_shared<TextLayout>();
+    if (!s.initialised) return std::make_shared<sk::TextLayout>();
 
     std::string key = cacheKey(style);
     if (auto it = s.index.find(key); it != s.index.end()) {

@@ -7,9 +7,7 @@
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
-namespace sk {
-
-using namespace actions;
+namespace sk::actions {
 
 namespace {
 
@@ -136,8 +134,6 @@ double lerp(double a, double b, double f) { return a + (b - a) * f; }
 
 } // namespace
 
-namespace actions {
-
 std::shared_ptr<ActionRun> InstantAction::makeRun() const { return makeRunOf<InstantRun>(*this); }
 std::shared_ptr<ActionRun> CustomAction::makeRun() const { return makeRunOf<CustomRun>(*this); }
 std::shared_ptr<ActionRun> TweenAction::makeRun() const { return makeRunOf<TweenRun>(*this); }
@@ -229,10 +225,12 @@ void TweenAction::apply(Node& node, const double* start, double f, double prev) 
     }
 }
 
-} // namespace actions
+} // namespace sk::actions
+
+namespace sk {
 
 ActionPtr Action::setTexture(TexturePtr texture, bool resize) {
-    auto a = std::make_shared<InstantAction>();
+    auto a = std::make_shared<actions::InstantAction>();
     a->perform = [texture = std::move(texture), resize](Node& node) {
         auto* sprite = dynamic_cast<SpriteNode*>(&node);
         if (!sprite) return;
