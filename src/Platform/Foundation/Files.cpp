@@ -90,6 +90,8 @@ std::string Files::documentsDirectory() {
 namespace {
 
 constexpr const char* kTempMark = ".tmp-";
+// Temporary names tried for one write before it gives up.
+constexpr int kTempNameTries = 10000;
 
 // What is at a path instead of a regular file, as a reason: "not a regular file (a FIFO)".
 std::string notRegular(mode_t mode) {
@@ -232,11 +234,21 @@ std::optional<fs::path> writeTemporary(const fs::path& target, const void* data,
         why = "cannot make the folder " + dir.string() + " (" + why + ")";
         return std::nullopt;
     }
-    fs::path temp = target;
-    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A name something else took (a folder, a FIFO, another's file) is passed over for the next.
+    fs::path temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kTempNameTries; ++tries) {
+        temp = target;
+        temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        do fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+    }
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = "no free name for a temporary file beside it (" + std::to_string(kTempNameTries) + " taken)";
         return std::nullopt;
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -328,12 +340,15 @@ int Files::removeStaleTemporaries(const std::string& path) {
 }
 
 std::string Files::unusedPath(const std::string& base) {
-    std::error_code ec;
     std::string path = base;
     // A name that cannot even be looked at (too long, say) is given as it is: its use fails.
-    for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec; ++n)
-        path = base + "-" + std::to_string(n);
+    for (int n = 2; nameTaken(path); ++n) path = base + "-" + std::to_string(n);
     return path;
+}
+
+bool Files::nameTaken(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then) {

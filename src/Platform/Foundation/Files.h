@@ -41,8 +41,9 @@ public:
                                                          size_t maxBytes = std::numeric_limits<size_t>::max());
     static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr,
                                                size_t maxBytes = std::numeric_limits<size_t>::max());
-    // Atomic: the bytes go to a temporary file beside the target, are flushed and fsynced, and
-    // the file is renamed over the target. Only a regular file or a new file is written:
+    // Atomic: the bytes go to a temporary file beside the target (under the first free name of
+    // the process's own, whatever else took one), are flushed and fsynced, and the file is
+    // renamed over the target. Only a regular file or a new file is written:
     // anything else at the path (a folder, a FIFO, a device) is refused. A symbolic link is
     // written through to the file it names; given `ownKind`, only to an existing file of that
     // kind (a link to nothing or to another kind of file is refused). Missing parent folders
@@ -74,7 +75,10 @@ public:
     // True when it was moved.
     static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
 
+    // Whether the path names a file, a folder or anything else there (through a link).
     static bool exists(const std::string& path);
+    // Whether anything has the name itself: a link to nothing, or one that loops, too.
+    static bool nameTaken(const std::string& path);
     // True when the folder is there; else `error` tells the first failure's reason.
     static bool createDirectories(const std::string& path, std::string* error = nullptr);
     static bool removeFile(const std::string& path);
