@@ -61,6 +61,14 @@ void syncDirectory(const fs::path& dir) {
 
 } // namespace
 
+void Files::failWritesPastSizeLimit() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};  // a handler, not SIG_IGN: an exec puts the default back
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 std::string Files::dataDirectory() {
     std::string dir;
     {

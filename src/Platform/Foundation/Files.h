@@ -16,6 +16,11 @@ namespace fnd {
 // first use.
 class Files {
 public:
+    // From now on a write past the process's file size limit (RLIMIT_FSIZE, as a wrapper sets
+    // it) fails with EFBIG and is told as any failed write is, where SIGXFSZ ended the program
+    // unsaved. Programs it starts begin with the default again.
+    static void failWritesPastSizeLimit();
+
     static std::string dataDirectory();
     static void setDataDirectory(std::string path);
     // The name the program hands over at start-up; the executable's name until then.
