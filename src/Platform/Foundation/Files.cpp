@@ -359,7 +359,8 @@ bool Files::nameTaken(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then) {
+bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then,
+                                const std::string& reason) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -368,13 +369,29 @@ bool Files::moveAsideUnreadable(const std::string& path, const std::string& what
     const std::string aside = unusedPath(path + ".corrupt-" + stamp);
     int failure = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (failure == EINVAL || failure == ENOSYS) failure = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    const std::string unreadable = what + " " + path + " is unreadable" + (reason.empty() ? "" : ": " + reason);
     if (failure) {
-        consoleLog(what + " " + path + " is unreadable and could not be moved aside (" + std::strerror(failure) + "); " +
-                   then + ", and the next save replaces it");
+        consoleLog(unreadable + " and could not be moved aside (" + std::strerror(failure) + "); " + then +
+                   ", and the next save replaces it");
         return false;
     }
-    consoleLog(what + " " + path + " is unreadable; moved it to " + aside + " and " + then);
+    consoleLog(unreadable + "; moved it to " + aside + " and " + then);
     return true;
+}
+
+bool Files::readOwnFile(const std::string& path, size_t maxBytes, const std::function<bool(const std::string&)>& take,
+                        const std::string& what, const std::string& then) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return false;
+    std::string why;
+    auto text = readText(path, &why, maxBytes);
+    if (!text && fs::status(path, ec).type() != fs::file_type::regular) {
+        consoleLog(what + " " + path + " cannot be read: " + why + "; " + then);
+        return false;
+    }
+    if (text && take(*text)) return true;
+    moveAsideUnreadable(path, what, then, text ? "" : why);
+    return false;
 }
 
 bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

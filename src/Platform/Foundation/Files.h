@@ -77,8 +77,18 @@ public:
     // (an unused name, never over another file), with one console line: "<what> <path> is
     // unreadable; moved it to <aside> and <then>", or, when the move fails, "<what> <path> is
     // unreadable and could not be moved aside (<why>); <then>, and the next save replaces it".
-    // True when it was moved.
-    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
+    // Given `reason` (why it could not be read), "unreadable: <reason>" is said. True when it was
+    // moved.
+    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then,
+                                    const std::string& reason = "");
+    // Reads a file the program keeps for itself (its store, its game services file) and hands
+    // its text to `take`, which says whether it could use it. Nothing at the path: false, and
+    // nothing is said. Else one console line tells what went wrong: what is not a regular file
+    // (a folder, a FIFO, a device, a link to nothing) is left as it is, "<what> <path> cannot be
+    // read: <why>; <then>"; a regular file larger than `maxBytes` (never read), unreadable, or
+    // refused by `take` is moved aside (moveAsideUnreadable). True when `take` took it.
+    static bool readOwnFile(const std::string& path, size_t maxBytes, const std::function<bool(const std::string&)>& take,
+                            const std::string& what, const std::string& then);
 
     // Whether the path names a file, a folder or anything else there (through a link).
     static bool exists(const std::string& path);
