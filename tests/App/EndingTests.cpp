@@ -178,6 +178,20 @@ TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
     EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos);
 }
 
+// The program its output was piped into ends while the game runs: the console lines are lost, and
+// the game plays on and ends with the save a close makes (the first line ended it unsaved).
+TEST(EndingTest, AGameWhoseOutputNobodyReadsAnyMoreEndsWithItsExitSave) {
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto game = zmtest::startGame(data);
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    game->closeOutput();
+    game->signal(SIGTERM);  // a close, which says goodbye on the console
+    ASSERT_TRUE(game->waitForExit(15));
+    EXPECT_EQ(game->exitStatus(), 0) << "ended by signal " << game->signalNumber();
+    EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos) << zmtest::storeText(data);
+}
+
 // The disk fills while the game runs (here: no file of the game's may grow any more, as a
 // wrapper's file size limit has it; the signal that limit sends does not end the game): closing
 // it says in its last line that the last changes are lost, and the game ends with a failure.

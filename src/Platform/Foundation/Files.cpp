@@ -61,12 +61,13 @@ void syncDirectory(const fs::path& dir) {
 
 } // namespace
 
-void Files::failWritesPastSizeLimit() {
+void Files::failWritesInsteadOfEnding() {
     struct sigaction action {};
     action.sa_handler = [](int) {};  // a handler, not SIG_IGN: an exec puts the default back
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGXFSZ, &action, nullptr);
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 std::string Files::dataDirectory() {

@@ -16,10 +16,12 @@ namespace fnd {
 // first use.
 class Files {
 public:
-    // From now on a write past the process's file size limit (RLIMIT_FSIZE, as a wrapper sets
-    // it) fails with EFBIG and is told as any failed write is, where SIGXFSZ ended the program
-    // unsaved. Programs it starts begin with the default again.
-    static void failWritesPastSizeLimit();
+    // From now on a write that the system answers by ending the program fails instead, and is
+    // told as any failed write is: one past the file size limit (RLIMIT_FSIZE, as a wrapper sets
+    // it) with EFBIG, where SIGXFSZ ended the program unsaved; one into a pipe that nobody reads
+    // any more (the output piped into a program that ended) with EPIPE, where SIGPIPE did: such
+    // a console line is lost. Programs it starts begin with the defaults again.
+    static void failWritesInsteadOfEnding();
 
     static std::string dataDirectory();
     static void setDataDirectory(std::string path);
