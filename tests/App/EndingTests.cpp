@@ -202,6 +202,14 @@ TEST(EndingTest, AnExitSaveThatFailsSaysSoInTheLastLineAndEndsWithAFailure) {
     addSanitizerOption(environment, "LSAN_OPTIONS", "print_suppressions=0");  // nothing after the game's lines
     auto game = zmtest::startGame(data, environment);
     ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    // The launch's two reads of the remote configuration report on a worker thread; on a slow
+    // machine the second came after the line looked at here.
+    const auto fetchesReported = [](const std::string& output) {
+        size_t reports = 0;
+        for (size_t at = output.find("Uh-oh."); at != std::string::npos; at = output.find("Uh-oh.", at + 1)) ++reports;
+        return reports >= 2;
+    };
+    ASSERT_TRUE(game->waitForOutput(fetchesReported, 30)) << game->output();
 
     const rlimit full{0, RLIM_INFINITY};
     ASSERT_EQ(prlimit(game->pid(), RLIMIT_FSIZE, &full, nullptr), 0);
