@@ -33,7 +33,8 @@
 //                                  "frames" event (count, slowest, over 25 ms, held, drawn: those
 //                                  that drew anything, the others being like the last, and
 //                                  missing: those that left an image out, with the first few
-//                                  images' names)
+//                                  images' names; the longest freeze: the longest wall time in
+//                                  which the window showed no new frame)
 #include <time.h>
 
 #include <algorithm>
@@ -131,12 +132,17 @@ void captureWindow(const std::string& file) {
 struct FrameTally {
     int64_t frames = 0, slow = 0, held = 0, drawn = 0, missing = 0;
     double slowest = 0, drawing = 0;
+    // The longest wall time in which the window showed no new frame (held frames or slow ones),
+    // from the tally's start to its end.
+    double longestFreeze = 0;
+    Clock::time_point lastShown = Clock::now();
     std::vector<std::string> missingImages;
 
     // The window's last frame, which took `total` seconds with the game's step.
     void add(const backend::sdl::SdlWindowRenderer::FrameStats& stats, double total) {
         ++frames;
         drawing += stats.seconds;
+        if (!stats.held) frameShown();
         if (stats.held) ++held;
         if (stats.drew) ++drawn;
         if (stats.textures.missing > 0) ++missing;
@@ -146,9 +152,17 @@ struct FrameTally {
         slowest = std::max(slowest, total);
         if (total > kSlowFrame) ++slow;
     }
+    void frameShown() {
+        const auto now = Clock::now();
+        longestFreeze = std::max(longestFreeze, std::chrono::duration<double>(now - lastShown).count());
+        lastShown = now;
+    }
+    // Ends the tally: frames held to its end freeze the picture too.
     void print(const backend::sdl::SdlWindowRenderer& renderer) const {
+        const double frozenAtEnd = std::chrono::duration<double>(Clock::now() - lastShown).count();
         fnd::Dictionary fields{{"count", frames},
                                {"slowestMs", ms(slowest)},
+                               {"longestFreezeMs", ms(std::max(longestFreeze, frozenAtEnd))},
                                {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
                                {"over25ms", slow},
                                {"held", held},
