@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Software/DrawListHash.h"
@@ -17,14 +18,15 @@ using namespace sk;
 
 namespace {
 // How long a frame waits, in all, for images still being decoded (s); one that still misses an
-// image is held (kHoldFrames).
+// image is held (kHoldSeconds).
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
-// Frames in a row that are drawn but not shown while an image they draw is still being
-// decoded (or uploaded): the window keeps the last frame it showed (or black) until a scene or
-// popup that appears can show complete, a quarter of a second at most.
-constexpr int kHoldFrames = 15;
+// How long frames in a row are drawn but not shown while an image they draw is still being
+// decoded (or uploaded), from the start of the first (s, wall clock): the window keeps the last
+// frame it showed (or black) until a scene or popup that appears can show complete. The frame
+// drawn once it has passed waits for its images as long as they take, and shows them all.
+constexpr double kHoldSeconds = 0.25;
 // Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
 constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
@@ -71,15 +73,13 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     Texture::setPrefetchesOnLoad(true);
     if (drawer == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
-        gpu_->setTextureWait(kTextureWait);
-        gpu_->setUploadBudget(kUploadBudget);
         // The renderer keeps its own copy of each image: one copy is enough.
         gpu_->setReleasesPixels(true);
     } else {
         cpu_ = std::make_unique<software::CpuDrawer>();
-        cpu_->setTextureWait(kTextureWait);
         cpu_->setSmoothMinification(true);
     }
+    waitForImages(false);
     // The window shows black until the first frame. Its first present sets up the window's
     // pixels on both sides (tens of ms under a virtual display): paid here, not by a frame.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -171,8 +171,22 @@ void SdlWindowRenderer::keepShownImages(const DrawList& list) {
     });
 }
 
+void SdlWindowRenderer::waitForImages(bool withoutBound) {
+    const double wait = withoutBound ? std::numeric_limits<double>::infinity() : kTextureWait;
+    if (gpu_) {
+        gpu_->setTextureWait(wait);
+        gpu_->setUploadBudget(withoutBound ? std::numeric_limits<size_t>::max() : kUploadBudget);
+    } else {
+        cpu_->setTextureWait(wait);
+    }
+}
+
 void SdlWindowRenderer::render(const DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
+    // Held long enough: this frame shows, with every image it draws.
+    const auto now = clock_();
+    const bool holdOver = heldSince_ && now - *heldSince_ >= std::chrono::duration<double>(kHoldSeconds);
+    if (holdOver) waitForImages(true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
@@ -202,10 +216,10 @@ void SdlWindowRenderer::render(const DrawList& list) {
     drawAll_ = false;
     const software::TextureStats none;
     const software::TextureStats& textures = gpu_ ? (drew ? gpu_->textureStats() : none) : cpu_->textureStats();
-    const bool held = textures.missing > 0 && heldInARow_ < kHoldFrames;
-    // Once the hold has run out, frames show as drawn until one is complete.
-    if (held) ++heldInARow_;
-    else if (textures.missing == 0) heldInARow_ = 0;
+    if (holdOver) waitForImages(false);
+    const bool held = textures.missing > 0 && !holdOver;
+    if (!held) heldSince_.reset();
+    else if (!heldSince_) heldSince_ = now;
     if (!held) {
         double scale = list.viewSize.width > 0 ? view.w / list.viewSize.width : 1;
         const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});
