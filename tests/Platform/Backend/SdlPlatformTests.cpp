@@ -358,6 +358,42 @@ TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMostThenShow
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 }
 
+// A presented scene's hidden images (its popups') are decoded ahead once it has shown a
+// complete frame, as the copies the window samples at its scale, and kept while the scene is
+// shown: a popup then shows in its first frame, whole.
+TEST_F(SdlPlatformTest, APresentedScenesPopupImagesAreDecodedAheadAsTheCopiesDrawnAndKept) {
+    const size_t savedBudget = TextureSource::memoryBudget();
+    // 4 texels a point, the scene at 1.5625 window pixels a point (768 x 1024 filling a
+    // 900 x 1600 window's 450 x 800 points): drawn shrunk by 2.56, from the half.
+    auto popupImage = TextureSource::onDemand(16, 16, "popup", [] { return std::optional(zmtest::solidImage(16, 16, Color::red())); });
+    auto popup = SpriteNode::withTexture(std::make_shared<Texture>(popupImage, Rect(0, 0, 1, 1), 4.0, "popup"), {4, 4});
+    popup->hidden = true;
+    auto scene = Scene::create({768, 1024});
+    scene->addChild(popup);
+    platform_->view().presentScene(scene);
+    platform_->renderFrame();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_TRUE(popupImage->halved()->isResident());
+    EXPECT_FALSE(popupImage->isResident()) << "the copy drawn, not the image";
+
+    // Kept: made over the budget, others go first, though used after it.
+    auto other = [](const char* name) {
+        return TextureSource::onDemand(8, 8, name, [] { return std::optional(zmtest::solidImage(8, 8, Color::blue())); });
+    };
+    auto plain = other("plain");
+    ASSERT_TRUE(plain->pixels());
+    TextureSource::setMemoryBudget(TextureSource::residentBytes());
+    ASSERT_TRUE(other("later")->pixels());
+    EXPECT_FALSE(plain->isResident());
+    EXPECT_TRUE(popupImage->halved()->isResident());
+
+    popup->hidden = false;
+    platform_->renderFrame();
+    EXPECT_FALSE(platform_->windowRenderer()->lastFrame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+    TextureSource::setMemoryBudget(savedBudget);
+}
+
 // The images of nodes that show but draw nothing yet (an emitter before its first particle)
 // are decoded ahead of need and kept like those a frame draws.
 TEST_F(SdlPlatformTest, ImagesOfShownNodesThatDrawNothingYetAreReadiedAndKept) {

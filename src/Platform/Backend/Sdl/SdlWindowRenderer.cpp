@@ -11,6 +11,7 @@
 #include "Platform/Backend/Software/DrawListHash.h"
 #include "Platform/Backend/Software/TexturePrefetch.h"
 #include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/View.h"
 
 namespace backend::sdl {
 
@@ -78,6 +79,11 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     } else {
         cpu_ = std::make_unique<software::CpuDrawer>();
         cpu_->setSmoothMinification(true);
+        // What is decoded ahead is the copy the drawer samples at the window's scale.
+        Texture::setDrawnCopy([scale = pixelsPerPoint_](const std::shared_ptr<const TextureSource>& source, double texelsPerPoint) {
+            const double pixels = scale->load();
+            return pixels > 0 ? software::CpuDrawer::copyFor(source, texelsPerPoint / pixels) : source;
+        });
     }
     waitForImages(false);
     // The window shows black until the first frame. Its first present sets up the window's
@@ -89,25 +95,39 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
 
 SdlWindowRenderer::~SdlWindowRenderer() {
     Texture::setPrefetchesOnLoad(false);
+    if (cpu_) Texture::setDrawnCopy(nullptr);
     if (scratch_) SDL_FreeSurface(scratch_);
+}
+
+void SdlWindowRenderer::notePixelsPerPoint(const Transform& sceneToView, Size viewSize) {
+    if (!(viewSize.width > 0)) return;
+    pixelsPerPoint_->store(std::hypot(sceneToView.a, sceneToView.b) * viewport(viewSize).w / viewSize.width);
 }
 
 void SdlWindowRenderer::willPresent(const Scene& scene) {
     presented_ = &scene;
     presentedAt_ = TextureSource::useClock();
     framesSincePresent_ = 0;
-    Texture::TreeSources sources = Texture::sourcesInTree(scene);
-    for (const auto& source : sources.shown) source->prefetch();
-    toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
+    keptAhead_.clear();  // the last scene's popups are gone
+    if (const View* view = scene.view()) notePixelsPerPoint(DrawList::sceneToViewTransform(scene, view->size()), view->size());
+    const Texture::TreeImages images = Texture::imagesInTree(scene);
+    for (const auto& texture : images.shown) texture->drawnCopy()->prefetch();
+    toWarm_.clear();
+    for (const auto& texture : images.hidden) toWarm_.push_back(texture->drawnCopy());
 }
 
 void SdlWindowRenderer::sceneStarted(bool frameComplete) {
-    // After the first frame that shows everything (or a second at most) the hidden images are
-    // warmed, so that warming does not compete with what the scene shows.
+    // After the first frame that shows everything (or a second at most) the images of the
+    // hidden nodes (the scene's popups) are decoded ahead, so that this does not compete with
+    // what the scene shows, and kept while the scene is shown.
     if (framesSincePresent_ < 0 || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
     framesSincePresent_ = -1;
-    for (const auto& weak : toWarm_)
-        if (auto source = weak.lock()) source->warm(presentedAt_);
+    for (const auto& weak : toWarm_) {
+        if (auto source = weak.lock()) {
+            source->warm(presentedAt_);
+            keptAhead_.keep(source);
+        }
+    }
     toWarm_.clear();
     Texture::startWarmingAhead(presentedAt_);
 }
@@ -164,10 +184,11 @@ void SdlWindowRenderer::keepShownImages(const DrawList& list) {
     if (!list.scene) return;
     drawnSources_.clear();
     software::forEachTexturedItem(list, list.items, [this](const DrawItem& item) { drawnSources_.insert(item.texture.get()); });
-    Texture::forEachShownSource(*list.scene, [this](const std::shared_ptr<const TextureSource>& source) {
-        if (drawnSources_.count(source.get())) return;
-        shownUse_.mark(source);
-        if (!source->isResident()) source->prefetch();
+    Texture::forEachShownImage(*list.scene, [this](const TexturePtr& texture) {
+        if (drawnSources_.count(texture->source().get())) return;
+        auto copy = texture->drawnCopy();
+        shownUse_.mark(copy);
+        if (!copy->isResident()) copy->prefetch();
     });
 }
 
@@ -190,6 +211,7 @@ void SdlWindowRenderer::render(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
+    notePixelsPerPoint(list.sceneToView, list.viewSize);
     // The overlay's panels are drawn over the frame's pixels: the frame after them is drawn whole.
     // On the graphics card, where what was presented is gone, so is a frame under them.
     if (overlayShown_ || (gpu_ && imgui::Overlay::shared().showsViews())) drawAll_ = true;

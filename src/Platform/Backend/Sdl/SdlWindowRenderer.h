@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ private:
     void sceneStarted(bool frameComplete);
     // Whether the next draws wait for images without bound (the hold is over) or a few ms.
     void waitForImages(bool withoutBound);
+    // The window's pixels a scene point covers, for copies chosen to be decoded ahead.
+    void notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -75,8 +78,13 @@ private:
     software::SdlSoftwareRasterizer rasterizer_;
     ImGuiInput overlayInput_;
     FrameStats lastFrame_;
-    // The images of the presented scene's hidden nodes, warmed once a frame shows everything.
+    // The images of the presented scene's hidden nodes (their drawn copies), warmed once a
+    // frame shows everything, then kept while the scene is presented.
     std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
+    sk::TextureSource::Kept keptAhead_;
+    // Window pixels per scene point (0 until known); shared with the copy chooser, which any
+    // thread may call.
+    std::shared_ptr<std::atomic<double>> pixelsPerPoint_ = std::make_shared<std::atomic<double>>(0.0);
     const sk::Scene* presented_ = nullptr;  // compared only: the frames that draw it start it
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
     int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
