@@ -334,12 +334,16 @@ Registration windowCommand("window",
         // A held frame is drawn again at the next tick, as the frame loop would (the window holds
         // a quarter of a second at most; a second here).
         int64_t heldFrames = 0;
+        fnd::Array heldFor;  // the images the held frames missed
         for (auto next = Clock::now() + kFrame; !drawFrame(host) && heldFrames < 60; next += kFrame) {
             ++heldFrames;
+            for (const auto& name : openWindow().windowRenderer()->lastFrame().textures.missingNames)
+                if (std::find(heldFor.begin(), heldFor.end(), fnd::Value(name)) == heldFor.end()) heldFor.push_back(name);
             std::this_thread::sleep_until(next);
         }
         fnd::Dictionary fields;
         fields["heldFrames"] = heldFrames;
+        if (!heldFor.empty()) fields["heldFor"] = std::move(heldFor);
         fields["wallMs"] = ms(std::chrono::duration<double>(Clock::now() - wall).count());
         fields["cpuMs"] = ms(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         fields["mainCpuMs"] = ms(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);
