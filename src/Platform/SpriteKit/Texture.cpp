@@ -92,6 +92,10 @@ struct TextureSource::State {
     std::atomic<bool> opaque{false};         // every pixel's alpha is 255 (known once made)
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
+    // A filtered source's base and filter (see TextureSource::filtered); null otherwise.
+    std::shared_ptr<const TextureSource> filterBase;
+    std::shared_ptr<const Filter> filter;
+    std::string filterSuffix;
 };
 
 namespace {
@@ -143,6 +147,26 @@ std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int heig
     auto source = std::make_shared<TextureSource>(Private{}, nextSourceId(), name, width, height);
     source->state_->decode = decode ? std::move(decode) : Decoder([] { return std::optional<fnd::Image>(); });
     source->state_->name = std::move(name);
+    return source;
+}
+
+std::shared_ptr<const TextureSource> TextureSource::filtered(std::shared_ptr<const TextureSource> base, std::string suffix,
+                                                             Filter filter) {
+    auto shared = std::make_shared<const Filter>(std::move(filter));
+    auto source = onDemand(base->width, base->height, base->name + suffix, [base, shared]() -> std::optional<fnd::Image> {
+        auto pixels = base->pixels();
+        if (!pixels) return std::nullopt;
+        fnd::Image image;
+        image.width = pixels->width;
+        image.height = pixels->height;
+        fnd::reserveImageBuffer(image.rgba, pixels->rgba.size());
+        image.rgba.assign(pixels->rgba.begin(), pixels->rgba.end());
+        (*shared)(image);
+        return image;
+    });
+    source->state_->filterBase = std::move(base);
+    source->state_->filter = std::move(shared);
+    source->state_->filterSuffix = std::move(suffix);
     return source;
 }
 
@@ -377,7 +401,11 @@ fnd::Image halve(const fnd::Image& image) {
 
 std::shared_ptr<const TextureSource> TextureSource::halved() const {
     std::lock_guard lock(state_->mutex);
-    if (!state_->halved) {
+    if (!state_->halved && state_->filterBase) {
+        // The filter of the base's copy: made from that copy, never from the whole image.
+        const Filter& filter = *state_->filter;
+        state_->halved = filtered(state_->filterBase->halved(), state_->filterSuffix, filter);
+    } else if (!state_->halved) {
         std::weak_ptr<const TextureSource> weakBase = shared_from_this();
         state_->halved = onDemand(std::max(1, width / 2), std::max(1, height / 2), name + "#half",
                                   [weakBase]() -> std::optional<fnd::Image> {
@@ -557,21 +585,12 @@ TexturePtr Texture::grayScaled() const {
     if (gray_) return gray_;
     std::shared_ptr<const TextureSource> graySource;
     if (!isEmpty()) {
-        graySource = TextureSource::onDemand(source_->width, source_->height, source_->name + "#gray",
-                                             [base = source_]() -> std::optional<fnd::Image> {
-            auto pixels = base->pixels();
-            if (!pixels) return std::nullopt;
-            fnd::Image image;
-            image.width = pixels->width;
-            image.height = pixels->height;
-            fnd::reserveImageBuffer(image.rgba, pixels->rgba.size());
-            image.rgba.assign(pixels->rgba.begin(), pixels->rgba.end());
+        graySource = TextureSource::filtered(source_, "#gray", [](fnd::Image& image) {
             for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
                 double lum = 0.299 * image.rgba[i] + 0.587 * image.rgba[i + 1] + 0.114 * image.rgba[i + 2];
                 uint8_t l = uint8_t(std::min(255.0, lum + 0.5));
                 image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = l;
             }
-            return image;
         });
     }
     gray_ = std::make_shared<Texture>(graySource, rect_, scale_, name_);
@@ -580,16 +599,16 @@ TexturePtr Texture::grayScaled() const {
 
 namespace {
 
-// The texture `node` draws from (a sprite's, an emitter's particles', a bitmap label's font
-// atlas) when it has an image source, or null.
-const TexturePtr* textureOf(const Node& node) {
-    const TexturePtr* texture = nullptr;
-    if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
-    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
+// The texture `node` draws from (a sprite's, in grey when it is grey, an emitter's
+// particles', a bitmap label's font atlas) when it has an image source, or null.
+TexturePtr textureOf(const Node& node) {
+    TexturePtr texture;
+    if (auto* sprite = dynamic_cast<const SpriteNode*>(&node))
+        texture = sprite->texture && sprite->isGrayScale() ? sprite->texture->grayScaled() : sprite->texture;
+    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = emitter->particleTexture;
     else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
-        texture = &label->font()->texture();
-    if (!texture || !*texture || !(*texture)->source()) return nullptr;
-    return texture;
+        texture = label->font()->texture();
+    return texture && texture->source() ? texture : nullptr;
 }
 
 bool shows(const Node& node) { return !node.hidden && node.alpha > 0; }
@@ -598,14 +617,14 @@ bool shows(const Node& node) { return !node.hidden && node.alpha > 0; }
 void collectImages(const Node& node, bool shown, Texture::TreeImages& out,
                    std::unordered_set<const TextureSource*> (&seen)[2]) {
     shown = shown && shows(node);
-    if (const auto* texture = textureOf(node))
-        if (seen[shown ? 0 : 1].insert((*texture)->source().get()).second) (shown ? out.shown : out.hidden).push_back(*texture);
+    if (auto texture = textureOf(node))
+        if (seen[shown ? 0 : 1].insert(texture->source().get()).second) (shown ? out.shown : out.hidden).push_back(texture);
     for (const NodePtr& child : node.children()) collectImages(*child, shown, out, seen);
 }
 
 void visitShownImages(const Node& node, const std::function<void(const TexturePtr&)>& visit) {
     if (!shows(node)) return;
-    if (const auto* texture = textureOf(node)) visit(*texture);
+    if (auto texture = textureOf(node)) visit(texture);
     for (const NodePtr& child : node.children()) visitShownImages(*child, visit);
 }
 

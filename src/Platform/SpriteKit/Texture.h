@@ -34,6 +34,13 @@ public:
     // `decode` must give a `width` x `height` image each time (or nothing when it fails: the
     // source then draws nothing). It runs on the thread that first needs the pixels, or a worker.
     static std::shared_ptr<const TextureSource> onDemand(int width, int height, std::string name, Decoder decode);
+    // `base`'s pixels changed by `filter` in place, made on demand, named `base`'s name and
+    // `suffix`. Its halved copy is the same filter of `base`'s halved copy, made from that
+    // copy alone: `filter` must change each pixel by itself, linearly in its colour (as a grey
+    // look does), so that halving and filtering give the same in either order.
+    using Filter = std::function<void(fnd::Image&)>;
+    static std::shared_ptr<const TextureSource> filtered(std::shared_ptr<const TextureSource> base, std::string suffix,
+                                                         Filter filter);
 
     const uint64_t id;
     const std::string name;

@@ -161,6 +161,24 @@ TEST_F(OnDemandTextures, GreyIsMadeFromTheImageAgainAfterARelease) {
     EXPECT_EQ(firstPixel(grey->source()->pixels()), expected);
 }
 
+// A grey copy at half size is made from the image's own half, as a window draws it, without
+// decoding the whole image again.
+TEST(OnDemandTextureSource, AGreyCopyIsMadeFromTheImagesCopy) {
+    std::atomic<int> decodes{0};
+    auto source = TextureSource::onDemand(8, 8, "box", [&decodes] {
+        ++decodes;
+        return std::optional(zmtest::solidImage(8, 8, Color::red()));
+    });
+    auto box = std::make_shared<Texture>(source, Rect(0, 0, 1, 1), 2.0, "box");
+    ASSERT_TRUE(source->halved()->pixels());
+    auto grey = box->grayScaled()->source()->halved();
+    EXPECT_EQ(grey->width, 4);
+    auto pixels = grey->pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(firstPixel(pixels), Rgba(76, 76, 76, 255));
+    EXPECT_EQ(decodes, 1);
+}
+
 TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) {
     auto root = Node::create();
     auto shown = SpriteNode::withImageNamed("Red");
@@ -176,6 +194,9 @@ TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) 
     transparent->addChild(SpriteNode::withImageNamed("Blue"));
     transparent->addChild(SpriteNode::withImageNamed("Red"));  // also shown: counts as shown, once
     root->addChild(transparent);
+    auto greyed = SpriteNode::withImageNamed("Blue");  // drawn in grey: its grey image
+    greyed->setGrayScale(true);
+    root->addChild(greyed);
 
     Texture::TreeImages images = Texture::imagesInTree(*root);
     auto names = [](const auto& list) {
@@ -183,7 +204,7 @@ TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) 
         for (const auto& t : list) out.push_back(t->source()->name);
         return out;
     };
-    EXPECT_EQ(names(images.shown), std::vector<std::string>{"Red"});
+    EXPECT_EQ(names(images.shown), (std::vector<std::string>{"Red", "Blue#gray"}));
     EXPECT_EQ(names(images.hidden), (std::vector<std::string>{"Blue", "Broken"}));
 }
 
