@@ -424,6 +424,7 @@ std::shared_ptr<const TextureSource> TextureSource::halved() const {
             // never holds (nor counts against the budget) the full-size pixels.
             std::optional<fnd::Image> made = decode ? decode() : std::nullopt;
             if (!made || made->width != base->width || made->height != base->height) return std::nullopt;
+            base->state_->opaque = allOpaque(*made);  // known once made, kept or not
             return halve(*made);
         });
     }

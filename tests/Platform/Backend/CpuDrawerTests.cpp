@@ -430,7 +430,8 @@ TEST(CpuDrawer, AGrowingImageIsDrawnFromASmallerCopyUntilItsOwnIsMade) {
 }
 
 // Smooth minification: an image shrunk to half that is not in memory is decoded once, for its
-// half alone, which the draw waits for; the full-size pixels are neither kept nor counted.
+// half alone, which the draw waits for; the full-size pixels are neither kept nor counted, but
+// what they showed is known (opaque: a cover for what lies under it).
 TEST(CpuDrawer, AShrunkImageNotInMemoryIsMadeAsTheCopyItDrawsAlone) {
     std::atomic<int> decodes{0};
     auto source = TextureSource::onDemand(16, 16, "large", [&decodes] {
@@ -449,6 +450,7 @@ TEST(CpuDrawer, AShrunkImageNotInMemoryIsMadeAsTheCopyItDrawsAlone) {
     EXPECT_EQ(decodes, 1);
     EXPECT_TRUE(source->halved()->isResident());
     EXPECT_FALSE(source->isResident());
+    EXPECT_TRUE(source->isOpaque());
     EXPECT_EQ(TextureSource::residentBytes() - before, size_t(8 * 8 * 4));
 }
 
