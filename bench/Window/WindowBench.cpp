@@ -364,18 +364,19 @@ bool changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& n
 }
 
 // The gift box, the knife button and the play button of the home menu (scene points on the
-// phone).
+// phone), with the flash that follows a click, during which the picture changes in every
+// frame: a popup's overlay fades in and out, 0.3 s each; a scene switch's fades in, and the
+// new scene shows at once (whose first frames may then stand still by design).
 struct HomeButton {
     double x, y;
+    double flashSeconds;
 };
-constexpr HomeButton kGiftBox{-200, 456}, kKnifeButton{65, -415}, kPlayButton{0, -150};
-// The flash a popup comes in with: the overlay fades in, then out, 0.3 s each.
-constexpr double kFlashSeconds = 0.6;
+constexpr HomeButton kGiftBox{-200, 456, 0.6}, kKnifeButton{65, -415, 0.6}, kPlayButton{0, -150, 0.3};
 
 // The game on the home menu, settled; then a click on `button`: the time from the click to the
 // first frame that changes the picture (`popupMs`: the gift popup's backdrop fading in), and
-// the longest time the picture stood still during the flash (`freezeMs`), then the memory the
-// game holds a second later.
+// the longest time the picture stood still from the click to the first change after its flash
+// (`freezeMs`), then the memory the game holds a second later.
 Figures timePopup(Display* display, const fs::path& build, const Options& o, HomeButton button) {
     Figures f;
     const FakeInput& input = FakeInput::get();
@@ -409,13 +410,13 @@ Figures timePopup(Display* display, const fs::path& build, const Options& o, Hom
         const auto clicked = Clock::now();
         // Changes of the picture from the click on, until the flash is over.
         std::vector<double> changes{0};
-        while (seconds(Clock::now() - clicked) < kFlashSeconds + 0.5) {
+        while (seconds(Clock::now() - clicked) < button.flashSeconds + 0.5) {
             const auto now = readBands(display, window, w, h);
             const double at = seconds(Clock::now() - clicked);
             if (changed(last, now, moving)) {
                 changes.push_back(at);
                 last = now;
-                if (changes.back() > kFlashSeconds) break;
+                if (changes.back() > button.flashSeconds) break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
