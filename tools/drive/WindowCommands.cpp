@@ -11,6 +11,7 @@
 //                                  game not stepped) until one is shown: one "timed" event with the
 //                                  wall time, the process's and the main thread's CPU time (ms)
 //                                  from before the command to the frame shown, and the frames held
+//                                  (with the images they missed)
 //   window advance SECONDS         steps the game SECONDS, each frame drawn, at 60 frames a second
 //   window capture FILE            writes the window's pixels as last shown to a PNG (CPU drawer)
 //   window settle [SECONDS]        steps the game and draws frames at 60 a second until one is
