@@ -35,6 +35,18 @@ if(ZM_UNITY_BUILD)
   endif()
 endif()
 
+# zm_unity_room(TARGET): the target's batches inline as its files would compiled one by one.
+# GCC caps what inlining may add to a unit larger than large-unit-insns (10000) at 40% of it; a
+# batch is one unit, so its files share the room one file would have, and which calls stay calls
+# hangs on how the files fall into batches. Room for each file of a batch takes that away, for
+# the targets whose speed counts (everywhere, it would cost a fresh build a fifth more time).
+function(zm_unity_room target)
+  if(ZM_UNITY_BUILD AND ZM_UNITY_BATCH GREATER 0 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    math(EXPR room "${ZM_UNITY_BATCH} * 10000")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:--param=large-unit-insns=${room}>)
+  endif()
+endfunction()
+
 # Marks ZM_UNITY_APART in every folder that makes targets; called once all of them are made.
 function(zm_unity_apart)
   if(NOT ZM_UNITY_BUILD OR NOT ZM_UNITY_APART)

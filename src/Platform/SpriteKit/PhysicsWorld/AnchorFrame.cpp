@@ -47,12 +47,6 @@ LocalPlace& parkedPlaceOf(Record& r) {
 
 } // namespace
 
-double ParkedGroup::reach(double radius, double wander) const { return std::numbers::sqrt2 * extent(radius, wander); }
-
-double ParkedGroup::extent(double radius, double wander) const {
-    return (most * (radius + turn * wander) + move) * kBoundGrowth + margin;
-}
-
 // Once a step; an anchor that has not moved since the bounds were worked out from `before`
 // keeps them, and members parked as before keep their centre and spread.
 void ParkedGroup::workOutBounds(uint64_t step) {

@@ -11,12 +11,14 @@
 // The step calls, in order: startStep; keeps (or unpark) for each parked body the walk finds;
 // releaseCarried before the engine's step and readRest after it; startSweep, withMembers and
 // clearOf in the sweep; park for each walked body after it; endStep.
+#include <numbers>
 #include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "Platform/SpriteKit/PhysicsDynamics.h"
+#include "Platform/SpriteKit/PhysicsWorld/Margins.h"
 #include "Platform/SpriteKit/PhysicsWorld/Records.h"
 #include "Platform/SpriteKit/PhysicsWorld/ScenePath.h"
 #include "Platform/SpriteKit/PhysicsWorld/SubSteps.h"
@@ -83,8 +85,10 @@ struct ParkedGroup {
     // No point of a member's box (of that radius and wander) is farther than reach() from its
     // centre (the anchor transform applied to its parked centre), nor outside the square of
     // half-size extent() around it, at either end of the step.
-    double reach(double radius, double wander) const;
-    double extent(double radius, double wander) const;
+    double reach(double radius, double wander) const { return std::numbers::sqrt2 * extent(radius, wander); }
+    double extent(double radius, double wander) const {
+        return (most * (radius + turn * wander) + move) * kBoundGrowth + margin;
+    }
     // s's box seen from the anchor, or nothing when the check cannot tell.
     std::optional<SeenFromAnchor> seenFrom(const Swept& s) const;
     // Whether s surely touches member m at no time of the step (its poses not worked out).

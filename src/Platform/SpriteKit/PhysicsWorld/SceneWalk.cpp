@@ -119,11 +119,4 @@ void PhysicsWorld::Impl::group(Record& r, size_t depth, const Pose& pose, size_t
     for (size_t i = 1; i <= changed; ++i) r.chain[i - 1] = Link{NodePlace::of(path.node(i)), path.local(i)};
 }
 
-// The body moved by itself: its span ends.
-void PhysicsWorld::Impl::ungroup(Record& r) {
-    if (r.steady) r.span = nextSpan++;
-    r.steady = false;
-    r.anchor = nullptr;
-}
-
 } // namespace sk

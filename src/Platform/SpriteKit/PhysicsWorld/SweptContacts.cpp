@@ -12,10 +12,6 @@ constexpr int kMaxSubSteps = 64;
 
 } // namespace
 
-bool PhysicsWorld::Impl::meetsNothing(const PhysicsBody& b) {
-    return (b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty());
-}
-
 // The transform, cosine and sine of an end known by its pose alone: what they were worked out to
 // when the pose was.
 void PhysicsWorld::Impl::completeTrig(SweptEnd& end) {
