@@ -21,9 +21,8 @@ set(ZM_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch (0: a whole target
 # helper or share the one copy. A file belongs here only when it must keep a name that another
 # file of its target defines too, with the reason beside it. (Targets whose files register
 # themselves through objects of one name, the ImGui painters, the driver's commands and
-# artgen's images, turn unity off.)
-set(ZM_UNITY_APART
-  src/Platform/SpriteKit/PhysicsGeometry.cpp)
+# artgen's images, turn unity off.) None does now.
+set(ZM_UNITY_APART)
 
 if(ZM_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
