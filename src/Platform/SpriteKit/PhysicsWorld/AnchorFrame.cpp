@@ -81,7 +81,7 @@ void ParkedGroup::workOutBounds(uint64_t step) {
         spread *= 1 + kFewOpsRounding;
     }
     const double size = std::abs(t.tx) + std::abs(t.ty) + most * (norm(centre) + spread + radiusMost + wanderMost);
-    margin = kRouteRounding + kFewOpsRounding * size;
+    margin = kFewOpsRounding * size;
     for (Member& m : members) {
         m.extent = extent(m.radius, m.wander);
         if (least > 0) m.localReach = std::numbers::sqrt2 * m.extent / least;

@@ -197,7 +197,7 @@ size_t PhysicsWorld::Impl::placed(Swept& s, int k, int steps) {
 
 auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) -> Outcome {
     using physics::world::norm, physics::world::relativeMotion, physics::world::touches, physics::world::touch,
-        physics::world::separation, physics::world::depth, physics::world::kRouteRounding, physics::world::kFewOpsRounding;
+        physics::world::separation, physics::world::depth, physics::world::kFewOpsRounding;
     Point d0 = b.from.position - a.from.position;
     Point dd = (b.to.position - a.to.position) - d0;
     double reach = a.reach + b.reach;
@@ -233,7 +233,7 @@ auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector
             const Bounds& box = first.bounds;
             const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
             const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
-            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + kRouteRounding +
+            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn +
                                  kFewOpsRounding * (std::abs(centre.x) + std::abs(centre.y));
             if (dx * dx + dy * dy > reach * reach || parking.clearOf(bFirst ? a : b, first, k, steps)) {
                 if (k == steps) return {false, 0.0};
