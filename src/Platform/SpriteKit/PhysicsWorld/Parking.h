@@ -121,9 +121,19 @@ public:
     void unpark(Record& r);
     // Members the engine would now carry (non-dynamic, of a category a dynamic body collides
     // with) leave, as entries with their pose now.
-    void releaseCarried(uint32_t pushMask, std::vector<Entry>& entries);
+    void releaseCarried(uint32_t pushMask, std::vector<Entry>& entries) {
+        if (pushMask == 0) return;
+        for (ParkedGroup* g : touched_)
+            for (size_t i = g->members.size(); i-- > 0;)
+                if (const PhysicsBody& b = *g->members[i].record->body; !b.isDynamic && (b.categoryBitMask & pushMask) != 0)
+                    unparkNow(*g, i, entries);
+    }
     // Members parked awake learn from the engine whether they rest.
-    void readRest();
+    void readRest() {
+        for (ParkedGroup* g : touched_)
+            for (const ParkedGroup::Member& m : g->members)
+                if (m.dynamic) m.record->engine.resting = m.record->body->isResting = !dynamics_.isAwake(m.record->engine.handle);
+    }
 
     // The members of this step's groups (the sweep keeps room for them all).
     size_t memberCount() const {

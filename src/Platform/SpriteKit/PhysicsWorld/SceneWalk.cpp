@@ -3,6 +3,7 @@
 // or starts a new one. It leaves `entries` in walk order; a parked body that stays parked joins
 // its group's members instead.
 #include "Platform/SpriteKit/PhysicsWorld/WorldImpl.h"
+#include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
 
@@ -46,6 +47,10 @@ void PhysicsWorld::Impl::forget(Record& r) {
 PhysicsWorld::Impl::~Impl() {
     for (auto& [body, r] : records) forget(r);
 }
+
+// From the scene, down: beside collect() so that its first levels are compiled into it, whatever
+// else a build compiles in one unit with the step.
+void PhysicsWorld::Impl::walk(Scene& scene) { collect(scene, 0); }
 
 void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
     path.enter(node, depth);

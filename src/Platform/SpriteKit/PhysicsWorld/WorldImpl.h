@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
     // The scene walk (SceneWalk.cpp).
     Record& recordOf(PhysicsBody& body);
     void forget(Record& r);
+    void walk(Scene& scene);
     void collect(Node& node, size_t depth);
     size_t deepestChange(const Record& r, size_t depth) const;
     void group(Record& r, size_t depth, const Pose& pose, size_t changed);
