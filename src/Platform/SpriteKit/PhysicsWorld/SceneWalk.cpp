@@ -48,9 +48,9 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& [body, r] : records) forget(r);
 }
 
-// From the scene, down: beside collect() so that its first levels are compiled into it, whatever
-// else a build compiles in one unit with the step.
-void PhysicsWorld::Impl::walk(Scene& scene) { collect(scene, 0); }
+// From the scene, down: beside collect() and flattened, so that the walk's first levels and what
+// they call in this unit are compiled into it, whatever else a build puts in one unit with the step.
+[[gnu::flatten]] void PhysicsWorld::Impl::walk(Scene& scene) { collect(scene, 0); }
 
 void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
     path.enter(node, depth);
