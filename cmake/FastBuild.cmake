@@ -38,7 +38,9 @@ endif()
 # GCC caps what inlining may add to a unit larger than large-unit-insns (10000) at 40% of it; a
 # batch is one unit, so its files share the room one file would have, and which calls stay calls
 # hangs on how the files fall into batches. Room for each file of a batch takes that away, for
-# the targets whose speed counts (everywhere, it would cost a fresh build a fifth more time).
+# the targets whose speed counts: on the platform it costs a fresh build 2% more CPU time (on
+# every target it would cost 22%), and a played run in the release build takes 1.6% fewer
+# instructions with it.
 function(zm_unity_room target)
   if(ZM_UNITY_BUILD AND ZM_UNITY_BATCH GREATER 0 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     math(EXPR room "${ZM_UNITY_BATCH} * 10000")
