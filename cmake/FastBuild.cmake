@@ -21,9 +21,8 @@ set(ZM_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch (0: a whole target
 # helper or share the one copy. A file belongs here only when it must keep a name that another
 # file of its target defines too, with the reason beside it. (Targets whose files register
 # themselves through objects of one name, the ImGui painters, the driver's commands and
-# artgen's images, turn unity off.)
-set(ZM_UNITY_APART
-  src/Platform/SpriteKit/PhysicsGeometry.cpp)
+# artgen's images, turn unity off.) None does now.
+set(ZM_UNITY_APART)
 
 if(ZM_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
@@ -34,6 +33,20 @@ if(ZM_UNITY_BUILD)
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endif()
+
+# zm_unity_room(TARGET): the target's batches inline as its files would compiled one by one.
+# GCC caps what inlining may add to a unit larger than large-unit-insns (10000) at 40% of it; a
+# batch is one unit, so its files share the room one file would have, and which calls stay calls
+# hangs on how the files fall into batches. Room for each file of a batch takes that away, for
+# the targets whose speed counts: on the platform it costs a fresh build 2% more CPU time (on
+# every target it would cost 22%), and a played run in the release build takes 1.6% fewer
+# instructions with it.
+function(zm_unity_room target)
+  if(ZM_UNITY_BUILD AND ZM_UNITY_BATCH GREATER 0 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    math(EXPR room "${ZM_UNITY_BATCH} * 10000")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:--param=large-unit-insns=${room}>)
+  endif()
+endfunction()
 
 # Marks ZM_UNITY_APART in every folder that makes targets; called once all of them are made.
 function(zm_unity_apart)

@@ -5,21 +5,27 @@
 // application stands (rating prompt, store page, mail sheet, leaderboards, a rewarded video);
 // window CPU idle on the home menu (the game itself); exec to the first
 // drawn frame (also less the black first half of the game's first scene fade, which the floor
-// does not have), and resident memory. Each round runs every program once, in an order that
+// does not have), and resident memory. In the game itself, clicked as a player clicks: the
+// time from a click on the home menu's gift box to the first frame that shows its popup, and
+// the longest time the picture stands still while the knife shop comes in (its flash), with
+// the memory the game holds then, and while a run comes in after a click on play. Each round runs every program once, in an order that
 // turns from round to round; the figures are medians over the rounds, printed with their ratio
 // to their base (the floor's, or play's for the standing popup). Needs a display (xvfb-run).
 //
 //   bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S]
-//                [--build DIR] [--compare DIR] [--soak SECONDS [--soak-case play|clicks|paused]]
+//                [--build DIR] [--compare DIR] [--only CASES] [--soak SECONDS [--soak-case play|clicks|paused]]
 //
 // --build DIR     the build whose zmknife and zmknife-drive are measured (default: this one's)
 // --compare DIR   another build measured in the same rounds ("before")
+// --only CASES    measures these cases only, named with commas (home, play, clicks, paused, gift,
+//                 shop, switch; the floors are always measured)
 // --soak SECONDS  instead: runs one case SECONDS in the window (autoplay by default, clicks, or a
 //                 game left paused) and prints resident memory and CPU each minute; the clicks
 //                 case's line also counts the videos watched so far
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +61,7 @@ struct Options {
     std::optional<fs::path> compare;
     double soak = 0;
     std::string soakCase = "play";
+    std::string only;  // the cases measured, with commas; empty: all
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -229,6 +237,7 @@ struct Figures {
     std::optional<double> cpu, serverCpu;  // settled, % of a core: the program's, the display server's meanwhile
     std::optional<double> firstFrameMs, residentMiB;
     std::optional<double> firstFrameNetMs;  // firstFrameMs less what the program shows black by design
+    std::optional<double> popupMs, freezeMs;  // see timePopup
 };
 
 fs::path scratchDir() {
@@ -330,6 +339,134 @@ Figures home(Display* display, const fs::path& build, const Options& o) {
     return f;
 }
 
+// ---- Popups clicked in the game
+
+// XTest, loaded when first needed (its header is not needed to build): clicks as a player's.
+struct FakeInput {
+    int (*button)(Display*, unsigned, int, unsigned long) = nullptr;
+    int (*motion)(Display*, int, int, int, unsigned long) = nullptr;
+
+    static const FakeInput& get() {
+        static const FakeInput input = [] {
+            FakeInput in;
+            if (void* lib = dlopen("libXtst.so.6", RTLD_NOW)) {
+                in.button = reinterpret_cast<decltype(in.button)>(dlsym(lib, "XTestFakeButtonEvent"));
+                in.motion = reinterpret_cast<decltype(in.motion)>(dlsym(lib, "XTestFakeMotionEvent"));
+            }
+            return in;
+        }();
+        return input;
+    }
+    bool usable() const { return button && motion; }
+};
+
+// Where a point of the home menu (a 768 x 1024 scene filling the phone's 450 x 800 points)
+// lies in a window of w x h pixels, letterboxed as the game draws it.
+std::pair<int, int> homePoint(double sceneX, double sceneY, int w, int h) {
+    constexpr double kViewW = 450, kViewH = 800;
+    const double fit = std::min(w / kViewW, h / kViewH), scale = std::max(kViewW / 768, kViewH / 1024);
+    const double left = (w - kViewW * fit) / 2, top = (h - kViewH * fit) / 2;
+    return {int(std::lround(left + (kViewW / 2 + sceneX * scale) * fit)), int(std::lround(top + (kViewH / 2 - sceneY * scale) * fit))};
+}
+
+// A few bands of rows across the window, read as one picture (what a popup's backdrop or a
+// flash changes everywhere); empty when the window cannot be read.
+std::vector<uint32_t> readBands(Display* display, Window window, int w, int h) {
+    std::vector<uint32_t> pixels;
+    for (double at : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+        XImage* band = XGetImage(display, window, 0, int(at * h), unsigned(w), 2, AllPlanes, ZPixmap);
+        if (!band) return {};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < w; ++x) pixels.push_back(uint32_t(XGetPixel(band, x, y) & 0xffffff));
+        XDestroyImage(band);
+    }
+    return pixels;
+}
+
+// Whether enough of the pixels that stood still before the click (not `moving`) changed.
+bool changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& now, const std::vector<bool>& moving) {
+    if (now.size() != before.size()) return false;
+    size_t still = 0, differ = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (moving[i]) continue;
+        ++still;
+        if (now[i] != before[i]) ++differ;
+    }
+    return differ * 50 > still;  // 2 %: a backdrop or a flash, not an animation missed while watching
+}
+
+// The gift box, the knife button and the play button of the home menu (scene points on the
+// phone), with the flash that follows a click, during which the picture changes in every
+// frame: a popup's overlay fades in and out, 0.3 s each; a scene switch's fades in, and the
+// new scene shows at once (whose first frames may then stand still by design).
+struct HomeButton {
+    double x, y;
+    double flashSeconds;
+};
+constexpr HomeButton kGiftBox{-200, 456, 0.6}, kKnifeButton{65, -415, 0.6}, kPlayButton{0, -150, 0.3};
+
+// The game on the home menu, settled; then a click on `button`: the time from the click to the
+// first frame that changes the picture (`popupMs`: the gift popup's backdrop fading in), and
+// the longest time the picture stood still from the click to the first change after its flash
+// (`freezeMs`), then the memory the game holds a second later.
+Figures timePopup(Display* display, const fs::path& build, const Options& o, HomeButton button) {
+    Figures f;
+    const FakeInput& input = FakeInput::get();
+    if (!input.usable()) return f;
+    const fs::path data = scratchDir();
+    Child child = spawn({(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"}, false);
+    const Window window = firstFrame(display, child) ? windowOf(display, child.pid) : 0;
+    XWindowAttributes attributes{};
+    if (window && XGetWindowAttributes(display, window, &attributes)) {
+        sleepFor(std::max(0.0, o.settle - seconds(Clock::now() - child.started)));
+        const int w = attributes.width, h = attributes.height;
+        // What moves by itself on the home menu, watched for a second, is left out.
+        std::vector<uint32_t> last = readBands(display, window, w, h);
+        std::vector<bool> moving(last.size(), false);
+        for (const auto until = Clock::now() + std::chrono::seconds(1); Clock::now() < until;) {
+            const auto now = readBands(display, window, w, h);
+            for (size_t i = 0; i < now.size() && i < last.size(); ++i) moving[i] = moving[i] || now[i] != last[i];
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto [x, y] = homePoint(button.x, button.y, w, h);
+        int rootX = 0, rootY = 0;
+        Window ignored = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &ignored);
+        input.motion(display, -1, rootX, rootY, 0);
+        input.button(display, 1, True, 0);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        input.button(display, 1, False, 0);
+        XSync(display, False);
+        const auto clicked = Clock::now();
+        // Changes of the picture from the click on, until the flash is over.
+        std::vector<double> changes{0};
+        while (seconds(Clock::now() - clicked) < button.flashSeconds + 0.5) {
+            const auto now = readBands(display, window, w, h);
+            const double at = seconds(Clock::now() - clicked);
+            if (changed(last, now, moving)) {
+                changes.push_back(at);
+                last = now;
+                if (changes.back() > button.flashSeconds) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (changes.size() > 1) {
+            f.popupMs = changes[1] * 1000;
+            double longest = 0;
+            for (size_t i = 1; i < changes.size(); ++i) longest = std::max(longest, changes[i] - changes[i - 1]);
+            f.freezeMs = longest * 1000;
+        }
+        sleepFor(1);
+        if (!exited(child)) f.residentMiB = statusMiB(child.pid, "VmRSS");
+    }
+    stop(child);
+    std::error_code ignoredError;
+    fs::remove_all(data, ignoredError);
+    return f;
+}
+
 std::optional<double> median(std::vector<double> v) {
     if (v.empty()) return std::nullopt;
     std::sort(v.begin(), v.end());
@@ -382,7 +519,7 @@ int soak(const Options& o) {
 
 int usage() {
     std::fprintf(stderr, "usage: bench_window [--rounds N] [--sample S] [--settle S] [--play-settle S] [--build DIR]\n"
-                         "                    [--compare DIR] [--soak SECONDS [--soak-case play|clicks|paused]]\n");
+                         "                    [--compare DIR] [--only CASES] [--soak SECONDS [--soak-case play|clicks|paused]]\n");
     return 2;
 }
 
@@ -404,6 +541,7 @@ int main(int argc, char** argv) {
         else if (arg == "--compare") o.compare = fs::absolute(value);
         else if (arg == "--soak") o.soak = std::atof(value.c_str());
         else if (arg == "--soak-case" && (value == "play" || value == "clicks" || value == "paused")) o.soakCase = value;
+        else if (arg == "--only") o.only = value;
         else return usage();
     }
     if (o.soak > 0) return soak(o);
@@ -431,6 +569,9 @@ int main(int argc, char** argv) {
         subjects.push_back({"play" + suffix, [&, build] { return drive(build, "play", o.playSettle, o.sample); }});
         subjects.push_back({"clicks" + suffix, [&, build] { return drive(build, "clicks", o.playSettle, clicksSample); }});
         subjects.push_back({"paused" + suffix, [&, build] { return drive(build, "paused", o.settle, o.sample); }});
+        subjects.push_back({"gift" + suffix, [&, build] { return timePopup(display, build, o, kGiftBox); }});
+        subjects.push_back({"shop" + suffix, [&, build] { return timePopup(display, build, o, kKnifeButton); }});
+        subjects.push_back({"switch" + suffix, [&, build] { return timePopup(display, build, o, kPlayButton); }});
     };
     // The sheets settle as the home menu does; the video panel comes up in a run, a few seconds in.
     auto addSheets = [&](const fs::path& build, const std::string& suffix) {
@@ -443,6 +584,13 @@ int main(int argc, char** argv) {
     addGame(o.build, "");
     addSheets(o.build, "");
     if (o.compare) addGame(*o.compare, " before"), addSheets(*o.compare, " before");
+    if (!o.only.empty()) {
+        const std::string cases = "," + o.only + ",";
+        std::erase_if(subjects, [&](const Subject& s) {
+            const std::string name = s.name.substr(0, s.name.find(' '));
+            return name != "floor" && cases.find("," + name + ",") == std::string::npos;
+        });
+    }
     std::map<std::string, std::vector<Figures>> results;
     std::printf("window figures, %d rounds (%.0f s samples, clicks %.0f s); per round:\n", o.rounds, o.sample, clicksSample);
     for (int round = 0; round < o.rounds; ++round) {
@@ -454,6 +602,7 @@ int main(int argc, char** argv) {
             results[s.name].push_back(f);
             line += "\n  " + s.name + ": cpu " + show(f.cpu) + "%, first " + show(f.firstFrameMs, 0) + " ms, rss " +
                     show(f.residentMiB) + " MiB;";
+            if (f.popupMs) line += " popup " + show(f.popupMs, 0) + " ms, longest still " + show(f.freezeMs, 0) + " ms;";
         }
         std::printf("round %d (load %.1f-%.1f):%s\n", round + 1, loadBefore, load(), line.c_str());
         std::fflush(stdout);
@@ -472,7 +621,7 @@ int main(int argc, char** argv) {
         const char* figure;
         std::optional<double> Figures::*field;
         const char* subject;
-        const char* base;  // "floor", or a subject of the same build
+        const char* base;  // "floor", a subject of the same build, or none
         int decimals;
     };
     std::vector<Row> rows = {
@@ -488,23 +637,27 @@ int main(int argc, char** argv) {
         {"  less the first scene's black 0.3 s (ms)", &Figures::firstFrameNetMs, "home", "floor", 0},
         {"window resident memory, playing (MiB)", &Figures::residentMiB, "play", "floor", 1},
         {"window resident memory, clicks (MiB)", &Figures::residentMiB, "clicks", "floor", 1},
+        {"gift popup: click to its first frame (ms)", &Figures::popupMs, "gift", nullptr, 0},
+        {"knife shop: longest still picture (ms)", &Figures::freezeMs, "shop", nullptr, 0},
+        {"  resident memory, knife shop open (MiB)", &Figures::residentMiB, "shop", "floor", 1},
+        {"switch to a run: longest still picture (ms)", &Figures::freezeMs, "switch", nullptr, 0},
     };
     for (const StandingSheet& sheet : kStandingSheets) rows.push_back({sheet.figure, &Figures::cpu, sheet.kind, "floor", 1});
     std::printf("\n%-42s %9s %9s %9s %9s", "medians", "base", "floor(r)", "game", "ratio");
     if (o.compare) std::printf(" %9s %9s", "before", "ratio");
     std::printf("\n");
     for (const Row& r : rows) {
-        const bool floorBase = std::string(r.base) == "floor";
+        const bool floorBase = r.base && std::string(r.base) == "floor";
         // The floor's net first frame is its first frame: it shows nothing black by design.
         auto Figures::*floorField = r.field == &Figures::firstFrameNetMs ? &Figures::firstFrameMs : r.field;
-        const auto base = floorBase ? med("floor surface", floorField) : med(r.base, r.field);
+        const auto base = floorBase ? med("floor surface", floorField) : r.base ? med(r.base, r.field) : std::nullopt;
         const auto renderer = floorBase ? med("floor renderer", floorField) : std::nullopt;
         const auto after = med(r.subject, r.field);
         std::printf("%-42s %9s %9s %9s %9s", r.figure, show(base, r.decimals).c_str(), show(renderer, r.decimals).c_str(),
                     show(after, r.decimals).c_str(), ratio(after, base).c_str());
         if (o.compare) {
             const std::string suffix = " before";
-            const auto beforeBase = floorBase ? base : med(r.base + suffix, r.field);
+            const auto beforeBase = floorBase ? base : r.base ? med(r.base + suffix, r.field) : std::nullopt;
             const auto before = med(r.subject + suffix, r.field);
             std::printf(" %9s %9s", show(before, r.decimals).c_str(), ratio(before, beforeBase).c_str());
         }

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto device = sk::DevicePreset::named(options.device);
+    fnd::Files::failWritesInsteadOfEnding();
     fnd::Files::setApplicationName(kAppName);
     if (!options.dataDir.empty()) fnd::Files::setDataDirectory(options.dataDir);
     // One game per data folder, held until the process ends.

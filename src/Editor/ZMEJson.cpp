@@ -117,9 +117,13 @@ void ZMEJson::mailLevelFile(ui::ViewController& presenter, const std::string& na
     composer->setToRecipients({recipient.empty() ? std::string(defaultRecipient) : recipient});
     composer->setSubject(mailSubject);
     composer->setMessageBody(mailBody(name), false);
-    if (auto bytes = fnd::Files::readBytes(*path)) {
+    // Only what the editor would read goes: a larger file is refused before it is read.
+    std::string why;
+    if (auto bytes = fnd::Files::readBytes(*path, &why, ZMLevelFile::maxFileBytes)) {
         fnd::consoleLog("File data loaded.");
         composer->addAttachmentData(std::move(*bytes), attachmentMimeType, fileName(name));
+    } else if (fnd::Files::nameTaken(*path)) {
+        fnd::consoleLog("The file “" + fileName(name) + "” is not attached: " + why + ".");
     }
     // A screen inside a navigation stack presents through the stack, as the platform does.
     std::shared_ptr<ui::ViewController> context = ui::navigationControllerOf(presenter);

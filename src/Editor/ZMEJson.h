@@ -38,8 +38,9 @@ public:
 
     // The mail export: when mail can be sent, presents the mail composer from `presenter` to the
     // developers' mailbox with the saved file attached as application/json (no attachment when
-    // it cannot be read). `presenter` is the composer's delegate when it adopts the delegate's
-    // protocol.
+    // there is none, or when it cannot be read or is larger than a level file is read: one
+    // console line then says why). `presenter` is the composer's delegate when it adopts the
+    // delegate's protocol.
     static void mailLevelFile(ui::ViewController& presenter, const std::string& name);
 
     static constexpr const char* mailSubject = "File json từ game Zeal Mark";

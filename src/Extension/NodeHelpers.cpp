@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Foundation/TextParts.h"
 #include "Platform/SpriteKit/SpriteNode.h"
 
 namespace {
@@ -12,24 +13,11 @@ namespace {
 // Base font size of a bitmap-font label at scale 1, in points.
 constexpr double kBitmapBaseFontSize = 50;
 
-// Non-empty parts of a text split at commas.
-std::vector<std::string> commaParts(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return parts;
-}
-
 // A decimal number ("12.5", "-3"), surrounding blanks allowed; none for anything else.
-std::optional<double> readNumber(const std::string& part) {
+std::optional<double> readNumber(std::string_view part) {
     size_t first = part.find_first_not_of(" \t");
     size_t last = part.find_last_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
+    if (first == std::string_view::npos) return std::nullopt;
     const char* begin = part.data() + first;
     const char* end = part.data() + last + 1;
     double value = 0;
@@ -42,7 +30,7 @@ std::optional<double> readNumber(const std::string& part) {
 std::optional<sk::Point> readPair(const fnd::Value& value) {
     const std::string* text = value.asString();
     if (!text || text->find(',') == std::string::npos) return std::nullopt;
-    auto parts = commaParts(*text);
+    auto parts = fnd::nonEmptyParts(*text, ',');
     if (parts.size() < 2) return std::nullopt;
     auto a = readNumber(parts[0]), b = readNumber(parts[1]);
     if (!a || !b) return std::nullopt;

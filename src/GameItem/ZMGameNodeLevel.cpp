@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -212,8 +213,8 @@ void ZMGameNode::checkLevelCompleted() {
     explodeMainCircle();
 
     const int level = currentLevel;
-    // The boss banner's art decodes while this level clears.
-    if (isBossLevel(level + 1))
+    // The boss banner's art decodes while this level clears (no level follows the largest number).
+    if (level < INT_MAX && isBossLevel(level + 1))
         if (auto banner = root->childNodeWithName("BossElert")) sk::Texture::prefetchTree(*banner);
     auto nextAfterBanner = whileSameRun([](ZMGameNode& node) {
         auto shown = ZMRunScene::current();

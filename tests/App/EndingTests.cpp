@@ -178,26 +178,44 @@ TEST(EndingTest, QuittingWhileTransfersHangEndsTheProcessAtOnce) {
     EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos);
 }
 
-// The disk fills while the game runs (here: no file of the game's may grow any more): closing
+// The program its output was piped into ends while the game runs: the console lines are lost, and
+// the game plays on and ends with the save a close makes (the first line ended it unsaved).
+TEST(EndingTest, AGameWhoseOutputNobodyReadsAnyMoreEndsWithItsExitSave) {
+    zmtest::TempDir dir;
+    const std::string data = dir.file("data");
+    auto game = zmtest::startGame(data);
+    ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    game->closeOutput();
+    game->signal(SIGTERM);  // a close, which says goodbye on the console
+    ASSERT_TRUE(game->waitForExit(15));
+    EXPECT_EQ(game->exitStatus(), 0) << "ended by signal " << game->signalNumber();
+    EXPECT_NE(zmtest::storeText(data).find(kPlacement), std::string::npos) << zmtest::storeText(data);
+}
+
+// The disk fills while the game runs (here: no file of the game's may grow any more, as a
+// wrapper's file size limit has it; the signal that limit sends does not end the game): closing
 // it says in its last line that the last changes are lost, and the game ends with a failure.
 TEST(EndingTest, AnExitSaveThatFailsSaysSoInTheLastLineAndEndsWithAFailure) {
-    // What a file's size limit sends is ignored by the game as it starts (so writes fail instead).
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
     zmtest::TempDir dir;
     const std::string data = dir.file("data");
     auto environment = zmtest::gameEnvironment();
     addSanitizerOption(environment, "LSAN_OPTIONS", "print_suppressions=0");  // nothing after the game's lines
     auto game = zmtest::startGame(data, environment);
-    sigaction(SIGXFSZ, &previous, nullptr);
     ASSERT_TRUE(zmtest::waitUntilRunning(data)) << game->output();
+    // The launch's two reads of the remote configuration report on a worker thread; on a slow
+    // machine the second came after the line looked at here.
+    const auto fetchesReported = [](const std::string& output) {
+        size_t reports = 0;
+        for (size_t at = output.find("Uh-oh."); at != std::string::npos; at = output.find("Uh-oh.", at + 1)) ++reports;
+        return reports >= 2;
+    };
+    ASSERT_TRUE(game->waitForOutput(fetchesReported, 30)) << game->output();
 
     const rlimit full{0, RLIM_INFINITY};
     ASSERT_EQ(prlimit(game->pid(), RLIMIT_FSIZE, &full, nullptr), 0);
     game->signal(SIGTERM);  // a close
     ASSERT_TRUE(game->waitForExit(15));
-    EXPECT_EQ(game->exitStatus(), 1) << game->output();
+    EXPECT_EQ(game->exitStatus(), 1) << "ended by signal " << game->signalNumber() << "\n" << game->output();
     std::string output = game->output();
     while (!output.empty() && output.back() == '\n') output.pop_back();
     const std::string last = output.substr(output.rfind('\n') + 1);

@@ -1,5 +1,6 @@
 // The play-test node: a level made in the editor played in the game scene, and the editor's
 // saved list stepped through after each clear.
+#include <climits>
 #include <cmath>
 
 #include "EditorTestSupport.h"
@@ -81,6 +82,15 @@ TEST_F(ZMEGameNodeTest, AnUnlistedLevelIsReplayed) {
     play(7);
     clearLevel();
     EXPECT_EQ(node().currentLevel, 7);
+}
+
+// The largest level number a list can hold is cleared like any other: nothing counts past it.
+TEST_F(ZMEGameNodeTest, TheLargestLevelNumberIsClearedAndPlayedAgain) {
+    saveLevel(INT_MAX);
+    listLevels({5, INT_MAX});
+    play(INT_MAX);
+    clearLevel();
+    EXPECT_EQ(node().currentLevel, INT_MAX);
 }
 
 TEST_F(ZMEGameNodeTest, LevelWithoutAFileIsTheDefaultLevel) {

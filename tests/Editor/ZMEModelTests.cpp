@@ -1,5 +1,6 @@
 // The editor's level model, its level files, the saved list and the mail export.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -578,6 +579,42 @@ TEST_F(ZMEModelTest, MailOfASavedLevelAttachesTheFile) {
     ASSERT_TRUE(eml);
     EXPECT_NE(eml->find("ZMELevel_12.json"), std::string::npos);
     EXPECT_NE(eml->find("application/json"), std::string::npos);
+}
+
+// A file at the level's name that the editor would not read (one larger than a level can be,
+// sparse here so that it takes no disk, or a FIFO) is not attached, and the console says why; the
+// mail is offered all the same.
+TEST_F(ZMEModelTest, MailOfAFileNoLevelCanBeHasNoAttachmentAndSaysWhy) {
+    zmtest::UiHarness ui;
+    auto presenter = ui.launch();
+    const uint64_t huge = uint64_t(64) << 30;
+    struct Case {
+        std::function<void(const std::string& path)> make;
+        std::string why;
+    };
+    const Case cases[] = {
+        {[](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file (a FIFO)"},
+        {[&](const std::string& path) {
+             ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "{}"));
+             ASSERT_EQ(::truncate(path.c_str(), off_t(huge)), 0);
+         },
+         "too large (" + std::to_string(huge) + " bytes; at most " + std::to_string(ZMLevelFile::maxFileBytes) +
+             " are read)"},
+    };
+    ASSERT_TRUE(ZMEJson::documentsDirectory());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(levelPath(5));
+        c.make(levelPath(5));
+        events.clear();
+        ZMEJson::mailLevelFile(*presenter, "ZMELevel_5");
+        auto sheet = std::dynamic_pointer_cast<ui::MailComposeViewController>(presenter->presentedViewController());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->message().attachments.empty());
+        EXPECT_EQ(console(), (std::vector<std::string>{"Can send email.",
+                                                       "The file “ZMELevel_5.json” is not attached: " + c.why + "."}));
+        sheet->cancel();
+    }
 }
 
 TEST_F(ZMEModelTest, MailOfAnUnsavedLevelHasNoAttachment) {

@@ -1,6 +1,7 @@
 // The editor's four screens driven as a designer would: rows, fields, pickers and buttons.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "EditorTestSupport.h"
@@ -105,16 +106,20 @@ TEST_F(ZMEScreenTest, AddGivesTheSmallestFreeNumber) {
         std::vector<int> listed;
         std::vector<int> files;  // level files present without a listed number
         int added;
+        std::vector<int> deadLinks = {};  // level names held by a link to nothing
     };
     for (const Case& c : {Case{{}, {}, 1}, Case{{1, 2, 3}, {}, 4}, Case{{1, 2, 4, 5}, {}, 3}, Case{{2, 3}, {}, 1},
-                          Case{{1, 3, 4}, {}, 2}, Case{{}, {1, 2}, 3}, Case{{1, 3}, {2}, 4}, Case{{-3, 0, 1}, {}, 2}}) {
+                          Case{{1, 3, 4}, {}, 2}, Case{{}, {1, 2}, 3}, Case{{1, 3}, {2}, 4}, Case{{-3, 0, 1}, {}, 2},
+                          Case{{}, {}, 2, {1}}, Case{{1}, {3}, 4, {2}}}) {
         setLevels(c.listed);
         for (int f : c.files) writeLevelText(f, "{}");
+        for (int f : c.deadLinks) std::filesystem::create_symlink("nowhere.json", levelPath(f));
         nav->popToRootViewController(false);
         press("add");
         EXPECT_EQ(model().level, c.added);
         EXPECT_EQ(top()->className(), "ZMELevelViewController");
         for (int f : c.files) fnd::Files::removeFile(levelPath(f));
+        for (int f : c.deadLinks) fnd::Files::removeFile(levelPath(f));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 extern char** environ;
 
@@ -62,8 +63,16 @@ void ChildProcess::signal(int number) const {
     if (pid_ > 0 && !ended_) kill(pid_, number);
 }
 
+void ChildProcess::closeOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+}
+
 void ChildProcess::gather(int waitMs) {
-    if (out_ < 0) return;
+    if (out_ < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return;
+    }
     pollfd p{out_, POLLIN, 0};
     if (poll(&p, 1, waitMs) <= 0) return;
     char buffer[4096];

@@ -39,6 +39,9 @@ public:
     std::optional<int> exitStatus() const { return exitStatus_; }
     int signalNumber() const { return signal_; }
     const std::string& output() const { return output_; }
+    // Stops reading the child's output and closes its end of the pipe, as a program that the
+    // output was piped into does when it ends: the child's next write finds nobody to read it.
+    void closeOutput();
 
 private:
     void gather(int waitMs);

@@ -80,6 +80,32 @@ TEST_P(WindowScreens, StaticScreensAreDrawnWholeInEveryFrameOnceSettled) {
     EXPECT_EQ(run.events("state").at(0)["popup"]["name"], "ZMGameoverNode");
 }
 
+// The images of a scene's popups are ready before they are asked for: each popup, tapped once
+// its scene has settled, shows in the first frame after the tap, whole (no frame held).
+TEST_P(WindowScreens, PopupsShowWholeInTheFirstFrameAfterTheirTap) {
+    const std::string script =
+        "events off\nwindow open\nwindow settle 20\n"
+        "window time tap-node giftBtn\n"
+        "tap-node claimBtn\nadvance 3\nwindow settle 20\n"
+        "tap-node selectKnifeBtn\nwindow frames 60 unpaced\n"
+        "key escape\nadvance 1\nwindow settle 20\n"
+        "tap-node playBtn\nadvance 1\nwindow settle 20\n"
+        "window time tap-node pauseBtn\n";
+    zmtest::TempDir dir;
+    const auto run = zmtest::DriverProcess(dir, "popups", script, std::string("--seed 3 --device ") + GetParam()).finish();
+    ASSERT_EQ(run.status, 0) << run.raw.substr(0, 3000);
+    const auto timed = run.events("timed");
+    ASSERT_EQ(timed.size(), 2u);
+    for (const auto& popup : timed) {
+        EXPECT_EQ(popup["heldFrames"], 0) << popup.dump();
+        EXPECT_EQ(popup["missing"], 0);
+    }
+    const auto shop = run.events("frames");
+    ASSERT_EQ(shop.size(), 1u);
+    EXPECT_EQ(shop[0]["held"], 0) << shop[0].dump();
+    EXPECT_EQ(shop[0]["missing"], 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, WindowScreens, ::testing::Values("phone", "tall", "tablet"));
 
 } // namespace

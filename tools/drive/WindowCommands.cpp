@@ -12,6 +12,7 @@
 //                                  game not stepped) until one is shown: one "timed" event with the
 //                                  wall time, the process's and the main thread's CPU time (ms)
 //                                  from before the command to the frame shown, and the frames held
+//                                  (with the images they missed)
 //   window advance SECONDS         steps the game SECONDS, each frame drawn, at 60 frames a second
 //   window capture FILE            writes the window's pixels as last shown to a PNG (CPU drawer)
 //   window settle [SECONDS]        steps the game and draws frames at 60 a second until one is
@@ -35,7 +36,8 @@
 //                                  "frames" event (count, slowest, over 25 ms, held, drawn: those
 //                                  that drew anything, the others being like the last, and
 //                                  missing: those that left an image out, with the first few
-//                                  images' names)
+//                                  images' names; the longest freeze: the longest wall time in
+//                                  which the window showed no new frame)
 #include <time.h>
 
 #include <algorithm>
@@ -135,12 +137,17 @@ void captureWindow(const std::string& file) {
 struct FrameTally {
     int64_t frames = 0, slow = 0, held = 0, drawn = 0, missing = 0;
     double slowest = 0, drawing = 0;
+    // The longest wall time in which the window showed no new frame (held frames or slow ones),
+    // from the tally's start to its end.
+    double longestFreeze = 0;
+    Clock::time_point lastShown = Clock::now();
     std::vector<std::string> missingImages;
 
     // The window's last frame, which took `total` seconds with the game's step.
     void add(const backend::sdl::SdlWindowRenderer::FrameStats& stats, double total) {
         ++frames;
         drawing += stats.seconds;
+        if (!stats.held) frameShown();
         if (stats.held) ++held;
         if (stats.drew) ++drawn;
         if (stats.textures.missing > 0) ++missing;
@@ -150,9 +157,17 @@ struct FrameTally {
         slowest = std::max(slowest, total);
         if (total > kSlowFrame) ++slow;
     }
+    void frameShown() {
+        const auto now = Clock::now();
+        longestFreeze = std::max(longestFreeze, std::chrono::duration<double>(now - lastShown).count());
+        lastShown = now;
+    }
+    // Ends the tally: frames held to its end freeze the picture too.
     void print(const backend::sdl::SdlWindowRenderer& renderer) const {
+        const double frozenAtEnd = std::chrono::duration<double>(Clock::now() - lastShown).count();
         fnd::Dictionary fields{{"count", frames},
                                {"slowestMs", ms(slowest)},
+                               {"longestFreezeMs", ms(std::max(longestFreeze, frozenAtEnd))},
                                {"meanDrawMs", frames ? ms(drawing / double(frames)) : 0.0},
                                {"over25ms", slow},
                                {"held", held},
@@ -344,12 +359,16 @@ Registration windowCommand("window",
         // A held frame is drawn again at the next tick, as the frame loop would (the window holds
         // a quarter of a second at most; a second here).
         int64_t heldFrames = 0;
+        fnd::Array heldFor;  // the images the held frames missed
         for (auto next = Clock::now() + kFrame; !drawFrame(host) && heldFrames < 60; next += kFrame) {
             ++heldFrames;
+            for (const auto& name : openWindow().windowRenderer()->lastFrame().textures.missingNames)
+                if (std::find(heldFor.begin(), heldFor.end(), fnd::Value(name)) == heldFor.end()) heldFor.push_back(name);
             std::this_thread::sleep_until(next);
         }
         fnd::Dictionary fields;
         fields["heldFrames"] = heldFrames;
+        if (!heldFor.empty()) fields["heldFor"] = std::move(heldFor);
         fields["wallMs"] = ms(std::chrono::duration<double>(Clock::now() - wall).count());
         fields["cpuMs"] = ms(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         fields["mainCpuMs"] = ms(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu);

@@ -14,6 +14,7 @@
 #include "Output.h"
 #include "Platform/Foundation/DataFolderLock.h"
 #include "Platform/Foundation/EventLog.h"
+#include "Platform/Foundation/Files.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    fnd::Files::failWritesInsteadOfEnding();
     fnd::EventLog::setSink(
         [](const std::string& kind, const fnd::Dictionary& fields) { drive::printEvent(kind, fields); });
     // A folder the game or another driver is using is theirs (a fresh temporary one is nobody's).

@@ -41,7 +41,8 @@ void ZMELevelListViewController::openLevel(int row) {
 int ZMELevelListViewController::nextFreeLevelNumber() {
     const auto documents = ZMEJson::documentsDirectory();
     return firstFreeLevelNumber(ZMEUserData::shared().levelFiles, [&](int n) {
-        return documents && fnd::Files::exists(fnd::Files::join(*documents, ZMEInfo::fileName(n) + ".json"));
+        // A link to nothing holds the name too: a new level is never made through it.
+        return documents && fnd::Files::nameTaken(fnd::Files::join(*documents, ZMEInfo::fileName(n) + ".json"));
     });
 }
 

@@ -61,6 +61,15 @@ void syncDirectory(const fs::path& dir) {
 
 } // namespace
 
+void Files::failWritesInsteadOfEnding() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};  // a handler, not SIG_IGN: an exec puts the default back
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 std::string Files::dataDirectory() {
     std::string dir;
     {
@@ -90,6 +99,8 @@ std::string Files::documentsDirectory() {
 namespace {
 
 constexpr const char* kTempMark = ".tmp-";
+// Temporary names tried for one write before it gives up.
+constexpr int kTempNameTries = 10000;
 
 // What is at a path instead of a regular file, as a reason: "not a regular file (a FIFO)".
 std::string notRegular(mode_t mode) {
@@ -232,11 +243,21 @@ std::optional<fs::path> writeTemporary(const fs::path& target, const void* data,
         why = "cannot make the folder " + dir.string() + " (" + why + ")";
         return std::nullopt;
     }
-    fs::path temp = target;
-    temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A name something else took (a folder, a FIFO, another's file) is passed over for the next.
+    fs::path temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kTempNameTries; ++tries) {
+        temp = target;
+        temp += kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        do fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+    }
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = "no free name for a temporary file beside it (" + std::to_string(kTempNameTries) + " taken)";
         return std::nullopt;
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -328,15 +349,19 @@ int Files::removeStaleTemporaries(const std::string& path) {
 }
 
 std::string Files::unusedPath(const std::string& base) {
-    std::error_code ec;
     std::string path = base;
     // A name that cannot even be looked at (too long, say) is given as it is: its use fails.
-    for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec; ++n)
-        path = base + "-" + std::to_string(n);
+    for (int n = 2; nameTaken(path); ++n) path = base + "-" + std::to_string(n);
     return path;
 }
 
-bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then) {
+bool Files::nameTaken(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+bool Files::moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then,
+                                const std::string& reason) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -345,13 +370,29 @@ bool Files::moveAsideUnreadable(const std::string& path, const std::string& what
     const std::string aside = unusedPath(path + ".corrupt-" + stamp);
     int failure = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (failure == EINVAL || failure == ENOSYS) failure = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+    const std::string unreadable = what + " " + path + " is unreadable" + (reason.empty() ? "" : ": " + reason);
     if (failure) {
-        consoleLog(what + " " + path + " is unreadable and could not be moved aside (" + std::strerror(failure) + "); " +
-                   then + ", and the next save replaces it");
+        consoleLog(unreadable + " and could not be moved aside (" + std::strerror(failure) + "); " + then +
+                   ", and the next save replaces it");
         return false;
     }
-    consoleLog(what + " " + path + " is unreadable; moved it to " + aside + " and " + then);
+    consoleLog(unreadable + "; moved it to " + aside + " and " + then);
     return true;
+}
+
+bool Files::readOwnFile(const std::string& path, size_t maxBytes, const std::function<bool(const std::string&)>& take,
+                        const std::string& what, const std::string& then) {
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return false;
+    std::string why;
+    auto text = readText(path, &why, maxBytes);
+    if (!text && fs::status(path, ec).type() != fs::file_type::regular) {
+        consoleLog(what + " " + path + " cannot be read: " + why + "; " + then);
+        return false;
+    }
+    if (text && take(*text)) return true;
+    moveAsideUnreadable(path, what, then, text ? "" : why);
+    return false;
 }
 
 bool Files::writeBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -16,6 +16,13 @@ namespace fnd {
 // first use.
 class Files {
 public:
+    // From now on a write that the system answers by ending the program fails instead, and is
+    // told as any failed write is: one past the file size limit (RLIMIT_FSIZE, as a wrapper sets
+    // it) with EFBIG, where SIGXFSZ ended the program unsaved; one into a pipe that nobody reads
+    // any more (the output piped into a program that ended) with EPIPE, where SIGPIPE did: such
+    // a console line is lost. Programs it starts begin with the defaults again.
+    static void failWritesInsteadOfEnding();
+
     static std::string dataDirectory();
     static void setDataDirectory(std::string path);
     // The name the program hands over at start-up; the executable's name until then.
@@ -41,8 +48,9 @@ public:
                                                          size_t maxBytes = std::numeric_limits<size_t>::max());
     static std::optional<std::string> readText(const std::string& path, std::string* error = nullptr,
                                                size_t maxBytes = std::numeric_limits<size_t>::max());
-    // Atomic: the bytes go to a temporary file beside the target, are flushed and fsynced, and
-    // the file is renamed over the target. Only a regular file or a new file is written:
+    // Atomic: the bytes go to a temporary file beside the target (under the first free name of
+    // the process's own, whatever else took one), are flushed and fsynced, and the file is
+    // renamed over the target. Only a regular file or a new file is written:
     // anything else at the path (a folder, a FIFO, a device) is refused. A symbolic link is
     // written through to the file it names; given `ownKind`, only to an existing file of that
     // kind (a link to nothing or to another kind of file is refused). Missing parent folders
@@ -71,10 +79,23 @@ public:
     // (an unused name, never over another file), with one console line: "<what> <path> is
     // unreadable; moved it to <aside> and <then>", or, when the move fails, "<what> <path> is
     // unreadable and could not be moved aside (<why>); <then>, and the next save replaces it".
-    // True when it was moved.
-    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then);
+    // Given `reason` (why it could not be read), "unreadable: <reason>" is said. True when it was
+    // moved.
+    static bool moveAsideUnreadable(const std::string& path, const std::string& what, const std::string& then,
+                                    const std::string& reason = "");
+    // Reads a file the program keeps for itself (its store, its game services file) and hands
+    // its text to `take`, which says whether it could use it. Nothing at the path: false, and
+    // nothing is said. Else one console line tells what went wrong: what is not a regular file
+    // (a folder, a FIFO, a device, a link to nothing) is left as it is, "<what> <path> cannot be
+    // read: <why>; <then>"; a regular file larger than `maxBytes` (never read), unreadable, or
+    // refused by `take` is moved aside (moveAsideUnreadable). True when `take` took it.
+    static bool readOwnFile(const std::string& path, size_t maxBytes, const std::function<bool(const std::string&)>& take,
+                            const std::string& what, const std::string& then);
 
+    // Whether the path names a file, a folder or anything else there (through a link).
     static bool exists(const std::string& path);
+    // Whether anything has the name itself: a link to nothing, or one that loops, too.
+    static bool nameTaken(const std::string& path);
     // True when the folder is there; else `error` tells the first failure's reason.
     static bool createDirectories(const std::string& path, std::string* error = nullptr);
     static bool removeFile(const std::string& path);

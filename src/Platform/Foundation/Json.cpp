@@ -131,8 +131,8 @@ std::string Json::write(const Value& value, bool pretty) {
     return toJson(value).dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<Value> Json::readFile(const std::string& path, std::string* error) {
-    auto text = Files::readText(path);
+std::optional<Value> Json::readFile(const std::string& path, std::string* error, size_t maxBytes) {
+    auto text = Files::readText(path, nullptr, maxBytes);
     if (!text) {
         if (error) *error = "cannot read " + path;
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ public:
     // Pretty: two-space indent, one member per line, keys sorted. Compact: no whitespace.
     static std::string write(const Value& value, bool pretty = true);
 
-    static std::optional<Value> readFile(const std::string& path, std::string* error = nullptr);
+    // The parsed file; none when it holds more than `maxBytes` (never read) or cannot be read.
+    static std::optional<Value> readFile(const std::string& path, std::string* error = nullptr,
+                                         size_t maxBytes = std::numeric_limits<size_t>::max());
     // Pretty text and a final newline, written atomically.
     static bool writeFile(const std::string& path, const Value& value);
 };

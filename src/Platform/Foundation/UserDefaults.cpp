@@ -133,7 +133,7 @@ DictionaryRef storeValues(const std::string& text) {
 
 // A link at the store's name is written through only to another store.
 bool isStoreFile(const std::string& path) {
-    auto text = Files::readText(path);
+    auto text = Files::readText(path, nullptr, UserDefaults::kMaxFileBytes);
     return text && storeValues(*text);
 }
 
@@ -253,21 +253,15 @@ void UserDefaults::resetToFile(std::string path) {
 }
 
 void UserDefaults::loadLocked() {
-    namespace fs = std::filesystem;
     Files::removeStaleTemporaries(path_);
-    std::error_code ec;
-    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return;
-    std::string why;
-    auto text = Files::readText(path_, &why);
-    if (!text && fs::status(path_, ec).type() != fs::file_type::regular) {
-        consoleLog("Preferences file " + path_ + " cannot be read: " + why + "; starting from defaults");
-        return;
-    }
-    if (DictionaryRef values = text ? storeValues(*text) : nullptr) {
-        values_ = *values;
-        return;
-    }
-    Files::moveAsideUnreadable(path_, "Preferences file", "starting from defaults");
+    Files::readOwnFile(
+        path_, kMaxFileBytes,
+        [this](const std::string& text) {
+            DictionaryRef values = storeValues(text);
+            if (values) values_ = *values;
+            return values != nullptr;
+        },
+        "Preferences file", "starting from defaults");
 }
 
 void UserDefaults::declareProgramKeys(const std::vector<std::string>& keys) {

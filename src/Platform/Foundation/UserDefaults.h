@@ -40,6 +40,9 @@ namespace fnd {
 class UserDefaults {
 public:
     static constexpr size_t kUnknownKeysBytes = 4 * 1024 * 1024;
+    // A store file larger than this is not read (it is moved aside as unreadable): far more
+    // than a write makes, the program's keys and kUnknownKeysBytes of others.
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     // The store of the program: <data folder>/Preferences.json, loaded at first use.
     static UserDefaults& standard();

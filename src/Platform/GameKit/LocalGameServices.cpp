@@ -142,7 +142,7 @@ std::vector<AchievementDescription> parseAchievements(const fnd::Value& list) {
 // A link at the file's name is written through only to another game services file: an object
 // of this file's keys with its version.
 bool isGameServicesFile(const std::string& path) {
-    auto value = fnd::Json::readFile(path);
+    auto value = fnd::Json::readFile(path, nullptr, LocalGameServices::kMaxFileBytes);
     auto root = value ? value->asDictionary() : nullptr;
     if (!root || !(*value)["version"].isInteger()) return false;
     return std::all_of(root->begin(), root->end(), [](const auto& member) {
@@ -183,15 +183,15 @@ struct LocalGameServices::State {
         if (loadedPath == file) return;
         loadedPath = file;
         records = {};
-        if (!fnd::Files::exists(file)) return;
-        std::string error;
-        auto value = fnd::Json::readFile(file, &error);
-        auto parsed = value ? fromValue(*value) : std::nullopt;
-        if (parsed) {
-            records = std::move(*parsed);
-            return;
-        }
-        fnd::Files::moveAsideUnreadable(file, "Game services file", "starting without scores");
+        fnd::Files::readOwnFile(
+            file, kMaxFileBytes,
+            [this](const std::string& text) {
+                auto value = fnd::Json::parse(text);
+                auto parsed = value ? fromValue(*value) : std::nullopt;
+                if (parsed) records = std::move(*parsed);
+                return parsed.has_value();
+            },
+            "Game services file", "starting without scores");
     }
 
     // Writes the changed records and keeps them; leaves everything as it was on failure, with

@@ -43,7 +43,8 @@ struct AchievementRecord {
 // "unachievedDescription", "maximumPoints", "hidden"}]}), and every player's best scores and
 // achievement progress in one JSON file of the data folder, written atomically at each change.
 // The file follows the data folder: a new folder is read on first use. An unreadable file is
-// moved aside and the services start empty. Main thread only.
+// moved aside and the services start empty; what is not a regular file is left as it is, said
+// with its reason. Main thread only.
 class LocalGameServices {
 public:
     static LocalGameServices& shared();
@@ -52,6 +53,9 @@ public:
     // text (the players' aliases on the boards are drawn every frame the boards show).
     static constexpr size_t kMaxAliasBytes = 256;
     static constexpr const char* kConfigurationName = "GameCenter";
+    // A file larger than this is not read (it is moved aside as unreadable): far more than the
+    // boards of every player of a computer take.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // The path of the file in the current data folder.
     static std::string path();

@@ -148,9 +148,15 @@ void RemoteConfig::fetch(double expirationSeconds, Completion completion) {
         return;
     }
     fnd::DispatchQueue::global().async([this, completion = std::move(completion)] {
-        auto text = fnd::Files::readText(localFilePath());
+        const std::string path = localFilePath();
+        if (!fnd::Files::nameTaken(path)) {
+            finishFetch(std::nullopt, "No remote configuration: neither a URL nor " + path + ".", completion);
+            return;
+        }
+        std::string why;
+        auto text = fnd::Files::readText(path, &why, kMaxBodyBytes);
         if (!text) {
-            finishFetch(std::nullopt, "No remote configuration: neither a URL nor " + localFilePath() + ".", completion);
+            finishFetch(std::nullopt, "The remote configuration file " + path + " cannot be read: " + why + ".", completion);
             return;
         }
         std::string error;

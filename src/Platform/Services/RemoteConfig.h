@@ -16,8 +16,8 @@ enum class RemoteConfigFetchStatus { NoFetchYet, Success, Failure, Throttled };
 // The source is an http(s) URL when one is configured (Info.json "ZMRemoteConfigURL", the
 // environment variable ZM_REMOTE_CONFIG_URL, or setSourceURL), else the file remote-config.json
 // in the data folder. Either must hold one JSON object of key -> text, number or Bool. With
-// neither, or a source that cannot be read or is not such an object, the fetch fails and nothing
-// changes. Fetched values take effect only at activate.
+// neither, or a source that cannot be read or is not such an object, the fetch fails with the
+// reason and nothing changes. Fetched values take effect only at activate.
 //
 // fetch reads on a worker thread, or fetches on the HTTP transport's thread, and calls its
 // completion there. Lookups, activate and setDefaults are thread-safe.
@@ -26,6 +26,7 @@ public:
     using Completion = std::function<void(RemoteConfigFetchStatus status, const std::optional<std::string>& error)>;
 
     static constexpr double kURLTimeoutSeconds = 10;
+    // The most read of a configuration, from the URL or the file (a larger file is not read).
     static constexpr size_t kMaxBodyBytes = 256 * 1024;
 
     static RemoteConfig& shared();

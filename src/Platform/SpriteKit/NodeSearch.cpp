@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "Platform/Foundation/TextParts.h"
+
 namespace sk {
 
 namespace {
@@ -27,18 +29,6 @@ bool nameMatches(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
-}
-
-std::vector<std::string_view> splitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return parts;
 }
 
 using Visitor = std::function<bool(const NodePtr&)>;  // false stops the search
@@ -88,7 +78,7 @@ void searchNodes(const Node& from, const std::string& path, const Visitor& visit
         while (base->parent()) base = base->parent();
         view.remove_prefix(1);
     }
-    std::vector<std::string_view> parts = splitPath(view);
+    std::vector<std::string_view> parts = fnd::nonEmptyParts(view, '/');
     if (parts.empty()) return;
     if (recursive) visitRecursive(*base, parts, visit);
     else visitPath(*base, parts, 0, visit);

@@ -377,9 +377,9 @@ double turnsLeft(double a) {
 
 } // namespace
 
-double normalizedAngle(double a) {
+// Out of range: what fmod gives, brought into range.
+double normalizedAngleFar(double a) {
     constexpr double twoPi = 2 * std::numbers::pi;
-    if (a > -std::numbers::pi && a <= std::numbers::pi) return a;  // what fmod and the checks give
     a = turnsLeft(a);
     if (a <= -std::numbers::pi) a += twoPi;
     if (a > std::numbers::pi) a -= twoPi;
@@ -405,20 +405,6 @@ Pose Pose::fromTransform(const Transform& t, double& cs, double& sn) {
 
 Transform Pose::transform() const { return transform(std::cos(angle), std::sin(angle)); }
 
-Transform Pose::transform(double cs, double sn) const {
-    return {cs * xScale, sn * xScale, cs * shear - sn * yScale, sn * shear + cs * yScale, position.x, position.y};
-}
-
 Transform Pose::shape() const { return {xScale, 0, shear, yScale, 0, 0}; }
-
-Pose Pose::lerp(const Pose& a, const Pose& b, double t) {
-    Pose p;
-    p.position = a.position + (b.position - a.position) * t;
-    p.angle = a.angle + normalizedAngle(b.angle - a.angle) * t;
-    p.xScale = a.xScale + (b.xScale - a.xScale) * t;
-    p.yScale = a.yScale + (b.yScale - a.yScale) * t;
-    p.shear = a.shear + (b.shear - a.shear) * t;
-    return p;
-}
 
 } // namespace sk::physics

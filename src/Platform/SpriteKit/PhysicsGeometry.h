@@ -1,4 +1,5 @@
 #pragma once
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -64,14 +65,31 @@ struct Pose {
     static Pose fromTransform(const Transform& t, double& cosAngle, double& sinAngle);
     Transform transform() const;
     // The same, given the cosine and sine of `angle`.
-    Transform transform(double cosAngle, double sinAngle) const;
+    Transform transform(double cosAngle, double sinAngle) const {
+        return {cosAngle * xScale, sinAngle * xScale, cosAngle * shear - sinAngle * yScale,
+                sinAngle * shear + cosAngle * yScale, position.x, position.y};
+    }
     // The scale-shear part alone (no rotation, no translation).
     Transform shape() const;
     // Interpolation along the shorter turn.
     static Pose lerp(const Pose& a, const Pose& b, double t);
 };
 
-// Smallest signed angle equal to a modulo 2 pi, in (-pi, pi].
-double normalizedAngle(double a);
+// Smallest signed angle equal to a modulo 2 pi, in (-pi, pi]. Most angles the world compares
+// are in range already: that case is inline.
+double normalizedAngleFar(double a);
+inline double normalizedAngle(double a) {
+    return a > -std::numbers::pi && a <= std::numbers::pi ? a : normalizedAngleFar(a);
+}
+
+inline Pose Pose::lerp(const Pose& a, const Pose& b, double t) {
+    Pose p;
+    p.position = a.position + (b.position - a.position) * t;
+    p.angle = a.angle + normalizedAngle(b.angle - a.angle) * t;
+    p.xScale = a.xScale + (b.xScale - a.xScale) * t;
+    p.yScale = a.yScale + (b.yScale - a.yScale) * t;
+    p.shear = a.shear + (b.shear - a.shear) * t;
+    return p;
+}
 
 } // namespace sk::physics

@@ -114,7 +114,7 @@ void PhysicsWorld::simulate(Scene& scene, double dt) {
     w.parking.startStep(w.frame);
     w.seen = 0;
     w.walked = 0;
-    w.collect(scene, 0);
+    w.walk(scene);
     std::vector<uint32_t> gone;
     for (auto it = w.records.begin(); w.seen != w.records.size() && it != w.records.end();) {
         if (it->second.seenFrame == w.frame) {

@@ -202,7 +202,7 @@ NodePtr Loader::node(const Json& json, const std::string& path, int depth) {
     // The scene's backdrop decodes on a worker while the rest of the file is read.
     if (kind == "sprite" && depth == 1 && n && !n->hidden && n->alpha > 0 && Texture::prefetchesOnLoad()) {
         const auto& texture = static_cast<SpriteNode*>(n.get())->texture;
-        if (texture && texture->source()) texture->source()->prefetch();
+        if (texture && !texture->isEmpty()) texture->drawnCopy()->prefetch();
     }
     children(f, n.get(), path, depth);
     f.rejectUnknown();

@@ -24,7 +24,6 @@ namespace sk {
 namespace {
 
 constexpr double kBundleScale = 2.0;  // generated images hold two pixels per point
-constexpr size_t kDefaultBudget = size_t(48) << 20;
 
 struct NamedCache {
     std::mutex mutex;
@@ -88,9 +87,15 @@ struct TextureSource::State {
     uint64_t decodes = 0;                    // decodes finished so far
     std::atomic<uint64_t> lastUse{0};
     std::atomic<int> frameUses{0};           // FrameUse sets that count this source: never released for the budget
+    std::atomic<int> keptUses{0};            // Kept sets that hold this source: released for the budget last
+    std::atomic<uint64_t> keptRank{0};       // when it was last kept: the last kept goes first
     std::atomic<bool> opaque{false};         // every pixel's alpha is 255 (known once made)
     std::string name;
     std::shared_ptr<const TextureSource> halved;  // made on first request
+    // A filtered source's base and filter (see TextureSource::filtered); null otherwise.
+    std::shared_ptr<const TextureSource> filterBase;
+    std::shared_ptr<const Filter> filter;
+    std::string filterSuffix;
 };
 
 namespace {
@@ -100,7 +105,8 @@ struct Residency {
     std::mutex mutex;
     std::vector<std::pair<std::weak_ptr<TextureSource::State>, size_t>> resident;
     size_t bytes = 0;
-    size_t budget = kDefaultBudget;
+    size_t reserved = 0;  // bytes of the warming decodes on their way (see TextureSource::warm)
+    size_t budget = TextureSource::kDefaultMemoryBudget;
     std::atomic<uint64_t> clock{0};
     bool saidOverBudget = false;  // the console heard that the pixels in use exceed the budget
 };
@@ -144,9 +150,53 @@ std::shared_ptr<const TextureSource> TextureSource::onDemand(int width, int heig
     return source;
 }
 
+std::shared_ptr<const TextureSource> TextureSource::filtered(std::shared_ptr<const TextureSource> base, std::string suffix,
+                                                             Filter filter) {
+    auto shared = std::make_shared<const Filter>(std::move(filter));
+    auto source = onDemand(base->width, base->height, base->name + suffix, [base, shared]() -> std::optional<fnd::Image> {
+        auto pixels = base->pixels();
+        if (!pixels) return std::nullopt;
+        fnd::Image image;
+        image.width = pixels->width;
+        image.height = pixels->height;
+        fnd::reserveImageBuffer(image.rgba, pixels->rgba.size());
+        image.rgba.assign(pixels->rgba.begin(), pixels->rgba.end());
+        (*shared)(image);
+        return image;
+    });
+    source->state_->filterBase = std::move(base);
+    source->state_->filter = std::move(shared);
+    source->state_->filterSuffix = std::move(suffix);
+    return source;
+}
+
 namespace {
 
 bool drawnByFrames(const TextureSource::State& state) { return state.frameUses.load() > 0; }
+bool keptAhead(const TextureSource::State& state) { return state.keptUses.load() > 0; }
+
+// The resident pixels the budget releases next, other than `except`'s: the least recently used
+// of those that no frame draws and nothing keeps, else the last kept of those kept ahead (kept
+// in the order they are most likely needed); none (the size of the list) when every other one
+// is drawn. The caller holds the residency's mutex.
+size_t nextToRelease(const Residency& r, const std::shared_ptr<TextureSource::State>& except) {
+    size_t plain = r.resident.size(), kept = r.resident.size();
+    uint64_t oldestUse = UINT64_MAX, lastKept = 0;
+    for (size_t i = 0; i < r.resident.size(); ++i) {
+        auto other = r.resident[i].first.lock();
+        if (other == except || (other && drawnByFrames(*other))) continue;
+        if (other && keptAhead(*other)) {
+            if (other->keptRank >= lastKept) {
+                lastKept = other->keptRank;
+                kept = i;
+            }
+        } else if (const uint64_t use = other ? other->lastUse.load() : 0; use < oldestUse) {
+            oldestUse = use;
+            plain = i;
+        }
+    }
+    return plain != r.resident.size() ? plain : kept;
+}
 
 // Bytes of the resident pixels other than `except`'s in use: used since `since` (a useClock()
 // reading) or drawn by frames. The caller holds the residency's mutex.
@@ -154,20 +204,26 @@ size_t bytesInUse(const Residency& r, uint64_t since, const std::shared_ptr<Text
     size_t inUse = 0;
     for (const auto& [weak, size] : r.resident) {
         auto other = weak.lock();
-        if (other && other != except && (other->lastUse >= since || drawnByFrames(*other))) inUse += size;
+        if (other && other != except && (other->lastUse > since || drawnByFrames(*other))) inUse += size;
     }
     return inUse;
 }
 
 constexpr size_t kMiB = size_t(1) << 20;
 
+// A warming decode: the use clock it warms since, and the bytes it reserved.
+struct Warming {
+    uint64_t since = 0;
+    size_t reserved = 0;
+};
+
 // Runs the decoder of `state` (which the caller marked as decoding), stores the result and
 // releases other pixels, least recently used first, while over budget. A warming decode
-// (`warmSince`) keeps its pixels only where releasing pixels not used since then makes room
-// (or where they were asked for meanwhile): warming never releases pixels in use, even when
-// several warm side by side.
+// keeps its pixels only where releasing pixels not used since it began makes room (or where
+// they were asked for meanwhile): warming never releases pixels in use, even when several warm
+// side by side.
 void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, int height,
-                std::optional<uint64_t> warmSince = std::nullopt) {
+                std::optional<Warming> warming = std::nullopt) {
     std::optional<fnd::Image> image = state->decode();
     bool ok = image && image->width == width && image->height == height;
     if (!ok) fnd::consoleLog("Texture '" + state->name + "' could not be decoded");
@@ -178,10 +234,11 @@ void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, i
     std::vector<std::shared_ptr<const fnd::Image>> released;  // freed outside the locks
     {
         std::lock_guard lock(r.mutex);
+        if (warming) r.reserved -= warming->reserved;
         const size_t bytes = pixels ? pixels->rgba.size() : 0;
         {
             std::lock_guard stateLock(state->mutex);
-            if (pixels && warmSince && !state->wanted && bytesInUse(r, *warmSince, state) + bytes > r.budget)
+            if (pixels && warming && !state->wanted && bytesInUse(r, warming->since, state) + bytes > r.budget)
                 released.push_back(std::exchange(pixels, nullptr));  // left unmade until asked for
             state->image = pixels;
             state->failed = !ok;
@@ -193,18 +250,7 @@ void decodeInto(const std::shared_ptr<TextureSource::State>& state, int width, i
             r.bytes += bytes;
         }
         while (pixels && r.bytes > r.budget) {
-            // The least recently used other source that no frame draws.
-            size_t oldest = r.resident.size();
-            uint64_t oldestUse = UINT64_MAX;
-            for (size_t i = 0; i < r.resident.size(); ++i) {
-                auto other = r.resident[i].first.lock();
-                if (other == state || (other && drawnByFrames(*other))) continue;
-                uint64_t use = other ? other->lastUse.load() : 0;
-                if (use < oldestUse) {
-                    oldestUse = use;
-                    oldest = i;
-                }
-            }
+            const size_t oldest = nextToRelease(r, state);
             if (oldest == r.resident.size()) {
                 // What is left is drawn: the budget gives way to it.
                 if (!std::exchange(r.saidOverBudget, true))
@@ -284,40 +330,37 @@ void TextureSource::prefetch() const {
 
 void TextureSource::warm(uint64_t since) const {
     if (empty()) return;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    Residency& r = residency();
     {
-        std::lock_guard lock(state_->mutex);
+        std::lock_guard lock(r.mutex);
+        std::lock_guard stateLock(state_->mutex);
         if (state_->image || !state_->decode || state_->failed || state_->decoding || state_->queued) return;
+        // Room within the budget beside the pixels in use and those that warming on its way
+        // will make, in the order asked for (or left unmade until asked for).
+        if (bytesInUse(r, since, nullptr) + r.reserved + bytes > r.budget) return;
+        r.reserved += bytes;
         state_->queued = true;
         state_->wanted = false;
-        state_->lastUse = ++residency().clock;  // counts as in use once made, so warming stops at the budget
+        state_->lastUse = ++r.clock;  // counts as in use once made, so warming stops at the budget
     }
-    fnd::DispatchQueue::global().async([state = state_, w = width, h = height, since] {
-        const size_t bytes = size_t(w) * size_t(h) * 4;
-        bool wanted = false;
-        {
-            std::lock_guard lock(state->mutex);
-            wanted = state->wanted;
-        }
-        if (!wanted) {
-            // Room within the budget beside the pixels in use.
-            Residency& r = residency();
-            std::lock_guard lock(r.mutex);
-            if (bytesInUse(r, since, nullptr) + bytes > r.budget) {
-                std::lock_guard stateLock(state->mutex);
-                if (!state->wanted) {  // asked for meanwhile: made after all
-                    state->queued = false;
-                    state->made.notify_all();
-                    return;
-                }
-            }
-        }
+    fnd::DispatchQueue::global().async([state = state_, w = width, h = height, warming = Warming{since, bytes}] {
+        bool decode = false;
         {
             std::lock_guard lock(state->mutex);
             state->queued = false;
-            if (state->image || state->failed || state->decoding) return;
-            state->decoding = true;
+            decode = !state->image && !state->failed && !state->decoding;  // else made meanwhile
+            if (decode) state->decoding = true;
         }
-        decodeInto(state, w, h, since);
+        if (decode) {
+            decodeInto(state, w, h, warming);
+            return;
+        }
+        {
+            std::lock_guard lock(residency().mutex);
+            residency().reserved -= warming.reserved;
+        }
+        state->made.notify_all();
     });
 }
 
@@ -358,14 +401,31 @@ fnd::Image halve(const fnd::Image& image) {
 
 std::shared_ptr<const TextureSource> TextureSource::halved() const {
     std::lock_guard lock(state_->mutex);
-    if (!state_->halved) {
+    if (!state_->halved && state_->filterBase) {
+        // The filter of the base's copy: made from that copy, never from the whole image.
+        const Filter& filter = *state_->filter;
+        state_->halved = filtered(state_->filterBase->halved(), state_->filterSuffix, filter);
+    } else if (!state_->halved) {
         std::weak_ptr<const TextureSource> weakBase = shared_from_this();
         state_->halved = onDemand(std::max(1, width / 2), std::max(1, height / 2), name + "#half",
                                   [weakBase]() -> std::optional<fnd::Image> {
             auto base = weakBase.lock();
-            auto pixels = base ? base->pixels() : nullptr;
-            if (!pixels) return std::nullopt;
-            return halve(*pixels);
+            if (!base || base->empty()) return std::nullopt;
+            std::shared_ptr<const fnd::Image> pixels;
+            Decoder decode;
+            {
+                std::lock_guard baseLock(base->state_->mutex);
+                if (base->state_->failed) return std::nullopt;
+                pixels = base->state_->image;
+                decode = base->state_->decode;
+            }
+            if (pixels) return halve(*pixels);
+            // Not in memory: made for this copy alone, so that a window drawing only the copy
+            // never holds (nor counts against the budget) the full-size pixels.
+            std::optional<fnd::Image> made = decode ? decode() : std::nullopt;
+            if (!made || made->width != base->width || made->height != base->height) return std::nullopt;
+            base->state_->opaque = allOpaque(*made);  // known once made, kept or not
+            return halve(*made);
         });
     }
     return state_->halved;
@@ -454,6 +514,22 @@ void TextureSource::FrameUse::mark(const std::shared_ptr<const TextureSource>& s
     it->second.frame = frame_;
 }
 
+// ---- TextureSource::Kept
+
+void TextureSource::Kept::keep(const std::shared_ptr<const TextureSource>& source) {
+    if (!source || !source->state_->decode) return;  // made in code: never released anyway
+    static std::atomic<uint64_t> rank{0};
+    if (kept_.try_emplace(source->id, source).second) {
+        source->state_->keptRank = ++rank;
+        ++source->state_->keptUses;
+    }
+}
+
+void TextureSource::Kept::clear() {
+    for (auto& [id, source] : kept_) --source->state_->keptUses;
+    kept_.clear();
+}
+
 // ---- Texture
 
 Texture::Texture(std::shared_ptr<const TextureSource> source, Rect unitRect, double scale, std::string name)
@@ -510,21 +586,12 @@ TexturePtr Texture::grayScaled() const {
     if (gray_) return gray_;
     std::shared_ptr<const TextureSource> graySource;
     if (!isEmpty()) {
-        graySource = TextureSource::onDemand(source_->width, source_->height, source_->name + "#gray",
-                                             [base = source_]() -> std::optional<fnd::Image> {
-            auto pixels = base->pixels();
-            if (!pixels) return std::nullopt;
-            fnd::Image image;
-            image.width = pixels->width;
-            image.height = pixels->height;
-            fnd::reserveImageBuffer(image.rgba, pixels->rgba.size());
-            image.rgba.assign(pixels->rgba.begin(), pixels->rgba.end());
+        graySource = TextureSource::filtered(source_, "#gray", [](fnd::Image& image) {
             for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
                 double lum = 0.299 * image.rgba[i] + 0.587 * image.rgba[i + 1] + 0.114 * image.rgba[i + 2];
                 uint8_t l = uint8_t(std::min(255.0, lum + 0.5));
                 image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = l;
             }
-            return image;
         });
     }
     gray_ = std::make_shared<Texture>(graySource, rect_, scale_, name_);
@@ -533,54 +600,80 @@ TexturePtr Texture::grayScaled() const {
 
 namespace {
 
-// The image source `node` draws from (a sprite's, an emitter's particles', a bitmap label's
-// font atlas), or null.
-const std::shared_ptr<const TextureSource>* sourceOf(const Node& node) {
-    const TexturePtr* texture = nullptr;
-    if (auto* sprite = dynamic_cast<const SpriteNode*>(&node)) texture = &sprite->texture;
-    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = &emitter->particleTexture;
+// The texture `node` draws from (a sprite's, in grey when it is grey, an emitter's
+// particles', a bitmap label's font atlas) when it has an image source, or null.
+TexturePtr textureOf(const Node& node) {
+    TexturePtr texture;
+    if (auto* sprite = dynamic_cast<const SpriteNode*>(&node))
+        texture = sprite->texture && sprite->isGrayScale() ? sprite->texture->grayScaled() : sprite->texture;
+    else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = emitter->particleTexture;
     else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
-        texture = &label->font()->texture();
-    if (!texture || !*texture || !(*texture)->source()) return nullptr;
-    return &(*texture)->source();
+        texture = label->font()->texture();
+    return texture && texture->source() ? texture : nullptr;
 }
 
 bool shows(const Node& node) { return !node.hidden && node.alpha > 0; }
 
 // Each list gets a source once; `seen` holds the shown list's sources, then the hidden one's.
-void collectSources(const Node& node, bool shown, Texture::TreeSources& out,
-                    std::unordered_set<const TextureSource*> (&seen)[2]) {
+void collectImages(const Node& node, bool shown, Texture::TreeImages& out,
+                   std::unordered_set<const TextureSource*> (&seen)[2]) {
     shown = shown && shows(node);
-    if (const auto* source = sourceOf(node))
-        if (seen[shown ? 0 : 1].insert(source->get()).second) (shown ? out.shown : out.hidden).push_back(*source);
-    for (const NodePtr& child : node.children()) collectSources(*child, shown, out, seen);
+    if (auto texture = textureOf(node))
+        if (seen[shown ? 0 : 1].insert(texture->source().get()).second) (shown ? out.shown : out.hidden).push_back(texture);
+    for (const NodePtr& child : node.children()) collectImages(*child, shown, out, seen);
 }
 
-void visitShownSources(const Node& node, const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit) {
+void visitShownImages(const Node& node, const std::function<void(const TexturePtr&)>& visit) {
     if (!shows(node)) return;
-    if (const auto* source = sourceOf(node)) visit(*source);
-    for (const NodePtr& child : node.children()) visitShownSources(*child, visit);
+    if (auto texture = textureOf(node)) visit(texture);
+    for (const NodePtr& child : node.children()) visitShownImages(*child, visit);
 }
 
+// How drawn copies are chosen: set by a renderer, read from any thread.
+struct DrawnCopyChoice {
+    std::mutex mutex;
+    std::shared_ptr<const Texture::CopyChooser> choose;
+};
+
+DrawnCopyChoice& drawnCopyChoice() {
+    static DrawnCopyChoice choice;
+    return choice;
+}
+
+std::atomic<bool> gPrefetchesOnLoad{false};
+
 } // namespace
 
-namespace {
-std::atomic<bool> gPrefetchesOnLoad{false};
-} // namespace
+void Texture::setDrawnCopy(CopyChooser choose) {
+    auto shared = choose ? std::make_shared<const CopyChooser>(std::move(choose)) : nullptr;
+    std::lock_guard lock(drawnCopyChoice().mutex);
+    drawnCopyChoice().choose = std::move(shared);
+}
+
+std::shared_ptr<const TextureSource> Texture::drawnCopy() const {
+    if (isEmpty()) return nullptr;
+    std::shared_ptr<const CopyChooser> choose;
+    {
+        std::lock_guard lock(drawnCopyChoice().mutex);
+        choose = drawnCopyChoice().choose;
+    }
+    auto copy = choose ? (*choose)(source_, scale_) : nullptr;
+    return copy ? copy : source_;
+}
 
 void Texture::setPrefetchesOnLoad(bool prefetch) { gPrefetchesOnLoad = prefetch; }
 bool Texture::prefetchesOnLoad() { return gPrefetchesOnLoad; }
 
 void Texture::prefetchTree(const Node& root) {
     if (!prefetchesOnLoad()) return;
-    const TreeSources sources = sourcesInTree(root);
-    for (const auto* list : {&sources.shown, &sources.hidden})
-        for (const auto& source : *list) source->prefetch();
+    const TreeImages images = imagesInTree(root);
+    for (const auto* list : {&images.shown, &images.hidden})
+        for (const auto& texture : *list) texture->drawnCopy()->prefetch();
 }
 
 void Texture::prefetchNamed(const std::string& name) {
     if (!prefetchesOnLoad()) return;
-    if (auto texture = named(name); texture && texture->source()) texture->source()->prefetch();
+    if (auto texture = named(name); texture && !texture->isEmpty()) texture->drawnCopy()->prefetch();
 }
 
 namespace {
@@ -633,22 +726,21 @@ void Texture::startWarmingAhead(uint64_t since) {
         std::vector<std::string> names;
         shownImagesOfSceneNode(*file, names);
         for (const std::string& name : names)
-            if (auto texture = named(name); texture && texture->source()) texture->source()->warm(since);
+            if (auto texture = named(name); texture && !texture->isEmpty()) texture->drawnCopy()->warm(since);
     });
 }
 
-void Texture::forEachShownSource(const Node& root,
-                                 const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit) {
-    visitShownSources(root, visit);
+void Texture::forEachShownImage(const Node& root, const std::function<void(const TexturePtr&)>& visit) {
+    visitShownImages(root, visit);
 }
 
-Texture::TreeSources Texture::sourcesInTree(const Node& root) {
-    TreeSources sources;
+Texture::TreeImages Texture::imagesInTree(const Node& root) {
+    TreeImages images;
     std::unordered_set<const TextureSource*> seen[2];
-    collectSources(root, true, sources, seen);
+    collectImages(root, true, images, seen);
     // A source both shown and hidden, in whichever order met, counts as shown.
-    std::erase_if(sources.hidden, [&](const auto& s) { return seen[0].count(s.get()) > 0; });
-    return sources;
+    std::erase_if(images.hidden, [&](const auto& t) { return seen[0].count(t->source().get()) > 0; });
+    return images;
 }
 
 } // namespace sk

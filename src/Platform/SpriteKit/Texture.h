@@ -21,7 +21,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 // by `id`; the pixels never change after creation. Pixels made in code stay in memory; those of
 // an on-demand source (a bundle image, a filter of another source) are made when first needed
 // and released again, least recently used first, while all such pixels together exceed the
-// memory budget; pixels a renderer's frames draw (see FrameUse) are never released for it.
+// memory budget; pixels a renderer's frames draw (see FrameUse) are never released for it, and
+// pixels kept ahead of need (see Kept) only once no others are left to release.
 // Every member is safe to call from any thread.
 class TextureSource : public std::enable_shared_from_this<TextureSource> {
     struct Private {};
@@ -33,6 +34,13 @@ public:
     // `decode` must give a `width` x `height` image each time (or nothing when it fails: the
     // source then draws nothing). It runs on the thread that first needs the pixels, or a worker.
     static std::shared_ptr<const TextureSource> onDemand(int width, int height, std::string name, Decoder decode);
+    // `base`'s pixels changed by `filter` in place, made on demand, named `base`'s name and
+    // `suffix`. Its halved copy is the same filter of `base`'s halved copy, made from that
+    // copy alone: `filter` must change each pixel by itself, linearly in its colour (as a grey
+    // look does), so that halving and filtering give the same in either order.
+    using Filter = std::function<void(fnd::Image&)>;
+    static std::shared_ptr<const TextureSource> filtered(std::shared_ptr<const TextureSource> base, std::string suffix,
+                                                         Filter filter);
 
     const uint64_t id;
     const std::string name;
@@ -56,7 +64,8 @@ public:
     static uint64_t useClock();
     // The same image at half the width and height (rounded down, at least 1), each pixel the
     // alpha-weighted mean of the 2 x 2 it covers: what a drawer samples when it shrinks the
-    // image to half or less. Made on demand from these pixels, kept with this source.
+    // image to half or less. Made on demand from these pixels, kept with this source; when
+    // they are not in memory, they are made for it alone and neither kept nor counted.
     std::shared_ptr<const TextureSource> halved() const;
     bool isResident() const;
     // Whether making the pixels failed: the source draws nothing, and is never made again.
@@ -67,8 +76,15 @@ public:
     // it); they are made again when next needed. Pixels made in code stay.
     void release() const;
 
-    // Bytes that on-demand pixels may hold before unused ones are released (default 48 MiB).
+    // Bytes that on-demand pixels may hold before unused ones are released (default
+    // kDefaultMemoryBudget).
     static void setMemoryBudget(size_t bytes);
+    // What the largest screen keeps in use, with a quarter to spare: the gift popup over the
+    // knife shop over the home menu, on the tablet in a window that draws its images at full
+    // size, uses 87 MiB of images (a frame keeps every image of its list, covered or not, and
+    // those of shown nodes that draw nothing yet). Images kept ahead for a scene's popups fill
+    // what the images in use leave.
+    static constexpr size_t kDefaultMemoryBudget = size_t(112) << 20;
     static size_t memoryBudget();
     // Bytes of on-demand pixels in memory now.
     static size_t residentBytes();
@@ -101,6 +117,24 @@ public:
         uint64_t frame_ = 0;
     };
 
+    // The sources a renderer keeps ahead of need (the images of a shown scene's popups, decoded
+    // before they are asked for), most needed first. The memory budget releases their pixels
+    // only when no other pixels that no frame draws are left to release, the last kept first.
+    // Used on one thread (the renderer's).
+    class Kept {
+    public:
+        Kept() = default;
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        ~Kept() { clear(); }
+        void keep(const std::shared_ptr<const TextureSource>& source);
+        void clear();
+        size_t count() const { return kept_.size(); }
+
+    private:
+        std::unordered_map<uint64_t, std::shared_ptr<const TextureSource>> kept_;  // by source id
+    };
+
     TextureSource(Private, uint64_t id, std::string name, int width, int height);
     ~TextureSource();
     struct State;  // the pixels and their decoding; the implementation's own
@@ -125,35 +159,44 @@ public:
     static TexturePtr withRect(const Rect& unitRect, const TexturePtr& texture);
     // Drops cached named textures (sprites keep theirs).
     static void purgeCache();
-    // The image sources of the textures drawn in the tree under `root`: `shown` those of
-    // nodes that show (neither they nor an ancestor hidden or fully transparent), `hidden` the
-    // others (popups waiting to appear); each source once, shown first, in tree order.
-    struct TreeSources {
-        std::vector<std::shared_ptr<const TextureSource>> shown, hidden;
+    // The textures drawn in the tree under `root`: `shown` those of nodes that show (neither
+    // they nor an ancestor hidden or fully transparent), `hidden` the others (popups waiting to
+    // appear); a texture for each image source once, shown first, in tree order.
+    struct TreeImages {
+        std::vector<TexturePtr> shown, hidden;
     };
-    static TreeSources sourcesInTree(const Node& root);
-    // Calls `visit` with the image source of each node under `root` that shows, in tree order
-    // (a source as often as nodes draw from it): cheaper than sourcesInTree, for every frame.
-    static void forEachShownSource(const Node& root,
-                                   const std::function<void(const std::shared_ptr<const TextureSource>&)>& visit);
+    static TreeImages imagesInTree(const Node& root);
+    // Calls `visit` with the texture of each node under `root` that shows and has an image
+    // source, in tree order (as often as nodes draw from it): cheaper than imagesInTree, for
+    // every frame.
+    static void forEachShownImage(const Node& root, const std::function<void(const TexturePtr&)>& visit);
+    // Which copy of its image a renderer that draws pixels samples for a texture drawn at its
+    // own size (`texelsPerPoint` of the image a point): a halved one where the window shrinks
+    // images to half or less. Decoding ahead readies that copy. The renderer sets how it is
+    // chosen (null: the image itself, the default); it may be asked from any thread.
+    using CopyChooser = std::function<std::shared_ptr<const TextureSource>(const std::shared_ptr<const TextureSource>&,
+                                                                           double texelsPerPoint)>;
+    static void setDrawnCopy(CopyChooser choose);
+    // This texture's copy as chosen (null when the texture is empty).
+    std::shared_ptr<const TextureSource> drawnCopy() const;
     // Whether scene files start decoding their backdrop (the sprites right under the scene that
     // show) while the rest of the file is read, ahead of the first frame. Off by default (no
     // pixels drawn headless); a renderer that draws pixels turns it on.
     static void setPrefetchesOnLoad(bool prefetch);
     static bool prefetchesOnLoad();
     // Ahead of need, where a renderer draws pixels (prefetchesOnLoad): starts decoding on
-    // workers every image drawn in the tree under `root`, hidden nodes included (a popup or
-    // banner about to appear), or the named bundle image (a backdrop about to change).
-    // Returns at once; does nothing headless.
+    // workers (their drawn copies) every image drawn in the tree under `root`, hidden nodes
+    // included (a popup or banner about to appear), or the named bundle image (a backdrop about
+    // to change). Returns at once; does nothing headless.
     static void prefetchTree(const Node& root);
     static void prefetchNamed(const std::string& name);
     // Ahead of the next scene, where a renderer draws pixels: asks that the images that show
     // when the scene file `sceneName` (see sceneFilePath) is loaded, those of sprites neither
-    // hidden nor transparent nor under such a node, be warmed (TextureSource::warm) once the
-    // scene presented next, or now if it has not shown a complete frame yet, has shown one.
-    // The scene the player most likely opens from it then shows complete in its first frame.
-    // A later request replaces one not yet started. Returns at once; headless, the request is
-    // only kept, for a renderer that draws pixels set later.
+    // hidden nor transparent nor under such a node, be warmed (TextureSource::warm, their
+    // drawn copies) once the scene presented next, or now if it has not shown a complete frame
+    // yet, has shown one. The scene the player most likely opens from it then shows complete
+    // in its first frame. A later request replaces one not yet started. Returns at once;
+    // headless, the request is only kept, for a renderer that draws pixels set later.
     static void warmSceneFileAhead(const std::string& sceneName);
     // For a renderer that draws pixels (prefetchesOnLoad), whose newly presented scene has just
     // shown a complete frame: starts the warming asked for above, on a worker (`since` as for

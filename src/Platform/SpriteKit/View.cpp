@@ -168,7 +168,10 @@ void View::deliverInput() {
     }
 }
 
-void View::setRenderer(std::shared_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void View::setRenderer(std::shared_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    if (renderer_ && scene_) renderer_->willPresent(*scene_);
+}
 
 const DrawList& View::drawList() {
     const Scene* shown = scene_.get();

@@ -65,6 +65,8 @@ public:
     bool showsFPS = false, showsNodeCount = false, showsPhysics = false, showsDrawCount = false;
     bool multipleTouchEnabled = false;
 
+    // The renderer frames go through; one set while a scene is shown hears of it
+    // (Renderer::willPresent) as if it were presented then.
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer* renderer() const { return renderer_.get(); }
     // The current frame's draw list, built from the tree now.

@@ -71,6 +71,14 @@ std::string refusal(const std::vector<uint8_t>& bytes) {
     return "its PNG data cannot be decoded";
 }
 
+// A link at an icon's name is written through only to another icon: a PNG of at most
+// kMaxImageSide a side, no larger than a download may be.
+bool isCachedIcon(const std::string& path) {
+    auto bytes = fnd::Files::readBytes(path, nullptr, QPAPIClient::kMaxImageBytes);
+    auto size = bytes ? fnd::pngHeaderSize(bytes->data(), bytes->size()) : std::nullopt;
+    return size && size->first <= QPAPIClient::kMaxImageSide && size->second <= QPAPIClient::kMaxImageSide;
+}
+
 } // namespace
 
 std::string QPAPIClient::baseURL() {
@@ -135,8 +143,10 @@ void QPAPIClient::downloadImage(const std::string& link, ImageCompletion complet
 
 bool saveImageToDocuments(const std::string& fileName, const fnd::Image& image) {
     const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), fileName);
-    if (image.empty() || !image.writePNG(path)) {
-        fnd::consoleLog("could not save image at " + fileURL(path));
+    const std::vector<uint8_t> png = image.empty() ? std::vector<uint8_t>() : image.encodePNG();
+    std::string why = "the image gives no PNG data";
+    if (png.empty() || !fnd::Files::writeBytesAtomically(path, png.data(), png.size(), &why, isCachedIcon)) {
+        fnd::consoleLog("could not save image at " + fileURL(path) + ": " + why);
         return false;
     }
     fnd::consoleLog("saved image at " + fileURL(path));
@@ -151,11 +161,11 @@ std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& file
         refusedIcons().forget(path);
         return nullptr;  // no icon cached: nothing to say
     }
-    std::string why, held;
+    std::string why, held, readWhy;
     if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none) {
         why = "it is not a regular file";  // a folder, a FIFO, a device: never opened
         held = "type " + std::to_string(int(type));
-    } else if (auto bytes = fnd::Files::readBytes(path)) {
+    } else if (auto bytes = fnd::Files::readBytes(path, &readWhy, QPAPIClient::kMaxImageBytes)) {
         if (auto image = fnd::Image::decodePNG(*bytes, QPAPIClient::kMaxImageSide)) {
             refusedIcons().forget(path);
             fnd::consoleLog("loaded image at " + fileURL(path));
@@ -165,8 +175,8 @@ std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& file
         const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         held = std::to_string(bytes->size()) + " bytes, hash " + std::to_string(std::hash<std::string_view>{}(content));
     } else {
-        why = "it cannot be read";
-        held = "unreadable";
+        why = "it cannot be read: " + readWhy;  // too large for an icon (never read), or the system's reason
+        held = readWhy;
     }
     if (refusedIcons().isNew(path, std::move(held))) fnd::consoleLog("could not load image at " + fileURL(path) + ": " + why);
     return nullptr;

@@ -37,9 +37,11 @@ public:
 };
 
 // An image as PNG under a file name in the documents folder, and back (an icon: PNG only, at
-// most kMaxImageSide a side). Saving prints "saved image at <file URL>" when the file was
-// written and returns whether it was. Loading is silent without a file; it prints "loaded image
-// at <file URL>" for an icon it gives, and "could not load image at <file URL>: <why>" for a
-// file it refuses, once: the same file is refused silently until what its path holds changes.
+// most kMaxImageSide a side and kMaxImageBytes, as downloaded). Saving prints "saved image at
+// <file URL>" when the file was written, else "could not save image at <file URL>: <why>", and
+// returns whether it was; a link at the name is written through only to another icon. Loading
+// is silent without a file; it prints "loaded image at <file URL>" for an icon it gives, and
+// "could not load image at <file URL>: <why>" for a file it refuses, once: the same file is
+// refused silently until what its path holds changes.
 bool saveImageToDocuments(const std::string& fileName, const fnd::Image& image);
 std::shared_ptr<const fnd::Image> loadImageFromDocuments(const std::string& fileName);

@@ -429,6 +429,31 @@ TEST(CpuDrawer, AGrowingImageIsDrawnFromASmallerCopyUntilItsOwnIsMade) {
     EXPECT_TRUE(source->halved()->isResident()) << "made meanwhile";
 }
 
+// Smooth minification: an image shrunk to half that is not in memory is decoded once, for its
+// half alone, which the draw waits for; the full-size pixels are neither kept nor counted, but
+// what they showed is known (opaque: a cover for what lies under it).
+TEST(CpuDrawer, AShrunkImageNotInMemoryIsMadeAsTheCopyItDrawsAlone) {
+    std::atomic<int> decodes{0};
+    auto source = TextureSource::onDemand(16, 16, "large", [&decodes] {
+        ++decodes;
+        return std::optional(zmtest::solidImage(16, 16, Color::red()));
+    });
+    DrawList list = pixelList();
+    addQuad(list, {40, 40}, {8, 8}, 0, Color::white(), source);  // 2 texels per pixel
+    std::vector<uint32_t> pixels(size_t(kW) * kH);
+    CpuDrawer drawer;
+    drawer.setSmoothMinification(true);
+    const size_t before = TextureSource::residentBytes();
+    drawer.drawChanged(list, {pixels.data(), kW, kH, kW}, {0, 0, kW, kH});  // as a window draws
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_EQ(pixels[size_t(40) * kW + 40] & 0xffffffu, 0x0000ffu);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(source->halved()->isResident());
+    EXPECT_FALSE(source->isResident());
+    EXPECT_TRUE(source->isOpaque());
+    EXPECT_EQ(TextureSource::residentBytes() - before, size_t(8 * 8 * 4));
+}
+
 // Under an opaque rectangle kept from the last frame (a popup's backdrop), changes inside it
 // draw nothing: they cannot show. Over it, beside it, or under a rectangle that lets light
 // through, they are drawn; either way the pixels are those of the whole frame.

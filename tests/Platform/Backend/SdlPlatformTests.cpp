@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "Platform/Backend/Null/NullBackend.h"
 #include "Platform/Backend/Null/NullPlatform.h"
@@ -274,26 +276,45 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
 }
 
 // A frame that misses an image is drawn but held (the window keeps the last frame it showed),
-// a quarter of a second in a row at most: a new scene, and a popup that appears in a scene
-// shown whole, first show complete. Once the hold has run out, frames show as drawn until one
-// is complete, and the next image on its way holds frames again.
-TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMost) {
+// for a quarter of a second of wall clock at most, however many frames that is: a new scene,
+// and a popup that appears in a scene shown whole, first show complete. The frame after the
+// hold waits for its images and shows them all; the next image on its way holds frames again.
+TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMostThenShownWhole) {
     auto gatedSprite = [](zmtest::DecodeGate& gate) {
         auto texture = std::make_shared<Texture>(zmtest::gatedSource(gate, Color::red()), Rect(0, 0, 1, 1), 1.0, "gated");
         return SpriteNode::withTexture(texture, {200, 200});
     };
+    // The hold's clock, moved by hand: a millisecond a frame unless set.
+    auto now = std::chrono::steady_clock::now();
+    platform_->windowRenderer()->setClock([&now] { return now; });
     auto frame = [&]() -> const backend::sdl::SdlWindowRenderer::FrameStats& {
+        now += std::chrono::milliseconds(1);
         platform_->renderFrame();
         return platform_->windowRenderer()->lastFrame();
-    };
-    auto heldInARow = [&] {
-        int held = 0;
-        while (held < 60 && frame().held) ++held;
-        return held;
     };
     auto decoded = [](zmtest::DecodeGate& gate) {
         gate.openNow();
         return fnd::DispatchQueue::global().waitUntilIdle();
+    };
+    // Frames held for 0.25 s: 40 held over 80 ms and one at 249 ms, then the one at 0.25 s waits for the image,
+    // which comes 20 ms later (opened on another thread), and shows it.
+    auto heldForAQuarterThenWhole = [&](zmtest::DecodeGate& gate) {
+        const auto first = now + std::chrono::milliseconds(1);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_TRUE(frame().held) << i;
+            now += std::chrono::milliseconds(1);
+        }
+        now = first + std::chrono::milliseconds(248);  // the next frame, 249 ms after the first
+        EXPECT_TRUE(frame().held) << "a frame short of the quarter";
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate.openNow();
+        });
+        const auto& last = frame();
+        opener.join();
+        EXPECT_FALSE(last.held);
+        EXPECT_EQ(last.textures.missing, 0) << "shown whole, never without the image";
+        ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
     };
 
     zmtest::DecodeGate first, popup, slow, next;
@@ -312,20 +333,15 @@ TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMost) {
     EXPECT_FALSE(frame().held);
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 
-    // An image that takes longer: a quarter of a second held, then shown as drawn.
+    // An image that takes longer: a quarter of a second held, then shown whole.
     scene->addChild(gatedSprite(slow));
-    EXPECT_EQ(heldInARow(), 15);
-    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 1);
-    EXPECT_FALSE(frame().held) << "until a frame is complete";
-    ASSERT_TRUE(decoded(slow));
+    heldForAQuarterThenWhole(slow);
     EXPECT_FALSE(frame().held);
-    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
 
     auto second = Scene::create({768, 1024});
     second->addChild(gatedSprite(next));
     platform_->view().presentScene(second);
-    EXPECT_EQ(heldInARow(), 15);
-    ASSERT_TRUE(decoded(next));
+    heldForAQuarterThenWhole(next);
 
     // Through a fade, the frames before the scene shows (the old one fading out, then the
     // black between) are complete.
@@ -341,6 +357,42 @@ TEST_F(SdlPlatformTest, FramesThatMissAnImageAreHeldAQuarterSecondAtMost) {
     ASSERT_TRUE(decoded(faded));
     EXPECT_FALSE(frame().held);
     EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+}
+
+// A presented scene's hidden images (its popups') are decoded ahead once it has shown a
+// complete frame, as the copies the window samples at its scale, and kept while the scene is
+// shown: a popup then shows in its first frame, whole.
+TEST_F(SdlPlatformTest, APresentedScenesPopupImagesAreDecodedAheadAsTheCopiesDrawnAndKept) {
+    const size_t savedBudget = TextureSource::memoryBudget();
+    // 4 texels a point, the scene at 1.5625 window pixels a point (768 x 1024 filling a
+    // 900 x 1600 window's 450 x 800 points): drawn shrunk by 2.56, from the half.
+    auto popupImage = TextureSource::onDemand(16, 16, "popup", [] { return std::optional(zmtest::solidImage(16, 16, Color::red())); });
+    auto popup = SpriteNode::withTexture(std::make_shared<Texture>(popupImage, Rect(0, 0, 1, 1), 4.0, "popup"), {4, 4});
+    popup->hidden = true;
+    auto scene = Scene::create({768, 1024});
+    scene->addChild(popup);
+    platform_->view().presentScene(scene);
+    platform_->renderFrame();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_TRUE(popupImage->halved()->isResident());
+    EXPECT_FALSE(popupImage->isResident()) << "the copy drawn, not the image";
+
+    // Kept: made over the budget, others go first, though used after it.
+    auto other = [](const char* name) {
+        return TextureSource::onDemand(8, 8, name, [] { return std::optional(zmtest::solidImage(8, 8, Color::blue())); });
+    };
+    auto plain = other("plain");
+    ASSERT_TRUE(plain->pixels());
+    TextureSource::setMemoryBudget(TextureSource::residentBytes());
+    ASSERT_TRUE(other("later")->pixels());
+    EXPECT_FALSE(plain->isResident());
+    EXPECT_TRUE(popupImage->halved()->isResident());
+
+    popup->hidden = false;
+    platform_->renderFrame();
+    EXPECT_FALSE(platform_->windowRenderer()->lastFrame().held);
+    EXPECT_EQ(platform_->windowRenderer()->lastFrame().textures.missing, 0);
+    TextureSource::setMemoryBudget(savedBudget);
 }
 
 // The images of nodes that show but draw nothing yet (an emitter before its first particle)

@@ -200,6 +200,28 @@ TEST(FilesTest, AWriteFollowsALinkOnlyToAFileOfItsOwnKind) {
     EXPECT_TRUE(Files::writeTextAtomically(dir.file("plain"), "anything", &why, mine)) << "the kind is for links";
 }
 
+// Whatever took the names a write's temporary file would have (folders, FIFOs, a link to
+// another's file) is passed over and left as it is; the write lands whole.
+TEST(FilesTest, AWritePassesOverTemporaryNamesTakenByOthers) {
+    namespace fs = std::filesystem;
+    zmtest::TempDir dir;
+    const std::string target = dir.file("store.json"), outside = dir.file("outside");
+    ASSERT_TRUE(Files::writeTextAtomically(outside, "someone else's"));
+    // The names of this process's next writes, as far as any test before this one may have come.
+    const std::string prefix = target + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = prefix + std::to_string(n);
+        if (n % 3 == 0) ASSERT_TRUE(fs::create_directory(name));
+        else if (n % 3 == 1) ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+        else fs::create_symlink(outside, name);
+    }
+    std::string why;
+    EXPECT_TRUE(Files::writeTextAtomically(target, "mine", &why)) << why;
+    EXPECT_EQ(Files::readText(target), "mine");
+    EXPECT_EQ(Files::readText(outside), "someone else's");
+    EXPECT_EQ(entryCount(dir.path()), 1002u) << "the taken names stay, and no temporary file is left";
+}
+
 TEST(FilesTest, ExclusiveCreationNeverReplacesWhatIsThere) {
     zmtest::TempDir dir;
     const std::string path = dir.file("made/new.txt");  // the folder is made

@@ -346,6 +346,31 @@ TEST(UserDefaultsTest, UnreadableOrForeignFilesAreMovedAsideAndTheStoreStartsEmp
     }
 }
 
+// A file far larger than any store (sparse, so that it takes no disk) is moved aside unread: it
+// was read whole, and the allocation of its size ended the program before its first frame.
+TEST(UserDefaultsTest, AFileLargerThanAnyStoreIsMovedAsideUnread) {
+    zmtest::TempDir dir;
+    const std::string path = dir.file("Preferences.json");
+    const uint64_t size = uint64_t(64) << 30;
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "{"));
+    ASSERT_EQ(::truncate(path.c_str(), off_t(size)), 0);
+    zmtest::EventCapture console;
+    UserDefaults store(path);
+    const auto lines = console.texts("console");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Preferences file " + path + " is unreadable: too large (" + std::to_string(size) +
+                                 " bytes; at most " + std::to_string(UserDefaults::kMaxFileBytes) +
+                                 " are read); moved it to " + path + ".corrupt-",
+                             0),
+              0u)
+        << lines[0];
+    const auto names = filesIn(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(dir.file(names[0])), size);
+    store.setInteger(1, "egg");
+    EXPECT_TRUE(store.synchronize());
+}
+
 // A move that fails (here the aside name is too long for the file system) is said as such.
 TEST(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsSaidToStay) {
     zmtest::TempDir dir;

@@ -2,10 +2,12 @@
 // board, the file across a restart, and the failures a report can meet.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -154,6 +156,48 @@ TEST_F(LeaderboardTest, AnUnreadableFileIsMovedAsideAndScoringStartsAgain) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"not JSON at all", "{\"leaderboards\": [1, 2"}));
     EXPECT_EQ(load(kScoreBoard)->localPlayerScore->value, 3);
+}
+
+// What cannot be a file of scores at its name: a FIFO or a folder is left as it is, said with its
+// reason, and reports fail; a file larger than any (sparse, so that it takes no disk) is moved
+// aside unread and scoring starts again.
+TEST_F(LeaderboardTest, WhatCannotBeAFileOfScoresIsSaidWithItsReason) {
+    namespace fs = std::filesystem;
+    const std::string path = gk::LocalGameServices::path();
+    const uint64_t huge = uint64_t(16) << 30;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string said;  // the beginning of the one line
+        bool kept;         // left at its name, and reports fail
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "Game services file " + path + " cannot be read: not a regular file (a FIFO); starting without scores", true},
+        {"a folder", [&] { ASSERT_TRUE(fs::create_directory(path)); },
+         "Game services file " + path + " cannot be read: not a regular file (a folder); starting without scores", true},
+        {"a huge file",
+         [&] {
+             ASSERT_TRUE(fnd::Files::writeTextAtomically(path, "{"));
+             ASSERT_EQ(::truncate(path.c_str(), off_t(huge)), 0);
+         },
+         "Game services file " + path + " is unreadable: too large (" + std::to_string(huge) + " bytes; at most " +
+             std::to_string(gk::LocalGameServices::kMaxFileBytes) + " are read); moved it to " + path + ".corrupt-",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        c.make();
+        gk::LocalGameServices::shared().reloadForTesting();
+        events.clear();
+        EXPECT_FALSE(load(kScoreBoard)->localPlayerScore);
+        const auto said = events.texts("console");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+        EXPECT_EQ(report(kScoreBoard, 3).has_value(), c.kept);
+        EXPECT_EQ(fs::symlink_status(path).type() != fs::file_type::regular, c.kept);
+    }
 }
 
 // An alias of 100,000 characters in the file is read as a name: cut to 256 bytes at most,

@@ -2,6 +2,9 @@
 // activation, typed lookups, the expiration and the worker thread of the completion.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -68,22 +71,32 @@ TEST_F(RemoteConfigTest, ABadSourceFailsTheFetchAndTheValuesStand) {
     writeFile(R"({"ZM_MinRateStar": 2})");
     fetch();
     config().activate();
+    const std::string path = RemoteConfig::localFilePath();
     struct Case {
         const char* name;
         std::optional<std::string> file;
         std::string url;
-        const char* error;
+        std::string error;
+        std::function<void(const std::string& path)> make = nullptr;  // what else is at the file's name
     };
     const Case cases[] = {
-        {"no source", std::nullopt, "", "No remote configuration"},
+        {"no source", std::nullopt, "", "No remote configuration: neither a URL nor " + path + "."},
         {"malformed", std::string(R"({"ZM_MinRateStar": )"), "", "The remote configuration is not JSON"},
         {"not an object", std::string("[1, 2]"), "", "The remote configuration is not a JSON object."},
         {"another scheme", std::nullopt, "file:///etc/passwd", "The remote configuration URL is neither http nor https"},
+        {"a FIFO", std::nullopt, "",
+         "The remote configuration file " + path + " cannot be read: not a regular file (a FIFO).",
+         [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a file larger than a configuration", std::string(RemoteConfig::kMaxBodyBytes + 1, ' '), "",
+         "The remote configuration file " + path + " cannot be read: too large (" +
+             std::to_string(RemoteConfig::kMaxBodyBytes + 1) + " bytes; at most " +
+             std::to_string(RemoteConfig::kMaxBodyBytes) + " are read)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fnd::Files::removeFile(RemoteConfig::localFilePath());
+        fnd::Files::removeFile(path);
         if (c.file) writeFile(*c.file);
+        if (c.make) c.make(path);
         config().setSourceURL(c.url);
         FetchResult result = fetch();
         EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure);

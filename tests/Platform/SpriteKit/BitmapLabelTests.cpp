@@ -57,7 +57,7 @@ TEST(BitmapLabelTest, TheAtlasIsDecodedWhenFirstDrawn) {
     EXPECT_FALSE(atlas->isResident());
     auto scene = Scene::create({200, 100});
     scene->addChild(node);
-    EXPECT_EQ(Texture::sourcesInTree(*scene).shown, std::vector{atlas});
+    EXPECT_EQ(Texture::imagesInTree(*scene).shown, std::vector{node->font()->texture()});
     zmtest::Headless headless;
     headless.present(scene);
     headless.screenshot();

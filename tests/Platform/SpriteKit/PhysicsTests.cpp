@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Platform/Core/Backend.h"
 #include "Platform/SpriteKit/Node.h"
 #include "Platform/SpriteKit/PhysicsBody.h"
 #include "Platform/SpriteKit/PhysicsWorld.h"
+#include "Platform/SpriteKit/PhysicsWorld/PlainWorlds.h"
 #include "Platform/SpriteKit/Scene.h"
 
 using namespace sk;
@@ -938,6 +941,38 @@ TEST(PhysicsLifecycle, ABodyThatMetNothingSweepsFromWhereItWas) {
     ASSERT_EQ(fromTested.size(), 1u);
     EXPECT_EQ(fromTested[0].frame, kSwitch);
     EXPECT_EQ(fromNothing, fromTested);
+}
+
+// --- Rounding far from the scene's origin ------------------------------------------------------
+
+// Two small diamonds far from the scene's origin pass tip to tip, one moving half a point a step,
+// the other 20 points a step the other way, their tips level in the middle of a step. At every
+// offset across the one where the tips first touch, a quarter of the coordinates' rounding unit
+// apart, the world meets them in the frame and at the point a world without shortcuts does.
+TEST(PhysicsRounding, TipsThatJustTouchFarFromTheOriginMeetAsInAPlainWorld) {
+    const Point at{-58536.994968711639, -79103.313483892372};
+    auto play = [&](bool plain, double offset) {
+        std::optional<physics::PlainWorlds> plainWorlds;
+        if (plain) plainWorlds.emplace([] { return Backend::current().makeDynamics(); });
+        World w;
+        auto diamond = [](double r) { return PhysicsBody::polygon({{-r, 0}, {0, -r}, {r, 0}, {0, r}}); };
+        auto slow = addNode(w.scene, "slow", at, staticBody(diamond(0.001), 1, 0));
+        auto fast = addNode(w.scene, "fast", at, staticBody(diamond(0.1), 2, 1));
+        return hitsOver(w, 8, [&](int f) {
+            slow->position = at + Point{0.5 * f, 0};
+            fast->position = at + Point{0.5 * 5.5 + 20 * (f - 5.5), -offset};
+        });
+    };
+    const double unit = std::nextafter(-at.y, INFINITY) + at.y;
+    int met = 0, plays = 0;
+    for (int k = -300; k <= 300; ++k, ++plays) {
+        const double offset = 0.101 + k * unit / 4;
+        const auto plain = play(true, offset);
+        EXPECT_EQ(play(false, offset), plain) << offset;
+        met += plain.empty() ? 0 : 1;
+    }
+    EXPECT_GT(met, 0);
+    EXPECT_LT(met, plays);
 }
 
 // --- Binding a body to its node -------------------------------------------------------------

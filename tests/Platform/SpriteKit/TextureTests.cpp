@@ -161,6 +161,24 @@ TEST_F(OnDemandTextures, GreyIsMadeFromTheImageAgainAfterARelease) {
     EXPECT_EQ(firstPixel(grey->source()->pixels()), expected);
 }
 
+// A grey copy at half size is made from the image's own half, as a window draws it, without
+// decoding the whole image again.
+TEST(OnDemandTextureSource, AGreyCopyIsMadeFromTheImagesCopy) {
+    std::atomic<int> decodes{0};
+    auto source = TextureSource::onDemand(8, 8, "box", [&decodes] {
+        ++decodes;
+        return std::optional(zmtest::solidImage(8, 8, Color::red()));
+    });
+    auto box = std::make_shared<Texture>(source, Rect(0, 0, 1, 1), 2.0, "box");
+    ASSERT_TRUE(source->halved()->pixels());
+    auto grey = box->grayScaled()->source()->halved();
+    EXPECT_EQ(grey->width, 4);
+    auto pixels = grey->pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(firstPixel(pixels), Rgba(76, 76, 76, 255));
+    EXPECT_EQ(decodes, 1);
+}
+
 TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) {
     auto root = Node::create();
     auto shown = SpriteNode::withImageNamed("Red");
@@ -176,15 +194,18 @@ TEST_F(OnDemandTextures, ATreeNamesTheImagesItShowsApartFromThoseOfHiddenNodes) 
     transparent->addChild(SpriteNode::withImageNamed("Blue"));
     transparent->addChild(SpriteNode::withImageNamed("Red"));  // also shown: counts as shown, once
     root->addChild(transparent);
+    auto greyed = SpriteNode::withImageNamed("Blue");  // drawn in grey: its grey image
+    greyed->setGrayScale(true);
+    root->addChild(greyed);
 
-    Texture::TreeSources sources = Texture::sourcesInTree(*root);
+    Texture::TreeImages images = Texture::imagesInTree(*root);
     auto names = [](const auto& list) {
         std::vector<std::string> out;
-        for (const auto& s : list) out.push_back(s->name);
+        for (const auto& t : list) out.push_back(t->source()->name);
         return out;
     };
-    EXPECT_EQ(names(sources.shown), std::vector<std::string>{"Red"});
-    EXPECT_EQ(names(sources.hidden), (std::vector<std::string>{"Blue", "Broken"}));
+    EXPECT_EQ(names(images.shown), (std::vector<std::string>{"Red", "Blue#gray"}));
+    EXPECT_EQ(names(images.hidden), (std::vector<std::string>{"Blue", "Broken"}));
 }
 
 // An image met first under a hidden node and later under a shown one counts as shown.
@@ -195,10 +216,34 @@ TEST_F(OnDemandTextures, AnImageShownAfterAHiddenUseCountsAsShown) {
     root->addChild(popup);
     root->addChild(SpriteNode::withImageNamed("Blue"));
 
-    Texture::TreeSources sources = Texture::sourcesInTree(*root);
-    ASSERT_EQ(sources.shown.size(), 1u);
-    EXPECT_EQ(sources.shown[0]->name, "Blue");
-    EXPECT_TRUE(sources.hidden.empty());
+    Texture::TreeImages images = Texture::imagesInTree(*root);
+    ASSERT_EQ(images.shown.size(), 1u);
+    EXPECT_EQ(images.shown[0]->source()->name, "Blue");
+    EXPECT_TRUE(images.hidden.empty());
+}
+
+// Images kept ahead of need (a shown scene's popups', most needed first) are released for the
+// budget only once no other image that no frame draws is left to release, the last kept first.
+TEST_F(OnDemandTextures, ImagesKeptAheadAreReleasedLastForTheBudget) {
+    auto red = Texture::named("Red")->source(), blue = Texture::named("Blue")->source();
+    auto other = [](const char* name) {
+        return TextureSource::onDemand(8, 6, name, [] { return std::optional(zmtest::solidImage(8, 6, Color::green())); });
+    };
+    TextureSource::setMemoryBudget(2 * kImageBytes);
+    TextureSource::Kept kept;
+    kept.keep(red);
+    kept.keep(blue);
+    ASSERT_TRUE(red->pixels());
+    ASSERT_TRUE(blue->pixels());
+    auto plain = other("plain");
+    ASSERT_TRUE(plain->pixels());
+    EXPECT_TRUE(red->isResident()) << "kept first, though used longest ago";
+    EXPECT_FALSE(blue->isResident());
+
+    ASSERT_TRUE(other("later")->pixels());
+    EXPECT_FALSE(plain->isResident()) << "released before the kept one, though used after it";
+    EXPECT_TRUE(red->isResident());
+    EXPECT_EQ(kept.count(), 2u);
 }
 
 // Warming fills what the budget leaves beside the pixels in use and never releases them; a
@@ -254,6 +299,28 @@ TEST_F(OnDemandTextures, WarmingStaysWithinTheBudgetBesideThePixelsInUse) {
     ASSERT_TRUE(queue.waitUntilIdle());
     EXPECT_TRUE(red->isResident());
     EXPECT_FALSE(gated->isResident());
+}
+
+// Warming takes the budget's room in the order asked: an image warmed first keeps its room
+// while it decodes, however long, and one warmed later finds none.
+TEST_F(OnDemandTextures, WarmingTakesTheRoomInTheOrderAsked) {
+    zmtest::DecodeGate gate;
+    auto slow = TextureSource::onDemand(8, 6, "slow", [&gate] {
+        gate.wait();
+        return std::optional(zmtest::solidImage(8, 6, Color::green()));
+    });
+    auto blue = Texture::named("Blue")->source();
+    TextureSource::setMemoryBudget(kImageBytes);
+    const uint64_t since = TextureSource::useClock();
+    slow->warm(since);
+    ASSERT_TRUE(gate.waitForDecoder());
+    blue->warm(since);
+    // Were it made meanwhile, it would take the room of the one before it.
+    for (int i = 0; i < 20 && !blue->isResident(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gate.openNow();
+    ASSERT_TRUE(fnd::DispatchQueue::global().waitUntilIdle());
+    EXPECT_TRUE(slow->isResident());
+    EXPECT_FALSE(blue->isResident());
 }
 
 TEST(OnDemandTextureSource, ThreadsAskingAtOnceShareOneDecode) {

@@ -151,6 +151,28 @@ TEST(View, PresentingSwitchesScenesAndOnlyThePresentedOneAdvances) {
     EXPECT_EQ(secondActions, 30);
 }
 
+// A renderer set while a scene is shown hears of that scene as of one presented (it readies
+// the scene's images there); one set before any scene hears nothing until one is presented.
+TEST(View, ARendererSetWhileASceneIsShownHearsOfIt) {
+    struct Listening : Renderer {
+        std::vector<const Scene*> presented;
+        void render(const DrawList&) override {}
+        fnd::Image rasterize(const DrawList&, int, int) override { return {}; }
+        void willPresent(const Scene& scene) override { presented.push_back(&scene); }
+    };
+    auto scene = std::make_shared<RecordingScene>();
+    auto early = std::make_shared<Listening>();
+    View view({450, 800});
+    view.setRenderer(early);
+    EXPECT_TRUE(early->presented.empty());
+    view.presentScene(scene);
+    auto late = std::make_shared<Listening>();
+    view.setRenderer(late);
+    EXPECT_EQ(early->presented, std::vector<const Scene*>{scene.get()});
+    EXPECT_EQ(late->presented, std::vector<const Scene*>{scene.get()});
+    view.setRenderer(nullptr);
+}
+
 TEST(View, FadeGoesThroughBlackAndASecondSwitchDropsTheOldFadeOut) {
     zmtest::Headless headless;
     auto colored = [](Color c) {

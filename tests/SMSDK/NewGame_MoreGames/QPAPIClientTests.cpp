@@ -4,7 +4,15 @@
 #include "SMSDK/NewGame_MoreGames/PromoTestSupport.h"
 #include "Support/ScopedValue.h"
 
+#include <filesystem>
+
 namespace {
+
+// The bytes, then zeros up to `size` (a PNG decoder stops at its end chunk).
+std::vector<uint8_t> padded(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size, 0);
+    return bytes;
+}
 
 class QPAPIClientTest : public zmtest::PromoTest {
 protected:
@@ -141,6 +149,28 @@ TEST_F(QPAPIClientTest, ImagesGoToTheDocumentsFolderAsPNG) {
     EXPECT_TRUE(loadImageFromDocuments("kQPDocumentSaveImagePrefix_0"));
 }
 
+// A link at an icon's name, to a file outside the folder: written through only when that file is
+// an icon too; anything else there is left as it was, and the save says why it failed.
+TEST_F(QPAPIClientTest, AnIconIsWrittenThroughALinkOnlyToAnotherIcon) {
+    namespace fs = std::filesystem;
+    const std::string documents = fnd::Files::documentsDirectory();
+    const std::string text = dir.file("notes.txt"), icon = dir.file("icon.png");
+    ASSERT_TRUE(fnd::Files::writeTextAtomically(text, "someone else's"));
+    ASSERT_TRUE(fnd::Files::writeBytesAtomically(icon, iconImage(1).encodePNG()));
+    fs::create_symlink(text, fnd::Files::join(documents, "kQPDocumentSaveImagePrefix_0"));
+    fs::create_symlink(icon, fnd::Files::join(documents, "kQPDocumentSaveImagePrefix_1"));
+    events.clear();
+    EXPECT_FALSE(saveImageToDocuments("kQPDocumentSaveImagePrefix_0", iconImage(2)));
+    EXPECT_EQ(console(), std::vector<std::string>{"could not save image at file://" +
+                                                  fnd::Files::join(documents, "kQPDocumentSaveImagePrefix_0") +
+                                                  ": a link to a file of another kind"});
+    EXPECT_EQ(fnd::Files::readText(text), "someone else's");
+    EXPECT_TRUE(saveImageToDocuments("kQPDocumentSaveImagePrefix_1", iconImage(2)));
+    EXPECT_EQ(fnd::Files::readBytes(icon), iconImage(2).encodePNG());
+    EXPECT_TRUE(fs::is_symlink(fnd::Files::join(documents, "kQPDocumentSaveImagePrefix_0")));
+    EXPECT_TRUE(fs::is_symlink(fnd::Files::join(documents, "kQPDocumentSaveImagePrefix_1")));
+}
+
 TEST_F(QPAPIClientTest, ARefusedCachedIconIsSaidOnceWithItsReasonUntilTheFileChanges) {
     const std::string name = "kQPDocumentSaveImagePrefix_0";
     const std::string path = fnd::Files::join(fnd::Files::documentsDirectory(), name);
@@ -156,6 +186,9 @@ TEST_F(QPAPIClientTest, ARefusedCachedIconIsSaidOnceWithItsReasonUntilTheFileCha
          "it is 1025 x 1 pixels, more than the 1024 x 1024 of an icon"},
         {zmtest::pngClaiming(30000, 30000), "it is 30000 x 30000 pixels, more than the 1024 x 1024 of an icon"},
         {std::vector<uint8_t>(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)), "its PNG data cannot be decoded"},
+        {padded(png, QPAPIClient::kMaxImageBytes + 1),
+         "it cannot be read: too large (" + std::to_string(QPAPIClient::kMaxImageBytes + 1) + " bytes; at most " +
+             std::to_string(QPAPIClient::kMaxImageBytes) + " are read)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

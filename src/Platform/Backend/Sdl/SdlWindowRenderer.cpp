@@ -5,24 +5,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "Platform/Backend/ImGui/ImGuiOverlay.h"
 #include "Platform/Backend/Software/DrawListHash.h"
 #include "Platform/Backend/Software/TexturePrefetch.h"
 #include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/View.h"
 
 namespace backend::sdl {
 
 namespace {
 // How long a frame waits, in all, for images still being decoded (s); one that still misses an
-// image is held (kHoldFrames).
+// image is held (kHoldSeconds).
 constexpr double kTextureWait = 0.008;
 // Frames after which a scene's hidden images are warmed even if some shown one is missing.
 constexpr int kWarmAfterFrames = 60;
-// Frames in a row that are drawn but not shown while an image they draw is still being
-// decoded (or uploaded): the window keeps the last frame it showed (or black) until a scene or
-// popup that appears can show complete, a quarter of a second at most.
-constexpr int kHoldFrames = 15;
+// How long frames in a row are drawn but not shown while an image they draw is still being
+// decoded (or uploaded), from the start of the first (s, wall clock): the window keeps the last
+// frame it showed (or black) until a scene or popup that appears can show complete. The frame
+// drawn once it has passed waits for its images as long as they take, and shows them all.
+constexpr double kHoldSeconds = 0.25;
 // Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
 constexpr int kTrimEveryFrames = 3600;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
@@ -69,15 +72,18 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
     sk::Texture::setPrefetchesOnLoad(true);
     if (drawer == WindowDrawer::Gpu) {
         gpu_ = std::make_unique<software::SdlDrawer>(renderer);
-        gpu_->setTextureWait(kTextureWait);
-        gpu_->setUploadBudget(kUploadBudget);
         // The renderer keeps its own copy of each image: one copy is enough.
         gpu_->setReleasesPixels(true);
     } else {
         cpu_ = std::make_unique<software::CpuDrawer>();
-        cpu_->setTextureWait(kTextureWait);
         cpu_->setSmoothMinification(true);
+        // What is decoded ahead is the copy the drawer samples at the window's scale.
+        sk::Texture::setDrawnCopy([scale = pixelsPerPoint_](const std::shared_ptr<const sk::TextureSource>& source, double texelsPerPoint) {
+            const double pixels = scale->load();
+            return pixels > 0 ? software::CpuDrawer::copyFor(source, texelsPerPoint / pixels) : source;
+        });
     }
+    waitForImages(false);
     // The window shows black until the first frame. Its first present sets up the window's
     // pixels on both sides (tens of ms under a virtual display): paid here, not by a frame.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -87,25 +93,39 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, SDL_Renderer* renderer,
 
 SdlWindowRenderer::~SdlWindowRenderer() {
     sk::Texture::setPrefetchesOnLoad(false);
+    if (cpu_) sk::Texture::setDrawnCopy(nullptr);
     if (scratch_) SDL_FreeSurface(scratch_);
+}
+
+void SdlWindowRenderer::notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize) {
+    if (!(viewSize.width > 0)) return;
+    pixelsPerPoint_->store(std::hypot(sceneToView.a, sceneToView.b) * viewport(viewSize).w / viewSize.width);
 }
 
 void SdlWindowRenderer::willPresent(const sk::Scene& scene) {
     presented_ = &scene;
     presentedAt_ = sk::TextureSource::useClock();
     framesSincePresent_ = 0;
-    sk::Texture::TreeSources sources = sk::Texture::sourcesInTree(scene);
-    for (const auto& source : sources.shown) source->prefetch();
-    toWarm_.assign(sources.hidden.begin(), sources.hidden.end());
+    keptAhead_.clear();  // the last scene's popups are gone
+    if (const sk::View* view = scene.view()) notePixelsPerPoint(sk::DrawList::sceneToViewTransform(scene, view->size()), view->size());
+    const sk::Texture::TreeImages images = sk::Texture::imagesInTree(scene);
+    for (const auto& texture : images.shown) texture->drawnCopy()->prefetch();
+    toWarm_.clear();
+    for (const auto& texture : images.hidden) toWarm_.push_back(texture->drawnCopy());
 }
 
 void SdlWindowRenderer::sceneStarted(bool frameComplete) {
-    // After the first frame that shows everything (or a second at most) the hidden images are
-    // warmed, so that warming does not compete with what the scene shows.
+    // After the first frame that shows everything (or a second at most) the images of the
+    // hidden nodes (the scene's popups) are decoded ahead, so that this does not compete with
+    // what the scene shows, and kept while the scene is shown.
     if (framesSincePresent_ < 0 || (!frameComplete && ++framesSincePresent_ < kWarmAfterFrames)) return;
     framesSincePresent_ = -1;
-    for (const auto& weak : toWarm_)
-        if (auto source = weak.lock()) source->warm(presentedAt_);
+    for (const auto& weak : toWarm_) {
+        if (auto source = weak.lock()) {
+            source->warm(presentedAt_);
+            keptAhead_.keep(source);
+        }
+    }
     toWarm_.clear();
     sk::Texture::startWarmingAhead(presentedAt_);
 }
@@ -163,18 +183,34 @@ void SdlWindowRenderer::keepShownImages(const sk::DrawList& list) {
     if (!list.scene) return;
     drawnSources_.clear();
     software::forEachTexturedItem(list, list.items, [this](const sk::DrawItem& item) { drawnSources_.insert(item.texture.get()); });
-    sk::Texture::forEachShownSource(*list.scene, [this](const std::shared_ptr<const sk::TextureSource>& source) {
-        if (drawnSources_.count(source.get())) return;
-        shownUse_.mark(source);
-        if (!source->isResident()) source->prefetch();
+    sk::Texture::forEachShownImage(*list.scene, [this](const sk::TexturePtr& texture) {
+        if (drawnSources_.count(texture->source().get())) return;
+        auto copy = texture->drawnCopy();
+        shownUse_.mark(copy);
+        if (!copy->isResident()) copy->prefetch();
     });
+}
+
+void SdlWindowRenderer::waitForImages(bool withoutBound) {
+    const double wait = withoutBound ? std::numeric_limits<double>::infinity() : kTextureWait;
+    if (gpu_) {
+        gpu_->setTextureWait(wait);
+        gpu_->setUploadBudget(withoutBound ? std::numeric_limits<size_t>::max() : kUploadBudget);
+    } else {
+        cpu_->setTextureWait(wait);
+    }
 }
 
 void SdlWindowRenderer::render(const sk::DrawList& list) {
     const auto start = std::chrono::steady_clock::now();
+    // Held long enough: this frame shows, with every image it draws.
+    const auto now = clock_();
+    const bool holdOver = heldSince_ && now - *heldSince_ >= std::chrono::duration<double>(kHoldSeconds);
+    if (holdOver) waitForImages(true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
+    notePixelsPerPoint(list.sceneToView, list.viewSize);
     // On the graphics card the overlay's panels are drawn over the frame's pixels, and what was
     // presented is gone: a frame with them, and the one after them, is drawn whole. The Cpu
     // drawer draws them with the frame, where they changed.
@@ -207,10 +243,10 @@ void SdlWindowRenderer::render(const sk::DrawList& list) {
     drawAll_ = false;
     const software::TextureStats none;
     const software::TextureStats& textures = gpu_ ? (drew ? gpu_->textureStats() : none) : cpu_->textureStats();
-    const bool held = textures.missing > 0 && heldInARow_ < kHoldFrames;
-    // Once the hold has run out, frames show as drawn until one is complete.
-    if (held) ++heldInARow_;
-    else if (textures.missing == 0) heldInARow_ = 0;
+    if (holdOver) waitForImages(false);
+    const bool held = textures.missing > 0 && !holdOver;
+    if (!held) heldSince_.reset();
+    else if (!heldSince_) heldSince_ = now;
     if (!held) {
         if (gpu_) {
             const bool overlay = imgui::Overlay::shared().paint({renderer_, w, h, view, scale, &overlayInput_});

@@ -1,7 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -38,12 +42,13 @@ public:
     void windowExposed();
 
     // The last frame: its time from clearing to presenting and what its images cost. Frames
-    // that miss an image are held, drawn but not shown, a quarter of a second in a row at most:
-    // the window keeps showing the last frame it showed, and a scene or popup that appears
-    // shows complete (the images a frame draws stay in memory). Only what changed since the
-    // last frame is drawn and shown (the Cpu drawer: the scene and the overlay's panels alike),
-    // or the whole frame when anything did (the Gpu drawer): a frame like the last one draws
-    // nothing (`drew` false).
+    // that miss an image are held, drawn but not shown, for a quarter of a second of wall clock
+    // at most, from the first one held; the first frame after that waits for the images it
+    // draws as long as they take. So the window keeps showing the last frame it showed, and a
+    // scene or popup that appears shows complete, never with an image left out (the images a
+    // frame draws stay in memory). Only what changed since the last frame is drawn and shown
+    // (the Cpu drawer: the scene and the overlay's panels alike), or the whole frame when
+    // anything did (the Gpu drawer): a frame like the last one draws nothing (`drew` false).
     struct FrameStats {
         double seconds = 0;
         software::TextureStats textures;
@@ -52,6 +57,9 @@ public:
         int64_t drawnPixels = 0;  // output pixels drawn
     };
     const FrameStats& lastFrame() const { return lastFrame_; }
+    // The clock the hold is measured by (the steady clock unless a test sets its own).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
     // Bytes of images the renderer holds (renderer textures; none with the Cpu drawer).
     size_t textureBytes() const { return gpu_ ? gpu_->textureBytes() : 0; }
 
@@ -59,6 +67,10 @@ private:
     void drawOnCpu(const sk::DrawList& list, const SDL_Rect& view, const software::CpuDrawer::PixelItems* over);
     void keepShownImages(const sk::DrawList& list);
     void sceneStarted(bool frameComplete);
+    // Whether the next draws wait for images without bound (the hold is over) or a few ms.
+    void waitForImages(bool withoutBound);
+    // The window's pixels a scene point covers, for copies chosen to be decoded ahead.
+    void notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -68,12 +80,19 @@ private:
     software::SdlSoftwareRasterizer rasterizer_;
     ImGuiInput overlayInput_;
     FrameStats lastFrame_;
-    // The images of the presented scene's hidden nodes, warmed once a frame shows everything.
+    // The images of the presented scene's hidden nodes (their drawn copies), warmed once a
+    // frame shows everything, then kept while the scene is presented.
     std::vector<std::weak_ptr<const sk::TextureSource>> toWarm_;
+    sk::TextureSource::Kept keptAhead_;
+    // Window pixels per scene point (0 until known); shared with the copy chooser, which any
+    // thread may call.
+    std::shared_ptr<std::atomic<double>> pixelsPerPoint_ = std::make_shared<std::atomic<double>>(0.0);
     const sk::Scene* presented_ = nullptr;  // compared only: the frames that draw it start it
     uint64_t presentedAt_ = 0;  // TextureSource::useClock() when the scene was presented
     int framesSincePresent_ = 0;  // -1 once the scene has started (see sceneStarted)
-    int heldInARow_ = 0;          // frames held since the last one shown complete
+    // When the first of the frames held in a row was drawn; none while frames show.
+    std::optional<std::chrono::steady_clock::time_point> heldSince_;
+    Clock clock_ = [] { return std::chrono::steady_clock::now(); };
     // Cpu drawer: the window's pixels drawn since they were last shown (held frames add up).
     std::vector<SDL_Rect> changed_;
     bool showAll_ = true;       // the next frame shows the whole window

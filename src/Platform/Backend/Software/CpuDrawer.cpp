@@ -322,6 +322,22 @@ const CpuDrawer::Texels* CpuDrawer::texelsFor(const std::shared_ptr<const sk::Te
     return &texels;
 }
 
+namespace {
+
+constexpr int kLevels = 3;  // the image, its half, its quarter
+
+// The copy a smooth drawer wants for an image shrunk by `shrink` texels a pixel: 0 the image,
+// 1 its half, 2 its quarter.
+int levelFor(double shrink) { return shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0; }
+
+} // namespace
+
+std::shared_ptr<const sk::TextureSource> CpuDrawer::copyFor(const std::shared_ptr<const sk::TextureSource>& source, double shrink) {
+    auto copy = source;
+    for (int level = levelFor(shrink); level > 0 && copy; --level) copy = copy->halved();
+    return copy;
+}
+
 CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const sk::TextureSource>& source, const Vertex& a,
                                           const Vertex& b, const Vertex& c) const {
     if (!smooth_) return {source, nullptr};
@@ -332,8 +348,7 @@ CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const sk::Textur
         const double tx = std::hypot((double(e->u) - a.u) * source->width, (double(e->v) - a.v) * source->height);
         if (px > 1e-3) shrink = std::max(shrink, tx / px);
     }
-    constexpr int kLevels = 3;  // the image, its half, its quarter
-    const int wanted = shrink >= 4 ? 2 : shrink >= 2 ? 1 : 0;
+    const int wanted = levelFor(shrink);
     std::shared_ptr<const sk::TextureSource> chain[kLevels] = {source};
     for (int level = 1; level <= wanted; ++level) chain[level] = chain[level - 1]->halved();
     int level = wanted;
@@ -345,6 +360,8 @@ CpuDrawer::Sampling CpuDrawer::samplingOf(const std::shared_ptr<const sk::Textur
             chain[smaller] = chain[smaller - 1]->halved();
             if (chain[smaller]->isResident()) return {chain[smaller], chain[wanted]};
         }
+        // None at all: the one wanted is made (and waited for), not the image as well.
+        return {chain[wanted], nullptr};
     }
     return {chain[level], level < wanted ? chain[level + 1] : nullptr};
 }

@@ -84,6 +84,10 @@ public:
     // TextureSource::halved) instead of skipping texels; the copy is made on a worker once the
     // image is in memory, the image itself drawn meanwhile. Off by default (screenshots).
     void setSmoothMinification(bool smooth) { smooth_ = smooth; }
+    // The copy of `source` that smooth minification samples where the image is shrunk by
+    // `shrink` texels a pixel (the image itself below 2); what to decode ahead of a draw.
+    static std::shared_ptr<const sk::TextureSource> copyFor(const std::shared_ptr<const sk::TextureSource>& source,
+                                                            double shrink);
 
 private:
     struct Scratch {
@@ -95,7 +99,7 @@ private:
                             std::chrono::steady_clock::time_point deadline);
     // The copy of `source` a triangle a, b, c (pixels) samples: with smooth minification, the
     // smallest one in memory up to the one its shrink wants, else a smaller one in memory, else
-    // the image itself; `next`, the copy to make meanwhile (the next one towards the wanted one).
+    // the one wanted; `next`, the copy to make meanwhile (the next one towards the wanted one).
     struct Sampling {
         std::shared_ptr<const sk::TextureSource> copy, next;
     };

@@ -47,12 +47,6 @@ LocalPlace& parkedPlaceOf(Record& r) {
 
 } // namespace
 
-double ParkedGroup::reach(double radius, double wander) const { return std::numbers::sqrt2 * extent(radius, wander); }
-
-double ParkedGroup::extent(double radius, double wander) const {
-    return (most * (radius + turn * wander) + move) * kBoundGrowth + margin;
-}
-
 // Once a step; an anchor that has not moved since the bounds were worked out from `before`
 // keeps them, and members parked as before keep their centre and spread.
 void ParkedGroup::workOutBounds(uint64_t step) {
@@ -87,7 +81,7 @@ void ParkedGroup::workOutBounds(uint64_t step) {
         spread *= 1 + kFewOpsRounding;
     }
     const double size = std::abs(t.tx) + std::abs(t.ty) + most * (norm(centre) + spread + radiusMost + wanderMost);
-    margin = kRouteRounding + kFewOpsRounding * size;
+    margin = kFewOpsRounding * size;
     for (Member& m : members) {
         m.extent = extent(m.radius, m.wander);
         if (least > 0) m.localReach = std::numbers::sqrt2 * m.extent / least;

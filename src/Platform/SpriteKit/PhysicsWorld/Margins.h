@@ -14,10 +14,6 @@ inline constexpr double kTurnRounding = 1e-12;
 // A bound summed from several rounded terms, times this, holds the exact one.
 inline constexpr double kBoundGrowth = 1 + 1e-6;
 
-// Points: shapes placed by two routes (anchor times links, the walk's product, a sub-step's
-// interpolated pose) lie within this of each other, plus kFewOpsRounding of their coordinates.
-inline constexpr double kRouteRounding = 1e-3;
-
 // Scale and shear that differ by no more than this are the same shape: a span goes on.
 inline constexpr double kShapeRounding = 1e-9;
 

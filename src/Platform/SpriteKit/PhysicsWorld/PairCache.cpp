@@ -12,15 +12,6 @@ constexpr double kSlackMargin = 1e-6;  // points: a pair is settled without a te
 
 } // namespace
 
-// Pairs not met at the last step start afresh when they meet again, unless they have not
-// moved since as one rigid piece. (A parked body sheds them when it is next swept: until
-// then they could not be taken for current.)
-void PhysicsWorld::Impl::shedPairs(Record& r) {
-    std::erase_if(r.pairs, [&](const PairState& p) {
-        return p.frame + 1 < frame && !(p.grouped && (p.firstSpan == r.span || p.firstSpan == r.lastSpan));
-    });
-}
-
 auto PhysicsWorld::Impl::stateOf(Record& first, uint32_t second) -> PairState& {
     auto it = std::lower_bound(first.pairs.begin(), first.pairs.end(), second,
                                [](const PairState& p, uint32_t id) { return p.second < id; });

@@ -107,20 +107,6 @@ std::span<ParkedGroup* const> Parking::withMembers() {
     return touched_;
 }
 
-void Parking::releaseCarried(uint32_t pushMask, std::vector<Entry>& entries) {
-    if (pushMask == 0) return;
-    for (ParkedGroup* g : touched_)
-        for (size_t i = g->members.size(); i-- > 0;)
-            if (const PhysicsBody& b = *g->members[i].record->body; !b.isDynamic && (b.categoryBitMask & pushMask) != 0)
-                unparkNow(*g, i, entries);
-}
-
-void Parking::readRest() {
-    for (ParkedGroup* g : touched_)
-        for (const ParkedGroup::Member& m : g->members)
-            if (m.dynamic) m.record->engine.resting = m.record->body->isResting = !dynamics_.isAwake(m.record->engine.handle);
-}
-
 // The engine would do nothing with such a body but take the poses it is given.
 void Parking::park(Entry& e) {
     Record& r = *e.record;

@@ -11,12 +11,14 @@
 // The step calls, in order: startStep; keeps (or unpark) for each parked body the walk finds;
 // releaseCarried before the engine's step and readRest after it; startSweep, withMembers and
 // clearOf in the sweep; park for each walked body after it; endStep.
+#include <numbers>
 #include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "Platform/SpriteKit/PhysicsDynamics.h"
+#include "Platform/SpriteKit/PhysicsWorld/Margins.h"
 #include "Platform/SpriteKit/PhysicsWorld/Records.h"
 #include "Platform/SpriteKit/PhysicsWorld/ScenePath.h"
 #include "Platform/SpriteKit/PhysicsWorld/SubSteps.h"
@@ -83,8 +85,10 @@ struct ParkedGroup {
     // No point of a member's box (of that radius and wander) is farther than reach() from its
     // centre (the anchor transform applied to its parked centre), nor outside the square of
     // half-size extent() around it, at either end of the step.
-    double reach(double radius, double wander) const;
-    double extent(double radius, double wander) const;
+    double reach(double radius, double wander) const { return std::numbers::sqrt2 * extent(radius, wander); }
+    double extent(double radius, double wander) const {
+        return (most * (radius + turn * wander) + move) * kBoundGrowth + margin;
+    }
     // s's box seen from the anchor, or nothing when the check cannot tell.
     std::optional<SeenFromAnchor> seenFrom(const Swept& s) const;
     // Whether s surely touches member m at no time of the step (its poses not worked out).
@@ -117,9 +121,19 @@ public:
     void unpark(Record& r);
     // Members the engine would now carry (non-dynamic, of a category a dynamic body collides
     // with) leave, as entries with their pose now.
-    void releaseCarried(uint32_t pushMask, std::vector<Entry>& entries);
+    void releaseCarried(uint32_t pushMask, std::vector<Entry>& entries) {
+        if (pushMask == 0) return;
+        for (ParkedGroup* g : touched_)
+            for (size_t i = g->members.size(); i-- > 0;)
+                if (const PhysicsBody& b = *g->members[i].record->body; !b.isDynamic && (b.categoryBitMask & pushMask) != 0)
+                    unparkNow(*g, i, entries);
+    }
     // Members parked awake learn from the engine whether they rest.
-    void readRest();
+    void readRest() {
+        for (ParkedGroup* g : touched_)
+            for (const ParkedGroup::Member& m : g->members)
+                if (m.dynamic) m.record->engine.resting = m.record->body->isResting = !dynamics_.isAwake(m.record->engine.handle);
+    }
 
     // The members of this step's groups (the sweep keeps room for them all).
     size_t memberCount() const {

@@ -16,6 +16,8 @@
 namespace sk::physics::world {
 
 inline double norm(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+// The sum of the coordinates' sizes: what rounding of a point's sums grows with.
+inline double coordinateSum(Point p) { return std::abs(p.x) + std::abs(p.y); }
 
 // An axis-aligned box in scene space; boxes that touch overlap.
 struct Bounds {

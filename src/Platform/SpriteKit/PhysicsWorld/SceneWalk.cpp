@@ -3,6 +3,7 @@
 // or starts a new one. It leaves `entries` in walk order; a parked body that stays parked joins
 // its group's members instead.
 #include "Platform/SpriteKit/PhysicsWorld/WorldImpl.h"
+#include "Platform/SpriteKit/Scene.h"
 
 namespace sk {
 
@@ -46,6 +47,10 @@ void PhysicsWorld::Impl::forget(Record& r) {
 PhysicsWorld::Impl::~Impl() {
     for (auto& [body, r] : records) forget(r);
 }
+
+// From the scene, down: beside collect() and flattened, so that the walk's first levels and what
+// they call in this unit are compiled into it, whatever else a build puts in one unit with the step.
+[[gnu::flatten]] void PhysicsWorld::Impl::walk(Scene& scene) { collect(scene, 0); }
 
 void PhysicsWorld::Impl::collect(Node& node, size_t depth) {
     path.enter(node, depth);
@@ -117,13 +122,6 @@ void PhysicsWorld::Impl::group(Record& r, size_t depth, const Pose& pose, size_t
         changed = depth;
     }
     for (size_t i = 1; i <= changed; ++i) r.chain[i - 1] = Link{NodePlace::of(path.node(i)), path.local(i)};
-}
-
-// The body moved by itself: its span ends.
-void PhysicsWorld::Impl::ungroup(Record& r) {
-    if (r.steady) r.span = nextSpan++;
-    r.steady = false;
-    r.anchor = nullptr;
 }
 
 } // namespace sk

@@ -12,10 +12,6 @@ constexpr int kMaxSubSteps = 64;
 
 } // namespace
 
-bool PhysicsWorld::Impl::meetsNothing(const PhysicsBody& b) {
-    return (b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty());
-}
-
 // The transform, cosine and sine of an end known by its pose alone: what they were worked out to
 // when the pose was.
 void PhysicsWorld::Impl::completeTrig(SweptEnd& end) {
@@ -201,15 +197,18 @@ size_t PhysicsWorld::Impl::placed(Swept& s, int k, int steps) {
 
 auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector<Found>& found) -> Outcome {
     using physics::world::norm, physics::world::relativeMotion, physics::world::touches, physics::world::touch,
-        physics::world::separation, physics::world::depth, physics::world::kRouteRounding, physics::world::kFewOpsRounding;
+        physics::world::separation, physics::world::depth, physics::world::kFewOpsRounding, physics::world::coordinateSum;
     Point d0 = b.from.position - a.from.position;
     Point dd = (b.to.position - a.to.position) - d0;
     double reach = a.reach + b.reach;
     auto apart = [&] { return Outcome{false, norm(d0 + dd) - reach}; };
-    // Origins move in straight lines, so their nearest approach during the step is exact.
+    // Origins move in straight lines, so their nearest approach during the step is exact but for
+    // rounding, which grows with their coordinates (as the placed shapes' does).
     double len2 = dd.x * dd.x + dd.y * dd.y;
     double t0 = len2 > 0 ? std::clamp(-(d0.x * dd.x + d0.y * dd.y) / len2, 0.0, 1.0) : 0.0;
-    if (!plain && norm(d0 + dd * t0) > reach) return apart();
+    const double originsRounding = kFewOpsRounding * (reach + coordinateSum(a.from.position) + coordinateSum(a.to.position) +
+                                                      coordinateSum(b.from.position) + coordinateSum(b.to.position));
+    if (!plain && norm(d0 + dd * t0) > reach + originsRounding) return apart();
     // A pair that stays within one sweep step of itself (bodies turning together) is tested
     // at the end of the step only.
     // Only such a pair is likely to be settled without a test at the next step, so only its
@@ -222,7 +221,7 @@ auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector
         Point pa = a.centreFrom + (a.centreTo - a.centreFrom) * t;
         Point pb = b.centreFrom + (b.centreTo - b.centreFrom) * t;
         double gap = norm(pa - pb) - a.radius - b.radius - 2 * t * (1 - t) * (a.centreTurn + b.centreTurn);
-        if (gap > 0 && !plain) {
+        if (gap > kFewOpsRounding * (a.radius + b.radius + coordinateSum(pa) + coordinateSum(pb)) && !plain) {
             if (k == steps) return {false, gap};
             continue;
         }
@@ -237,8 +236,7 @@ auto PhysicsWorld::Impl::testPair(Swept& a, Swept& b, bool reported, std::vector
             const Bounds& box = first.bounds;
             const double dx = std::max({box.minX - centre.x, 0.0, centre.x - box.maxX});
             const double dy = std::max({box.minY - centre.y, 0.0, centre.y - box.maxY});
-            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + kRouteRounding +
-                                 kFewOpsRounding * (std::abs(centre.x) + std::abs(centre.y));
+            const double reach = other.radius + 2 * t * (1 - t) * other.centreTurn + kFewOpsRounding * coordinateSum(centre);
             if (dx * dx + dy * dy > reach * reach || parking.clearOf(bFirst ? a : b, first, k, steps)) {
                 if (k == steps) return {false, 0.0};
                 continue;

@@ -72,18 +72,33 @@ struct PhysicsWorld::Impl {
     // The scene walk (SceneWalk.cpp).
     Record& recordOf(PhysicsBody& body);
     void forget(Record& r);
+    void walk(Scene& scene);
     void collect(Node& node, size_t depth);
     size_t deepestChange(const Record& r, size_t depth) const;
     void group(Record& r, size_t depth, const Pose& pose, size_t changed);
-    void ungroup(Record& r);
+    // The body moved by itself: its span ends.
+    void ungroup(Record& r) {
+        if (r.steady) r.span = nextSpan++;
+        r.steady = false;
+        r.anchor = nullptr;
+    }
 
     // The pair state cache (PairCache.cpp).
-    void shedPairs(Record& r);
+    // Pairs not met at the last step start afresh when they meet again, unless they have not
+    // moved since as one rigid piece. (A parked body sheds them when it is next swept: until
+    // then they could not be taken for current.)
+    void shedPairs(Record& r) {
+        std::erase_if(r.pairs, [&](const PairState& p) {
+            return p.frame + 1 < frame && !(p.grouped && (p.firstSpan == r.span || p.firstSpan == r.lastSpan));
+        });
+    }
     PairState& stateOf(Record& first, uint32_t second);
     void meet(Swept& a, Swept& b, std::vector<Found>& found);
 
     // The broad phase and the swept pair test (SweptContacts.cpp).
-    static bool meetsNothing(const PhysicsBody& b);
+    static bool meetsNothing(const PhysicsBody& b) {
+        return (b.categoryBitMask == 0 && b.contactTestBitMask == 0) || (b.polygons().empty() && b.circles().empty());
+    }
     static void completeTrig(SweptEnd& end);
     static Bounds travel(Swept& s, const Record& r, const Transform& fromTransform);
     std::vector<Found> sweep();
