@@ -18,6 +18,7 @@
 #include "Platform/Backend/Software/SdlTextLayout.h"
 #include "Platform/Foundation/EventLog.h"
 #include "Platform/SpriteKit/Scene.h"
+#include "Platform/SpriteKit/Texture.h"
 #include "Platform/SpriteKit/View.h"
 
 namespace drive {
@@ -59,6 +60,7 @@ Registration memory("memory", "[trim]", [](Host& host, const Command& c) {
     const auto texts = backend::software::textLayoutCacheStats();
     fields["textLayouts"] = int64_t(texts.entries);
     fields["textLayoutBytes"] = int64_t(texts.bytes);
+    fields["imageBytes"] = int64_t(sk::TextureSource::residentBytes());  // decoded images held
     printEvent("memory", std::move(fields));
 });
 
