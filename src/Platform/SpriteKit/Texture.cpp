@@ -488,6 +488,22 @@ void TextureSource::releaseAll() {
     r.bytes = 0;
 }
 
+size_t TextureSource::releaseUnusedSince(uint64_t since) {
+    Residency& r = residency();
+    std::vector<std::shared_ptr<const fnd::Image>> released;
+    std::lock_guard lock(r.mutex);
+    const size_t before = r.bytes;
+    std::erase_if(r.resident, [&](auto& entry) {
+        auto state = entry.first.lock();
+        if (!state || drawnByFrames(*state) || keptAhead(*state) || state->lastUse > since) return false;
+        std::lock_guard stateLock(state->mutex);
+        released.push_back(std::move(state->image));
+        r.bytes -= entry.second;
+        return true;
+    });
+    return before - r.bytes;
+}
+
 // ---- TextureSource::FrameUse
 
 TextureSource::FrameUse::~FrameUse() {

@@ -90,6 +90,10 @@ public:
     static size_t residentBytes();
     // Releases every on-demand source's pixels (pixels handed out stay valid while held).
     static void releaseAll();
+    // Releases the on-demand pixels not used since `since` (a useClock() reading) that no frame
+    // draws and nothing keeps: what the screens shown lately no longer use (a boss's picture
+    // after its level). Returns the bytes released.
+    static size_t releaseUnusedSince(uint64_t since);
 
     // The sources one renderer's frames draw. While a source counts, the memory budget never
     // releases its pixels (made or yet to be made): the budget governs the other sources only,

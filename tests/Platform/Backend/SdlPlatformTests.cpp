@@ -275,6 +275,37 @@ TEST_F(SdlPlatformTest, WithoutAGraphicsCardTheFrameIsDrawnOnTheCpuIntoTheWindow
     }
 }
 
+// Decoded images the window's frames have not used for a minute or two are released: the
+// picture of a node taken out of the scene goes, the one drawn stays.
+TEST_F(SdlPlatformTest, ImagesTheFramesNoLongerUseAreReleasedWithinTwoMinutes) {
+    auto image = [](const char* name, Color color) {
+        auto source = TextureSource::onDemand(2, 2, name, [color] { return std::optional(zmtest::solidImage(2, 2, color)); });
+        return std::make_shared<Texture>(source, Rect(0, 0, 1, 1), 1.0, name);
+    };
+    auto gone = image("gone", Color::red()), stays = image("stays", Color::blue());
+    auto now = std::chrono::steady_clock::now();
+    platform_->windowRenderer()->setClock([&now] { return now; });
+    auto framesFor = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            now += std::chrono::seconds(1);
+            platform_->renderFrame();
+        }
+    };
+    auto scene = Scene::create({768, 1024});
+    auto taken = SpriteNode::withTexture(gone, {100, 100});
+    scene->addChild(taken);
+    scene->addChild(SpriteNode::withTexture(stays, {100, 100}));
+    platform_->view().presentScene(scene);
+    framesFor(3);
+    ASSERT_TRUE(gone->source()->isResident());
+    taken->removeFromParent();
+    framesFor(50);
+    EXPECT_TRUE(gone->source()->isResident()) << "within the first minute";
+    framesFor(70);
+    EXPECT_FALSE(gone->source()->isResident());
+    EXPECT_TRUE(stays->source()->isResident());
+}
+
 // A frame that misses an image is drawn but held (the window keeps the last frame it showed),
 // for a quarter of a second of wall clock at most, however many frames that is: a new scene,
 // and a popup that appears in a scene shown whole, first show complete. The frame after the

@@ -246,6 +246,29 @@ TEST_F(OnDemandTextures, ImagesKeptAheadAreReleasedLastForTheBudget) {
     EXPECT_EQ(kept.count(), 2u);
 }
 
+// Well within the budget, images unused since a reading of the use clock are released, save
+// those a frame draws or something keeps; the rest are decoded again when next asked for.
+TEST_F(OnDemandTextures, ImagesUnusedSinceAReadingAreReleasedSaveThoseDrawnOrKept) {
+    auto make = [](const char* name) {
+        return TextureSource::onDemand(8, 6, name, [] { return std::optional(zmtest::solidImage(8, 6, Color::green())); });
+    };
+    auto unused = make("unused"), used = make("used"), drawn = make("drawn"), kept = make("kept");
+    for (const auto& source : {unused, used, drawn, kept}) ASSERT_TRUE(source->pixels());
+    TextureSource::FrameUse frames;
+    frames.beginFrame();
+    frames.mark(drawn);
+    TextureSource::Kept keeping;
+    keeping.keep(kept);
+    const uint64_t since = TextureSource::useClock();
+    ASSERT_TRUE(used->pixels());
+
+    EXPECT_EQ(TextureSource::releaseUnusedSince(since), kImageBytes);
+    EXPECT_FALSE(unused->isResident());
+    for (const auto& source : {used, drawn, kept}) EXPECT_TRUE(source->isResident()) << source->name;
+    EXPECT_EQ(TextureSource::residentBytes(), 3 * kImageBytes);
+    EXPECT_TRUE(unused->pixels()) << "made again";
+}
+
 // Warming fills what the budget leaves beside the pixels in use and never releases them; a
 // warmed image asked for before its worker gets to it is made anyway.
 TEST_F(OnDemandTextures, WarmingStaysWithinTheBudgetBesideThePixelsInUse) {

@@ -28,6 +28,10 @@ constexpr int kWarmAfterFrames = 60;
 constexpr double kHoldSeconds = 0.25;
 // Frames between hand-backs of the heap's free pages to the system (a minute at 60 a second).
 constexpr int kTrimEveryFrames = 3600;
+// How often decoded images that no frame has used since the last time are released (s, wall
+// clock): an image unused for one to two minutes goes, so that play meeting new pictures (a
+// boss's each time) holds what its screens use, not every picture it has met.
+constexpr double kReleaseUnusedSeconds = 60;
 // Pixels uploaded to renderer textures per frame at most (the Gpu drawer): a large image goes
 // up in bands over a few frames instead of stalling one.
 constexpr size_t kUploadBudget = size_t(4) << 20;
@@ -266,6 +270,10 @@ void SdlWindowRenderer::render(const sk::DrawList& list) {
     // Play frees and makes small buffers of ever other sizes (labels, lists, halved images) on
     // several threads: the free pages the allocator keeps between them go back now and then,
     // so that the window's memory stays flat over hours.
+    if (!unusedSince_ || now - unusedSince_->first >= std::chrono::duration<double>(kReleaseUnusedSeconds)) {
+        if (unusedSince_) sk::TextureSource::releaseUnusedSince(unusedSince_->second);
+        unusedSince_ = {now, sk::TextureSource::useClock()};
+    }
     if (++framesSinceTrim_ >= kTrimEveryFrames) {
         framesSinceTrim_ = 0;
         malloc_trim(0);

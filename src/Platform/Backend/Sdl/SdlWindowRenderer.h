@@ -101,6 +101,8 @@ private:
     int64_t drawnPixels_ = 0;   // this frame's
     software::OverlayMesh overlayMesh_;  // Cpu drawer: the overlay's triangles of this frame
     int framesSinceTrim_ = 0;
+    // When images not used since were last released, and the use clock then.
+    std::optional<std::pair<std::chrono::steady_clock::time_point, uint64_t>> unusedSince_;
     uint64_t shownHash_ = 0;    // Gpu drawer: the list drawn last, and whether it was complete
     bool shownComplete_ = false;
     // The images of the shown scene's nodes that the frame does not draw; the list's sources.
