@@ -29,11 +29,7 @@ void Node::runAction(ActionPtr action, std::function<void()> completion) {
 
 void Node::runAction(ActionPtr action, const std::string& key, std::function<void()> completion) {
     if (!action) return;
-    if (!key.empty()) {
-        for (size_t i = 0; i < actions_.size(); ++i)
-            if (actions_[i] && actions_[i]->key == key) cancelActionAt(i);
-        compactActions();
-    }
+    removeActionForKey(key);
     std::shared_ptr<ActionRun> run = action->makeRun();
     run->definition = std::move(action);
     run->key = key;
