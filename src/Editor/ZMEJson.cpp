@@ -84,7 +84,7 @@ bool ZMEJson::writeJSONFile(const std::string& name, const fnd::Dictionary& json
     auto path = filePath(name);
     if (!path) return false;
     std::string why;
-    if (!fnd::Files::writeTextAtomically(*path, fnd::Json::write(fnd::Value(json), true) + "\n", &why, isLevelFile)) {
+    if (!fnd::Json::writeFile(*path, fnd::Value(json), &why, isLevelFile)) {
         fnd::consoleLog("The file “" + fileName(name) + "” couldn’t be saved: " + why + ".");
         return false;
     }

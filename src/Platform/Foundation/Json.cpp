@@ -140,8 +140,8 @@ std::optional<Value> Json::readFile(const std::string& path, std::string* error,
     return parse(*text, error);
 }
 
-bool Json::writeFile(const std::string& path, const Value& value) {
-    return Files::writeTextAtomically(path, write(value, true) + "\n");
+bool Json::writeFile(const std::string& path, const Value& value, std::string* error, const Files::Kind& ownKind) {
+    return Files::writeTextAtomically(path, write(value, true) + "\n", error, ownKind);
 }
 
 } // namespace fnd

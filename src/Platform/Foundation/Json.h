@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Value.h"
 
 namespace fnd {
@@ -34,8 +35,10 @@ public:
     // The parsed file; none when it holds more than `maxBytes` (never read) or cannot be read.
     static std::optional<Value> readFile(const std::string& path, std::string* error = nullptr,
                                          size_t maxBytes = std::numeric_limits<size_t>::max());
-    // Pretty text and a final newline, written atomically.
-    static bool writeFile(const std::string& path, const Value& value);
+    // Pretty text and a final newline, written atomically as Files::writeTextAtomically writes
+    // (`error` and `ownKind` as there).
+    static bool writeFile(const std::string& path, const Value& value, std::string* error = nullptr,
+                          const Files::Kind& ownKind = {});
 };
 
 } // namespace fnd

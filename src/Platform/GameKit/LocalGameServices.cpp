@@ -199,8 +199,7 @@ struct LocalGameServices::State {
     OptionalError commit(Records changed) {
         const std::string file = path();
         std::string why;
-        if (!fnd::Files::writeTextAtomically(file, fnd::Json::write(toValue(changed), true) + "\n", &why,
-                                             isGameServicesFile)) {
+        if (!fnd::Json::writeFile(file, toValue(changed), &why, isGameServicesFile)) {
             if (!std::exchange(failureSaid, true))
                 fnd::consoleLog("Game services file " + file + " could not be written (" + why +
                                 "); the scores and achievements stay as they were");
