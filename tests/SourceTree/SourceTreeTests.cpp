@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Platform/Foundation/Files.h"
 
 // Rules every source file keeps. Unity batches paste several files into one unit, so a
 // using-directive at namespace scope reaches every file after it in its batch.
@@ -123,12 +123,7 @@ std::vector<int> namespaceScopeUsings(std::string_view text) {
     return found;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string readFile(const fs::path& path) { return fnd::Files::readText(path.string()).value_or(""); }
 
 // The C++ files below the source tree's folder `folder`, relative to the tree, sorted; only
 // the headers when headersOnly.
