@@ -55,7 +55,7 @@ void SpriteNode::emitDraw(DrawBuilder& builder) const {
     }
     Color tint = mix(Color::white(), color.withAlpha(1), colorBlendFactor);
     if (grayScale_) tint = grayOf(tint);
-    builder.addRect(grayScale_ ? texture->grayScaled() : texture, rect, tint, blendMode);
+    builder.addRect(drawnTexture(), rect, tint, blendMode);
 }
 
 void SpriteNode::copySpritePropertiesTo(SpriteNode& target) const {

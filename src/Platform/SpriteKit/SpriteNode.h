@@ -34,6 +34,8 @@ public:
     // Draws in luminance grey (0.299, 0.587, 0.114).
     void setGrayScale(bool gray) { grayScale_ = gray; }
     bool isGrayScale() const { return grayScale_; }
+    // The texture drawn: `texture`, in grey while grey; null without one.
+    TexturePtr drawnTexture() const { return texture && grayScale_ ? texture->grayScaled() : texture; }
 
     Rect frame() const override;
     void emitDraw(DrawBuilder& builder) const override;

@@ -621,7 +621,7 @@ namespace {
 TexturePtr textureOf(const Node& node) {
     TexturePtr texture;
     if (auto* sprite = dynamic_cast<const SpriteNode*>(&node))
-        texture = sprite->texture && sprite->isGrayScale() ? sprite->texture->grayScaled() : sprite->texture;
+        texture = sprite->drawnTexture();
     else if (auto* emitter = dynamic_cast<const EmitterNode*>(&node)) texture = emitter->particleTexture;
     else if (auto* label = dynamic_cast<const BitmapLabelNode*>(&node); label && label->font())
         texture = label->font()->texture();
