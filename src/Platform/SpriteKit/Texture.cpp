@@ -474,34 +474,39 @@ size_t TextureSource::residentBytes() {
     return residency().bytes;
 }
 
-void TextureSource::releaseAll() {
-    Residency& r = residency();
-    std::vector<std::shared_ptr<const fnd::Image>> released;
-    std::lock_guard lock(r.mutex);
-    for (auto& [weak, bytes] : r.resident) {
-        if (auto state = weak.lock()) {
-            std::lock_guard stateLock(state->mutex);
-            released.push_back(std::move(state->image));
-        }
-    }
-    r.resident.clear();
-    r.bytes = 0;
-}
+namespace {
 
-size_t TextureSource::releaseUnusedSince(uint64_t since) {
+// Releases the resident pixels of the sources `picks` chooses (given their state, null once
+// the source is gone) and returns their bytes; the pixels are freed outside the locks.
+template <class Picks>
+size_t releaseWhere(Picks picks) {
     Residency& r = residency();
     std::vector<std::shared_ptr<const fnd::Image>> released;
     std::lock_guard lock(r.mutex);
     const size_t before = r.bytes;
     std::erase_if(r.resident, [&](auto& entry) {
         auto state = entry.first.lock();
-        if (!state || drawnByFrames(*state) || keptAhead(*state) || state->lastUse > since) return false;
-        std::lock_guard stateLock(state->mutex);
-        released.push_back(std::move(state->image));
+        if (!picks(state.get())) return false;
+        if (state) {
+            std::lock_guard stateLock(state->mutex);
+            released.push_back(std::move(state->image));
+        }
         r.bytes -= entry.second;
         return true;
     });
     return before - r.bytes;
+}
+
+} // namespace
+
+void TextureSource::releaseAll() {
+    releaseWhere([](const State*) { return true; });
+}
+
+size_t TextureSource::releaseUnusedSince(uint64_t since) {
+    return releaseWhere([since](const State* state) {
+        return state && !drawnByFrames(*state) && !keptAhead(*state) && state->lastUse <= since;
+    });
 }
 
 // ---- TextureSource::FrameUse
