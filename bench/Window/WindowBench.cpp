@@ -267,6 +267,11 @@ Figures launch(Display* display, const std::vector<std::string>& argv, const Opt
     return f;
 }
 
+// The game of `build`, and its driver, on the data folder `data`.
+std::vector<std::string> gameCommand(const fs::path& build, const fs::path& data) {
+    return {(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"};
+}
+
 std::vector<std::string> driveCommand(const fs::path& build, const fs::path& data) {
     return {(build / "tools/drive/zmknife-drive").string(), "--data-dir", data.string(), "--seed", "5"};
 }
@@ -332,7 +337,7 @@ constexpr double kClicksSampleAtLeast = 30;
 
 Figures home(Display* display, const fs::path& build, const Options& o) {
     const fs::path data = scratchDir();
-    Figures f = launch(display, {(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"}, o);
+    Figures f = launch(display, gameCommand(build, data), o);
     if (f.firstFrameMs) f.firstFrameNetMs = *f.firstFrameMs - kFirstFadeBlackMs;
     std::error_code ignored;
     fs::remove_all(data, ignored);
@@ -414,7 +419,7 @@ Figures timePopup(Display* display, const fs::path& build, const Options& o, Hom
     const FakeInput& input = FakeInput::get();
     if (!input.usable()) return f;
     const fs::path data = scratchDir();
-    Child child = spawn({(build / "zmknife").string(), "--data-dir", data.string(), "--seed", "5"}, false);
+    Child child = spawn(gameCommand(build, data), false);
     const Window window = firstFrame(display, child) ? windowOf(display, child.pid) : 0;
     XWindowAttributes attributes{};
     if (window && XGetWindowAttributes(display, window, &attributes)) {

@@ -111,17 +111,17 @@ MeshSink::Font fontTexels(FontBook& fonts) {
     return font;
 }
 
-// The current context's draw data through the renderer, with the images painters drew.
-void render(SDL_Renderer* r, bool screenshot, const std::vector<const fnd::Image*>& images) {
+// The current context's draw data through the renderer, with the images painters drew. A
+// window's renderer keeps its font texture; any other makes one for the frame.
+void render(SDL_Renderer* r, const std::vector<const fnd::Image*>& images) {
     FontBook& fonts = FontBook::shared();
-    SDL_Texture* fontTexture = screenshot ? createImGuiFontTexture(r, fonts.atlas())
-                                          : windowImGuiFontTexture(r, fonts.atlas(), fonts.generation());
+    SDL_Texture* fontTexture = windowImGuiFontTexture(r, fonts.atlas(), fonts.generation());
     if (!fontTexture) fontTexture = createImGuiFontTexture(r, fonts.atlas());
     std::unordered_map<const void*, SDL_Texture*> textures;
     for (const fnd::Image* image : images)
         if (!textures.count(image)) textures[image] = createImageTexture(r, *image);
     renderImGuiDrawData(r, *ImGui::GetDrawData(), fontTexture, textures);
-    if (screenshot || !SDL_RenderGetWindow(r)) SDL_DestroyTexture(fontTexture);
+    if (!SDL_RenderGetWindow(r)) SDL_DestroyTexture(fontTexture);
     for (const auto& [image, texture] : textures)
         if (texture) SDL_DestroyTexture(texture);
 }
@@ -217,7 +217,7 @@ bool Overlay::draw(const Frame& frame) {
     }
 
     if (frame.mesh) frame.mesh->take(*ImGui::GetDrawData(), fontTexels(fonts));
-    else render(frame.renderer, frame.screenshot(), images);
+    else render(frame.renderer, images);
     ImGui::SetCurrentContext(previous);
 
     for (auto& task : tasks) scheduleOnMainQueue(std::move(task));

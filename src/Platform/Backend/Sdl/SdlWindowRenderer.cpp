@@ -101,9 +101,9 @@ SdlWindowRenderer::~SdlWindowRenderer() {
     if (scratch_) SDL_FreeSurface(scratch_);
 }
 
-void SdlWindowRenderer::notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize) {
+void SdlWindowRenderer::notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize, int viewPixelsWide) {
     if (!(viewSize.width > 0)) return;
-    pixelsPerPoint_->store(std::hypot(sceneToView.a, sceneToView.b) * viewport(viewSize).w / viewSize.width);
+    pixelsPerPoint_->store(std::hypot(sceneToView.a, sceneToView.b) * viewPixelsWide / viewSize.width);
 }
 
 void SdlWindowRenderer::willPresent(const sk::Scene& scene) {
@@ -111,7 +111,8 @@ void SdlWindowRenderer::willPresent(const sk::Scene& scene) {
     presentedAt_ = sk::TextureSource::useClock();
     framesSincePresent_ = 0;
     keptAhead_.clear();  // the last scene's popups are gone
-    if (const sk::View* view = scene.view()) notePixelsPerPoint(sk::DrawList::sceneToViewTransform(scene, view->size()), view->size());
+    if (const sk::View* view = scene.view())
+        notePixelsPerPoint(sk::DrawList::sceneToViewTransform(scene, view->size()), view->size(), viewport(view->size()).w);
     const sk::Texture::TreeImages images = sk::Texture::imagesInTree(scene);
     for (const auto& texture : images.shown) texture->drawnCopy()->prefetch();
     toWarm_.clear();
@@ -214,7 +215,7 @@ void SdlWindowRenderer::render(const sk::DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect view = fitRect(list.viewSize, w, h);
-    notePixelsPerPoint(list.sceneToView, list.viewSize);
+    notePixelsPerPoint(list.sceneToView, list.viewSize, view.w);
     // On the graphics card the overlay's panels are drawn over the frame's pixels, and what was
     // presented is gone: a frame with them, and the one after them, is drawn whole. The Cpu
     // drawer draws them with the frame, where they changed.
@@ -239,7 +240,6 @@ void SdlWindowRenderer::render(const sk::DrawList& list) {
             shownComplete_ = gpu_->textureStats().missing == 0;
         }
     } else {
-        overlayMesh_.clear();
         overlayShown_ = imgui::Overlay::shared().paint({nullptr, w, h, view, scale, &overlayInput_, &overlayMesh_});
         drawOnCpu(list, view, overlayShown_ ? &overlayMesh_.items() : nullptr);
         drew = showAll_ || !changed_.empty();

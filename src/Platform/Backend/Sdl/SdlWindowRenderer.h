@@ -69,8 +69,9 @@ private:
     void sceneStarted(bool frameComplete);
     // Whether the next draws wait for images without bound (the hold is over) or a few ms.
     void waitForImages(bool withoutBound);
-    // The window's pixels a scene point covers, for copies chosen to be decoded ahead.
-    void notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize);
+    // The window's pixels a scene point covers, for copies chosen to be decoded ahead; the view
+    // of `viewSize` points is `viewPixelsWide` pixels wide in the window.
+    void notePixelsPerPoint(const sk::Transform& sceneToView, sk::Size viewSize, int viewPixelsWide);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -500,6 +500,9 @@ void CpuDrawer::describe(const sk::DrawList& list, const PixelItems* over) {
 namespace {
 
 bool overlaps(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool holds(const Box& outer, const Box& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
 Box hull(const Box& a, const Box& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -560,9 +563,7 @@ void CpuDrawer::findChanges() {
     // Whether `box` of an item at `index` in the frame (next_ or shown_) lies under a cover.
     auto hidden = [this](const Box& box, size_t index, bool inNext) {
         for (const Cover& c : covers_)
-            if ((inNext ? c.next : c.shown) > index && box.x0 >= c.box.x0 && box.y0 >= c.box.y0 && box.x1 <= c.box.x1 &&
-                box.y1 <= c.box.y1)
-                return true;
+            if ((inNext ? c.next : c.shown) > index && holds(c.box, box)) return true;
         return false;
     };
     auto add = [&](const Box& box, size_t index, bool inNext) {
@@ -593,9 +594,6 @@ void CpuDrawer::findChanges() {
 }
 
 void CpuDrawer::drawBox(const sk::DrawList& list, const PixelItems* over, const Target& target, const Box& box) {
-    auto holds = [](const Box& outer, const Box& inner) {
-        return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-    };
     size_t from = 0;
     bool covered = false;
     solidIn_.clear();

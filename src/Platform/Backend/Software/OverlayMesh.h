@@ -11,9 +11,9 @@ namespace backend::software {
 // nothing it hides). Shapes without an image carry no texels (they would sample opaque white).
 class OverlayMesh : public imgui::MeshSink {
 public:
+    // Replaces the items with the frame's.
     void take(const ImDrawData& data, const Font& font) override;
-    // Nothing to draw (before a frame whose overlay may draw nothing).
-    void clear() { items_.clear(); }
+    // The last frame's items: to draw only when the overlay painted this frame.
     const CpuDrawer::PixelItems& items() const { return items_; }
 
     static constexpr uint32_t kMostTriangles = 64;  // of an item, unless one shape has more

@@ -13,7 +13,6 @@ fnd::Image SdlSoftwareRasterizer::rasterize(const sk::DrawList& list, int width,
     pixels_.assign(count, 0);
     const SDL_Rect viewport{0, 0, width, height};
     const double scale = list.viewSize.width > 0 ? width / list.viewSize.width : 1;
-    overlay_.clear();
     const bool overlay = imgui::Overlay::shared().paint({nullptr, width, height, viewport, scale, nullptr, &overlay_});
     drawer_.draw(list, {pixels_.data(), width, height, width}, {0, 0, width, height}, overlay ? &overlay_.items() : nullptr);
     image.width = width;
